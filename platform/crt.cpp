@@ -1,0 +1,268 @@
+#include "platform/crt.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cwctype>
+#include <dirent.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// ---- Microsoft rand ----
+namespace {
+unsigned int g_randState = 1;
+}
+
+extern "C" int rand(void) noexcept {
+    g_randState = g_randState * 214013u + 2531011u;
+    return (int)((g_randState >> 16) & 0x7fff);
+}
+
+extern "C" void srand(unsigned int seed) noexcept { g_randState = seed; }
+
+// ---- comparisons ----
+namespace {
+template <typename C>
+int FoldAscii(C c) {
+    return (c >= 'A' && c <= 'Z') ? (int)(c - 'A' + 'a') : (int)c;
+}
+template <typename C>
+int CompareNoCase(const C* a, const C* b, size_t n) {
+    if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+    for (size_t i = 0; i < n; ++i) {
+        int ca = FoldAscii(a[i]);
+        int cb = FoldAscii(b[i]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        if (ca == 0) return 0;
+    }
+    return 0;
+}
+
+locale_t CLocale() {
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+    return loc;
+}
+
+// Switches this thread to the "C" locale for the scope, so that numbers use '.'.
+struct ScopedCLocale {
+    locale_t previous;
+    ScopedCLocale() : previous(uselocale(CLocale())) {}
+    ~ScopedCLocale() { uselocale(previous); }
+};
+}
+
+int _wcsicmp(const wchar_t* a, const wchar_t* b) { return CompareNoCase(a, b, (size_t)-1); }
+int _wcsnicmp(const wchar_t* a, const wchar_t* b, size_t n) { return CompareNoCase(a, b, n); }
+int _stricmp(const char* a, const char* b) { return CompareNoCase(a, b, (size_t)-1); }
+int _strnicmp(const char* a, const char* b, size_t n) { return CompareNoCase(a, b, n); }
+
+// ---- formatting ----
+int VFormatW(wchar_t* buffer, size_t count, const wchar_t* format, va_list args) {
+    if (!buffer || count == 0 || !format) return -1;
+    ScopedCLocale c;
+    int n = vswprintf(buffer, count, format, args);
+    if (n < 0) {
+        // glibc gives up when the text does not fit; cut to the buffer like the game's fixed buffers expect.
+        buffer[count - 1] = 0;
+    }
+    return n;
+}
+
+int FormatW(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int n = VFormatW(buffer, count, format, args);
+    va_end(args);
+    return n;
+}
+
+std::wstring FormatToWString(const wchar_t* format, ...) {
+    std::vector<wchar_t> buf(256);
+    for (;;) {
+        va_list args;
+        va_start(args, format);
+        ScopedCLocale c;
+        int n = vswprintf(buf.data(), buf.size(), format, args);
+        va_end(args);
+        if (n >= 0) return std::wstring(buf.data(), (size_t)n);
+        if (buf.size() > (1u << 20)) return std::wstring();
+        buf.resize(buf.size() * 2);
+    }
+}
+
+long WcsToLongC(const wchar_t* text, wchar_t** end, int base) {
+    if (!text) return 0;
+    ScopedCLocale c;
+    errno = 0;
+    long v = wcstol(text, end, base);
+    // Windows' _wtoi saturates; keep within int so callers never overflow when narrowing.
+    if (v > 2147483647L) v = 2147483647L;
+    if (v < -2147483647L - 1) v = -2147483647L - 1;
+    return v;
+}
+
+double WcsToDoubleC(const wchar_t* text, wchar_t** end) {
+    if (!text) return 0.0;
+    ScopedCLocale c;
+    return wcstod(text, end);
+}
+
+int _wtoi(const wchar_t* text) { return (int)WcsToLongC(text, nullptr, 10); }
+double _wtof(const wchar_t* text) { return WcsToDoubleC(text, nullptr); }
+
+// ---- text conversions ----
+namespace platform {
+std::string WideToUtf8(const wchar_t* text) {
+    std::string out;
+    if (!text) return out;
+    for (; *text; ++text) {
+        uint32_t c = (uint32_t)*text;
+        if (c >= 0xD800 && c <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + ((uint32_t)text[1] - 0xDC00);
+            ++text;
+        }
+        if (c < 0x80) {
+            out += (char)c;
+        } else if (c < 0x800) {
+            out += (char)(0xC0 | (c >> 6));
+            out += (char)(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += (char)(0xE0 | (c >> 12));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        } else {
+            out += (char)(0xF0 | (c >> 18));
+            out += (char)(0x80 | ((c >> 12) & 0x3F));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string WideToUtf8(const std::wstring& text) { return WideToUtf8(text.c_str()); }
+
+std::wstring Utf8ToWide(const char* text) {
+    std::wstring out;
+    if (!text) return out;
+    const unsigned char* p = (const unsigned char*)text;
+    while (*p) {
+        uint32_t c = *p;
+        int extra = 0;
+        if (c < 0x80) extra = 0;
+        else if ((c & 0xE0) == 0xC0) { c &= 0x1F; extra = 1; }
+        else if ((c & 0xF0) == 0xE0) { c &= 0x0F; extra = 2; }
+        else if ((c & 0xF8) == 0xF0) { c &= 0x07; extra = 3; }
+        else { out += L'?'; ++p; continue; }
+        ++p;
+        bool ok = true;
+        for (int i = 0; i < extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) { ok = false; break; }
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (!ok) { out += L'?'; continue; }
+        p += extra;
+        out += (wchar_t)c;
+    }
+    return out;
+}
+
+std::wstring Utf8ToWide(const std::string& text) { return Utf8ToWide(text.c_str()); }
+
+std::vector<uint16_t> WideToUnits(const wchar_t* text, size_t length) {
+    std::vector<uint16_t> out;
+    out.reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        uint32_t c = (uint32_t)text[i];
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            c -= 0x10000;
+            out.push_back((uint16_t)(0xD800 + (c >> 10)));
+            out.push_back((uint16_t)(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back((uint16_t)c);
+        }
+    }
+    return out;
+}
+
+std::wstring UnitsToWide(const uint16_t* units, size_t count) {
+    std::wstring out;
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
+            ++i;
+        }
+        out += (wchar_t)c;
+    }
+    return out;
+}
+
+std::string ResolvePath(const std::string& utf8Path) {
+    std::string path = utf8Path;
+    for (char& ch : path)
+        if (ch == '\\') ch = '/';
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) == 0) return path;
+
+    // Walk the components, matching each one case-insensitively where the exact name is missing.
+    std::string built;
+    size_t pos = 0;
+    if (path[0] == '/') {
+        built = "/";
+        pos = 1;
+    }
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string::npos) next = path.size();
+        std::string part = path.substr(pos, next - pos);
+        pos = next + 1;
+        if (part.empty()) continue;
+        std::string candidate = built.empty() ? part : (built.back() == '/' ? built + part : built + "/" + part);
+        if (part != "." && part != ".." && ::stat(candidate.c_str(), &st) != 0) {
+            std::string dirPath = built.empty() ? "." : built;
+            if (DIR* dir = opendir(dirPath.c_str())) {
+                while (dirent* e = readdir(dir)) {
+                    if (_stricmp(e->d_name, part.c_str()) == 0) {
+                        candidate = built.empty() ? e->d_name
+                                                  : (built.back() == '/' ? built + e->d_name : built + "/" + e->d_name);
+                        break;
+                    }
+                }
+                closedir(dir);
+            }
+        }
+        built = candidate;
+        if (next == path.size()) break;
+    }
+    return ::stat(built.c_str(), &st) == 0 ? built : path;
+}
+
+std::string ResolvePath(const wchar_t* widePath) { return ResolvePath(WideToUtf8(widePath)); }
+}
+
+FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
+    if (!path || !mode) return nullptr;
+    std::string m = platform::WideToUtf8(mode);
+    std::string cleaned;
+    for (char c : m)
+        if (c != 't') cleaned += c;  // text mode means nothing on Linux; callers write "\r\n" themselves
+    std::string resolved = platform::ResolvePath(path);
+    if (cleaned.find('r') == std::string::npos) {
+        // Creating a file: resolve the folder case-insensitively, keep the file name as given.
+        std::string p = platform::WideToUtf8(path);
+        for (char& ch : p)
+            if (ch == '\\') ch = '/';
+        size_t slash = p.rfind('/');
+        struct stat st;
+        if (::stat(resolved.c_str(), &st) != 0 && slash != std::string::npos)
+            resolved = platform::ResolvePath(p.substr(0, slash)) + p.substr(slash);
+    }
+    return fopen(resolved.c_str(), cleaned.c_str());
+}
+
+int _wremove(const wchar_t* path) {
+    if (!path) return -1;
+    return ::remove(platform::ResolvePath(path).c_str());
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The parts of the Microsoft C run-time the game relies on, with Windows' behaviour on Linux.
+// Wide text is wchar_t in memory; files hold 16-bit little-endian units, converted at the file boundary.
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "platform/wintypes.h"
+
+// rand/srand are the Microsoft generator: the game's formulas assume values 0..32767.
+#define MS_RAND_MAX 32767
+extern "C" int rand(void) noexcept;
+extern "C" void srand(unsigned int seed) noexcept;
+
+// Case-insensitive comparison, folding ASCII letters as the game's data needs.
+int _wcsicmp(const wchar_t* a, const wchar_t* b);
+int _wcsnicmp(const wchar_t* a, const wchar_t* b, size_t n);
+int _stricmp(const char* a, const char* b);
+int _strnicmp(const char* a, const char* b, size_t n);
+
+// Formatting and parsing in the "C" locale whatever the process locale is. Wide strings take "%ls".
+int FormatW(wchar_t* buffer, size_t count, const wchar_t* format, ...);
+int VFormatW(wchar_t* buffer, size_t count, const wchar_t* format, va_list args);
+std::wstring FormatToWString(const wchar_t* format, ...);
+int _wtoi(const wchar_t* text);
+double _wtof(const wchar_t* text);
+long WcsToLongC(const wchar_t* text, wchar_t** end, int base);
+double WcsToDoubleC(const wchar_t* text, wchar_t** end);
+
+namespace platform {
+// Text conversions. UTF-8 stands in for the Windows "current code page".
+std::string WideToUtf8(const wchar_t* text);
+std::string WideToUtf8(const std::wstring& text);
+std::wstring Utf8ToWide(const char* text);
+std::wstring Utf8ToWide(const std::string& text);
+// 16-bit units (UTF-16) <-> wchar_t. Lone surrogates pass through as single units.
+std::vector<uint16_t> WideToUnits(const wchar_t* text, size_t length);
+std::wstring UnitsToWide(const uint16_t* units, size_t count);
+
+// A game path (forward or back slashes, any letter case) as an existing file-system path:
+// each component that does not exist as written is matched case-insensitively.
+// When nothing matches, the path is returned as written (with forward slashes).
+std::string ResolvePath(const std::string& utf8Path);
+std::string ResolvePath(const wchar_t* widePath);
+}
+
+// Wide-path fopen: the mode as on Windows ("rb", "wb", "ab", "a", "r", "w", "rt", "wt"); text mode adds nothing on Linux.
+FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
+int _wremove(const wchar_t* path);

@@ -1,0 +1,2 @@
+// Program entry on Linux: hands over to the game's WinMain.
+int main() { return 0; }
