@@ -1,2 +1,10 @@
-// Program entry on Linux: hands over to the game's WinMain.
-int main() { return 0; }
+// Program entry on Linux: hands over to the game's WinMain, as Windows would.
+#include "platform/sdl_bridge.h"
+#include "platform/win32.h"
+
+int main() {
+    static char commandLine[] = "";  // the game takes no arguments
+    int code = WinMain(platform::GetModuleInstance(), nullptr, commandLine, SW_SHOWNORMAL);
+    platform::ShutdownWindows();
+    return code;
+}

@@ -1,0 +1,132 @@
+#include "engine/core/cFileReader.h"
+
+#include <climits>
+#include <cstdio>
+#include <new>
+
+#include "engine/core/cLogger.h"
+#include "engine/core/cPAKFileManager.h"
+#include "engine/core/utils.h"
+#include "platform/crt.h"
+
+namespace {
+void UnitsFromBytes(const uint8_t* bytes, uint16_t* units, int count) {
+    for (int i = 0; i < count; ++i) units[i] = (uint16_t)(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+}
+}
+
+cFileReader::cFileReader() : m_position(0), m_count(0), m_cipherType(CIPHER_NONE) {}
+
+cFileReader::~cFileReader() = default;
+
+void cFileReader::Free() {
+    m_units.reset();
+    m_position = 0;
+    m_count = 0;
+}
+
+bool cFileReader::Load(const wchar_t* path, int cipherType) {
+    Free();
+    m_cipherType = cipherType;
+    if (!path) {
+        LOG_ERROR();
+        return false;
+    }
+    const bool loaded = g_pakFileManager.GetCurrentPAK() ? LoadFromArchive(path) : LoadFromDisk(path);
+    if (!loaded) {
+        Free();
+        return false;
+    }
+
+    if (m_units[0] == 0xFEFF || m_units[0] == 0xFFFE) m_units[0] = 0x000A;
+    m_cipher.Decipher(m_units.get(), m_count, cipherType);
+    for (int i = 0; i < m_count; ++i)
+        if (m_units[i] == 0x000D) m_units[i] = 0x000A;
+    m_position = 0;
+    return true;
+}
+
+bool cFileReader::LoadFromArchive(const wchar_t* path) {
+    cPAKFile* archive = g_pakFileManager.GetCurrentPAK();
+    // Archives hold files by name alone: the folders of the path play no part.
+    std::wstring name;
+    SplitPath(path, name);
+    uint32_t size = archive->ExtractFile(name.c_str());
+    if (size % 2 != 0) LOG_ERROR();  // the odd last byte is dropped
+    const uint32_t count = size / 2;
+    if (count == 0 || count > (uint32_t)INT_MAX) {
+        LOG_ERROR();
+        archive->FreeFileData();
+        return false;
+    }
+    m_units.reset(new (std::nothrow) uint16_t[count]);
+    if (!m_units) {
+        LOG_ERROR();
+        archive->FreeFileData();
+        return false;
+    }
+    m_count = (int)count;
+    UnitsFromBytes(archive->GetFileData(), m_units.get(), m_count);
+    archive->FreeFileData();
+    return true;
+}
+
+bool cFileReader::LoadFromDisk(const wchar_t* path) {
+    FILE* file = _wfopen(path, L"rb");
+    if (!file) {
+        LOG_ERROR();
+        return false;
+    }
+    long length = -1;
+    if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);
+    if (length < 0 || fseek(file, 0, SEEK_SET) != 0) {
+        LOG_ERROR();
+        fclose(file);
+        return false;
+    }
+    const long long count = length / 2;  // a trailing odd byte is ignored
+    if (count == 0) {
+        fclose(file);  // an empty file is no error worth a report
+        return false;
+    }
+    if (count > INT_MAX) {
+        LOG_ERROR();
+        fclose(file);
+        return false;
+    }
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[(size_t)count * 2]);
+    m_units.reset(new (std::nothrow) uint16_t[(size_t)count]);
+    if (!bytes || !m_units) {
+        LOG_ERROR();
+        fclose(file);
+        return false;
+    }
+    const size_t read = fread(bytes.get(), 2, (size_t)count, file);
+    fclose(file);
+    if ((long long)read < count) LOG_ERROR();  // a short read keeps what came
+    if (read == 0) return false;
+    m_count = (int)read;
+    UnitsFromBytes(bytes.get(), m_units.get(), m_count);
+    return true;
+}
+
+bool cFileReader::GetChar(uint16_t& unit) {
+    if (!HasMore()) return false;
+    unit = m_units[m_position++];
+    return true;
+}
+
+void cFileReader::Seek(int position) {
+    if (!m_units) return;
+    if (position < 0) position = 0;
+    if (position > m_count) position = m_count;
+    m_position = position;
+}
+
+bool FileExists(const wchar_t* path) {
+    if (!path) return false;
+    FILE* file = _wfopen(path, L"rb");
+    if (!file) return false;
+    fclose(file);
+    return true;
+}

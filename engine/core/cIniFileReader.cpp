@@ -1,0 +1,58 @@
+#include "engine/core/cIniFileReader.h"
+
+#include "engine/core/cLogger.h"
+
+cIniFileReader::cIniFileReader() : m_key{}, m_value{}, m_gathered{}, m_gatheredCount(0) {}
+
+cIniFileReader::~cIniFileReader() = default;
+
+bool cIniFileReader::Open(const wchar_t* path, int cipherType) {
+    m_gatheredCount = 0;
+    return m_file.Load(path, cipherType);
+}
+
+void cIniFileReader::Rewind() { m_file.Seek(0); }
+
+void cIniFileReader::TakeGathered(wchar_t* target) {
+    int count = m_gatheredCount;
+    if (count > BUFFER_SIZE - 1) {
+        LOG_ERROR();
+        count = BUFFER_SIZE - 1;
+    }
+    // Units become wide characters here; a surrogate pair makes one character.
+    int out = 0;
+    for (int i = 0; i < count; ++i) {
+        uint32_t c = m_gathered[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && m_gathered[i + 1] >= 0xDC00 && m_gathered[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (m_gathered[i + 1] - 0xDC00u);
+            ++i;
+        }
+        target[out++] = (wchar_t)c;
+    }
+    target[out] = 0;
+    m_gatheredCount = 0;
+}
+
+cIniFileReader* cIniFileReader::ReadLine() {
+    m_gatheredCount = 0;
+    if (!m_file.HasMore()) return nullptr;
+    uint16_t unit = 0;
+    while (m_file.GetChar(unit)) {
+        if (unit == L'=') {
+            if (m_gatheredCount > 0) TakeGathered(m_key);
+        } else if (unit == 0x000A) {
+            if (m_gatheredCount > 0) {
+                TakeGathered(m_value);
+                return this;
+            }
+        } else if (m_gatheredCount < BUFFER_SIZE) {
+            m_gathered[m_gatheredCount++] = unit;
+        } else {
+            // The line is longer than the buffer: report and keep overwriting the last place.
+            LOG_ERROR();
+            m_gathered[BUFFER_SIZE - 1] = unit;
+        }
+    }
+    if (m_gatheredCount > 0) TakeGathered(m_value);
+    return this;
+}

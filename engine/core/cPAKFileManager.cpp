@@ -1,0 +1,55 @@
+#include "engine/core/cPAKFileManager.h"
+
+#include "engine/core/cLogger.h"
+#include "platform/crt.h"
+
+constinit cPAKFileManager g_pakFileManager;
+
+cPAKFileManager::~cPAKFileManager() {
+    m_current = nullptr;
+    m_archives.clear();
+}
+
+bool cPAKFileManager::AddPAK(const wchar_t* path) {
+    if (!path || !*path) {
+        LOG_ERROR();
+        return false;
+    }
+    if (HasPAK(path)) {
+        LOG_ERROR();
+        return false;
+    }
+    m_archives.push_back(std::make_unique<cPAKFile>());
+    if (!m_archives.back()->Open(path)) {
+        LOG_ERROR();
+        return false;
+    }
+    return true;
+}
+
+bool cPAKFileManager::SelectPAK(const wchar_t* path, bool loadWhole) {
+    if (!path) {
+        if (m_current) {
+            m_current->FreeFileData();
+            m_current->FreeWholeData();
+        }
+        m_current = nullptr;
+        return true;
+    }
+    m_current = FindPAK(path);
+    if (!m_current) {
+        LOG_ERROR();
+        return false;
+    }
+    if (loadWhole && m_current->LoadWhole() == 0) LOG_ERROR();
+    return true;
+}
+
+cPAKFile* cPAKFileManager::FindPAK(const wchar_t* path) const {
+    if (!path) return nullptr;
+    for (const auto& archive : m_archives)
+        if (_wcsicmp(archive->GetPath().c_str(), path) == 0) return archive.get();
+    return nullptr;
+}
+
+bool cPAKFileManager::HasPAK(const wchar_t* path) const { return FindPAK(path) != nullptr; }

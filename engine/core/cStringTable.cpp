@@ -1,0 +1,66 @@
+#include "engine/core/cStringTable.h"
+
+#include "engine/core/cBinaryCipher.h"
+#include "engine/core/cIniFileReader.h"
+#include "platform/crt.h"
+
+constinit cStringTable g_uiText;
+constinit cStringTable g_settingsTable;
+constinit cStringTable g_sceneNamesText;
+constinit cStringTable g_dialogsText;
+constinit cStringTable g_tasksText;
+constinit cStringTable g_itemNamesText;
+constinit cStringTable g_multipleItemNamesText;
+constinit cStringTable g_pauseQuestionsText;
+
+namespace {
+// The same folding as _wcsicmp: ASCII letters only.
+std::wstring FoldKey(const wchar_t* key) {
+    std::wstring folded(key);
+    for (wchar_t& c : folded)
+        if (c >= L'A' && c <= L'Z') c = (wchar_t)(c - L'A' + L'a');
+    return folded;
+}
+}
+
+cStringTable::~cStringTable() = default;
+
+void cStringTable::Clear() {
+    m_entries.clear();
+    m_index.reset();
+}
+
+bool cStringTable::Load(const wchar_t* path) { return LoadFile(path, false, 0); }
+
+bool cStringTable::LoadWithBreaks(const wchar_t* path, wchar_t marker) { return LoadFile(path, true, marker); }
+
+bool cStringTable::LoadFile(const wchar_t* path, bool breaks, wchar_t marker) {
+    // The reader's buffers are large; keep them off the stack.
+    auto reader = std::make_unique<cIniFileReader>();
+    if (!reader->Open(path, CIPHER_NONE)) return false;
+    while (cIniFileReader* line = reader->ReadLine()) {
+        if (!breaks) {
+            Add(line->GetValue(), line->GetKey());
+            continue;
+        }
+        std::wstring value = line->GetValue();
+        for (wchar_t& c : value)
+            if (c == marker) c = L'\n';
+        Add(value.c_str(), line->GetKey());
+    }
+    return true;
+}
+
+void cStringTable::Add(const wchar_t* value, const wchar_t* key) {
+    if (!value || !key) return;
+    m_entries.push_back(std::make_unique<Entry>(Entry{value, key}));
+    if (!m_index) m_index = std::make_unique<std::unordered_map<std::wstring, const Entry*>>();
+    // Only the first entry of a key is ever found.
+    m_index->emplace(FoldKey(key), m_entries.back().get());
+}
+
+const wchar_t* cStringTable::Find(const wchar_t* key) const {
+    if (!key || !m_index) return nullptr;
+    auto it = m_index->find(FoldKey(key));
+    return it == m_index->end() ? nullptr : it->second->value.c_str();
+}

@@ -1,0 +1,116 @@
+#include "engine/graphics/cTexture.h"
+
+#include <cwchar>
+#include <string>
+
+#include "engine/core/cLogger.h"
+#include "engine/core/cPAKFileManager.h"
+#include "engine/core/screenCoords.h"
+#include "engine/core/utils.h"
+#include "engine/graphics/resourceManager.h"
+
+cTexture g_nullTexture;
+
+namespace {
+wchar_t* CopyString(const wchar_t* text) {
+    size_t length = wcslen(text);
+    wchar_t* copy = new wchar_t[length + 1];
+    wmemcpy(copy, text, length + 1);
+    return copy;
+}
+
+// Width and height from the image, rounded up to powers of two; one level; no colour key.
+IDirect3DTexture9* CreateFromMemory(IDirect3DDevice9* device, const void* data, UINT size, int format) {
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(device, data, size, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                                   static_cast<D3DFORMAT>(format), D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                   D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
+        return nullptr;
+    return texture;
+}
+
+IDirect3DTexture9* CreateFromFile(IDirect3DDevice9* device, const wchar_t* path, int format) {
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(D3DXCreateTextureFromFileExW(device, path, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                            static_cast<D3DFORMAT>(format), D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                            D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
+        return nullptr;
+    return texture;
+}
+}  // namespace
+
+unsigned cTexture::s_releaseCount = 0;
+
+cTexture::cTexture() = default;
+
+cTexture::~cTexture() {
+    Release();
+    cTextureList::ForgetTexture(this);
+}
+
+void cTexture::ReleaseTexture() {
+    if (m_texture) {
+        m_texture->Release();
+        m_texture = nullptr;
+        ++s_releaseCount;
+    }
+}
+
+void cTexture::FreePath() {
+    delete[] m_path;
+    m_path = nullptr;
+}
+
+void cTexture::Release() {
+    ReleaseTexture();
+    FreePath();
+}
+
+bool cTexture::Load(const wchar_t* path, int format, bool keepPath) {
+    if (!path) return true;
+    ReleaseTexture();
+    if (!keepPath) {
+        // Copy before freeing: the path may be our own.
+        wchar_t* copy = CopyString(path);
+        FreePath();
+        m_path = copy;
+    }
+
+    IDirect3DDevice9* device = resourceManager::Instance()->GetDevice();
+    if (cPAKFile* pak = g_pakFileManager.GetCurrentPAK()) {
+        // Inside an archive only the file name counts.
+        std::wstring name;
+        SplitPath(path, name);
+        UINT size = pak->ExtractFile(name.c_str());
+        if (size == 0) {
+            LogError("cTexture", 59);
+        } else {
+            if (device) m_texture = CreateFromMemory(device, pak->GetFileData(), size, format);
+            pak->FreeFileData();
+        }
+    } else if (device) {
+        m_texture = CreateFromFile(device, path, format);
+    }
+
+    if (!m_texture && !keepPath) FreePath();
+    m_format = format;
+    return true;
+}
+
+const D3DSURFACE_DESC& cTexture::GetLevelDesc(UINT level) {
+    if (m_texture) m_texture->GetLevelDesc(level, &m_levelDesc);
+    return m_levelDesc;
+}
+
+D3DXVECTOR2 cTexture::GetPixelSize(D3DXVECTOR2* out) {
+    const D3DSURFACE_DESC& desc = GetLevelDesc(0);
+    D3DXVECTOR2 size(static_cast<float>(desc.Width), static_cast<float>(desc.Height));
+    if (out) *out = size;
+    return size;
+}
+
+D3DXVECTOR2 cTexture::GetSize(D3DXVECTOR2* out) {
+    D3DXVECTOR2 size = GetTextureWorldSize(this);
+    if (out) *out = size;
+    return size;
+}

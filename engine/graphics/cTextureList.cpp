@@ -1,0 +1,75 @@
+#include "engine/graphics/cTextureList.h"
+
+#include "engine/core/cWalkSafeList.h"
+#include "engine/graphics/resourceManager.h"
+#include "platform/crt.h"
+
+// Every live list in construction order. Constant-initialised, so lists that are globals themselves
+// may register from any constructor.
+constinit cWalkSafeList<cTextureList*> g_textureLists;
+
+cTextureList::cTextureList() { g_textureLists.PushBack(this); }
+
+cTextureList::~cTextureList() { g_textureLists.Remove(this); }
+
+bool cTextureList::Load(const wchar_t* path, int format) {
+    if (!path) return false;
+    if (Find(path) != &g_nullTexture) return true;
+    cTexture* texture = resourceManager::Instance()->CreateTexture();
+    m_textures.push_back(texture);
+    return texture->Load(path, format, false);
+}
+
+cTexture* cTextureList::Find(const wchar_t* path) const {
+    if (!path) return &g_nullTexture;
+    for (cTexture* texture : m_textures) {
+        const wchar_t* own = texture->GetPath();
+        if (own && _wcsicmp(own, path) == 0) return texture;
+    }
+    return &g_nullTexture;
+}
+
+bool cTextureList::Reload(const wchar_t* path, const wchar_t* filePath, int format) {
+    cTexture* texture = Find(path);
+    if (texture == &g_nullTexture || !texture->GetD3DTexture()) return false;
+    return texture->Load(filePath, format, true);
+}
+
+void cTextureList::ReleaseAll() {
+    // Take the entries first: each destroyed texture leaves every list by itself.
+    std::list<cTexture*> textures;
+    textures.swap(m_textures);
+    // After the resource manager is gone its textures are gone too (and have left this list); never
+    // bring back an empty manager just to destroy nothing.
+    if (!resourceManager::HasInstance()) return;
+    resourceManager* manager = resourceManager::Instance();
+    for (cTexture* texture : textures) manager->DestroyResource(texture);
+}
+
+int cTextureList::MemoryUse() const {
+    int bytes = 0;
+    for (cTexture* texture : m_textures) {
+        const D3DSURFACE_DESC& desc = texture->GetLevelDesc(0);
+        int texel = desc.Format == D3DFMT_R5G6B5 ? 2 : 4;
+        bytes += static_cast<int>(desc.Width * desc.Height) * texel;
+    }
+    return bytes;
+}
+
+void cTextureList::ForgetTexture(const cTexture* texture) {
+    g_textureLists.ForEach([texture](cTextureList* list) {
+        list->m_textures.remove(const_cast<cTexture*>(texture));
+    });
+}
+
+cTexture* FindTexture(const wchar_t* path) {
+    cTexture* found = &g_nullTexture;
+    if (!path) return found;
+    g_textureLists.ForEach([&](cTextureList* list) {
+        cTexture* texture = list->Find(path);
+        if (texture == &g_nullTexture) return true;
+        found = texture;
+        return false;
+    });
+    return found;
+}

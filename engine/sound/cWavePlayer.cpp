@@ -1,0 +1,196 @@
+#include "engine/sound/cWavePlayer.h"
+
+#include <cmath>
+
+#include "engine/core/cPAKFileManager.h"
+#include "engine/core/utils.h"
+#include "engine/graphics/cDirect3D9Graphics.h"
+#include "engine/sound/cDirectSoundDevice.h"
+
+cWalkSafeList<cWaveSoundEntry> g_waveSoundBank;
+
+// DirectSound's own errors in volume changes are not reported (-1: no line).
+cWavePlayer::cWavePlayer()
+    : cBankedSoundPlayer(&g_waveSoundBank, "cWavePlayer", Lines{614, 425, -1, -1}, false), m_device(nullptr) {}
+
+cWavePlayer::~cWavePlayer() { UnloadAll(); }
+
+LONG cWavePlayer::ToAttenuation(float factor) {
+    if (!(factor > 0.0f)) return DSBVOLUME_MIN;
+    double a = 1000.0 * std::log((double)factor);
+    if (a < DSBVOLUME_MIN) return DSBVOLUME_MIN;
+    if (a > DSBVOLUME_MAX) return DSBVOLUME_MAX;
+    return (LONG)a;
+}
+
+void cWavePlayer::Bind(cDirectSoundDevice* device, bool sharedBank) {
+    m_device = device;
+    if (m_device && !m_device->GetInterface()) m_device->Initialise(g_mainWindow, DSSCL_PRIORITY);
+    UseSharedBank(sharedBank);
+}
+
+bool cWavePlayer::LoadStream(int, const wchar_t*, bool) { return false; }
+
+bool cWavePlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
+    if (!path) {
+        Report(103);
+        return false;
+    }
+    if (!m_device) {
+        Report(109);
+        return false;
+    }
+    switch (CheckExisting(id, path, failIfIdExists, 129)) {
+    case eExisting::REFUSED:
+        return false;
+    case eExisting::REUSED:
+        return true;
+    case eExisting::LOAD:
+        break;
+    }
+    cMultiSoundBuffer* sound = nullptr;
+    if (cPAKFile* pak = g_pakFileManager.GetCurrentPAK()) {
+        std::wstring name;
+        SplitPath(path, name);
+        uint32_t size = pak->ExtractFile(name.c_str());
+        const uint8_t* data = pak->GetFileData();
+        if (!data || size == 0) {
+            Report(171);
+            pak->FreeFileData();
+            return false;
+        }
+        HRESULT hr = m_device->CreateSoundFromMemory(&sound, data, size, DSBCAPS_CTRLVOLUME, DS3DALG_DEFAULT, 1);
+        pak->FreeFileData();
+        if (FAILED(hr) || !sound) {
+            Report(178);
+            return false;
+        }
+    } else {
+        HRESULT hr = m_device->CreateSound(&sound, path, DSBCAPS_CTRLVOLUME, DS3DALG_DEFAULT, 1);
+        if (FAILED(hr) || !sound) {
+            Report(191);
+            return false;
+        }
+    }
+    cWaveSoundEntry* e = m_bank->PushBack(cWaveSoundEntry());
+    e->sound.reset(sound);
+    e->id = id;
+    e->fadeTimer.EnsureRegistered();
+    e->path = path;
+    return true;
+}
+
+void cWavePlayer::UnloadAll() {
+    m_bank->ForEach([this](cWaveSoundEntry& e) { FreeEntry(e); });
+    m_bank->Clear();
+}
+
+bool cWavePlayer::Play(int id, float volume, int endEvent, bool rewind, bool loop, float startSeconds) {
+    cWaveSoundEntry* e = Find(id);
+    if (!e || !e->sound) return false;
+    const LONG attenuation = ToAttenuation(volume * m_masterVolume);
+    e->endEvent = endEvent;
+    e->owner = this;
+    if (startSeconds > 0.0f) SetPosition(id, startSeconds);
+    else if (rewind) e->sound->Reset();
+    e->looping = loop;
+    if (FAILED(e->sound->Play(0, loop ? DSBPLAY_LOOPING : 0, attenuation, -1, 0))) {
+        e->endEvent = -1;
+        return false;
+    }
+    e->fading = false;
+    return true;
+}
+
+void cWavePlayer::Stop(int id) {
+    cWaveSoundEntry* e = Find(id);
+    if (!e || !e->sound) return;
+    if (e->sound->IsPlaying()) e->sound->Stop();
+    e->paused = false;
+    e->endEvent = -1;
+}
+
+void cWavePlayer::StopAll() {
+    m_bank->ForEach([](cWaveSoundEntry& e) {
+        if (e.sound && e.sound->IsPlaying()) e.sound->Stop();
+        e.paused = false;
+        e.endEvent = -1;
+    });
+}
+
+void cWavePlayer::Pause(int id) {
+    cWaveSoundEntry* e = Find(id);
+    if (!e || !e->sound || !e->sound->IsPlaying()) return;
+    e->paused = true;
+    e->sound->Stop();  // buffers keep their position
+    e->fadeTimer.SetPaused(true);
+}
+
+void cWavePlayer::PauseAll() {
+    m_bank->ForEach([](cWaveSoundEntry& e) {
+        if (!e.sound || !e.sound->IsPlaying()) return;
+        e.paused = true;
+        e.sound->Stop();
+    });
+}
+
+void cWavePlayer::ResumeEntry(cWaveSoundEntry& e) {
+    LONG volume = e.sound->GetVolume();
+    // Played again as it was started: a looping sound goes on looping.
+    e.sound->Play(0, e.looping ? DSBPLAY_LOOPING : 0, volume, -1, 0);
+    e.sound->SetVolume(volume);
+    e.paused = false;
+}
+
+void cWavePlayer::Resume(int id) {
+    cWaveSoundEntry* e = Find(id);
+    if (!e || !e->sound || !e->paused || e->sound->IsPlaying()) return;
+    ResumeEntry(*e);
+    e->fadeTimer.SetPaused(false);
+}
+
+void cWavePlayer::ResumeAll() {
+    m_bank->ForEach([this](cWaveSoundEntry& e) {
+        if (e.sound && e.paused) ResumeEntry(e);
+    });
+}
+
+void cWavePlayer::Rewind(int id) {
+    cWaveSoundEntry* e = Find(id);
+    if (e && e->sound) e->sound->Reset();
+}
+
+void cWavePlayer::SetVolume(int id, float volume) {
+    cWaveSoundEntry* e = Find(id);
+    if (!e || !e->sound || !(e->sound->GetCreationFlags() & DSBCAPS_CTRLVOLUME)) return;
+    e->sound->SetVolume(ToAttenuation(volume * m_masterVolume));
+}
+
+void cWavePlayer::SetMasterVolume(float volume) {
+    m_masterVolume = volume;
+    const LONG attenuation = ToAttenuation(volume);
+    m_bank->ForEach([this, attenuation](cWaveSoundEntry& e) {
+        if (e.owner == this && e.sound && e.sound->IsPlaying()) e.sound->SetVolume(attenuation);
+    });
+}
+
+void cWavePlayer::SetPosition(int id, float seconds) {
+    cWaveSoundEntry* e = Find(id);
+    if (!e) {
+        Report(627);
+        return;
+    }
+    if (!e->sound || !e->sound->GetFormat()) return;
+    if (!(seconds > 0.0f)) seconds = 0.0f;
+    DWORD bytes = (DWORD)((double)e->sound->GetFormat()->nAvgBytesPerSec * seconds);
+    if (FAILED(e->sound->SetPosition(bytes))) Report(633);
+}
+
+float cWavePlayer::ReadVolume(const cWaveSoundEntry& e) {
+    return (float)(e.sound->GetVolume() + 10000) * 0.0001f;
+}
+
+bool cWavePlayer::WriteVolume(cWaveSoundEntry& e, float volume) {
+    if (!(e.sound->GetCreationFlags() & DSBCAPS_CTRLVOLUME)) return true;
+    return SUCCEEDED(e.sound->SetVolume(ToAttenuation(volume)));
+}

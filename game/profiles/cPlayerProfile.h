@@ -1,0 +1,127 @@
+#pragma once
+// One player's whole game state: name, game type, clocks, tutorial flags, skip cost, per-chapter
+// inventory, boat stages and one progress record per level. A plain value type: the profile
+// database keeps profiles by value and every screen reads and writes the fields directly.
+#include <string>
+#include <vector>
+
+#include "game/profiles/cChapterProgress.h"
+#include "game/profiles/cGameProgress.h"
+#include "game/profiles/cSettingsBlock.h"
+
+class cInventoryObject;
+
+class cPlayerProfile {
+public:
+    static constexpr int CHAPTER_SLOTS = 7;
+    static constexpr int GAME_SLOTS = cChapterProgress::GAME_SLOTS;
+    static constexpr int NAME_SIZE = 128;  // units, terminator included
+    static constexpr int GAME_TYPE_NONE = 0;
+    static constexpr int GAME_TYPE_RELAXED = 1;
+    static constexpr int GAME_TYPE_SURVIVOR = 2;
+
+    // What Load made of a file.
+    enum eLoadResult {
+        LOAD_OK,          // every line was read
+        LOAD_UNREADABLE,  // no line could be read: the profile keeps its defaults
+        LOAD_REJECTED,    // the file names a player the game could never have made: do not use it
+    };
+
+    cPlayerProfile();
+
+    // ---- clocks, games and chapters (c = chapter 0-6, g = game 0-6) ----
+    float& GetCurrentTimeLeft();
+    float GetChapterTime(int c) const;
+    int CountCompletedGames(int c) const;
+    int CountUnfinishedGames(int c) const;
+    int GetEarnedBoatProgress(int c) const;
+    void SetGameCompleted(int c, int g);
+    bool IsGameCompleted(int c, int g) const;
+    int GetGameCount(int c) const;
+    int GetCurrentChapter() const { return currentChapter; }
+    int& GetChapterFirstPlay(int c);
+    cChapterProgress& GetCurrentChapterProgress();
+    cGameProgress& GetGameProgress(int c, int g);
+    int GetBoatProgress(int c) const;
+    void SetBoatProgress(int c, int n);
+
+    // ---- inventory of the current chapter ----
+    cInventoryObject* GetSelectedItem() const { return selectedItem; }
+    cInventoryObject* GetHeldItem() const { return heldItem; }
+    void ClearHeldItem() { heldItem = nullptr; }
+    int GetVisibleItemCount();
+    bool HasInventoryItem(int id);
+    bool HasInventoryItemWithIcon(const wchar_t* path);
+    cInventoryObject* GetLastInventoryItem();
+    void AddInventoryItem(cInventoryObject* item, bool visible);
+    void RemoveInventoryItem(int id);
+    bool SelectNextItem();
+    bool SelectPreviousItem();
+    void ConsumeSelectedItem();
+    void TakeSelectedItem();
+    void SelectLastItem(int c);
+    void FilterVisibleItems(int g);
+
+    // ---- game type, skips and hints ----
+    bool IsRelaxed() const { return gameType == GAME_TYPE_RELAXED; }
+    int GetSkipCostMinutes() const;
+    int GetSkipCostBase() const { return skipCostBase; }
+    void SetSkipCost(int minutes) { skipCost = minutes; }
+    void SetSkipCostFactor(float factor) { skipCostFactor = factor; }
+    bool CanSkip(int c, int g);
+    int GetFoundHintCount(int c, int g);
+    void AddFoundHint(int c, int g, int id);
+    void ResetChapter(int c);
+    void SetRelaxed();
+    void SetSurvivor();
+
+    // ---- name and file ----
+    const wchar_t* GetName() const { return name; }
+    // Copies at most NAME_SIZE - 1 units; null leaves the name as it is.
+    void SetName(const wchar_t* newName);
+    // Names the game itself makes: letters, digits and blanks as the name box takes them (not only
+    // blanks), within the name field, or the placeholder of a store without players.
+    static bool IsValidName(const wchar_t* text);
+    // The file in the profile folder this profile reads and writes ("Anna.pro"); empty until the
+    // profile is loaded from or given a file. Saves and deletes always use it, never the name.
+    const std::wstring& GetFileName() const { return m_fileName; }
+    void SetFileName(const std::wstring& fileName) { m_fileName = fileName; }
+
+    // Writes the whole profile into folder + file name, replacing the old file only once the new
+    // one is complete. Takes the global settings block. False (and a log line) when nothing was saved.
+    bool Save(const wchar_t* folder);
+    // Reads a file into this freshly constructed profile.
+    eLoadResult Load(const wchar_t* path);
+
+    // ---- fields (other screens use them directly) ----
+    cInventoryObject* selectedItem;
+    cInventoryObject* heldItem;
+    int survivorLimits[CHAPTER_SLOTS];  // chapter time limits in minutes
+    int relaxedLimits[CHAPTER_SLOTS];
+    int tutbits;                        // tutorial pages already done
+    wchar_t name[NAME_SIZE];
+    int gameType;                       // GAME_TYPE_*
+    int chapterProgress;                // chapters open to the player (1-7)
+    float timeLeft[CHAPTER_SLOTS];      // seconds
+    int currentChapter;
+    cChapterProgress chapters[CHAPTER_SLOTS];
+    int tutorialProgress;
+    bool antiPhishingWarning;
+    bool hintsTutorial;
+    bool skipTutorial;
+    bool hints2Tutorial;
+    int skipCost;                       // minutes before the factor
+    int skipCostBase;
+    float skipCostFactor;
+    cSettingsBlock settings;
+
+private:
+    bool IsChapter(int c) const { return c >= 0 && c < CHAPTER_SLOTS; }
+    static bool IsGame(int g) { return g >= 0 && g < GAME_SLOTS; }
+    void AppendInventoryLine(int c, int id);
+
+    std::wstring m_fileName;
+    // Inventory ids read while no item was defined yet: kept so that a save in that window writes
+    // them back instead of dropping the player's inventory.
+    std::vector<int> m_pendingInventory[CHAPTER_SLOTS];
+};

@@ -1,0 +1,177 @@
+#include "game/profiles/cPlayerProfileDB.h"
+
+#include "engine/core/cLogger.h"
+#include "platform/crt.h"
+#include "platform/win32.h"
+
+cPlayerProfileDB g_playerProfileDB;
+
+namespace {
+const wchar_t kDefaultFolder[] = L"data/core/";
+const int kMaxFileNameTries = 100;
+
+bool SameName(const wchar_t* a, const wchar_t* b) { return a && b && _wcsicmp(a, b) == 0; }
+}  // namespace
+
+cPlayerProfileDB::cPlayerProfileDB() : m_folder(kDefaultFolder), m_current(nullptr) {}
+
+void cPlayerProfileDB::SetFolder(const wchar_t* path) {
+    if (!path) {
+        LOG_ERROR();
+        path = kDefaultFolder;
+    }
+    m_folder = path;
+    if (!m_folder.empty() && m_folder.back() != L'/' && m_folder.back() != L'\\') m_folder += L'/';
+}
+
+cPlayerProfile* cPlayerProfileDB::GetProfile(int n) {
+    if (n < 0) return nullptr;
+    for (cPlayerProfile& profile : m_profiles)
+        if (n-- == 0) return &profile;
+    return nullptr;
+}
+
+cPlayerProfile* cPlayerProfileDB::FindProfile(const wchar_t* name) {
+    if (!name) return nullptr;
+    int seen = 0;
+    for (cPlayerProfile& profile : m_profiles) {
+        if (seen++ >= MAX_PROFILES) break;
+        if (SameName(profile.GetName(), name)) return &profile;
+    }
+    return nullptr;
+}
+
+bool cPlayerProfileDB::Exists(const wchar_t* name) {
+    if (!name) return true;
+    for (cPlayerProfile& profile : m_profiles)
+        if (SameName(profile.GetName(), name)) return true;
+    return false;
+}
+
+void cPlayerProfileDB::SelectProfile(const wchar_t* name, bool save) {
+    cPlayerProfile* profile = FindProfile(name);
+    if (!profile || profile == m_current) return;
+    if (save && m_current) m_current->Save(m_folder.c_str());
+    m_current = profile;
+}
+
+void cPlayerProfileDB::Clear() {
+    m_current = nullptr;
+    m_profiles.clear();
+}
+
+std::wstring cPlayerProfileDB::NewFileName(const wchar_t* name) const {
+    // A loaded profile may live in a file named after someone else ("Bob.pro" holding Anna):
+    // never let a new player overwrite it.
+    for (int n = 1; n <= kMaxFileNameTries; ++n) {
+        std::wstring candidate = n == 1 ? std::wstring(name) : FormatToWString(L"%ls%i", name, n);
+        candidate += L".pro";
+        bool used = false;
+        for (const cPlayerProfile& profile : m_profiles)
+            used = used || _wcsicmp(profile.GetFileName().c_str(), candidate.c_str()) == 0;
+        if (!used) return candidate;
+    }
+    return std::wstring();
+}
+
+cPlayerProfile* cPlayerProfileDB::CreateProfile(const wchar_t* name) {
+    if (!name || GetProfileCount() >= MAX_PROFILES) return nullptr;
+    if (!cPlayerProfile::IsValidName(name)) {
+        // The name becomes the file's name: only what the name box lets a player type.
+        LOG_ERROR();
+        return nullptr;
+    }
+    if (cPlayerProfile* existing = FindProfile(name)) {
+        if (m_current) m_current->Save(m_folder.c_str());
+        m_current = existing;
+        return existing;
+    }
+    std::wstring fileName = NewFileName(name);
+    if (fileName.empty()) {
+        LOG_ERROR();
+        return nullptr;
+    }
+    m_profiles.emplace_back();
+    cPlayerProfile* created = &m_profiles.back();
+    created->SetName(name);
+    created->SetFileName(fileName);
+    if (m_current) m_current->Save(m_folder.c_str());
+    m_current = created;
+    created->Save(m_folder.c_str());
+    return created;
+}
+
+int cPlayerProfileDB::DeleteProfile(const wchar_t* name) {
+    if (GetProfileCount() < 2 || !name) return -1;
+    cPlayerProfile* doomed = FindProfile(name);
+    if (!doomed) return 0;
+
+    // The file this profile was read from or written to, whatever name the caller used.
+    const std::wstring& fileName = doomed->GetFileName();
+    if (!fileName.empty()) {
+        std::wstring path = m_folder + fileName;
+        if (fileName.find_first_of(L"/\\") != std::wstring::npos || _wremove(path.c_str()) != 0) LOG_ERROR();
+    }
+
+    auto entry = m_profiles.begin();
+    while (&*entry != doomed) ++entry;
+    if (doomed != m_current) {
+        m_profiles.erase(entry);
+        return 0;
+    }
+    cPlayerProfile* neighbour = entry == m_profiles.begin() ? &*std::next(entry) : &*std::prev(entry);
+    // The neighbour's name may be the deleted one's too (two files with the same player name):
+    // then the neighbour itself takes over, never the entry about to go.
+    cPlayerProfile* next = FindProfile(neighbour->GetName());
+    m_current = (next && next != doomed) ? next : neighbour;
+    m_profiles.erase(entry);
+    return 1;
+}
+
+std::vector<cPlayerProfileDB::FileMatch> cPlayerProfileDB::FindProfileFiles() const {
+    std::vector<FileMatch> matches;
+    std::wstring pattern = m_folder + L"*.pro";
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return matches;
+    do {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        uint64_t created = ((uint64_t)data.ftCreationTime.dwHighDateTime << 32) | data.ftCreationTime.dwLowDateTime;
+        matches.push_back({data.cFileName, created});
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return matches;
+}
+
+void cPlayerProfileDB::LoadAll() { LoadFiles(FindProfileFiles()); }
+
+void cPlayerProfileDB::LoadFiles(std::vector<FileMatch> matches) {
+    if (!matches.empty()) Clear();
+    while (!matches.empty() && GetProfileCount() < MAX_PROFILES) {
+        // The newest file; of equal times the one found later.
+        size_t newest = 0;
+        for (size_t i = 1; i < matches.size(); ++i)
+            if (matches[i].created >= matches[newest].created) newest = i;
+        FileMatch match = matches[newest];
+        matches.erase(matches.begin() + (long)newest);
+
+        cPlayerProfile profile;
+        std::wstring path = m_folder + match.fileName;
+        if (profile.Load(path.c_str()) == cPlayerProfile::LOAD_REJECTED) {
+            // Not a file the game wrote: leave it alone and never write over it.
+            LOG_ERROR();
+            continue;
+        }
+        profile.SetFileName(match.fileName);
+        m_profiles.push_back(profile);
+    }
+    if (m_profiles.empty()) CreateProfile(PLACEHOLDER_NAME);
+}
+
+bool cPlayerProfileDB::SaveCurrent() {
+    if (!m_current) {
+        LOG_ERROR();
+        return false;
+    }
+    return m_current->Save(m_folder.c_str());
+}

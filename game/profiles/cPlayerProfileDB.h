@@ -1,0 +1,64 @@
+#pragma once
+// The store of player profiles: the folder of their files, up to four profiles and the current one.
+// Every screen reaches the current player through g_playerProfileDB.GetCurrentProfile().
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "game/profiles/cPlayerProfile.h"
+
+class cPlayerProfileDB {
+public:
+    static constexpr int MAX_PROFILES = 4;
+    // The name of the profile made when no player exists yet; the main menu asks for a real name.
+    static constexpr const wchar_t* PLACEHOLDER_NAME = L"zq__";
+
+    // One "*.pro" file of the folder.
+    struct FileMatch {
+        std::wstring fileName;
+        uint64_t created;  // file-system creation time; larger is newer
+    };
+
+    cPlayerProfileDB();
+
+    // Null logs and uses "data/core/". A folder always ends in "/", so file names stay inside it.
+    void SetFolder(const wchar_t* path);
+    const wchar_t* GetFolder() const { return m_folder.c_str(); }
+
+    cPlayerProfile* GetCurrentProfile() { return m_current; }
+    int GetProfileCount() const { return (int)m_profiles.size(); }
+    cPlayerProfile* GetProfile(int n);
+    // The first of the first four profiles with this name (case-insensitive); null for null.
+    cPlayerProfile* FindProfile(const wchar_t* name);
+    // Any profile with this name (case-insensitive); true for null.
+    bool Exists(const wchar_t* name);
+    // Makes the named profile current, first saving the one that was current when save is set.
+    void SelectProfile(const wchar_t* name, bool save);
+    void Clear();
+    // Selects the named profile or makes a new one and saves it at once. Nothing for a null name,
+    // a name the name box cannot produce, or a full store. The profile current afterwards, or null.
+    cPlayerProfile* CreateProfile(const wchar_t* name);
+    // -1: fewer than two profiles or no name; 0: none of that name, or it was not current; 1: the
+    // current profile was deleted and a neighbour became current.
+    int DeleteProfile(const wchar_t* name);
+    // Loads the four newest "*.pro" files of the folder, newest first; a placeholder when none is usable.
+    void LoadAll();
+    // Saves the current profile into the folder; false (logged) when there is none or it failed.
+    bool SaveCurrent();
+
+    // The profile files of the folder as the directory search finds them.
+    std::vector<FileMatch> FindProfileFiles() const;
+    // LoadAll's work on a given set of matches (tests give their own creation times).
+    void LoadFiles(std::vector<FileMatch> matches);
+
+private:
+    // A file name in the folder for a new profile that no other profile of the store uses.
+    std::wstring NewFileName(const wchar_t* name) const;
+
+    std::wstring m_folder;
+    std::list<cPlayerProfile> m_profiles;  // a list: entries keep their address while others come and go
+    cPlayerProfile* m_current;
+};
+
+extern cPlayerProfileDB g_playerProfileDB;

@@ -1,0 +1,45 @@
+#include "game/profiles/cProfileCartridge.h"
+
+#include "engine/core/cStringTable.h"
+#include "engine/framework/cEventQueue.h"
+#include "game/profiles/ProfileIds.h"
+#include "game/profiles/cPlayerProfileDB.h"
+
+std::wstring g_appDataFolder = L"data/core/";
+cProfileCartridge g_profileCartridge;
+
+cProfileCartridge::cProfileCartridge() {}
+
+cProfileCartridge::~cProfileCartridge() {}
+
+void cProfileCartridge::Load() {
+    g_playerProfileDB.SetFolder(g_appDataFolder.c_str());
+    ReloadProfiles();
+}
+
+void cProfileCartridge::OnEvent(int id, void*, int) {
+    switch (id) {
+        case EV_SAVE_ALL:
+            if (!g_playerProfileDB.GetCurrentProfile()) break;
+            // The framework copies the running options into the current profile first.
+            g_eventQueue.PostEvent(EV_STORE_OPTIONS, nullptr, -1);
+            g_playerProfileDB.SaveCurrent();
+            break;
+        case EV_RELOAD_PROFILES:
+            ReloadProfiles();
+            break;
+        default:
+            break;
+    }
+}
+
+void cProfileCartridge::ReloadProfiles() {
+    g_playerProfileDB.Clear();
+    g_playerProfileDB.LoadAll();
+    const wchar_t* last = g_settingsTable.Find(L"lastprofile");
+    if (last && g_playerProfileDB.FindProfile(last)) {
+        g_playerProfileDB.SelectProfile(last, true);
+    } else if (cPlayerProfile* newest = g_playerProfileDB.GetProfile(0)) {
+        g_playerProfileDB.SelectProfile(newest->GetName(), true);
+    }
+}

@@ -1,0 +1,130 @@
+// Test seams of the Direct3D layer: recording, devices on a hidden window, frame read-back, loss.
+#include <SDL_image.h>
+#include <memory>
+#include "platform/d3d_internal.h"
+
+namespace platform::d3d {
+
+namespace {
+std::unique_ptr<std::vector<d3dtest::RecordedCall>> g_recording;
+}
+
+std::vector<d3dtest::RecordedCall>* Recorder() { return g_recording.get(); }
+
+void Record(d3dtest::RecordedCall call) {
+    if (g_recording) g_recording->push_back(std::move(call));
+}
+
+}  // namespace platform::d3d
+
+namespace platform::d3dtest {
+
+using platform::d3d::AsDevice;
+using platform::d3d::Device;
+
+void StartRecording() { platform::d3d::g_recording = std::make_unique<std::vector<RecordedCall>>(); }
+
+std::vector<RecordedCall> StopRecording() {
+    std::vector<RecordedCall> out;
+    if (platform::d3d::g_recording) out.swap(*platform::d3d::g_recording);
+    platform::d3d::g_recording.reset();
+    return out;
+}
+
+bool IsRecording() { return platform::d3d::g_recording != nullptr; }
+
+D3DPRESENT_PARAMETERS DefaultTestParameters() {
+    D3DPRESENT_PARAMETERS p{};
+    p.BackBufferWidth = 800;
+    p.BackBufferHeight = 600;
+    p.BackBufferFormat = D3DFMT_A8R8G8B8;
+    p.BackBufferCount = 2;
+    p.SwapEffect = D3DSWAPEFFECT_FLIP;
+    p.Windowed = TRUE;
+    p.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    return p;
+}
+
+HRESULT CreateTestDevice(D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** device) {
+    if (!params || !device) return D3DERR_INVALIDCALL;
+    *device = nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return D3DERR_NOTAVAILABLE;
+    params->Windowed = TRUE;
+    int w = params->BackBufferWidth ? (int)params->BackBufferWidth : 800;
+    int h = params->BackBufferHeight ? (int)params->BackBufferHeight : 600;
+    SDL_Window* window = SDL_CreateWindow("d3d test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                          SDL_WINDOW_HIDDEN);
+    HRESULT hr = window ? Device::Create(window, nullptr, true, params, device) : D3DERR_NOTAVAILABLE;
+    if (FAILED(hr) && window) SDL_DestroyWindow(window);
+    // The device's window is destroyed with the device; the video subsystem stays up for the process.
+    return hr;
+}
+
+bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, int& width, int& height) {
+    Device* d = AsDevice(device);
+    if (!d || !d->BackBuffer()) return false;
+    width = (int)d->BackBufferWidth();
+    height = (int)d->BackBufferHeight();
+    pixels.assign((size_t)width * height, 0);
+    d->BindBackBuffer();
+    return SDL_RenderReadPixels(d->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+}
+
+uint32_t ReadBackBufferPixel(IDirect3DDevice9* device, int x, int y) {
+    Device* d = AsDevice(device);
+    if (!d || !d->BackBuffer() || x < 0 || y < 0 || x >= (int)d->BackBufferWidth() || y >= (int)d->BackBufferHeight())
+        return 0;
+    uint32_t pixel = 0;
+    SDL_Rect r{x, y, 1, 1};
+    d->BindBackBuffer();
+    if (SDL_RenderReadPixels(d->Renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return 0;
+    return pixel;
+}
+
+bool SaveBackBufferPng(IDirect3DDevice9* device, const std::string& path) {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!ReadBackBuffer(device, pixels, w, h)) return false;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+bool SavePixelsImage(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height, bool jpg) {
+    if (width <= 0 || height <= 0 || pixels.size() < (size_t)width * height) return false;
+    std::vector<uint32_t> copy(pixels.begin(), pixels.begin() + (ptrdiff_t)((size_t)width * height));
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    bool ok = (jpg ? IMG_SaveJPG(surface, path.c_str(), 95) : IMG_SavePNG(surface, path.c_str())) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+int LiveTextureCount(IDirect3DDevice9* device) {
+    Device* d = AsDevice(device);
+    return d ? d->LiveTextures() : 0;
+}
+
+bool ReadTexturePixels(IDirect3DTexture9* texture, std::vector<uint32_t>& pixels, int& width, int& height) {
+    auto* t = platform::d3d::AsTexture(texture);
+    if (!t) return false;
+    width = (int)t->Width();
+    height = (int)t->Height();
+    pixels = t->Pixels();
+    return true;
+}
+
+void InjectDeviceLoss(IDirect3DDevice9* device) {
+    if (Device* d = AsDevice(device)) d->InjectLoss();
+}
+
+int TexturesRebuiltCount(IDirect3DDevice9* device) {
+    Device* d = AsDevice(device);
+    return d ? d->TexturesRebuilt() : 0;
+}
+
+}  // namespace platform::d3dtest

@@ -1,0 +1,256 @@
+#pragma once
+// Inside of the Direct3D layer: the SDL-backed device, texture and vertex buffer, shared by the
+// d3d9_*.cpp and d3dx9_*.cpp files. Not for engine/ or game/.
+#include <SDL.h>
+#include <atomic>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+#include "platform/d3d_internal_testing.h"
+#include "platform/d3dx9.h"
+
+namespace platform::d3d {
+
+// A counted reference to an interface (AddRef on take, Release on drop).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* p) : p_(p) { if (p_) p_->AddRef(); }
+    Ref(const Ref& o) : p_(o.p_) { if (p_) p_->AddRef(); }
+    Ref& operator=(const Ref& o) { Reset(o.p_); return *this; }
+    ~Ref() { if (p_) p_->Release(); }
+    void Reset(T* p = nullptr) {
+        if (p) p->AddRef();
+        if (p_) p_->Release();
+        p_ = p;
+    }
+    T* Get() const { return p_; }
+    T* operator->() const { return p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// Reference counting shared by the implementations.
+#define D3DLAYER_REFCOUNT                                                  \
+    ULONG AddRef() override { return ++refs_; }                            \
+    ULONG Release() override {                                             \
+        ULONG left = --refs_;                                              \
+        if (left == 0) delete this;                                        \
+        return left;                                                       \
+    }                                                                      \
+                                                                           \
+private:                                                                   \
+    ULONG refs_ = 1;                                                       \
+                                                                           \
+public:
+
+class Device;
+class Texture;
+class VertexBuffer;
+
+// A vertex ready for the transform: position (x, y, z; rhw for pre-transformed ones), colour, uv.
+struct SourceVertex {
+    float x, y, z, rhw;
+    D3DCOLOR colour;
+    float u, v;
+};
+
+// Every state a draw reads. Copyable: the D3DX sprite saves and restores it whole.
+struct DeviceState {
+    DWORD renderStates[D3D_RENDERSTATE_COUNT];
+    DWORD samplerStates[D3D_SAMPLERSTATE_COUNT];
+    DWORD stageStates[D3D_TEXTURESTAGESTATE_COUNT];
+    D3DMATRIX world;
+    D3DMATRIX view;
+    D3DMATRIX projection;
+    D3DVIEWPORT9 viewport;
+    Ref<IDirect3DBaseTexture9> texture;
+    Ref<IDirect3DVertexBuffer9> stream;
+    UINT streamOffset = 0;
+    UINT streamStride = 0;
+    DWORD fvf = 0;
+};
+
+// The default states of a freshly created or reset device, as on Windows.
+void SetDefaultState(DeviceState& state, UINT backBufferWidth, UINT backBufferHeight);
+
+class Texture final : public IDirect3DTexture9 {
+public:
+    D3DLAYER_REFCOUNT
+    Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool);
+
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
+    DWORD GetLevelCount() override { return 1; }
+    HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
+    HRESULT LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* rect, DWORD flags) override;
+    HRESULT UnlockRect(UINT level) override;
+
+    UINT Width() const { return width_; }
+    UINT Height() const { return height_; }
+    D3DFORMAT Format() const { return format_; }
+    bool HasAlpha() const { return format_ == D3DFMT_A8R8G8B8; }
+    // The CPU copy, ARGB. Writers call PixelsChanged afterwards.
+    std::vector<uint32_t>& Pixels() { return pixels_; }
+    void PixelsChanged();
+
+    // The SDL texture for drawing (made or updated on demand); the silhouette variant has white
+    // colour and the texture's alpha, for "diffuse colour, texture alpha" draws. Null on failure.
+    SDL_Texture* SdlTexture(bool silhouette);
+    // Scale mode is texture state in SDL: the caller flushes before changing it.
+    SDL_ScaleMode CurrentScaleMode(bool silhouette) const;
+    void SetScaleMode(bool silhouette, SDL_ScaleMode mode);
+
+    // The device lost its SDL objects (or is going away): forget them without destroying.
+    void ForgetSdlTextures();
+    void DestroySdlTextures();
+    bool HasSdlTexture() const { return sdl_ != nullptr; }
+    void Detach() { device_ = nullptr; }
+
+private:
+    ~Texture();
+    Device* device_;
+    UINT width_, height_;
+    D3DFORMAT format_;
+    DWORD usage_;
+    D3DPOOL pool_;
+    std::vector<uint32_t> pixels_;
+    SDL_Texture* sdl_ = nullptr;
+    SDL_Texture* silhouette_ = nullptr;
+    SDL_ScaleMode scale_ = SDL_ScaleModeNearest;
+    SDL_ScaleMode silhouetteScale_ = SDL_ScaleModeNearest;
+    bool dirty_ = true;
+    bool silhouetteDirty_ = true;
+    bool locked_ = false;
+    DWORD lockFlags_ = 0;
+    RECT lockRect_{};
+    std::vector<uint16_t> staging565_;
+};
+
+class VertexBuffer final : public IDirect3DVertexBuffer9 {
+public:
+    D3DLAYER_REFCOUNT
+    VertexBuffer(Device* device, UINT length, DWORD fvf);
+    HRESULT GetDevice(IDirect3DDevice9** device) override;
+    D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
+    HRESULT Lock(UINT offsetToLock, UINT sizeToLock, void** data, DWORD flags) override;
+    HRESULT Unlock() override { return D3D_OK; }
+
+    const std::vector<uint8_t>& Data() const { return data_; }
+    void Detach() { device_ = nullptr; }
+
+private:
+    ~VertexBuffer();
+    Device* device_;
+    std::vector<uint8_t> data_;
+    DWORD fvf_;
+};
+
+class Device final : public IDirect3DDevice9 {
+public:
+    D3DLAYER_REFCOUNT
+    // Creates the renderer for the window. ownsWindow: the device destroys the window last.
+    static HRESULT Create(SDL_Window* window, HWND hwnd, bool ownsWindow, D3DPRESENT_PARAMETERS* params,
+                          IDirect3DDevice9** out);
+
+    HRESULT TestCooperativeLevel() override;
+    UINT GetAvailableTextureMem() override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* params) override;
+    HRESULT Present(const RECT* sourceRect, const RECT* destRect, HWND destWindowOverride,
+                    const void* dirtyRegion) override;
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture9** texture, HANDLE* sharedHandle) override;
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer9** vertexBuffer, HANDLE* sharedHandle) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+    HRESULT SetViewport(const D3DVIEWPORT9* viewport) override;
+    HRESULT GetViewport(D3DVIEWPORT9* viewport) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) override;
+    HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) override;
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) override;
+    HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override;
+    HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) override;
+    HRESULT SetFVF(DWORD fvf) override;
+    HRESULT GetFVF(DWORD* fvf) override;
+    HRESULT SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9* streamData, UINT offsetInBytes,
+                            UINT stride) override;
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex, UINT primitiveCount) override;
+
+    // ---- for the D3DX objects and the test seams (nothing here is recorded) ----
+    DeviceState& State() { return state_; }
+    bool InScene() const { return inScene_; }
+    bool IsLost();
+    // Draws a triangle list with the current states.
+    void DrawTriangles(const SourceVertex* vertices, size_t count, bool pretransformed);
+    SDL_Renderer* Renderer() const { return renderer_; }
+    SDL_Texture* BackBuffer() const { return backBuffer_; }
+    UINT BackBufferWidth() const { return params_.BackBufferWidth; }
+    UINT BackBufferHeight() const { return params_.BackBufferHeight; }
+    void InjectLoss();
+    int TexturesRebuilt() const { return texturesRebuilt_; }
+    int LiveTextures() const { return (int)textures_.size(); }
+    void Register(Texture* t) { textures_.insert(t); }
+    void Unregister(Texture* t) { textures_.erase(t); }
+    // Makes the back buffer the SDL render target again (after a read-back of the window or a reset).
+    void BindBackBuffer();
+
+private:
+    Device() = default;
+    ~Device();
+    HRESULT ApplyParameters(D3DPRESENT_PARAMETERS* params, bool resetting);
+    bool CreateBackBuffer();
+    void MarkLostFromSdl();
+    static int SDLCALL EventWatch(void* userdata, SDL_Event* event);
+    SDL_BlendMode BlendModeFor(DWORD src, DWORD dst);
+    void ApplyClip();
+
+    SDL_Window* window_ = nullptr;
+    HWND hwnd_ = nullptr;
+    bool ownsWindow_ = false;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* backBuffer_ = nullptr;
+    SDL_Texture* white_ = nullptr;  // the texel untextured draws use
+    D3DPRESENT_PARAMETERS params_{};
+    DeviceState state_;
+    bool inScene_ = false;
+    std::atomic<bool> sdlReportedLoss_{false};
+    bool lost_ = false;
+    bool lostReported_ = false;
+    int texturesRebuilt_ = 0;
+    bool vsync_ = false;
+    bool software_ = false;  // SDL's software renderer (it draws some things differently)
+    bool mappingSet_ = false;
+    SDL_Rect lastMapping_{};
+    std::unordered_set<Texture*> textures_;
+    std::vector<SDL_Vertex> scratch_;
+    // Custom blend modes this renderer refused (checked once each).
+    std::vector<SDL_BlendMode> refusedBlends_;
+    std::vector<SDL_BlendMode> acceptedBlends_;
+};
+
+// Device of an interface pointer made by this layer (null for anything else).
+Device* AsDevice(IDirect3DDevice9* device);
+Texture* AsTexture(IDirect3DBaseTexture9* texture);
+
+// The SDL-backed interface object (Direct3DCreate9 without the test hook).
+IDirect3D9* CreateSdlDirect3D9();
+
+// Recording sink; null when not recording.
+std::vector<d3dtest::RecordedCall>* Recorder();
+void Record(d3dtest::RecordedCall call);
+
+// Reads vertices out of a stream by its vertex format; false for a format without a position.
+bool ReadVertices(const uint8_t* data, size_t count, UINT stride, DWORD fvf, SourceVertex* out);
+UINT VertexSizeOfFvf(DWORD fvf);
+
+}  // namespace platform::d3d

@@ -1,0 +1,195 @@
+// D3DX texture loading: PNG and JPG through SDL2_image into a texture of the device, with D3DX's
+// power-of-two sizes, format rules and colour key.
+#include <SDL_image.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include "platform/crt.h"
+#include "platform/d3d_internal.h"
+
+namespace {
+
+constexpr size_t kMaxFileBytes = 256u << 20;
+constexpr int kMaxSide = 8192;
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+UINT NextPowerOfTwo(UINT n) {
+    UINT p = 1;
+    while (p < n) p <<= 1;
+    return p;
+}
+
+struct Decoded {
+    SurfacePtr argb;  // SDL_PIXELFORMAT_ARGB8888
+    bool hasAlpha = false;
+    D3DXIMAGE_FILEFORMAT fileFormat = D3DXIFF_PNG;
+};
+
+bool Decode(const void* data, size_t size, Decoded& out) {
+    if (!data || size == 0 || size > kMaxFileBytes) return false;
+    static bool initialised = false;
+    if (!initialised) {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        initialised = true;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, (int)size);
+    if (!rw) return false;
+    out.fileFormat = IMG_isJPG(rw) ? D3DXIFF_JPG : IMG_isPNG(rw) ? D3DXIFF_PNG : IMG_isBMP(rw) ? D3DXIFF_BMP : D3DXIFF_TGA;
+    SDL_Surface* raw = IMG_Load_RW(rw, 1);
+    if (!raw) return false;
+    SurfacePtr source(raw);
+    if (source->w <= 0 || source->h <= 0 || source->w > kMaxSide || source->h > kMaxSide) return false;
+    out.hasAlpha = SDL_ISPIXELFORMAT_ALPHA(source->format->format) || source->format->palette != nullptr;
+    if (source->format->palette) {
+        // A palette picture has alpha only where its palette (or colour key) says so.
+        bool any = SDL_HasColorKey(source.get());
+        for (int i = 0; i < source->format->palette->ncolors && !any; ++i)
+            any = source->format->palette->colors[i].a != 255;
+        out.hasAlpha = any;
+    }
+    out.argb.reset(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    return out.argb != nullptr;
+}
+
+uint32_t PixelAt(const SDL_Surface* s, int x, int y) {
+    return *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + (size_t)y * s->pitch +
+                                              (size_t)x * 4);
+}
+
+// Fills a w x h image from the picture: unscaled at the top-left, nearest texel, or bilinear.
+void Resample(const SDL_Surface* src, UINT w, UINT h, DWORD filter, std::vector<uint32_t>& out) {
+    out.assign((size_t)w * h, 0);
+    const int sw = src->w, sh = src->h;
+    DWORD kind = filter == D3DX_DEFAULT ? D3DX_FILTER_TRIANGLE : (filter & 0xff);
+    if (kind == D3DX_FILTER_NONE || ((int)w == sw && (int)h == sh)) {
+        for (int y = 0; y < std::min<int>(sh, (int)h); ++y)
+            for (int x = 0; x < std::min<int>(sw, (int)w); ++x) out[(size_t)y * w + x] = PixelAt(src, x, y);
+        return;
+    }
+    for (UINT y = 0; y < h; ++y) {
+        float fy = ((float)y + 0.5f) * (float)sh / (float)h - 0.5f;
+        for (UINT x = 0; x < w; ++x) {
+            float fx = ((float)x + 0.5f) * (float)sw / (float)w - 0.5f;
+            if (kind == D3DX_FILTER_POINT) {
+                int px = std::clamp((int)std::floor(fx + 0.5f), 0, sw - 1);
+                int py = std::clamp((int)std::floor(fy + 0.5f), 0, sh - 1);
+                out[(size_t)y * w + x] = PixelAt(src, px, py);
+                continue;
+            }
+            int x0 = (int)std::floor(fx), y0 = (int)std::floor(fy);
+            float tx = fx - (float)x0, ty = fy - (float)y0;
+            int xa = std::clamp(x0, 0, sw - 1), xb = std::clamp(x0 + 1, 0, sw - 1);
+            int ya = std::clamp(y0, 0, sh - 1), yb = std::clamp(y0 + 1, 0, sh - 1);
+            uint32_t p00 = PixelAt(src, xa, ya), p10 = PixelAt(src, xb, ya);
+            uint32_t p01 = PixelAt(src, xa, yb), p11 = PixelAt(src, xb, yb);
+            uint32_t result = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                float c00 = (float)((p00 >> shift) & 0xff), c10 = (float)((p10 >> shift) & 0xff);
+                float c01 = (float)((p01 >> shift) & 0xff), c11 = (float)((p11 >> shift) & 0xff);
+                float top = c00 + (c10 - c00) * tx, bottom = c01 + (c11 - c01) * tx;
+                uint32_t c = (uint32_t)std::clamp((int)std::lround(top + (bottom - top) * ty), 0, 255);
+                result |= c << shift;
+            }
+            out[(size_t)y * w + x] = result;
+        }
+    }
+}
+
+HRESULT CreateFromDecoded(IDirect3DDevice9* device, Decoded& image, UINT width, UINT height, D3DFORMAT format,
+                          D3DPOOL pool, DWORD filter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
+                          IDirect3DTexture9** texture) {
+    const UINT sw = (UINT)image.argb->w, sh = (UINT)image.argb->h;
+    if (info) {
+        *info = D3DXIMAGE_INFO{sw, sh, 1, 1, image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE,
+                               image.fileFormat};
+    }
+    UINT w = width, h = height;
+    if (w == D3DX_DEFAULT_NONPOW2 || w == D3DX_FROM_FILE) w = sw;
+    if (h == D3DX_DEFAULT_NONPOW2 || h == D3DX_FROM_FILE) h = sh;
+    if (w == D3DX_DEFAULT || w == 0) w = NextPowerOfTwo(sw);
+    if (h == D3DX_DEFAULT || h == 0) h = NextPowerOfTwo(sh);
+    if (w > (UINT)kMaxSide || h > (UINT)kMaxSide) return D3DXERR_INVALIDDATA;
+    if (format == D3DFMT_UNKNOWN || format == D3DFMT_FROM_FILE || (DWORD)format == D3DX_DEFAULT)
+        format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    IDirect3DTexture9* created = nullptr;
+    HRESULT hr = device->CreateTexture(w, h, 1, 0, format, pool, &created, nullptr);
+    if (FAILED(hr)) return hr;
+    platform::d3d::Texture* t = platform::d3d::AsTexture(created);
+    if (!t) {
+        created->Release();
+        return D3DERR_INVALIDCALL;
+    }
+    std::vector<uint32_t>& pixels = t->Pixels();
+    Resample(image.argb.get(), w, h, filter, pixels);
+    if (colorKey != 0)
+        for (uint32_t& p : pixels)
+            if (p == colorKey) p = 0;
+    t->PixelsChanged();
+    *texture = created;
+    return D3D_OK;
+}
+
+bool ReadWholeFile(LPCWSTR path, std::vector<uint8_t>& bytes) {
+    if (!path) return false;
+    FILE* f = _wfopen(path, L"rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(f) : -1;
+    ok = ok && size > 0 && (size_t)size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize((size_t)size);
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
+
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* srcData, UINT srcDataSize, UINT width,
+                                            UINT height, UINT, DWORD, D3DFORMAT format, D3DPOOL pool, DWORD filter,
+                                            DWORD, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, PALETTEENTRY*,
+                                            IDirect3DTexture9** texture) {
+    if (!texture) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    if (!device || !srcData || srcDataSize == 0) return D3DERR_INVALIDCALL;
+    Decoded image;
+    if (!Decode(srcData, srcDataSize, image)) return D3DXERR_INVALIDDATA;
+    return CreateFromDecoded(device, image, width, height, format, pool, filter, colorKey, srcInfo, texture);
+}
+
+HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* device, LPCWSTR srcFile, UINT width, UINT height,
+                                     UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
+                                     DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette,
+                                     IDirect3DTexture9** texture) {
+    if (!texture) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    if (!device || !srcFile) return D3DERR_INVALIDCALL;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(srcFile, bytes)) return D3DXERR_INVALIDDATA;
+    return D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), (UINT)bytes.size(), width, height, mipLevels,
+                                               usage, format, pool, filter, mipFilter, colorKey, srcInfo, palette,
+                                               texture);
+}
+
+HRESULT D3DXGetImageInfoFromFileInMemory(const void* srcData, UINT srcDataSize, D3DXIMAGE_INFO* srcInfo) {
+    if (!srcData || !srcInfo) return D3DERR_INVALIDCALL;
+    Decoded image;
+    if (!Decode(srcData, srcDataSize, image)) return D3DXERR_INVALIDDATA;
+    *srcInfo = D3DXIMAGE_INFO{(UINT)image.argb->w, (UINT)image.argb->h, 1, 1,
+                              image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE, image.fileFormat};
+    return D3D_OK;
+}
+
+HRESULT D3DXGetImageInfoFromFileW(LPCWSTR srcFile, D3DXIMAGE_INFO* srcInfo) {
+    if (!srcFile || !srcInfo) return D3DERR_INVALIDCALL;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(srcFile, bytes)) return D3DXERR_INVALIDDATA;
+    return D3DXGetImageInfoFromFileInMemory(bytes.data(), (UINT)bytes.size(), srcInfo);
+}

@@ -1,0 +1,95 @@
+// GDI font registration: a registry from face name to font file, read with SDL_ttf.
+#include <SDL_ttf.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/crt.h"
+#include "platform/sdl_bridge.h"
+
+namespace {
+struct RegisteredFace {
+    std::wstring face;
+    std::string file;
+    int references = 0;
+};
+
+std::mutex g_fontLock;
+std::vector<RegisteredFace> g_faces;  // newest last; the newest registration of a face wins
+std::string g_fallbackFont;
+
+// The family names of every face in the file (a collection holds several).
+std::vector<std::wstring> ReadFamilyNames(const std::string& file) {
+    std::vector<std::wstring> names;
+    if (TTF_Init() != 0) return names;
+    long faces = 1;
+    for (long index = 0; index < faces && index < 64; ++index) {
+        TTF_Font* font = TTF_OpenFontIndex(file.c_str(), 12, index);
+        if (!font) break;
+        if (index == 0) faces = TTF_FontFaces(font);
+        if (const char* family = TTF_FontFaceFamilyName(font)) {
+            std::wstring name = platform::Utf8ToWide(family);
+            bool seen = false;
+            for (const std::wstring& n : names) seen = seen || _wcsicmp(n.c_str(), name.c_str()) == 0;
+            if (!name.empty() && !seen) names.push_back(name);
+        }
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+    return names;
+}
+}
+
+int AddFontResourceW(LPCWSTR fileName) {
+    if (!fileName || !*fileName) return 0;
+    std::string file = platform::ResolvePath(fileName);
+    struct stat st;
+    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    std::vector<std::wstring> names = ReadFamilyNames(file);
+    std::lock_guard<std::mutex> lock(g_fontLock);
+    for (const std::wstring& name : names) {
+        bool known = false;
+        for (RegisteredFace& f : g_faces) {
+            if (f.file == file && _wcsicmp(f.face.c_str(), name.c_str()) == 0) {
+                ++f.references;
+                known = true;
+            }
+        }
+        if (!known) g_faces.push_back(RegisteredFace{name, file, 1});
+    }
+    return (int)names.size();
+}
+
+BOOL RemoveFontResourceW(LPCWSTR fileName) {
+    if (!fileName || !*fileName) return FALSE;
+    std::string file = platform::ResolvePath(fileName);
+    std::lock_guard<std::mutex> lock(g_fontLock);
+    bool removed = false;
+    for (auto it = g_faces.begin(); it != g_faces.end();) {
+        if (it->file == file) {
+            removed = true;
+            if (--it->references == 0) {
+                it = g_faces.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    return removed ? TRUE : FALSE;
+}
+
+namespace platform {
+std::string FontFileForFace(const wchar_t* face) {
+    std::lock_guard<std::mutex> lock(g_fontLock);
+    if (face) {
+        for (auto it = g_faces.rbegin(); it != g_faces.rend(); ++it)
+            if (_wcsicmp(it->face.c_str(), face) == 0) return it->file;
+    }
+    return g_fallbackFont.empty() ? std::string(kDefaultFallbackFont) : g_fallbackFont;
+}
+
+void SetFallbackFontFile(const std::string& path) {
+    std::lock_guard<std::mutex> lock(g_fontLock);
+    g_fallbackFont = path;
+}
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Shared pieces of the profile tests: a private folder per test, raw scrambled profile files written
+// by hand, the log read back, and a small item catalogue.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/cBinaryCipher.h"
+#include "engine/core/cLogger.h"
+#include "game/play/cInventoryCatalogue.h"
+#include "platform/crt.h"
+#include "tools/lib/UnitTextWriter.h"
+
+namespace profiletest {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the test home: <home>/profiles-<test>-<pid>/sandbox/folder/. The profile code
+// gets folder/; everything beside it inside sandbox/ shows a write outside the folder.
+class TempFolders {
+public:
+    TempFolders() {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string test = info ? std::string(info->test_suite_name()) + "-" + info->name() : "none";
+        for (char& c : test)
+            if (c == '/') c = '_';
+        m_root = fs::path(TW_TEST_HOME) / ("profiles-" + test + "-" + std::to_string(getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(Folder());
+        m_log = m_root / "log.txt";
+        g_logger.SetPath(m_log.wstring().c_str());
+    }
+    ~TempFolders() {
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    fs::path Root() const { return m_root; }
+    fs::path Sandbox() const { return m_root / "sandbox"; }
+    fs::path Folder() const { return Sandbox() / "folder"; }
+    // The folder as the profile code takes it: ending in a slash.
+    std::wstring FolderW() const { return Folder().wstring() + L"/"; }
+
+    // Every path under the sandbox, relative to it.
+    std::set<std::string> SandboxEntries() const {
+        std::set<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(Sandbox()))
+            entries.insert(fs::relative(entry.path(), Sandbox()).generic_string());
+        return entries;
+    }
+    std::set<std::string> FolderFiles() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Folder())) names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    std::string Log() const {
+        std::ifstream in(m_log, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    int LogErrorCount() const {
+        std::string log = Log();
+        int count = 0;
+        for (size_t at = log.find("--->Error"); at != std::string::npos; at = log.find("--->Error", at + 1)) ++count;
+        return count;
+    }
+
+private:
+    fs::path m_root;
+    fs::path m_log;
+};
+
+// Little-endian units of the text, each scrambled as the profile files are.
+inline std::vector<uint8_t> ScrambledBytes(const std::wstring& text) { return twtools::UnitTextBytes(text, CIPHER_XOR); }
+
+inline void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
+}
+
+// A hand-made profile file: the lines as given, scrambled.
+inline void WriteProfileFile(const fs::path& path, const std::wstring& text) { WriteBytes(path, ScrambledBytes(text)); }
+
+inline std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The plain text of a profile file.
+inline std::wstring ReadProfileText(const fs::path& path) {
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    std::vector<uint16_t> units(bytes.size() / 2);
+    for (size_t i = 0; i < units.size(); ++i) units[i] = (uint16_t)(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    cBinaryCipher cipher;
+    cipher.Decipher(units.data(), (int)units.size(), CIPHER_XOR);
+    return platform::UnitsToWide(units.data(), units.size());
+}
+
+// The items the profile tests use: 5, 7 and 11 persistent, 9 not; 5 belongs to every game of its
+// chapter, the others to games 0, 1 and 2.
+inline void DefineTestItems() {
+    if (g_inventoryCatalogue.Find(5)) return;
+    D3DXVECTOR2 size(0.1f, 0.1f), none(0.0f, 0.0f);
+    g_inventoryCatalogue.Add(5, size, -1, L"data/items/rope.png", L"rope", -1, -1, none);
+    g_inventoryCatalogue.Add(7, size, -1, L"data/items/key.png", L"key", 0, 12, none);
+    g_inventoryCatalogue.Add(9, size, -1, L"data/items/match.png", L"match", 1, -1, none)->SetPersistent(false);
+    g_inventoryCatalogue.Add(11, size, -1, L"data/items/coin.png", L"coin", 2, -1, none);
+}
+
+}  // namespace profiletest

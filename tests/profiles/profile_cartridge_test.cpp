@@ -1,0 +1,131 @@
+// The profile cartridge: loading at registration, "lastprofile", the save event and the reload.
+#include <gtest/gtest.h>
+
+#include "ProfileTestUtil.h"
+#include "engine/core/cStringTable.h"
+#include "engine/framework/cCartridgeManager.h"
+#include "engine/framework/cEventQueue.h"
+#include "game/profiles/ProfileIds.h"
+#include "game/profiles/cPlayerProfileDB.h"
+#include "game/profiles/cProfileCartridge.h"
+
+using namespace profiletest;
+
+namespace {
+
+std::vector<int> g_seen;
+float g_storedSfx = -1.0f;
+
+// Stands in for the framework: hands every event to the cartridges and answers the options event
+// by copying the running options into the current profile, as the game's own handler does.
+void Listener(int id, void* data, int param) {
+    g_seen.push_back(id);
+    if (id == EV_STORE_OPTIONS) {
+        g_settingsBlock.sfxvol = g_storedSfx;
+        if (cPlayerProfile* p = g_playerProfileDB.GetCurrentProfile()) p->settings = g_settingsBlock;
+    }
+    g_cartridgeManager.DispatchEvent(id, data, param);
+}
+
+class ProfileCartridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool listening = false;
+        if (!listening) g_eventQueue.AddListener(Listener);
+        listening = true;
+        g_seen.clear();
+        g_settingsTable.Clear();
+        g_settingsBlock = cSettingsBlock();
+        g_appDataFolder = folders.FolderW();
+    }
+    void TearDown() override {
+        if (g_profileCartridge.IsActive()) g_cartridgeManager.DeactivateCartridge(CART_PROFILE);
+        g_profileCartridge.Unregister();
+        g_playerProfileDB.Clear();
+    }
+    void Start() {
+        g_profileCartridge.Register(CART_PROFILE);
+        g_cartridgeManager.ActivateCartridge(CART_PROFILE);
+    }
+
+    TempFolders folders;
+};
+
+}  // namespace
+
+TEST_F(ProfileCartridgeTest, RegistrationLoadsAndSelectsTheLastProfile) {
+    WriteProfileFile(folders.Folder() / "a.pro", L"player name=Ann\n");
+    WriteProfileFile(folders.Folder() / "b.pro", L"player name=Ben\n");
+    g_settingsTable.Add(L"ben", L"LastProfile");
+    Start();
+    EXPECT_STREQ(g_playerProfileDB.GetFolder(), g_appDataFolder.c_str());
+    EXPECT_EQ(g_playerProfileDB.GetProfileCount(), 2);
+    ASSERT_NE(g_playerProfileDB.GetCurrentProfile(), nullptr);
+    EXPECT_STREQ(g_playerProfileDB.GetCurrentProfile()->GetName(), L"Ben");
+}
+
+TEST_F(ProfileCartridgeTest, UnknownLastProfileSelectsTheNewest) {
+    WriteProfileFile(folders.Folder() / "a.pro", L"player name=Ann\n");
+    g_settingsTable.Add(L"Somebody", L"lastprofile");
+    Start();
+    ASSERT_NE(g_playerProfileDB.GetCurrentProfile(), nullptr);
+    EXPECT_EQ(g_playerProfileDB.GetCurrentProfile(), g_playerProfileDB.GetProfile(0));
+}
+
+TEST_F(ProfileCartridgeTest, NoFilesGiveThePlaceholder) {
+    Start();
+    ASSERT_NE(g_playerProfileDB.GetCurrentProfile(), nullptr);
+    EXPECT_STREQ(g_playerProfileDB.GetCurrentProfile()->GetName(), L"zq__");
+    EXPECT_TRUE(fs::exists(folders.Folder() / "zq__.pro"));
+}
+
+TEST_F(ProfileCartridgeTest, SaveAllStoresTheOptionsThenSaves) {
+    WriteProfileFile(folders.Folder() / "a.pro", L"player name=Ann\n");
+    Start();
+    g_playerProfileDB.GetCurrentProfile()->chapters[3].hints = 7;
+    g_storedSfx = 0.375f;
+    g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1);
+    EXPECT_EQ(g_seen, (std::vector<int>{EV_SAVE_ALL, EV_STORE_OPTIONS}));
+    std::wstring text = ReadProfileText(folders.Folder() / "a.pro");
+    EXPECT_NE(text.find(L"sfxvol=0.375\n"), std::wstring::npos) << "the options were stored before the save";
+    EXPECT_NE(text.find(L"\nchapter3hints=7\n"), std::wstring::npos);
+    EXPECT_EQ(folders.FolderFiles(), std::set<std::string>{"a.pro"});
+}
+
+TEST_F(ProfileCartridgeTest, SaveAllWithoutAProfileDoesNothing) {
+    Start();
+    g_playerProfileDB.Clear();
+    g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1);
+    EXPECT_EQ(g_seen, std::vector<int>{EV_SAVE_ALL});
+}
+
+TEST_F(ProfileCartridgeTest, AnInactiveCartridgeHearsNothing) {
+    WriteProfileFile(folders.Folder() / "a.pro", L"player name=Ann\n");
+    g_profileCartridge.Register(CART_PROFILE);
+    std::vector<uint8_t> before = ReadBytes(folders.Folder() / "a.pro");
+    g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1);
+    EXPECT_EQ(ReadBytes(folders.Folder() / "a.pro"), before);
+}
+
+// The start-up order: profiles load before any item exists, the window may close (save) right
+// then, and the main menu defines the items and asks for a reload.
+TEST_F(ProfileCartridgeTest, EarlySaveThenReloadKeepsTheInventory) {
+    if (!g_inventoryCatalogue.IsEmpty()) GTEST_SKIP() << "needs a process without items (ctest runs each test alone)";
+    WriteProfileFile(folders.Folder() / "a.pro", L"player name=Ann\nchapter0inventory=7\nchapter0inventory=11\n");
+    WriteProfileFile(folders.Folder() / "b.pro", L"player name=Ben\n");
+    g_settingsTable.Add(L"Ann", L"lastprofile");
+    Start();
+    ASSERT_STREQ(g_playerProfileDB.GetCurrentProfile()->GetName(), L"Ann");
+    EXPECT_TRUE(g_playerProfileDB.GetCurrentProfile()->chapters[0].ownedItems.empty());
+    g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1);
+
+    DefineTestItems();
+    g_playerProfileDB.SelectProfile(L"Ben", false);
+    g_eventQueue.PostEvent(EV_RELOAD_PROFILES, nullptr, -1);
+    cPlayerProfile* ann = g_playerProfileDB.GetCurrentProfile();
+    ASSERT_NE(ann, nullptr);
+    EXPECT_STREQ(ann->GetName(), L"Ann") << "lastprofile is selected again";
+    ASSERT_EQ(ann->chapters[0].ownedItems.size(), 2u);
+    EXPECT_EQ(ann->chapters[0].ownedItems[0], g_inventoryCatalogue.Find(7));
+    EXPECT_EQ(ann->GetSelectedItem(), g_inventoryCatalogue.Find(11));
+}

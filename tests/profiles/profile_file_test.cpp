@@ -1,0 +1,577 @@
+// Profile files: the full round trip, the pinned bytes of the format, the reader's rules, hostile
+// and broken files, and the inventory that must survive a save before any item exists.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <random>
+
+#include "ProfileTestUtil.h"
+#include "game/profiles/cPlayerProfile.h"
+
+using namespace profiletest;
+
+namespace {
+
+cInventoryObject* Item(int id) {
+    DefineTestItems();
+    return g_inventoryCatalogue.Find(id);
+}
+
+std::vector<int> Ids(const std::vector<cInventoryObject*>& items) {
+    std::vector<int> ids;
+    for (cInventoryObject* item : items) ids.push_back(item->GetId());
+    return ids;
+}
+
+// A profile with every stored field away from its default.
+cPlayerProfile FullProfile() {
+    cPlayerProfile p;
+    p.SetName(L"Anna Lee 2");
+    p.SetSurvivor();
+    p.chapterProgress = 4;
+    p.currentChapter = 1;
+    p.tutorialProgress = 3;
+    p.antiPhishingWarning = true;
+    p.hintsTutorial = true;
+    p.hints2Tutorial = false;
+    p.skipTutorial = true;
+    p.tutbits = 0x15;
+    for (int c = 0; c < 7; ++c) {
+        cChapterProgress& chapter = p.chapters[c];
+        chapter.ftp = c % 2;
+        chapter.hints = 10 + c;
+        chapter.boatVisualProgress = 3 * c;
+        p.timeLeft[c] = 100.25f * (float)(c + 1);
+        for (int g = 0; g < 7; ++g) {
+            cGameProgress& game = chapter.games[g];
+            game.completed = (c + g) % 3 == 0;
+            game.activeItems = {c, g, 100 + c * 10 + g};
+            game.activeDuplicateItems = {g + 1};
+            game.originalActiveDuplicateItems = {c * 7 + g, 0};
+            game.originalActiveItems = {1000 + g};
+            game.foundHints = (g % 2) ? std::vector<int>{500 + g} : std::vector<int>{};
+            game.genPurpose = (c == 2 && g == 3) ? std::vector<int>{} : std::vector<int>{7, 12};
+            game.sprogress = c * 100 + g;
+            game.smemdesc = g;
+            game.skiplock = 12.5f - (float)g;
+        }
+    }
+    // A list long enough to need more than one line.
+    for (int i = 0; i < 300; ++i) p.chapters[4].games[4].genPurpose.push_back(100000 + i);
+
+    p.currentChapter = 0;
+    p.AddInventoryItem(Item(7), true);
+    p.AddInventoryItem(Item(9), true);  // not persistent: never written
+    p.AddInventoryItem(Item(5), true);
+    p.currentChapter = 2;
+    p.AddInventoryItem(Item(11), true);
+    p.currentChapter = 1;
+    p.AddInventoryItem(Item(5), true);
+    p.TakeSelectedItem();  // 5 hangs at the cursor in chapter 1
+    return p;
+}
+
+void ExpectSameStoredFields(const cPlayerProfile& a, const cPlayerProfile& b) {
+    EXPECT_STREQ(a.GetName(), b.GetName());
+    EXPECT_EQ(a.gameType, b.gameType);
+    EXPECT_EQ(a.chapterProgress, b.chapterProgress);
+    EXPECT_EQ(a.tutorialProgress, b.tutorialProgress);
+    EXPECT_EQ(a.antiPhishingWarning, b.antiPhishingWarning);
+    EXPECT_EQ(a.hintsTutorial, b.hintsTutorial);
+    EXPECT_EQ(a.hints2Tutorial, b.hints2Tutorial);
+    EXPECT_EQ(a.skipTutorial, b.skipTutorial);
+    EXPECT_EQ(a.tutbits, b.tutbits);
+    for (int c = 0; c < 7; ++c) {
+        SCOPED_TRACE(c);
+        const cChapterProgress& x = a.chapters[c];
+        const cChapterProgress& y = b.chapters[c];
+        EXPECT_EQ(x.ftp, y.ftp);
+        EXPECT_EQ(x.hints, y.hints);
+        EXPECT_EQ(x.boatVisualProgress, y.boatVisualProgress);
+        EXPECT_FLOAT_EQ(a.timeLeft[c], b.timeLeft[c]);
+        for (int g = 0; g < 7; ++g) {
+            SCOPED_TRACE(g);
+            const cGameProgress& m = x.games[g];
+            const cGameProgress& n = y.games[g];
+            EXPECT_EQ(m.completed, n.completed);
+            EXPECT_EQ(m.activeItems, n.activeItems);
+            EXPECT_EQ(m.activeDuplicateItems, n.activeDuplicateItems);
+            EXPECT_EQ(m.originalActiveDuplicateItems, n.originalActiveDuplicateItems);
+            EXPECT_EQ(m.originalActiveItems, n.originalActiveItems);
+            EXPECT_EQ(m.foundHints, n.foundHints);
+            EXPECT_EQ(m.genPurpose, n.genPurpose);
+            EXPECT_EQ(m.sprogress, n.sprogress);
+            EXPECT_EQ(m.smemdesc, n.smemdesc);
+            EXPECT_FLOAT_EQ(m.skiplock, n.skiplock);
+        }
+    }
+}
+
+// Sets a locale whose decimal separator is a comma: an installed one, or one built for the test.
+bool SetCommaLocale() {
+    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
+    for (const char* name : names)
+        if (setlocale(LC_ALL, name)) return true;
+    fs::path dir = fs::path(TW_TEST_HOME) / "locale";
+    if (!fs::exists(dir / "de_DE.UTF-8")) {
+        fs::create_directories(dir);
+        std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return false;
+    }
+    setenv("LOCPATH", dir.c_str(), 1);
+    return setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+}
+
+cPlayerProfile LoadText(const TempFolders& folders, const std::wstring& text,
+                        cPlayerProfile::eLoadResult* result = nullptr) {
+    fs::path path = folders.Folder() / "case.pro";
+    WriteProfileFile(path, text);
+    cPlayerProfile p;
+    cPlayerProfile::eLoadResult r = p.Load(path.wstring().c_str());
+    if (result) *result = r;
+    return p;
+}
+
+void SetGlobalSettings() {
+    g_settingsBlock.scorevol = 0.25f;
+    g_settingsBlock.envvol = 0.5f;
+    g_settingsBlock.sfxvol = 0.875f;
+    g_settingsBlock.windowed = true;
+    g_settingsBlock.widescreen = 1;
+    g_settingsBlock.wndPosX = 120;
+    g_settingsBlock.wndPosY = -40;
+}
+
+}  // namespace
+
+TEST(ProfileFile, FullProfileRoundTrip) {
+    TempFolders folders;
+    SetGlobalSettings();
+    cPlayerProfile saved = FullProfile();
+    ASSERT_TRUE(saved.Save(folders.FolderW().c_str()));
+    EXPECT_EQ(saved.GetFileName(), L"Anna Lee 2.pro");
+    EXPECT_EQ(folders.FolderFiles(), (std::set<std::string>{"Anna Lee 2.pro"})) << "no temporary file is left";
+
+    cPlayerProfile loaded;
+    ASSERT_EQ(loaded.Load((folders.FolderW() + L"Anna Lee 2.pro").c_str()), cPlayerProfile::LOAD_OK);
+    ExpectSameStoredFields(saved, loaded);
+
+    // The settings written are the global ones, and the saved profile took them too.
+    for (const cSettingsBlock* block : {&saved.settings, &loaded.settings}) {
+        EXPECT_EQ(block->scorevol, 0.25f);
+        EXPECT_EQ(block->envvol, 0.5f);
+        EXPECT_EQ(block->sfxvol, 0.875f);
+        EXPECT_TRUE(block->windowed);
+        EXPECT_EQ(block->widescreen, 1);
+        EXPECT_EQ(block->wndPosX, 120);
+        EXPECT_EQ(block->wndPosY, -40);
+    }
+
+    // Inventory: the non-persistent item is gone, the held item is back in its chapter, selected,
+    // and nothing is held; the current chapter itself is not stored.
+    EXPECT_EQ(Ids(loaded.chapters[0].ownedItems), (std::vector<int>{7, 5}));
+    EXPECT_EQ(Ids(loaded.chapters[1].ownedItems), (std::vector<int>{5}));
+    EXPECT_EQ(Ids(loaded.chapters[2].ownedItems), (std::vector<int>{11}));
+    EXPECT_EQ(loaded.GetSelectedItem(), Item(11)) << "the last inventory line of the file";
+    EXPECT_EQ(loaded.GetHeldItem(), nullptr);
+    EXPECT_EQ(loaded.GetCurrentChapter(), 0);
+    for (int c = 0; c < 7; ++c) EXPECT_TRUE(loaded.chapters[c].visibleItems.empty());
+
+    // A second save of the loaded profile writes the same bytes.
+    loaded.currentChapter = 1;
+    fs::path first = folders.Folder() / "Anna Lee 2.pro";
+    std::vector<uint8_t> before = ReadBytes(first);
+    loaded.SetFileName(L"again.pro");
+    ASSERT_TRUE(loaded.Save(folders.FolderW().c_str()));
+    EXPECT_EQ(ReadBytes(folders.Folder() / "again.pro"), before);
+}
+
+TEST(ProfileFile, FileLayout) {
+    TempFolders folders;
+    g_settingsBlock = cSettingsBlock();
+    cPlayerProfile p;
+    p.SetName(L"Bo");
+    p.GetGameProgress(0, 0).activeItems = {7, 12};
+    ASSERT_TRUE(p.Save(folders.FolderW().c_str()));
+    std::vector<uint8_t> bytes = ReadBytes(folders.Folder() / "Bo.pro");
+    ASSERT_GE(bytes.size(), 4u);
+    uint16_t first = (uint16_t)(bytes[0] | (bytes[1] << 8));
+    EXPECT_NE(first, 0xFEFF);
+    EXPECT_NE(first, 0xFFFE);
+    EXPECT_NE(first, (uint16_t)L's') << "the file is scrambled";
+
+    std::wstring text = ReadProfileText(folders.Folder() / "Bo.pro");
+    EXPECT_EQ(text.find(L'\r'), std::wstring::npos);
+    EXPECT_EQ(text.compare(0, 15, L"scorevol=1.000\n"), 0);
+    const wchar_t* expectedLines[] = {
+        L"\nwindowed=0\nwidescreen=-1\nwndPosX=0\nwndPosY=0\nplayer name=Bo\ngame type=0\nchapter progress=1\n",
+        L"\nchapter1 ftp=1\n", L"\nchapter7 ftp=1\nplaytime1=3600.000\n", L"\nplaytime7=420.000\ntutorial progress=0\n",
+        L"\nanti phishing warning=0\nhints tutorial=0\nhints2 tutorial=0\nskip tutorial=0\ntutbits=0\nchapter0hints=5\n",
+        L"boat visual progress0=0\nchapter0game0=0\nactiveItems00=7,12,\nsprogress00=0\nsmemdesc00=0\nskiplock00=35.000\n",
+        L"\nchapter0game1=0\nsprogress01=0\n", L"\nskiplock66=35.000\n",
+    };
+    for (const wchar_t* piece : expectedLines) EXPECT_NE(text.find(piece), std::wstring::npos) << platform::WideToUtf8(piece);
+    EXPECT_EQ(text.find(L"activeDuplicateItems"), std::wstring::npos) << "empty lists are not written";
+    EXPECT_EQ(text.find(L"inventory"), std::wstring::npos);
+    EXPECT_EQ(text.back(), L'\n');
+    EXPECT_EQ(text.substr(text.size() - 18), L"skiplock66=35.000\n") << "the last line";
+}
+
+// The exact bytes of a profile file, checked in once: a change here orphans every saved player.
+TEST(ProfileFile, GoldenBytes) {
+    TempFolders folders;
+    SetGlobalSettings();
+    cPlayerProfile p = FullProfile();
+    p.SetFileName(L"golden.pro");
+    ASSERT_TRUE(p.Save(folders.FolderW().c_str()));
+    std::vector<uint8_t> written = ReadBytes(folders.Folder() / "golden.pro");
+    fs::path golden = fs::path(TW_FIXTURES) / "profiles" / "golden.pro";
+    if (const char* regenerate = std::getenv("TW_WRITE_GOLDEN"); regenerate && *regenerate) {
+        fs::create_directories(golden.parent_path());
+        WriteBytes(golden, written);
+    }
+    ASSERT_TRUE(fs::exists(golden)) << golden;
+    EXPECT_TRUE(ReadBytes(golden) == written) << "the profile file format changed";
+
+    // And the checked-in file still loads into the same profile.
+    cPlayerProfile loaded;
+    ASSERT_EQ(loaded.Load(golden.wstring().c_str()), cPlayerProfile::LOAD_OK);
+    ExpectSameStoredFields(p, loaded);
+}
+
+TEST(ProfileFile, FloatsIgnoreTheProcessLocale) {
+    TempFolders folders;
+    if (!SetCommaLocale()) GTEST_SKIP() << "no comma locale could be set";
+    char buffer[16];
+    snprintf(buffer, sizeof buffer, "%.1f", 0.5);
+    ASSERT_STREQ(buffer, "0,5") << "the locale really uses a comma";
+
+    SetGlobalSettings();
+    cPlayerProfile p = FullProfile();
+    ASSERT_TRUE(p.Save(folders.FolderW().c_str()));
+    std::wstring text = ReadProfileText(folders.Folder() / "Anna Lee 2.pro");
+    EXPECT_NE(text.find(L"\nsfxvol=0.875\n"), std::wstring::npos);
+    EXPECT_NE(text.find(L"\nplaytime1=100.250\n"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"0,875"), std::wstring::npos);
+
+    cPlayerProfile loaded;
+    ASSERT_EQ(loaded.Load((folders.FolderW() + L"Anna Lee 2.pro").c_str()), cPlayerProfile::LOAD_OK);
+    ExpectSameStoredFields(p, loaded);
+    EXPECT_EQ(loaded.settings.sfxvol, 0.875f);
+    setlocale(LC_ALL, "C");
+}
+
+TEST(ProfileFile, LoadRules) {
+    TempFolders folders;
+    DefineTestItems();
+    struct Case {
+        const char* what;
+        std::wstring text;
+        std::function<void(const cPlayerProfile&)> check;
+    };
+    const Case cases[] = {
+        {"keys match without regard to case", L"PLAYER NAME=Bob\nGame Type=1\nChapter0Hints=3\nACTIVEITEMS12=4,\n",
+         [](const cPlayerProfile& p) {
+             EXPECT_STREQ(p.GetName(), L"Bob");
+             EXPECT_EQ(p.gameType, 1);
+             EXPECT_EQ(p.chapters[0].hints, 3);
+             EXPECT_EQ(p.chapters[1].games[2].activeItems, std::vector<int>{4});
+         }},
+        {"repeated list keys append", L"activeItems00=1,2,\nactiveItems00=3,\ngenPurpose66=9,\n",
+         [](const cPlayerProfile& p) {
+             EXPECT_EQ(p.chapters[0].games[0].activeItems, (std::vector<int>{1, 2, 3}));
+             EXPECT_EQ(p.chapters[6].games[6].genPurpose, std::vector<int>{9});
+         }},
+        {"repeated scalars: the last wins", L"chapter0hints=3\nchapter0hints=7\nplayer name=A\nplayer name=B\n",
+         [](const cPlayerProfile& p) {
+             EXPECT_EQ(p.chapters[0].hints, 7);
+             EXPECT_STREQ(p.GetName(), L"B");
+         }},
+        {"unknown keys are ignored",
+         L"bogus=5\nchapter9hints=3\nactiveItems77=1,\nplaytime0=5\nplaytime8=5\nchapter0 ftp=0\nchapter7hints=2\n",
+         [](const cPlayerProfile& p) {
+             cPlayerProfile fresh;
+             for (int c = 0; c < 7; ++c) {
+                 EXPECT_EQ(p.chapters[c].hints, fresh.chapters[c].hints);
+                 EXPECT_EQ(p.timeLeft[c], fresh.timeLeft[c]);
+                 EXPECT_EQ(p.chapters[c].ftp, 1);
+             }
+         }},
+        {"a=b=c takes b as the key", L"x=player name=Zed\n", [](const cPlayerProfile& p) { EXPECT_STREQ(p.GetName(), L"Zed"); }},
+        {"no name gives Guest", L"game type=2\n", [](const cPlayerProfile& p) { EXPECT_STREQ(p.GetName(), L"Guest"); }},
+        {"inventory: order, duplicates, unknown ids",
+         L"chapter0inventory=5\nchapter0inventory=999\nchapter0inventory=7\nchapter0inventory=5\nchapter0inventory=abc\n",
+         [](const cPlayerProfile& p) {
+             EXPECT_EQ(Ids(p.chapters[0].ownedItems), (std::vector<int>{7, 5}));
+             EXPECT_EQ(p.GetSelectedItem(), Item(5));
+         }},
+        {"the last inventory line is selected whatever its chapter", L"chapter0inventory=5\nchapter3inventory=11\n",
+         [](const cPlayerProfile& p) {
+             EXPECT_EQ(p.GetSelectedItem(), Item(11));
+             EXPECT_EQ(Ids(p.chapters[3].ownedItems), std::vector<int>{11});
+             EXPECT_EQ(p.GetCurrentChapter(), 0);
+         }},
+        {"play time is capped at four times the limit and floored at 0",
+         L"playtime1=99999\nplaytime2=-5\nplaytime6=99999\nplaytime7=12.5\n",
+         [](const cPlayerProfile& p) {
+             EXPECT_EQ(p.timeLeft[0], 14400.0f);
+             EXPECT_EQ(p.timeLeft[1], 0.0f);
+             EXPECT_EQ(p.timeLeft[5], 2400.0f);
+             EXPECT_EQ(p.timeLeft[6], 12.5f);
+         }},
+        {"clocks and volumes that are no numbers keep their values",
+         L"playtime1=nan\nplaytime2=inf\nplaytime3=-inf\nplaytime4=1e39\nscorevol=nan\nenvvol=1e300\nskiplock00=inf\n",
+         [](const cPlayerProfile& p) {
+             for (int c = 0; c < 4; ++c) EXPECT_EQ(p.timeLeft[c], 3600.0f) << c;
+             EXPECT_EQ(p.settings.scorevol, 1.0f);
+             EXPECT_EQ(p.settings.envvol, 1.0f);
+             EXPECT_EQ(p.chapters[0].games[0].skiplock, 35.0f);
+         }},
+        {"garbage numbers read as 0", L"sfxvol=abc\nchapter0hints=x\nsprogress11=--4\n",
+         [](const cPlayerProfile& p) {
+             EXPECT_EQ(p.settings.sfxvol, 0.0f);
+             EXPECT_EQ(p.chapters[0].hints, 0);
+             EXPECT_EQ(p.chapters[1].games[1].sprogress, 0);
+         }},
+        {"chapter progress is capped at 7", L"chapter progress=9\n", [](const cPlayerProfile& p) { EXPECT_EQ(p.chapterProgress, 7); }},
+        {"chapter progress 0 stays", L"chapter progress=0\n", [](const cPlayerProfile& p) { EXPECT_EQ(p.chapterProgress, 0); }},
+        {"negative chapter progress", L"chapter progress=-3\n", [](const cPlayerProfile& p) { EXPECT_EQ(p.chapterProgress, 0); }},
+        {"a minus sign only separates list entries", L"activeItems00=12,-3,45\n",
+         [](const cPlayerProfile& p) { EXPECT_EQ(p.chapters[0].games[0].activeItems, (std::vector<int>{12, 3})); }},
+        {"indexes and counts are kept in range",
+         L"game type=99999999999\nchapter0hints=-5\nchapter1hints=100000\nboat visual progress3=1000\n"
+         L"boat visual progress4=-2\nsprogress00=-7\nsmemdesc00=-1\nwidescreen=7\nchapter1 ftp=5\nchapter2 ftp=-1\n"
+         L"tutorial progress=-1\nactiveItems00=99999999999999999999,\n",
+         [](const cPlayerProfile& p) {
+             EXPECT_EQ(p.gameType, 0);
+             EXPECT_EQ(p.chapters[0].hints, 0);
+             EXPECT_EQ(p.chapters[1].hints, 99);
+             EXPECT_EQ(p.chapters[3].boatVisualProgress, 33);
+             EXPECT_EQ(p.chapters[4].boatVisualProgress, 0);
+             EXPECT_EQ(p.chapters[0].games[0].sprogress, 0);
+             EXPECT_EQ(p.chapters[0].games[0].smemdesc, 0);
+             EXPECT_EQ(p.settings.widescreen, -1);
+             EXPECT_EQ(p.chapters[0].ftp, 1);
+             EXPECT_EQ(p.chapters[1].ftp, 0);
+             EXPECT_EQ(p.tutorialProgress, 0);
+             EXPECT_EQ(p.chapters[0].games[0].activeItems, std::vector<int>{2147483647});
+         }},
+        {"game types in range are taken", L"game type=2\nwidescreen=2\nwindowed=5\nsprogress00=16\n",
+         [](const cPlayerProfile& p) {
+             EXPECT_EQ(p.gameType, 2);
+             EXPECT_EQ(p.settings.widescreen, 2);
+             EXPECT_TRUE(p.settings.windowed);
+             EXPECT_EQ(p.chapters[0].games[0].sprogress, 16);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cPlayerProfile::eLoadResult result;
+        cPlayerProfile p = LoadText(folders, c.text, &result);
+        EXPECT_EQ(result, cPlayerProfile::LOAD_OK);
+        c.check(p);
+    }
+}
+
+TEST(ProfileFile, ListsAreCappedWhateverTheFileRepeats) {
+    TempFolders folders;
+    std::wstring line = L"foundHints00=";
+    for (int i = 0; i < 200; ++i) line += L"1,";
+    line += L"\n";
+    std::wstring text;
+    for (int i = 0; i < 50; ++i) text += line;
+    cPlayerProfile p = LoadText(folders, text);
+    EXPECT_EQ(p.chapters[0].games[0].foundHints.size(), 1024u);
+}
+
+TEST(ProfileFile, MissingAndEmptyFilesGiveDefaults) {
+    TempFolders folders;
+    cPlayerProfile missing;
+    EXPECT_EQ(missing.Load((folders.FolderW() + L"none.pro").c_str()), cPlayerProfile::LOAD_UNREADABLE);
+    EXPECT_STREQ(missing.GetName(), L"Guest");
+    EXPECT_EQ(missing.Load(nullptr), cPlayerProfile::LOAD_UNREADABLE);
+
+    WriteBytes(folders.Folder() / "empty.pro", {});
+    cPlayerProfile empty;
+    EXPECT_EQ(empty.Load((folders.FolderW() + L"empty.pro").c_str()), cPlayerProfile::LOAD_UNREADABLE);
+    EXPECT_EQ(empty.timeLeft[0], 3600.0f);
+}
+
+TEST(ProfileFile, NamesTheGameCannotMakeRejectTheFile) {
+    TempFolders folders;
+    const std::wstring names[] = {L"../../escape", L"..", L"a/b", L"/abs/path", L"back\\slash", std::wstring(128, L'n'),
+                                  std::wstring(1500, L'n'), L"   ", L"Zoë"};
+    for (const std::wstring& name : names) {
+        SCOPED_TRACE(platform::WideToUtf8(name));
+        cPlayerProfile::eLoadResult result;
+        cPlayerProfile p = LoadText(folders, L"game type=1\nplayer name=" + name + L"\nchapter0hints=3\n", &result);
+        EXPECT_EQ(result, cPlayerProfile::LOAD_REJECTED);
+        EXPECT_STREQ(p.GetName(), L"Guest") << "the name field never takes such a name";
+    }
+    // A later valid name line settles it: the name as stored is what counts.
+    cPlayerProfile::eLoadResult result;
+    cPlayerProfile p = LoadText(folders, L"player name=../x\nplayer name=Kim\n", &result);
+    EXPECT_EQ(result, cPlayerProfile::LOAD_OK);
+    EXPECT_STREQ(p.GetName(), L"Kim");
+    p = LoadText(folders, L"player name=" + std::wstring(127, L'k') + L"\n", &result);
+    EXPECT_EQ(result, cPlayerProfile::LOAD_OK);
+}
+
+TEST(ProfileFile, SaveNeverLeavesTheFolder) {
+    TempFolders folders;
+    const std::set<std::string> before = folders.SandboxEntries();
+    cPlayerProfile named;
+    named.SetName(L"../escape");
+    EXPECT_FALSE(named.Save(folders.FolderW().c_str()));
+    cPlayerProfile filed;
+    for (const wchar_t* fileName : {L"../escape.pro", L"..", L"sub/x.pro", L"a\\b.pro"}) {
+        filed.SetFileName(fileName);
+        EXPECT_FALSE(filed.Save(folders.FolderW().c_str())) << platform::WideToUtf8(fileName);
+    }
+    EXPECT_FALSE(filed.Save(nullptr));
+    EXPECT_EQ(folders.SandboxEntries(), before);
+    EXPECT_GE(folders.LogErrorCount(), 6);
+}
+
+TEST(ProfileFile, FailedSaveIsReportedAndKeepsThePreviousFile) {
+    TempFolders folders;
+    g_settingsBlock = cSettingsBlock();
+    cPlayerProfile p;
+    p.SetName(L"Ria");
+    p.chapters[0].hints = 4;
+    ASSERT_TRUE(p.Save(folders.FolderW().c_str()));
+    std::vector<uint8_t> good = ReadBytes(folders.Folder() / "Ria.pro");
+
+    // A folder that does not exist: nothing saved, reported, nothing taken from the global block.
+    g_settingsBlock.sfxvol = 0.125f;
+    p.chapters[0].hints = 9;
+    int errors = folders.LogErrorCount();
+    EXPECT_FALSE(p.Save((folders.Root().wstring() + L"/missing/").c_str()));
+    EXPECT_GT(folders.LogErrorCount(), errors);
+    EXPECT_EQ(p.settings.sfxvol, 1.0f);
+
+    // The temporary file beside it cannot be made: the old file stays whole.
+    fs::create_directory(folders.Folder() / "Ria.pro.tmp");
+    EXPECT_FALSE(p.Save(folders.FolderW().c_str()));
+    EXPECT_EQ(ReadBytes(folders.Folder() / "Ria.pro"), good);
+    fs::remove(folders.Folder() / "Ria.pro.tmp");
+    EXPECT_TRUE(p.Save(folders.FolderW().c_str()));
+    EXPECT_NE(ReadBytes(folders.Folder() / "Ria.pro"), good);
+}
+
+TEST(ProfileFile, TruncatedFilesLoadWhatTheyHold) {
+    TempFolders folders;
+    SetGlobalSettings();
+    cPlayerProfile full = FullProfile();
+    full.SetFileName(L"full.pro");
+    ASSERT_TRUE(full.Save(folders.FolderW().c_str()));
+    std::vector<uint8_t> bytes = ReadBytes(folders.Folder() / "full.pro");
+    for (size_t size = 0; size < bytes.size(); size += 97) {
+        std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + (long)size);
+        WriteBytes(folders.Folder() / "cut.pro", cut);
+        cPlayerProfile p;
+        cPlayerProfile::eLoadResult result = p.Load((folders.FolderW() + L"cut.pro").c_str());
+        EXPECT_NE(result, cPlayerProfile::LOAD_REJECTED) << size;
+        EXPECT_TRUE(cPlayerProfile::IsValidName(p.GetName())) << size;
+    }
+}
+
+// Random damage to a real file: the reader never crashes and every value lands in its range.
+TEST(ProfileFile, FuzzedFilesStayInRange) {
+    TempFolders folders;
+    DefineTestItems();
+    SetGlobalSettings();
+    cPlayerProfile full = FullProfile();
+    full.SetFileName(L"seed.pro");
+    ASSERT_TRUE(full.Save(folders.FolderW().c_str()));
+    const std::vector<uint8_t> seed = ReadBytes(folders.Folder() / "seed.pro");
+    const std::wstring interesting[] = {L"=", L"\n", L"\r", L"-", L"9999999999", L"nan", L",", L"player name=",
+                                        L"chapter2inventory=", L"playtime3=", L"..", L"/"};
+    std::mt19937 random(1234);
+    const fs::path path = folders.Folder() / "fuzz.pro";
+    for (int round = 0; round < 800; ++round) {
+        std::vector<uint8_t> bytes = seed;
+        int edits = 1 + (int)(random() % 8);
+        for (int e = 0; e < edits && bytes.size() > 2; ++e) {
+            // Mostly whole units: a file shifted by one byte is one endless line, which the reader
+            // reports unit by unit; a few rounds still do that.
+            size_t at = random() % bytes.size();
+            size_t unit = at & ~(size_t)1;
+            switch (random() % 5) {
+                case 0: bytes[at] = (uint8_t)random(); break;
+                case 1: bytes.erase(bytes.begin() + (long)unit, bytes.begin() + (long)std::min(bytes.size(), unit + 2 * (random() % 32))); break;
+                case 2: {
+                    std::vector<uint8_t> piece = ScrambledBytes(interesting[random() % std::size(interesting)]);
+                    bytes.insert(bytes.begin() + (long)unit, piece.begin(), piece.end());
+                    break;
+                }
+                case 3: bytes.resize(round % 50 == 0 ? at : unit); break;
+                default: {
+                    uint16_t value = (uint16_t)(random() % 0x80) ^ cBinaryCipher::XOR_MASK;  // a plain ASCII unit
+                    bytes[unit] = (uint8_t)(value & 0xFF);
+                    if (unit + 1 < bytes.size()) bytes[unit + 1] = (uint8_t)(value >> 8);
+                    break;
+                }
+            }
+        }
+        WriteBytes(path, bytes);
+        cPlayerProfile p;
+        p.Load(path.wstring().c_str());
+        ASSERT_TRUE(p.chapterProgress >= 0 && p.chapterProgress <= 7) << round;
+        ASSERT_TRUE(p.gameType >= 0 && p.gameType <= 2) << round;
+        ASSERT_TRUE(cPlayerProfile::IsValidName(p.GetName())) << round;
+        for (int c = 0; c < 7; ++c) {
+            ASSERT_TRUE(std::isfinite(p.timeLeft[c]) && p.timeLeft[c] >= 0.0f && p.timeLeft[c] <= p.survivorLimits[c] * 240.0f) << round;
+            ASSERT_TRUE(p.chapters[c].hints >= 0 && p.chapters[c].hints <= 99) << round;
+            ASSERT_TRUE(p.chapters[c].boatVisualProgress >= 0 && p.chapters[c].boatVisualProgress <= 33) << round;
+            ASSERT_LE(p.chapters[c].ownedItems.size(), 4u) << round;
+            for (const cGameProgress& g : p.chapters[c].games) {
+                ASSERT_LE(g.genPurpose.size(), 1024u);
+                ASSERT_TRUE(std::isfinite(g.skiplock));
+                ASSERT_GE(g.sprogress, 0);
+            }
+        }
+        ASSERT_TRUE(std::isfinite(p.settings.scorevol) && std::isfinite(p.settings.envvol) && std::isfinite(p.settings.sfxvol));
+        ASSERT_TRUE(p.settings.widescreen >= -1 && p.settings.widescreen <= 2);
+    }
+}
+
+// Profiles are first read before any item exists; a save in that window must keep the inventory.
+TEST(ProfileFile, SaveBeforeTheItemsExistKeepsTheInventory) {
+    TempFolders folders;
+    if (!g_inventoryCatalogue.IsEmpty()) GTEST_SKIP() << "needs a process without items (ctest runs each test alone)";
+    WriteProfileFile(folders.Folder() / "Nia.pro",
+                     L"player name=Nia\nchapter0inventory=7\nchapter0inventory=5\nchapter2inventory=11\n"
+                     L"chapter2inventory=11\nchapter0inventory=9\nchapter0inventory=4242\n");
+    cPlayerProfile early;
+    ASSERT_EQ(early.Load((folders.FolderW() + L"Nia.pro").c_str()), cPlayerProfile::LOAD_OK);
+    early.SetFileName(L"Nia.pro");
+    EXPECT_TRUE(early.chapters[0].ownedItems.empty());
+    EXPECT_EQ(early.GetSelectedItem(), nullptr);
+    ASSERT_TRUE(early.Save(folders.FolderW().c_str()));
+
+    DefineTestItems();
+    cPlayerProfile later;
+    ASSERT_EQ(later.Load((folders.FolderW() + L"Nia.pro").c_str()), cPlayerProfile::LOAD_OK);
+    // Nothing could be told about the ids then, so all come back; 4242 is still unknown.
+    EXPECT_EQ(Ids(later.chapters[0].ownedItems), (std::vector<int>{7, 5, 9}));
+    EXPECT_EQ(Ids(later.chapters[2].ownedItems), std::vector<int>{11});
+    EXPECT_EQ(later.GetSelectedItem(), Item(11));
+
+    // Once the items exist, a profile still holding ids from the early load writes them once,
+    // drops the non-persistent one and adds what it picked up since.
+    early.AddInventoryItem(Item(11), true);
+    ASSERT_TRUE(early.Save(folders.FolderW().c_str()));
+    std::wstring text = ReadProfileText(folders.Folder() / "Nia.pro");
+    EXPECT_NE(text.find(L"chapter0inventory=7\nchapter0inventory=5\nchapter0inventory=4242\nchapter0inventory=11\n"),
+              std::wstring::npos);
+    EXPECT_EQ(text.find(L"inventory=9\n"), std::wstring::npos);
+
+    // A chapter reset drops what the chapter held, including ids still waiting for their items.
+    early.ResetChapter(2);
+    ASSERT_TRUE(early.Save(folders.FolderW().c_str()));
+    EXPECT_EQ(ReadProfileText(folders.Folder() / "Nia.pro").find(L"chapter2inventory"), std::wstring::npos);
+}

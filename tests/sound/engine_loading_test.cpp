@@ -1,0 +1,322 @@
+// Loading from the current archive, and the DirectSound WAV player with its reader and buffers.
+#include "engine/core/cPAKFileManager.h"
+#include "engine/core/cScopedPAKSelection.h"
+#include "engine/sound/cDirectSoundDevice.h"
+#include "engine/sound/cMultiSoundBuffer.h"
+#include "engine/sound/cRiffWaveReader.h"
+#include "engine/sound/cWavePlayer.h"
+#include "engine_fixture.h"
+#include "platform/dsound.h"
+#include "tools/lib/PakBuilder.h"
+
+using namespace soundtest;
+
+namespace {
+
+class Archive : public SoundEngineTest {
+protected:
+    std::wstring MakePak(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+        twtools::PakBuilder pak(1, 77);
+        for (const auto& f : files) EXPECT_TRUE(pak.Add(f.first, f.second));
+        std::string path = dir + "/sounds.pak";
+        EXPECT_TRUE(pak.WriteTo(path));
+        std::wstring wide = platform::Utf8ToWide(path);
+        g_pakFileManager.AddPAK(wide.c_str());
+        return wide;
+    }
+};
+
+// A WAV of 16-bit mono PCM at 44.1 kHz holding `frames` frames of `value`.
+std::vector<uint8_t> ConstantWave(int frames, int16_t value, int bits = 16, int rate = 44100) {
+    WaveSpec spec;
+    spec.rate = rate;
+    spec.bits = bits;
+    if (bits == 16) spec.data = Pcm16Bytes(std::vector<int16_t>((size_t)frames, value));
+    else spec.data = std::vector<uint8_t>((size_t)frames, (uint8_t)value);
+    return MakeWave(spec);
+}
+
+class Wave : public SoundEngineTest {
+protected:
+    void SetUp() override {
+        platform::SetManualClock(true);
+        platform::SetSoundOutput(platform::SoundOutput::Pumped);
+        dir = TempDir();
+        logPath = dir + "/log.txt";
+        std::remove(logPath.c_str());
+        g_logger.SetPath(platform::Utf8ToWide(logPath).c_str());
+        g_eventQueue.AddListener(ForwardToSoundEngine);
+        engine = cSoundEngine::Instance();
+        ASSERT_TRUE(engine->Init(cSoundEngine::MODE_DIRECTSOUND));
+    }
+    std::wstring WaveFile(int id, const std::vector<uint8_t>& bytes) {
+        std::string path = dir + "/w" + std::to_string(id) + ".wav";
+        EXPECT_TRUE(tools::WriteBytes(path, bytes));
+        std::wstring wide = platform::Utf8ToWide(path);
+        engine->RegisterSound(wide.c_str(), id);
+        return wide;
+    }
+    static cWaveSoundEntry* WaveEntry(int id) {
+        return g_waveSoundBank.FindIf([id](const cWaveSoundEntry& e) { return e.id == id; });
+    }
+};
+
+}  // namespace
+
+TEST_F(Archive, StreamPlaysFromItsOwnCopyAfterTheArchiveLetsGo) {
+    std::wstring pak = MakePak({{"gameplay1.ogg", tools::MakeSineOgg(1, 44100, 1.0, 441)},
+                                {"ambience1.ogg", tools::MakeSineOgg(1, 44100, 0.5, 200)}});
+    engine->RegisterSound(L"data/sounds/score/gameplay1.ogg", 300100);
+    engine->RegisterSound(L"data/sounds/environments/ambience1.ogg", 300000);
+    {
+        cScopedPAKSelection selection(pak.c_str());
+        ASSERT_TRUE(selection.IsSelected());
+        ASSERT_TRUE(engine->LoadSound(300100, false, true));
+        ASSERT_TRUE(engine->LoadSound(300000, false, false));
+    }
+    ASSERT_NE(Entry(300100)->stream, nullptr);
+    EXPECT_EQ(Entry(300100)->lengthMs, 1000u);
+    EXPECT_NE(Entry(300000)->sample, nullptr);
+    engine->PlayScore(300100, 1.0f, 0.0f, 0.0f, false, false);
+    engine->PlayEnv(300000, 1.0f, 0.0f, 0.0f, false, false);
+    Run(0.9);
+    EXPECT_TRUE(engine->IsScorePlaying(300100));
+    Run(0.2);
+    EXPECT_FALSE(engine->IsScorePlaying(300100));
+    EXPECT_EQ(Count(EV_SOUND_SCORE_ENDED, 300100), 1);
+    EXPECT_EQ(Count(EV_SOUND_ENV_ENDED, 300000), 1);
+}
+
+TEST_F(Archive, AFileTheArchiveLacksIsNotTakenFromTheDisk) {
+    std::wstring onDisk = MakeSound(300105, 0.5);  // exists on disk, not in the archive
+    std::wstring pak = MakePak({{"other.ogg", tools::MakeSineOgg(1, 44100, 0.2, 441)}});
+    cScopedPAKSelection selection(pak.c_str());
+    EXPECT_FALSE(engine->LoadSound(300105, false, true));
+    EXPECT_TRUE(Logged("cFMODPlayer", 256));  // no stream...
+    EXPECT_TRUE(Logged("cFMODPlayer", 406));  // ...and no sample either
+    EXPECT_TRUE(Logged("cFMODPlayer", 428));
+    EXPECT_EQ(engine->GetSfxPlayer()->GetSoundCount(), 0);
+}
+
+TEST_F(Archive, DamagedOggInTheArchiveFailsTheLoadCleanly) {
+    std::vector<uint8_t> bad = tools::MakeSineOgg(1, 44100, 0.5, 441);
+    bad.resize(40);
+    std::wstring pak = MakePak({{"broken.ogg", bad}});
+    engine->RegisterSound(L"data/x/broken.ogg", 42);
+    cScopedPAKSelection selection(pak.c_str());
+    EXPECT_FALSE(engine->LoadSound(42, false, true));
+    EXPECT_FALSE(engine->LoadSound(42, false, false));
+    EXPECT_EQ(engine->GetSfxPlayer()->GetSoundCount(), 0);
+}
+
+// ---- DirectSound WAV player
+
+TEST(WaveVolume, AttenuationTable) {
+    struct Case {
+        float factor;
+        LONG attenuation;
+    };
+    const Case cases[] = {{1.0f, 0}, {0.5f, -693}, {0.01f, -4605}, {0.0f, -10000}, {-1.0f, -10000},
+                          {2.0f, 0}, {1e-9f, -10000}};
+    for (const Case& c : cases) EXPECT_EQ(cWavePlayer::ToAttenuation(c.factor), c.attenuation) << c.factor;
+}
+
+TEST_F(Wave, PlaysAWavFileToItsEndWithOneEvent) {
+    WaveFile(600, ConstantWave(4410, 8000));
+    ASSERT_TRUE(engine->LoadSound(600, false, false));
+    EXPECT_FALSE(engine->LoadSound(600, true, false));
+    EXPECT_TRUE(Logged("cWavePlayer", 129));
+    engine->PlaySfx(600, 0.5f, 0.0f, 0.0f, false, false);
+    EXPECT_EQ(WaveEntry(600)->sound->GetVolume(), -693);
+    std::vector<int16_t> out = Pump(2000);
+    EXPECT_NEAR(out[0], 8000 * std::pow(10.0, -693 / 2000.0), 2);
+    Run(0.12);
+    EXPECT_FALSE(engine->IsSfxPlaying(600));
+    EXPECT_EQ(Count(EV_SOUND_SFX_ENDED, 600), 1);
+}
+
+TEST_F(Wave, PausedSoundIsNotFinishedAndALoopResumesLooping) {
+    WaveFile(601, ConstantWave(4410, 8000));
+    ASSERT_TRUE(engine->LoadSound(601, false, false));
+    iSoundPlayer* sfx = engine->GetSfxPlayer();
+    sfx->Play(601, 1.0f, EV_SOUND_SFX_ENDED, true, true, 0.0f);
+    Run(0.05);
+    sfx->Pause(601);
+    IDirectSoundBuffer* buffer = WaveEntry(601)->sound->GetBuffer(0);
+    DWORD at = platform::SoundBufferPosition(buffer);
+    Run(1.0);
+    EXPECT_EQ(Count(EV_SOUND_SFX_ENDED), 0);
+    EXPECT_EQ(platform::SoundBufferPosition(buffer), at);
+    sfx->Resume(601);
+    Run(1.0);
+    EXPECT_TRUE(WaveEntry(601)->sound->IsPlaying());
+    EXPECT_EQ(Count(EV_SOUND_SFX_ENDED), 0);
+    sfx->Stop(601);
+    Run(0.1);
+    EXPECT_EQ(Count(EV_SOUND_SFX_ENDED), 0);
+}
+
+TEST_F(Wave, FadesAndPositionsInAttenuationAndBytes) {
+    WaveFile(602, ConstantWave(44100, 8000));
+    ASSERT_TRUE(engine->LoadSound(602, false, false));
+    iSoundPlayer* sfx = engine->GetSfxPlayer();
+    sfx->Play(602, 1.0f, -1, true, false, 0.5f);
+    EXPECT_EQ(platform::SoundBufferPosition(WaveEntry(602)->sound->GetBuffer(0)), 44100u);
+    sfx->Fade(602, -1.0f, 0.0f, 0.2f, EV_SOUND_SFX_FADED_OUT);
+    Run(0.25);
+    EXPECT_EQ(Count(EV_SOUND_SFX_FADED_OUT, 602), 1);
+    EXPECT_EQ(WaveEntry(602)->sound->GetVolume(), -10000);
+    sfx->SetPosition(9999, 1.0f);
+    EXPECT_TRUE(Logged("cWavePlayer", 627));
+}
+
+TEST_F(Wave, NoStreamingAndNoSoundFromMissingOrDamagedFiles) {
+    WaveFile(603, ConstantWave(100, 1));
+    EXPECT_FALSE(engine->LoadSound(603, false, true));
+    EXPECT_TRUE(Logged("cSoundEngine", 468));
+    engine->RegisterSound(L"/nowhere/missing.wav", 604);
+    EXPECT_FALSE(engine->LoadSound(604, false, false));
+    EXPECT_TRUE(Logged("cWavePlayer", 191));
+    WaveSpec lying;
+    lying.data = std::vector<uint8_t>(100, 1);
+    lying.dataSizeOverride = 1u << 30;
+    WaveFile(605, MakeWave(lying));
+    EXPECT_FALSE(engine->LoadSound(605, false, false));
+    WaveFile(606, MakeWave(WaveSpec{}));  // no data: nothing to play
+    EXPECT_FALSE(engine->LoadSound(606, false, false));
+    EXPECT_EQ(engine->GetSfxPlayer()->GetSoundCount(), 0);
+}
+
+TEST_F(Wave, LoadsFromTheCurrentArchive) {
+    twtools::PakBuilder pak(2, 9);
+    pak.Add("bell.wav", ConstantWave(441, 100));
+    std::string path = dir + "/intro.pak";
+    ASSERT_TRUE(pak.WriteTo(path));
+    std::wstring wide = platform::Utf8ToWide(path);
+    g_pakFileManager.AddPAK(wide.c_str());
+    engine->RegisterSound(L"data/intro/bell.wav", 10);
+    engine->RegisterSound(L"data/intro/none.wav", 11);
+    cScopedPAKSelection selection(wide.c_str());
+    EXPECT_TRUE(engine->LoadSound(10, false, false));
+    EXPECT_FALSE(engine->LoadSound(11, false, false));
+    EXPECT_TRUE(Logged("cWavePlayer", 171));
+}
+
+TEST(WaveDevice, WithoutAnOutputTheDeviceStartsButMakesNoSounds) {
+    platform::SetSoundOutput(platform::SoundOutput::None);
+    cDirectSoundDevice device;
+    EXPECT_TRUE(device.Initialise(nullptr, DSSCL_PRIORITY));
+    EXPECT_EQ(device.GetInterface(), nullptr);
+    std::vector<uint8_t> wav = ConstantWave(100, 5);
+    cMultiSoundBuffer* sound = reinterpret_cast<cMultiSoundBuffer*>(1);
+    EXPECT_TRUE(FAILED(device.CreateSoundFromMemory(&sound, wav.data(), wav.size(), DSBCAPS_CTRLVOLUME,
+                                                     DS3DALG_DEFAULT, 1)));
+    EXPECT_EQ(sound, nullptr);
+}
+
+namespace {
+// A buffer larger than its data, as a sound made for a longer WAV would be.
+struct BufferFixture {
+    IDirectSound8* ds = nullptr;
+    IDirectSoundBuffer* buffer = nullptr;
+    BufferFixture(int bits, DWORD bytes, DWORD flags = DSBCAPS_CTRLVOLUME) {
+        platform::SetSoundOutput(platform::SoundOutput::Pumped);
+        DirectSoundCreate8(nullptr, &ds, nullptr);
+        WAVEFORMATEX f{};
+        f.wFormatTag = WAVE_FORMAT_PCM;
+        f.nChannels = 1;
+        f.nSamplesPerSec = 44100;
+        f.wBitsPerSample = (WORD)bits;
+        f.nBlockAlign = (WORD)(bits / 8);
+        f.nAvgBytesPerSec = 44100u * f.nBlockAlign;
+        DSBUFFERDESC d{};
+        d.dwSize = sizeof(d);
+        d.dwFlags = flags;
+        d.dwBufferBytes = bytes;
+        d.lpwfxFormat = &f;
+        ds->CreateSoundBuffer(&d, &buffer, nullptr);
+    }
+    ~BufferFixture() { ds->Release(); }
+    std::vector<uint8_t> Contents() {
+        void* p = nullptr;
+        DWORD n = 0;
+        buffer->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER);
+        std::vector<uint8_t> bytes(static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + n);
+        buffer->Unlock(p, n, nullptr, 0);
+        return bytes;
+    }
+};
+}  // namespace
+
+TEST(WaveBuffer, ShortDataIsFollowedBySilenceOrRepeated) {
+    struct Case {
+        int bits;
+        bool repeat;
+        std::vector<uint8_t> expected;
+    };
+    const Case cases[] = {
+        {8, false, {7, 7, 7, 0x80, 0x80, 0x80, 0x80, 0x80}},
+        {8, true, {7, 7, 7, 7, 7, 7, 7, 7}},
+        {16, false, {7, 0, 7, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        BufferFixture f(c.bits, 8);
+        auto reader = std::make_unique<cRiffWaveReader>();
+        std::vector<uint8_t> wav = c.bits == 8 ? ConstantWave(3, 7, 8) : ConstantWave(2, 7);
+        ASSERT_TRUE(reader->OpenMemory(wav.data(), wav.size()));
+        wav.assign(wav.size(), 0xEE);  // the reader keeps its own copy
+        cMultiSoundBuffer sound({f.buffer}, 8, std::move(reader), DSBCAPS_CTRLVOLUME);
+        if (c.repeat) sound.FillBuffer(f.buffer, true);
+        EXPECT_EQ(f.Contents(), c.expected) << c.bits << (c.repeat ? " repeat" : "");
+    }
+}
+
+TEST(WaveBuffer, LostBufferIsRestoredAndRefilledButNotWaitedForForever) {
+    platform::SetManualClock(true);  // the 10 ms sleeps only move the clock
+    BufferFixture f(8, 4);
+    auto reader = std::make_unique<cRiffWaveReader>();
+    std::vector<uint8_t> wav = ConstantWave(4, 9, 8);
+    ASSERT_TRUE(reader->OpenMemory(wav.data(), wav.size()));
+    f.buffer->AddRef();
+    cMultiSoundBuffer sound({f.buffer}, 4, std::move(reader), DSBCAPS_CTRLVOLUME);
+    platform::SetSoundBufferLost(f.buffer, 3);
+    EXPECT_EQ(sound.Play(0, 0, 0, 0, 0), DS_OK);
+    EXPECT_EQ(f.Contents(), (std::vector<uint8_t>{9, 9, 9, 9}));  // refilled after the restore
+    EXPECT_TRUE(sound.IsPlaying());
+    platform::SetSoundBufferLost(f.buffer, -1);
+    EXPECT_EQ(sound.Play(0, 0, 0, 0, 0), DSERR_BUFFERLOST);
+    EXPECT_FALSE(sound.IsPlaying());
+    f.buffer->Release();
+}
+
+TEST(WaveReader, ReadsNoMoreThanTheDataChunk) {
+    WaveSpec spec;
+    spec.data = {1, 2, 3, 4, 5, 6};
+    std::vector<uint8_t> wav = MakeWave(spec);
+    cRiffWaveReader reader;
+    ASSERT_TRUE(reader.OpenMemory(wav.data(), wav.size()));
+    EXPECT_EQ(reader.GetDataSize(), 6u);
+    EXPECT_EQ(reader.GetFormat()->nSamplesPerSec, 22050u);
+    uint8_t out[64];
+    std::memset(out, 0xAB, sizeof(out));
+    EXPECT_EQ(reader.Read(out, 4), 4u);
+    EXPECT_EQ(reader.Read(out + 4, 60), 2u);
+    EXPECT_EQ(out[5], 6);
+    EXPECT_EQ(out[6], 0xAB);
+    EXPECT_EQ(reader.Read(out, 10), 0u);
+    reader.Rewind();
+    EXPECT_EQ(reader.Read(out, 10), 6u);
+
+    std::string path = TempDir() + "/reader.wav";
+    ASSERT_TRUE(tools::WriteBytes(path, wav));
+    cRiffWaveReader fromFile;
+    EXPECT_TRUE(fromFile.Open(platform::Utf8ToWide(path).c_str()));
+    EXPECT_FALSE(fromFile.IsFromMemory());
+    cRiffWaveReader missing;
+    EXPECT_FALSE(missing.Open(L"no-such-file-or-resource"));  // no file, and no resources here
+    EXPECT_EQ(missing.GetFormat(), nullptr);
+    EXPECT_EQ(missing.Read(out, 10), 0u);
+    spec.dataSizeOverride = 7;
+    std::vector<uint8_t> lying = MakeWave(spec);
+    EXPECT_FALSE(cRiffWaveReader().OpenMemory(lying.data(), lying.size()));
+}
