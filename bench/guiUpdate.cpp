@@ -12,7 +12,7 @@
 #include "engine/core/Point2.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cRoute.h"
-#include "engine/core/cTimer.h"
+#include "engine/framework/framework.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/graphics/cTexture.h"
@@ -24,8 +24,6 @@
 #include "platform/win32.h"
 #include "platform/wintime.h"
 
-// TEMP until the engine defines the global clocks.
-cTimer g_particleClock;
 
 namespace {
 

@@ -8,11 +8,7 @@
 // third rotated, every fifth scrolled with wrapped texture coordinates), 500 additive particles and 20
 // lines of text. Targets: engine path at most 1.25x the direct path; texture load at most 1.5x decode.
 //
-// This program measures the layer from outside, so it talks to SDL itself for the direct path.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
+// The direct path runs on a plain SDL renderer of its own (platform/sdl_direct_testing.h).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -34,48 +30,47 @@
 #include "engine/gui/cText.h"
 #include "platform/crt.h"
 #include "platform/d3d_internal_testing.h"
+#include "platform/sdl_direct_testing.h"
 #include "platform/win32.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using platform::d3dtest::CallKind;
+using platform::d3dtest::DirectVertex;
 using platform::d3dtest::RecordedCall;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // ---------------------------------------------------------------------------------------------
 // Pictures, written once as PNG files.
-bool SavePicture(const std::string& path, int w, int h, Uint32 (*texel)(int x, int y, int w, int h)) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
-    for (int y = 0; y < h; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < w; ++x) row[x] = texel(x, y, w, h);
-    }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+bool SavePicture(const std::string& path, int w, int h, uint32_t (*texel)(int x, int y, int w, int h)) {
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels.push_back(texel(x, y, w, h));
+    return platform::d3dtest::SavePixelsImage(path, pixels, w, h, false);
 }
 
-Uint32 Landscape(int x, int y, int w, int h) {
-    Uint32 r = static_cast<Uint32>(x * 255 / w), g = static_cast<Uint32>(y * 255 / h);
-    Uint32 b = static_cast<Uint32>((x * 7 + y * 13) & 0xFF);
+uint32_t Landscape(int x, int y, int w, int h) {
+    uint32_t r = static_cast<uint32_t>(x * 255 / w), g = static_cast<uint32_t>(y * 255 / h);
+    uint32_t b = static_cast<uint32_t>((x * 7 + y * 13) & 0xFF);
     return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
-Uint32 Mist(int x, int y, int w, int h) {
-    Uint32 a = static_cast<Uint32>(((x / 32 + y / 32) & 1) ? 90 : 30) + static_cast<Uint32>((x + y) * 60 / (w + h));
+uint32_t Mist(int x, int y, int w, int h) {
+    uint32_t a = static_cast<uint32_t>(((x / 32 + y / 32) & 1) ? 90 : 30) +
+                 static_cast<uint32_t>((x + y) * 60 / (w + h));
     return (a << 24) | 0x00C0D0E0u;
 }
-Uint32 Token(int x, int y, int w, int h) {
+uint32_t Token(int x, int y, int w, int h) {
     int dx = x - w / 2, dy = y - h / 2;
     bool inside = dx * dx + dy * dy < (w / 2) * (w / 2);
-    return inside ? 0xFF000000u | static_cast<Uint32>(x * 4) << 16 | static_cast<Uint32>(y * 4) : 0x00000000u;
+    return inside ? 0xFF000000u | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 4) : 0x00000000u;
 }
-Uint32 Spark(int x, int y, int w, int h) {
+uint32_t Spark(int x, int y, int w, int h) {
     int dx = x - w / 2, dy = y - h / 2;
     int d = 255 - (dx * dx + dy * dy) * 255 / ((w / 2) * (h / 2) + 1);
-    Uint32 a = static_cast<Uint32>(d < 0 ? 0 : d);
+    uint32_t a = static_cast<uint32_t>(d < 0 ? 0 : d);
     return (a << 24) | 0x00FFC060u;
 }
 
@@ -83,53 +78,55 @@ Uint32 Spark(int x, int y, int w, int h) {
 // The same triangles, straight to SDL: the recorded draw calls of one engine frame, transformed
 // to pixels once, with wrapped texture coordinates cut into cells once.
 struct DirectBatch {
-    SDL_Texture* texture = nullptr;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_ScaleMode scale = SDL_ScaleModeLinear;
-    std::vector<SDL_Vertex> vertices;
+    int texture = -1;
+    bool additive = false;
+    bool linear = true;
+    std::vector<DirectVertex> vertices;
 };
 
-SDL_Vertex ToScreen(const platform::d3dtest::RecordedVertex& v, const D3DXMATRIX& projection) {
+DirectVertex ToScreen(const platform::d3dtest::RecordedVertex& v, const D3DXMATRIX& projection) {
     // Camera space is world space (identity view); perspective divide by z.
     float nx = v.x * projection._11 / v.z;
     float ny = v.y * projection._22 / v.z;
-    SDL_Vertex out;
-    out.position = SDL_FPoint{(nx + 1.0f) * 400.0f + 0.5f, (1.0f - ny) * 300.0f + 0.5f};
-    out.color = SDL_Color{static_cast<Uint8>(v.colour >> 16), static_cast<Uint8>(v.colour >> 8),
-                          static_cast<Uint8>(v.colour), static_cast<Uint8>(v.colour >> 24)};
-    out.tex_coord = SDL_FPoint{v.u, v.v};
-    return out;
+    return DirectVertex{(nx + 1.0f) * 400.0f + 0.5f,
+                        (1.0f - ny) * 300.0f + 0.5f,
+                        static_cast<uint8_t>(v.colour >> 16),
+                        static_cast<uint8_t>(v.colour >> 8),
+                        static_cast<uint8_t>(v.colour),
+                        static_cast<uint8_t>(v.colour >> 24),
+                        v.u,
+                        v.v};
 }
 
-SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
-    SDL_Vertex o = a;
-    o.position.x = a.position.x + (b.position.x - a.position.x) * t;
-    o.position.y = a.position.y + (b.position.y - a.position.y) * t;
-    o.tex_coord.x = a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t;
-    o.tex_coord.y = a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t;
+DirectVertex Lerp(const DirectVertex& a, const DirectVertex& b, float t) {
+    DirectVertex o = a;
+    o.x = a.x + (b.x - a.x) * t;
+    o.y = a.y + (b.y - a.y) * t;
+    o.u = a.u + (b.u - a.u) * t;
+    o.v = a.v + (b.v - a.v) * t;
     return o;
 }
 
 // Cuts a triangle on whole-number u lines and maps each piece back into [0, 1].
-void AddWrapped(std::vector<SDL_Vertex>& out, const SDL_Vertex tri[3]) {
-    float lo = std::min({tri[0].tex_coord.x, tri[1].tex_coord.x, tri[2].tex_coord.x});
-    float hi = std::max({tri[0].tex_coord.x, tri[1].tex_coord.x, tri[2].tex_coord.x});
+void AddWrapped(std::vector<DirectVertex>& out, const DirectVertex tri[3]) {
+    float lo = std::min({tri[0].u, tri[1].u, tri[2].u});
+    float hi = std::max({tri[0].u, tri[1].u, tri[2].u});
     for (float cell = std::floor(lo); cell < hi; cell += 1.0f) {
         // Clip the triangle to cell <= u <= cell + 1.
-        std::vector<SDL_Vertex> poly(tri, tri + 3);
+        std::vector<DirectVertex> poly(tri, tri + 3);
         for (int side = 0; side < 2; ++side) {
-            std::vector<SDL_Vertex> next;
+            std::vector<DirectVertex> next;
             for (size_t i = 0; i < poly.size(); ++i) {
-                const SDL_Vertex& a = poly[i];
-                const SDL_Vertex& b = poly[(i + 1) % poly.size()];
-                float da = side == 0 ? a.tex_coord.x - cell : cell + 1.0f - a.tex_coord.x;
-                float db = side == 0 ? b.tex_coord.x - cell : cell + 1.0f - b.tex_coord.x;
+                const DirectVertex& a = poly[i];
+                const DirectVertex& b = poly[(i + 1) % poly.size()];
+                float da = side == 0 ? a.u - cell : cell + 1.0f - a.u;
+                float db = side == 0 ? b.u - cell : cell + 1.0f - b.u;
                 if (da >= 0) next.push_back(a);
                 if ((da >= 0) != (db >= 0)) next.push_back(Lerp(a, b, da / (da - db)));
             }
             poly.swap(next);
         }
-        for (SDL_Vertex& v : poly) v.tex_coord.x = std::clamp(v.tex_coord.x - cell, 0.0f, 1.0f);
+        for (DirectVertex& v : poly) v.u = std::clamp(v.u - cell, 0.0f, 1.0f);
         for (size_t i = 1; i + 1 < poly.size(); ++i) {
             out.push_back(poly[0]);
             out.push_back(poly[i]);
@@ -139,8 +136,8 @@ void AddWrapped(std::vector<SDL_Vertex>& out, const SDL_Vertex tri[3]) {
 }
 
 struct TextLine {
-    SDL_Texture* texture;
-    SDL_Rect rect;
+    int texture;
+    int x, y, width, height;
 };
 
 }  // namespace
@@ -273,26 +270,24 @@ int main(int argc, char** argv) {
     if (!framePng.empty()) platform::d3dtest::SaveBackBufferPng(device, framePng);
 
     // ---- the direct path on its own software renderer of the same size ----
-    SDL_Window* sdlWindow = SDL_CreateWindow("direct", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 800, 600);
-    std::map<const void*, SDL_Texture*> sdlTextures;
-    for (auto& [path, texture] : textures) {
-        SDL_Texture* t = IMG_LoadTexture(renderer, path.c_str());
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        sdlTextures[texture->GetD3DTexture()] = t;
+    auto directRenderer = std::make_unique<platform::d3dtest::DirectRenderer>(800, 600);
+    platform::d3dtest::DirectRenderer& direct = *directRenderer;
+    if (!direct.IsReady()) {
+        fprintf(stderr, "no direct renderer\n");
+        return 1;
     }
-    TTF_Init();
-    TTF_Font* ttf = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", 15);
+    std::map<const void*, int> directTextures;
+    for (auto& [path, texture] : textures) directTextures[texture->GetD3DTexture()] = direct.LoadTexture(path);
+    const std::string fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
 
     std::vector<DirectBatch> batches;
     std::vector<TextLine> lines;
     {
         const D3DXMATRIX& projection = graphics->GetProjection();
-        SDL_Texture* current = nullptr;
+        int current = -1;
         DWORD src = D3DBLEND_SRCALPHA, dst = D3DBLEND_INVSRCALPHA, address = D3DTADDRESS_CLAMP, filter = 2;
         for (const RecordedCall& c : calls) {
-            if (c.kind == CallKind::SetTexture) current = sdlTextures[c.object];
+            if (c.kind == CallKind::SetTexture) current = directTextures[c.object];
             if (c.kind == CallKind::SetRenderState && c.a == D3DRS_SRCBLEND) src = c.value;
             if (c.kind == CallKind::SetRenderState && c.a == D3DRS_DESTBLEND) dst = c.value;
             if (c.kind == CallKind::SetSamplerState && c.b == D3DSAMP_ADDRESSU) address = c.value;
@@ -300,48 +295,35 @@ int main(int argc, char** argv) {
             if (c.kind == CallKind::DrawPrimitive) {
                 DirectBatch batch;
                 batch.texture = current;
-                const bool additive = src == D3DBLEND_SRCALPHA && dst == D3DBLEND_ONE;
-                batch.blend = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-                batch.scale = filter == D3DTEXF_POINT ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+                batch.additive = src == D3DBLEND_SRCALPHA && dst == D3DBLEND_ONE;
+                batch.linear = filter != D3DTEXF_POINT;
                 for (size_t i = 0; i + 2 < c.vertices.size(); i += 3) {
-                    SDL_Vertex tri[3] = {ToScreen(c.vertices[i], projection), ToScreen(c.vertices[i + 1], projection),
-                                         ToScreen(c.vertices[i + 2], projection)};
+                    DirectVertex tri[3] = {ToScreen(c.vertices[i], projection), ToScreen(c.vertices[i + 1], projection),
+                                           ToScreen(c.vertices[i + 2], projection)};
                     if (address == D3DTADDRESS_WRAP) {
                         AddWrapped(batch.vertices, tri);
                     } else {
-                        for (SDL_Vertex& v : tri) {
-                            v.tex_coord.x = std::clamp(v.tex_coord.x, 0.0f, 1.0f);
-                            v.tex_coord.y = std::clamp(v.tex_coord.y, 0.0f, 1.0f);
+                        for (DirectVertex& v : tri) {
+                            v.u = std::clamp(v.u, 0.0f, 1.0f);
+                            v.v = std::clamp(v.v, 0.0f, 1.0f);
                             batch.vertices.push_back(v);
                         }
                     }
                 }
                 batches.push_back(std::move(batch));
             }
-            if (c.kind == CallKind::FontDrawText && ttf) {
-                std::string utf8 = platform::WideToUtf8(c.text);
-                SDL_Surface* s = TTF_RenderUTF8_Blended(ttf, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-                if (s) {
-                    lines.push_back(TextLine{SDL_CreateTextureFromSurface(renderer, s),
-                                             SDL_Rect{c.rect.left, c.rect.top, s->w, s->h}});
-                    SDL_FreeSurface(s);
-                }
+            if (c.kind == CallKind::FontDrawText) {
+                int w = 0, h = 0;
+                int texture = direct.TextTexture(fontFile, 15, platform::WideToUtf8(c.text), &w, &h);
+                if (texture >= 0) lines.push_back(TextLine{texture, c.rect.left, c.rect.top, w, h});
             }
         }
     }
     auto directFrame = [&]() {
-        SDL_SetRenderTarget(renderer, target);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (const DirectBatch& b : batches) {
-            SDL_SetTextureBlendMode(b.texture, b.blend);
-            SDL_SetTextureScaleMode(b.texture, b.scale);
-            SDL_RenderGeometry(renderer, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()), nullptr, 0);
-        }
-        for (const TextLine& l : lines) SDL_RenderCopy(renderer, l.texture, nullptr, &l.rect);
-        SDL_SetRenderTarget(renderer, nullptr);
-        SDL_RenderCopy(renderer, target, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+        direct.BeginFrame();
+        for (const DirectBatch& b : batches) direct.DrawTriangles(b.texture, b.additive, b.linear, b.vertices);
+        for (const TextLine& l : lines) direct.Copy(l.texture, l.x, l.y, l.width, l.height);
+        direct.EndFrame();
     };
     directFrame();
 
@@ -367,36 +349,37 @@ int main(int argc, char** argv) {
     printf("ratio       : %8.3f (target <= 1.25)\n", engineMs / directMs);
 
     // ---- picture loading ----
-    const int loads = 10;
+    // The two alternate which goes first: whichever runs second finds the allocator's pages warm.
+    const int loads = 20;
     double loadMs = 0, decodeMs = 0;
     std::wstring bigWide = platform::Utf8ToWide(big);
     for (int i = 0; i < loads; ++i) {
         cTexture* t = resourceManager::Instance()->CreateTexture();
-        Clock::time_point t0 = Clock::now();
-        t->Load(bigWide.c_str(), cTexture::FORMAT_A8R8G8B8, false);
-        Clock::time_point t1 = Clock::now();
-        SDL_Surface* s = IMG_Load(big.c_str());
-        Clock::time_point t2 = Clock::now();
-        if (!t->GetD3DTexture() || !s) {
+        auto load = [&]() {
+            Clock::time_point t0 = Clock::now();
+            t->Load(bigWide.c_str(), cTexture::FORMAT_A8R8G8B8, false);
+            loadMs += Ms(Clock::now() - t0);
+            return t->GetD3DTexture() != nullptr;
+        };
+        auto decode = [&]() {
+            Clock::time_point t0 = Clock::now();
+            bool decoded = platform::d3dtest::DecodePictureFile(big);
+            decodeMs += Ms(Clock::now() - t0);
+            return decoded;
+        };
+        bool ok = i % 2 == 0 ? load() && decode() : decode() && load();
+        if (!ok) {
             fprintf(stderr, "load failed\n");
             return 1;
         }
-        SDL_FreeSurface(s);
         resourceManager::Instance()->DestroyResource(t);
-        loadMs += Ms(t1 - t0);
-        decodeMs += Ms(t2 - t1);
     }
     printf("1024x1024 PNG into a texture: %8.3f ms\n", loadMs / loads);
     printf("1024x1024 PNG decode alone  : %8.3f ms\n", decodeMs / loads);
     printf("ratio                       : %8.3f (target <= 1.5)\n", loadMs / decodeMs);
 
     // ---- shut-down in the game's order ----
-    for (auto& [key, t] : sdlTextures) SDL_DestroyTexture(t);
-    for (TextLine& l : lines) SDL_DestroyTexture(l.texture);
-    if (ttf) TTF_CloseFont(ttf);
-    SDL_DestroyTexture(target);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(sdlWindow);
+    directRenderer.reset();
     texts.clear();
     resourceManager::Instance()->ReleaseAll();
     resourceManager::DestroyInstance();

@@ -57,10 +57,85 @@ int _stricmp(const char* a, const char* b) { return CompareNoCase(a, b, (size_t)
 int _strnicmp(const char* a, const char* b, size_t n) { return CompareNoCase(a, b, n); }
 
 // ---- formatting ----
+namespace {
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// The game's formats follow Microsoft's wide printf; glibc reads "%s" in a wide format as a narrow
+// string. Rewrites each conversion so glibc reads it as Windows did.
+std::wstring ToGlibcFormat(const wchar_t* format) {
+    std::wstring out;
+    const wchar_t* p = format;
+    while (*p) {
+        if (*p != L'%') {
+            out += *p++;
+            continue;
+        }
+        out += *p++;
+        if (*p == L'%') {
+            out += *p++;
+            continue;
+        }
+        // argument position ("%2$s"), flags, width, precision
+        const wchar_t* q = p;
+        while (IsDigit(*q)) ++q;
+        if (*q == L'$' && q != p) {
+            out.append(p, (size_t)(q - p + 1));
+            p = q + 1;
+        }
+        while (*p && wcschr(L"-+ #0'", *p)) out += *p++;
+        auto number = [&]() {
+            if (*p == L'*') {
+                out += *p++;
+                while (IsDigit(*p) || *p == L'$') out += *p++;
+            } else {
+                while (IsDigit(*p)) out += *p++;
+            }
+        };
+        number();
+        if (*p == L'.') {
+            out += *p++;
+            number();
+        }
+        // size prefix
+        std::wstring size;
+        if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
+            size = L"ll";
+            p += 3;
+        } else if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') {
+            p += 3;
+        } else if (p[0] == L'I') {
+            size = L"z";
+            ++p;
+        } else {
+            while (*p && wcschr(L"hlLqjzt", *p)) size += *p++;
+        }
+        wchar_t conversion = *p;
+        if (!conversion) {
+            out += size;
+            break;
+        }
+        ++p;
+        bool text = conversion == L's' || conversion == L'c' || conversion == L'S' || conversion == L'C';
+        if (!text) {
+            out += size;
+            out += conversion;
+            continue;
+        }
+        bool upper = conversion == L'S' || conversion == L'C';
+        wchar_t base = upper ? (wchar_t)(conversion - L'A' + L'a') : conversion;
+        bool wide = size == L"l" || size == L"w" || (size.empty() && !upper);
+        if (wide) out += L'l';
+        out += base;
+    }
+    return out;
+}
+}
+
 int VFormatW(wchar_t* buffer, size_t count, const wchar_t* format, va_list args) {
     if (!buffer || count == 0 || !format) return -1;
+    std::wstring glibcFormat = ToGlibcFormat(format);
     ScopedCLocale c;
-    int n = vswprintf(buffer, count, format, args);
+    int n = vswprintf(buffer, count, glibcFormat.c_str(), args);
     if (n < 0) {
         // glibc gives up when the text does not fit; cut to the buffer like the game's fixed buffers expect.
         buffer[count - 1] = 0;
@@ -77,12 +152,14 @@ int FormatW(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
 }
 
 std::wstring FormatToWString(const wchar_t* format, ...) {
+    if (!format) return std::wstring();
+    std::wstring glibcFormat = ToGlibcFormat(format);
     std::vector<wchar_t> buf(256);
     for (;;) {
         va_list args;
         va_start(args, format);
         ScopedCLocale c;
-        int n = vswprintf(buf.data(), buf.size(), format, args);
+        int n = vswprintf(buf.data(), buf.size(), glibcFormat.c_str(), args);
         va_end(args);
         if (n >= 0) return std::wstring(buf.data(), (size_t)n);
         if (buf.size() > (1u << 20)) return std::wstring();
@@ -121,6 +198,7 @@ std::string WideToUtf8(const wchar_t* text) {
             c = 0x10000 + ((c - 0xD800) << 10) + ((uint32_t)text[1] - 0xDC00);
             ++text;
         }
+        if (c > 0x10FFFF) c = '?';  // no such character; a 32-bit wchar_t can hold anything
         if (c < 0x80) {
             out += (char)c;
         } else if (c < 0x800) {
@@ -162,6 +240,10 @@ std::wstring Utf8ToWide(const char* text) {
         }
         if (!ok) { out += L'?'; continue; }
         p += extra;
+        // Overlong forms (a '/' in two bytes) and values past the last character are refused, so
+        // that no byte sequence can stand for a character it does not spell plainly.
+        static const uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (c < kLeast[extra] || c > 0x10FFFF) c = L'?';
         out += (wchar_t)c;
     }
     return out;
@@ -174,7 +256,8 @@ std::vector<uint16_t> WideToUnits(const wchar_t* text, size_t length) {
     out.reserve(length);
     for (size_t i = 0; i < length; ++i) {
         uint32_t c = (uint32_t)text[i];
-        if (c >= 0x10000 && c <= 0x10FFFF) {
+        if (c > 0x10FFFF) c = '?';
+        if (c >= 0x10000) {
             c -= 0x10000;
             out.push_back((uint16_t)(0xD800 + (c >> 10)));
             out.push_back((uint16_t)(0xDC00 + (c & 0x3FF)));
@@ -259,7 +342,15 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
         if (::stat(resolved.c_str(), &st) != 0 && slash != std::string::npos)
             resolved = platform::ResolvePath(p.substr(0, slash)) + p.substr(slash);
     }
-    return fopen(resolved.c_str(), cleaned.c_str());
+    FILE* file = fopen(resolved.c_str(), cleaned.c_str());
+    struct stat st;
+    if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        // Linux opens a folder for reading; Windows refuses, and the game expects that.
+        fclose(file);
+        errno = EACCES;
+        return nullptr;
+    }
+    return file;
 }
 
 int _wremove(const wchar_t* path) {

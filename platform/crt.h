@@ -10,6 +10,8 @@
 
 // rand/srand are the Microsoft generator: the game's formulas assume values 0..32767.
 #define MS_RAND_MAX 32767
+#undef RAND_MAX
+#define RAND_MAX MS_RAND_MAX
 extern "C" int rand(void) noexcept;
 extern "C" void srand(unsigned int seed) noexcept;
 
@@ -19,7 +21,10 @@ int _wcsnicmp(const wchar_t* a, const wchar_t* b, size_t n);
 int _stricmp(const char* a, const char* b);
 int _strnicmp(const char* a, const char* b, size_t n);
 
-// Formatting and parsing in the "C" locale whatever the process locale is. Wide strings take "%ls".
+// Formatting and parsing in the "C" locale whatever the process locale is. The format is read as
+// Microsoft's wide printf reads it: "%s" and "%c" take wide strings and characters (so do "%ls" and
+// "%lc"), "%hs", "%S" and "%hc" narrow ones, "%I64d" a 64-bit number. A text longer than the buffer
+// is cut to fit and -1 returned.
 int FormatW(wchar_t* buffer, size_t count, const wchar_t* format, ...);
 int VFormatW(wchar_t* buffer, size_t count, const wchar_t* format, va_list args);
 std::wstring FormatToWString(const wchar_t* format, ...);
@@ -46,5 +51,6 @@ std::string ResolvePath(const wchar_t* widePath);
 }
 
 // Wide-path fopen: the mode as on Windows ("rb", "wb", "ab", "a", "r", "w", "rt", "wt"); text mode adds nothing on Linux.
+// A folder cannot be opened as a file, as on Windows.
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
 int _wremove(const wchar_t* path);

@@ -134,7 +134,7 @@ HRESULT Device::ApplyParameters(D3DPRESENT_PARAMETERS* params, bool resetting) {
         return D3DERR_INVALIDCALL;
 
     // Full screen is the desktop mode with the back buffer stretched over it: a wide monitor shows
-    // the 800x600 picture stretched, as the original's 800x600 display mode did.
+    // the 800x600 picture stretched, as a real 800x600 display mode would.
     if (!ownsWindow_) {
         Uint32 want = p.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
         Uint32 have = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -523,7 +523,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     uint64_t vertexCount = (uint64_t)primitiveCount * 3;
     bool valid = type == D3DPT_TRIANGLELIST && inScene_ && vb && stride > 0 &&
                  stride >= VertexSizeOfFvf(state_.fvf) && first + vertexCount * stride <= vb->Data().size();
-    std::vector<SourceVertex> vertices;
+    std::vector<SourceVertex>& vertices = sourceScratch_;
+    vertices.clear();
     if (valid) {
         vertices.resize((size_t)vertexCount);
         valid = ReadVertices(vb->Data().data() + first, (size_t)vertexCount, stride, state_.fvf, vertices.data());

@@ -238,8 +238,11 @@ void Device::DrawTriangles(const SourceVertex* in, size_t count, bool pretransfo
     // Transform.
     D3DMATRIX m = Multiply(Multiply(s.world, s.view), s.projection);
     const D3DVIEWPORT9& vp = s.viewport;
-    std::vector<Vtx> screen(count);
-    std::vector<char> usable(count, 1);
+    // Reused between draws: a frame makes many.
+    static thread_local std::vector<Vtx> screen;
+    static thread_local std::vector<char> usable;
+    screen.resize(count);
+    usable.assign(count, 1);
     for (size_t i = 0; i < count; ++i) {
         const SourceVertex& v = in[i];
         Vtx& o = screen[i];

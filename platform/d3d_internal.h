@@ -233,6 +233,7 @@ private:
     SDL_Rect lastMapping_{};
     std::unordered_set<Texture*> textures_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<SourceVertex> sourceScratch_;
     // Custom blend modes this renderer refused (checked once each).
     std::vector<SDL_BlendMode> refusedBlends_;
     std::vector<SDL_BlendMode> acceptedBlends_;

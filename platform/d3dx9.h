@@ -245,8 +245,8 @@ struct D3DXFONT_DESCW {
 // DrawTextW lays the text out in the rectangle: DT_LEFT/CENTER/RIGHT, DT_TOP/VCENTER/BOTTOM (vertical
 // alignment applies to every text, not only single lines), DT_WORDBREAK breaks at spaces (a word wider
 // than the rectangle stays whole), line feeds break lines unless DT_SINGLELINE, text is clipped to the
-// rectangle unless DT_NOCLIP. DT_CALCRECT draws nothing and writes the rectangle the text needs:
-// its left, top and right follow the alignment inside the given rectangle, its bottom the line count.
+// rectangle unless DT_NOCLIP. DT_CALCRECT draws nothing and writes the rectangle the text covers
+// where it would be drawn (alignment applied; its height is the line count times the cell height).
 // Glyphs are drawn through the sprite (its transform and the device states of its Flush/End); with a
 // null sprite the font uses one of its own. Rendered lines are cached, so unchanged text is not
 // rendered again. Returns the height of the text in pixels, 0 on failure. Count -1: up to the null.

@@ -26,35 +26,51 @@ UINT NextPowerOfTwo(UINT n) {
 }
 
 struct Decoded {
-    SurfacePtr argb;  // SDL_PIXELFORMAT_ARGB8888
+    SurfacePtr source;  // as SDL2_image made it
+    SurfacePtr argb;    // SDL_PIXELFORMAT_ARGB8888, made only when the picture must be resampled
     bool hasAlpha = false;
     D3DXIMAGE_FILEFORMAT fileFormat = D3DXIFF_PNG;
+
+    int Width() const { return source->w; }
+    int Height() const { return source->h; }
+    // The picture as ARGB texels (converted on first use); null when SDL cannot convert it.
+    const SDL_Surface* Argb() {
+        if (!argb) argb.reset(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        return argb.get();
+    }
 };
 
-bool Decode(const void* data, size_t size, Decoded& out) {
-    if (!data || size == 0 || size > kMaxFileBytes) return false;
+D3DXIMAGE_INFO InfoOf(const Decoded& image) {
+    return D3DXIMAGE_INFO{(UINT)image.Width(), (UINT)image.Height(), 1, 1,
+                          image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE, image.fileFormat};
+}
+
+// Decodes from a stream and closes it.
+bool Decode(SDL_RWops* rw, Decoded& out) {
+    if (!rw) return false;
     static bool initialised = false;
     if (!initialised) {
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         initialised = true;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, (int)size);
-    if (!rw) return false;
-    out.fileFormat = IMG_isJPG(rw) ? D3DXIFF_JPG : IMG_isPNG(rw) ? D3DXIFF_PNG : IMG_isBMP(rw) ? D3DXIFF_BMP : D3DXIFF_TGA;
+    out.fileFormat = IMG_isJPG(rw)   ? D3DXIFF_JPG
+                     : IMG_isPNG(rw) ? D3DXIFF_PNG
+                     : IMG_isBMP(rw) ? D3DXIFF_BMP
+                                     : D3DXIFF_TGA;
     SDL_Surface* raw = IMG_Load_RW(rw, 1);
     if (!raw) return false;
-    SurfacePtr source(raw);
+    out.source.reset(raw);
+    const SDL_Surface* source = out.source.get();
     if (source->w <= 0 || source->h <= 0 || source->w > kMaxSide || source->h > kMaxSide) return false;
     out.hasAlpha = SDL_ISPIXELFORMAT_ALPHA(source->format->format) || source->format->palette != nullptr;
     if (source->format->palette) {
         // A palette picture has alpha only where its palette (or colour key) says so.
-        bool any = SDL_HasColorKey(source.get());
+        bool any = SDL_HasColorKey(out.source.get());
         for (int i = 0; i < source->format->palette->ncolors && !any; ++i)
             any = source->format->palette->colors[i].a != 255;
         out.hasAlpha = any;
     }
-    out.argb.reset(SDL_ConvertSurfaceFormat(source.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    return out.argb != nullptr;
+    return true;
 }
 
 uint32_t PixelAt(const SDL_Surface* s, int x, int y) {
@@ -101,14 +117,20 @@ void Resample(const SDL_Surface* src, UINT w, UINT h, DWORD filter, std::vector<
     }
 }
 
+// Straight into the texels when no resampling is needed: one conversion pass, which is most of what
+// loading costs beyond the decoding itself.
+bool CopyUnscaled(Decoded& image, std::vector<uint32_t>& pixels) {
+    const SDL_Surface* s = image.source.get();
+    if (s->format->palette || SDL_MUSTLOCK(s)) return false;
+    return SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
+                             pixels.data(), s->w * 4) == 0;
+}
+
 HRESULT CreateFromDecoded(IDirect3DDevice9* device, Decoded& image, UINT width, UINT height, D3DFORMAT format,
                           D3DPOOL pool, DWORD filter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
                           IDirect3DTexture9** texture) {
-    const UINT sw = (UINT)image.argb->w, sh = (UINT)image.argb->h;
-    if (info) {
-        *info = D3DXIMAGE_INFO{sw, sh, 1, 1, image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE,
-                               image.fileFormat};
-    }
+    const UINT sw = (UINT)image.Width(), sh = (UINT)image.Height();
+    if (info) *info = InfoOf(image);
     UINT w = width, h = height;
     if (w == D3DX_DEFAULT_NONPOW2 || w == D3DX_FROM_FILE) w = sw;
     if (h == D3DX_DEFAULT_NONPOW2 || h == D3DX_FROM_FILE) h = sh;
@@ -126,7 +148,14 @@ HRESULT CreateFromDecoded(IDirect3DDevice9* device, Decoded& image, UINT width, 
         return D3DERR_INVALIDCALL;
     }
     std::vector<uint32_t>& pixels = t->Pixels();
-    Resample(image.argb.get(), w, h, filter, pixels);
+    if (w != sw || h != sh || !CopyUnscaled(image, pixels)) {
+        const SDL_Surface* argb = image.Argb();
+        if (!argb) {
+            created->Release();
+            return D3DXERR_INVALIDDATA;
+        }
+        Resample(argb, w, h, filter, pixels);
+    }
     if (colorKey != 0)
         for (uint32_t& p : pixels)
             if (p == colorKey) p = 0;
@@ -135,19 +164,29 @@ HRESULT CreateFromDecoded(IDirect3DDevice9* device, Decoded& image, UINT width, 
     return D3D_OK;
 }
 
-bool ReadWholeFile(LPCWSTR path, std::vector<uint8_t>& bytes) {
+bool Decode(const void* data, size_t size, Decoded& out) {
+    if (!data || size == 0 || size > kMaxFileBytes) return false;
+    return Decode(SDL_RWFromConstMem(data, (int)size), out);
+}
+
+// Decodes straight from the file (no copy of it in memory: loading is mostly decoding).
+bool DecodeFile(LPCWSTR path, Decoded& out) {
     if (!path) return false;
     FILE* f = _wfopen(path, L"rb");
     if (!f) return false;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     long size = ok ? std::ftell(f) : -1;
     ok = ok && size > 0 && (size_t)size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize((size_t)size);
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (!ok) {
+        std::fclose(f);
+        return false;
     }
-    std::fclose(f);
-    return ok;
+    SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
+    if (!rw) {
+        std::fclose(f);
+        return false;
+    }
+    return Decode(rw, out);
 }
 
 }  // namespace
@@ -164,32 +203,29 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     return CreateFromDecoded(device, image, width, height, format, pool, filter, colorKey, srcInfo, texture);
 }
 
-HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* device, LPCWSTR srcFile, UINT width, UINT height,
-                                     UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool, DWORD filter,
-                                     DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette,
-                                     IDirect3DTexture9** texture) {
+HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* device, LPCWSTR srcFile, UINT width, UINT height, UINT,
+                                     DWORD, D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD, D3DCOLOR colorKey,
+                                     D3DXIMAGE_INFO* srcInfo, PALETTEENTRY*, IDirect3DTexture9** texture) {
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     if (!device || !srcFile) return D3DERR_INVALIDCALL;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(srcFile, bytes)) return D3DXERR_INVALIDDATA;
-    return D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), (UINT)bytes.size(), width, height, mipLevels,
-                                               usage, format, pool, filter, mipFilter, colorKey, srcInfo, palette,
-                                               texture);
+    Decoded image;
+    if (!DecodeFile(srcFile, image)) return D3DXERR_INVALIDDATA;
+    return CreateFromDecoded(device, image, width, height, format, pool, filter, colorKey, srcInfo, texture);
 }
 
 HRESULT D3DXGetImageInfoFromFileInMemory(const void* srcData, UINT srcDataSize, D3DXIMAGE_INFO* srcInfo) {
     if (!srcData || !srcInfo) return D3DERR_INVALIDCALL;
     Decoded image;
     if (!Decode(srcData, srcDataSize, image)) return D3DXERR_INVALIDDATA;
-    *srcInfo = D3DXIMAGE_INFO{(UINT)image.argb->w, (UINT)image.argb->h, 1, 1,
-                              image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE, image.fileFormat};
+    *srcInfo = InfoOf(image);
     return D3D_OK;
 }
 
 HRESULT D3DXGetImageInfoFromFileW(LPCWSTR srcFile, D3DXIMAGE_INFO* srcInfo) {
     if (!srcFile || !srcInfo) return D3DERR_INVALIDCALL;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(srcFile, bytes)) return D3DXERR_INVALIDDATA;
-    return D3DXGetImageInfoFromFileInMemory(bytes.data(), (UINT)bytes.size(), srcInfo);
+    Decoded image;
+    if (!DecodeFile(srcFile, image)) return D3DXERR_INVALIDDATA;
+    *srcInfo = InfoOf(image);
+    return D3D_OK;
 }

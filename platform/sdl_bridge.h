@@ -30,7 +30,8 @@ void ClearClientMapping(HWND hwnd);
 void ShutdownWindows();
 
 // ---- fonts ----
-// The file registered for a face name (case-insensitive), else the fallback file (DejaVu Serif).
+// The file registered for a face name (case-insensitive; an absolute path), else the fallback file
+// (DejaVu Serif).
 std::string FontFileForFace(const wchar_t* face);
 // Test seam: another fallback file; an empty path restores the default.
 void SetFallbackFontFile(const std::string& path);

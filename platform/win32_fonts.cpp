@@ -1,5 +1,6 @@
 // GDI font registration: a registry from face name to font file, read with SDL_ttf.
 #include <SDL_ttf.h>
+#include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <vector>
@@ -19,6 +20,14 @@ std::vector<RegisteredFace> g_faces;  // newest last; the newest registration of
 std::string g_fallbackFont;
 
 // The family names of every face in the file (a collection holds several).
+// GDI reads the file when it is added; keep a path that still leads to it if the working folder changes.
+std::string FontPath(LPCWSTR fileName) {
+    std::string resolved = platform::ResolvePath(fileName);
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(resolved, ec);
+    return ec ? resolved : absolute.lexically_normal().string();
+}
+
 std::vector<std::wstring> ReadFamilyNames(const std::string& file) {
     std::vector<std::wstring> names;
     if (TTF_Init() != 0) return names;
@@ -42,7 +51,7 @@ std::vector<std::wstring> ReadFamilyNames(const std::string& file) {
 
 int AddFontResourceW(LPCWSTR fileName) {
     if (!fileName || !*fileName) return 0;
-    std::string file = platform::ResolvePath(fileName);
+    std::string file = FontPath(fileName);
     struct stat st;
     if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     std::vector<std::wstring> names = ReadFamilyNames(file);
@@ -62,11 +71,12 @@ int AddFontResourceW(LPCWSTR fileName) {
 
 BOOL RemoveFontResourceW(LPCWSTR fileName) {
     if (!fileName || !*fileName) return FALSE;
-    std::string file = platform::ResolvePath(fileName);
+    std::string file = FontPath(fileName);
     std::lock_guard<std::mutex> lock(g_fontLock);
     bool removed = false;
     for (auto it = g_faces.begin(); it != g_faces.end();) {
-        if (it->file == file) {
+        // File names compare without case, as on Windows: the file may be gone by now.
+        if (_stricmp(it->file.c_str(), file.c_str()) == 0) {
             removed = true;
             if (--it->references == 0) {
                 it = g_faces.erase(it);

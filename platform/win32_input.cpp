@@ -287,10 +287,15 @@ bool HasGlobalPointer() {
 
 BOOL GetCursorPos(POINT* point) {
     if (!point) return FALSE;
-    if (!g_cursorPinned && platform::detail::VideoReady() && HasGlobalPointer()) {
+    // Over our window (or dragging from it) SDL's events tell where the pointer is, including the
+    // moves SetCursorPos makes. Elsewhere no events come, so ask the display, whose answer may lag
+    // behind a warp: that is why it is not used over the window.
+    Window* w = platform::detail::MainWindow();
+    bool overWindow = w && w->sdl && SDL_GetMouseFocus() == w->sdl;
+    if (!g_cursorPinned && !overWindow && platform::detail::VideoReady() && HasGlobalPointer()) {
         int gx = 0, gy = 0;
         SDL_GetGlobalMouseState(&gx, &gy);
-        if (Window* w = platform::detail::MainWindow()) {
+        if (w) {
             POINT o = platform::detail::ClientOrigin(*w);
             platform::detail::NoteCursorFromWindow(*w, gx - o.x, gy - o.y);
         } else {

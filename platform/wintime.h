@@ -9,7 +9,9 @@ void Sleep(DWORD milliseconds);
 DWORD GetTickCount();
 
 namespace platform {
-// Test seam: once manual, the counter only moves through AdvanceClock (and Sleep, which advances it).
+// Test seam: once manual, the counter only moves through AdvanceClock (and Sleep, which advances it
+// instead of waiting). AdvanceClock also steps the real clock forward; negative steps are ignored.
+// The counter never runs backwards, also when the clock is switched back to real time.
 void SetManualClock(bool manual);
 bool IsManualClock();
 void AdvanceClock(double seconds);

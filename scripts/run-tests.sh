@@ -18,4 +18,6 @@ for kind in normal sanitize; do
   echo "== $kind tests"
   (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs") || status=1
 done
+# The file readers' fuzz targets, about a minute each under the sanitizers.
+"$root/scripts/run-fuzz.sh" || status=1
 exit $status

@@ -72,6 +72,8 @@ cTimer::~cTimer() {
 bool cTimer::Register() {
     InitialiseTable();
     TimerTable& table = g_timerTable;
+    // Already in its slot: a second slot would be left dangling when the timer goes.
+    if (m_index >= 0 && m_index < table.count && table.slots[m_index] == this) return true;
     if (table.count >= TimerTable::MAX_TIMERS) {
         LogError(__FILE__, __LINE__);
         return false;

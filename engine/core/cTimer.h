@@ -33,7 +33,8 @@ public:
     cTimer& operator=(const cTimer& other);
     ~cTimer();
 
-    // Puts the timer in the next free slot; false (reported) when the table is full.
+    // Puts the timer in the next free slot; false (reported) when the table is full. A timer that
+    // is in the table already keeps its slot.
     bool Register();
     // Registers again when the timer is not in the table (its index is stale or negative).
     void EnsureRegistered();

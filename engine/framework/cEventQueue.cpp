@@ -1,6 +1,7 @@
 #include "engine/framework/cEventQueue.h"
 
 #include "engine/core/cLogger.h"
+#include "engine/gui/cGUIManager.h"
 
 constinit cEventQueue g_eventQueue;
 
@@ -12,6 +13,10 @@ struct QueueTimerRegistration {
 }
 
 cEventQueue::~cEventQueue() {
+    // The GUI manager's update must not reach a queue that is gone. Asking only for an existing
+    // manager: a queue destroyed at exit must not build a new one.
+    if (!cGUIManager::IsDestroyed())
+        if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->UnregisterEventQueue(this);
     m_delayedEvents.Clear();
     m_frameEvents.Clear();
     m_listeners.Clear();

@@ -6,7 +6,8 @@
 //
 // g_eventQueue is constant-initialised: the log dumps its frame list and other globals post or
 // register with it from their constructors and destructors, whatever the order of the translation
-// units. Its timer joins the timer table during start-up.
+// units. Its timer joins the timer table during start-up. The GUI manager takes g_eventQueue into
+// its update when it is built; a queue that goes leaves the GUI manager's update.
 #include <cstddef>
 #include <vector>
 

@@ -61,8 +61,10 @@ cFont::cFont() : m_projection(Identity()), m_workMatrix(Identity()) {
 
 cFont::~cFont() {
     Release();
-    // Only this font leaves the list: another font with the same id stays findable.
-    g_fontList.Remove(this);
+    // Ids name fonts: every entry under this id leaves the list (a second font made under the same id
+    // goes with it; it stays alive, owned by the resource manager, but is no longer found).
+    const int id = m_id;
+    g_fontList.RemoveIf([this, id](cFont* font) { return font == this || font->m_id == id; });
 }
 
 void cFont::OnLostDevice() {

@@ -17,6 +17,7 @@ public:
 
     // An empty font, appended to the font list; the first one also makes the shared sprite.
     cFont();
+    // Releases the D3DX font and takes every font with this id out of the list.
     ~cFont() override;
     cFont(const cFont&) = delete;
     cFont& operator=(const cFont&) = delete;

@@ -4,12 +4,9 @@
 
 #include "engine/core/screenCoords.h"
 #include "engine/core/utils.h"
-#include "engine/core/cTimer.h"
+#include "engine/framework/framework.h"
 #include "engine/graphics/cTexture.h"
 #include "platform/crt.h"
-
-// TEMP until the global clocks exist.
-extern cTimer g_particleClock;
 
 namespace {
 // Fractions of the life; a hair above 0 so the fades never divide by zero.

@@ -141,3 +141,22 @@ TEST_F(FileReaderTest, FileExists) {
     EXPECT_FALSE(FileExists(WPath("gone.txt").c_str()));
     EXPECT_FALSE(FileExists(nullptr));
 }
+
+// Selecting an archive that was never added leaves none current, so the loaders read the disk again.
+TEST_F(FileReaderTest, SelectingAnUnknownArchiveSendsLoadersBackToTheDisk) {
+    twtools::PakBuilder pak(1, 5);
+    ASSERT_TRUE(pak.Add("a.txt", std::vector<uint8_t>(twtools::UnitTextBytes(L"archive"))));
+    ASSERT_TRUE(pak.WriteTo(Path("known.pak")));
+    ASSERT_TRUE(twtools::WriteUnitTextFile(Path("a.txt"), L"disk"));
+    ASSERT_TRUE(g_pakFileManager.AddPAK(WPath("known.pak").c_str()));
+    ASSERT_TRUE(g_pakFileManager.SelectPAK(WPath("known.pak").c_str()));
+    cFileReader reader;
+    ASSERT_TRUE(reader.Load(WPath("a.txt").c_str(), CIPHER_NONE));
+    EXPECT_EQ(reader.GetCount(), 7);
+
+    EXPECT_FALSE(g_pakFileManager.SelectPAK(WPath("unknown.pak").c_str()));
+    EXPECT_EQ(g_pakFileManager.GetCurrentPAK(), nullptr);
+    EXPECT_EQ(ErrorsFrom("cPAKFileManager"), 1);
+    ASSERT_TRUE(reader.Load(WPath("a.txt").c_str(), CIPHER_NONE));
+    EXPECT_EQ(reader.GetCount(), 4);
+}

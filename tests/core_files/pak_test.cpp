@@ -303,3 +303,18 @@ TEST_F(PakTest, PackerToolPacksAFolder) {
     const std::string clash = tool.string() + " " + Path("tree") + " " + Path("clash.pak") + " 2> /dev/null";
     EXPECT_NE(std::system(clash.c_str()), 0);
 }
+
+// An archive written into the folder it packs is left out when the folder is packed again.
+TEST_F(PakTest, PackerLeavesItsOwnArchiveOut) {
+    const std::filesystem::path tool = std::filesystem::path(TW_TEST_HOME).parent_path() / "pakpack";
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "pakpack not built";
+    std::filesystem::create_directories(m_dir / "tree");
+    ASSERT_TRUE(twtools::WriteBytes(Path("tree/a.bin"), {1, 2, 3}));
+    const std::string command = tool.string() + " " + Path("tree") + " " + Path("tree/self.pak") + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    cPAKFile pak;
+    ASSERT_TRUE(pak.OpenNarrow(Path("tree/self.pak").c_str()));
+    EXPECT_EQ(pak.GetEntryCount(), 1);
+    EXPECT_EQ(Extracted(pak, "a.bin"), std::vector<uint8_t>({1, 2, 3}));
+}

@@ -1,9 +1,11 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RuntimeTest.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/iCartridge.h"
+#include "engine/gui/cGUIManager.h"
 
 class EventQueue : public RuntimeTest {};
 
@@ -299,4 +301,29 @@ TEST_F(EventQueue, UsableFromTheConstructorsOfOtherGlobals) {
     EXPECT_TRUE(g_earlyQueueUser.immediateRecorded);
     EXPECT_GE(g_earlyQueueUser.timerIndex, 0);
     EXPECT_EQ(g_timerTable.slots[g_eventQueue.GetTimer().GetIndex()], &g_eventQueue.GetTimer());
+}
+
+// The GUI manager's update is where the game's delayed events fall due; a queue that goes leaves
+// that update (the sanitizer build checks that nothing touches it afterwards).
+TEST_F(EventQueue, TheGUIManagersUpdateDeliversAndForgetsQueuesThatGo) {
+    cGUIManager* gui = cGUIManager::Instance();
+    ASSERT_NE(gui, nullptr);
+    g_eventQueue.PostEvent(110, nullptr, -1, 0.1f);
+
+    auto other = std::make_unique<cEventQueue>();
+    other->AddListener(&RecordingListener);
+    gui->RegisterEventQueue(other.get());
+    other->PostEvent(111, nullptr, -1, 0.1f);
+    other->GetTimer().Reset();
+    g_eventQueue.GetTimer().Reset();
+
+    platform::AdvanceClock(0.2);
+    gui->Update();
+    EXPECT_EQ(RecordedIds(), (std::vector<int>{110, 111}));
+
+    other->PostEvent(112, nullptr, -1, 0.1f);
+    other.reset();
+    platform::AdvanceClock(0.2);
+    gui->Update();
+    EXPECT_EQ(RecordedIds(), (std::vector<int>{110, 111}));
 }

@@ -185,3 +185,21 @@ TEST_F(Timer, CopiesKeepTheirOwnRegistration) {
     SetAllTimersSpeed(1.0f);
     EXPECT_EQ(ErrorsFrom("cTimer"), 0);
 }
+
+// Registering a timer that is in the table already keeps its one slot: a second slot would be left
+// pointing at it after it goes.
+TEST_F(Timer, RegisteringTwiceKeepsOneSlot) {
+    int base = g_timerTable.count;
+    auto timer = std::make_unique<cTimer>();
+    const int index = timer->GetIndex();
+    EXPECT_TRUE(timer->Register());
+    timer->EnsureRegistered();
+    EXPECT_EQ(timer->GetIndex(), index);
+    EXPECT_EQ(g_timerTable.count, base + 1);
+    cTimer* gone = timer.get();
+    timer.reset();
+    EXPECT_FALSE(InTable(gone));
+    EXPECT_EQ(g_timerTable.count, base);
+    ExpectDenseTable();
+    EXPECT_EQ(ErrorsFrom("cTimer"), 0);
+}

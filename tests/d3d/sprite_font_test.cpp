@@ -1,6 +1,7 @@
 // The D3DX sprite and font: screen-space drawing, state restoration at End, text layout and drawing.
 #include <algorithm>
 #include "d3d_fixture.h"
+#include "platform/win32.h"
 
 using namespace d3dfix;
 
@@ -175,6 +176,21 @@ TEST_F(D3dSpriteTest, FontHeightIsTheCellHeight) {
         EXPECT_EQ(desc.Height, height);
         EXPECT_STREQ(desc.FaceName, L"No Such Face");
     }
+}
+
+// A face registered through the system layer draws from its own file; an unknown one falls back.
+TEST_F(D3dSpriteTest, RegisteredFaceNamesItsFile) {
+    const wchar_t* monoFile = L"/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    ASSERT_EQ(AddFontResourceW(monoFile), 1);
+    auto width = [&](const wchar_t* text) {
+        RECT r = Calc(text, RECT{0, 0, 800, 600}, DT_LEFT);
+        return r.right - r.left;
+    };
+    MakeFont(20, L"DejaVu Sans Mono");
+    EXPECT_NEAR(width(L"iiii"), width(L"WWWW"), 2);  // fixed pitch (a W may overhang its cell)
+    MakeFont(20, L"No Such Face");
+    EXPECT_LT(width(L"iiii") + 20, width(L"WWWW"));
+    EXPECT_TRUE(RemoveFontResourceW(monoFile));
 }
 
 // CALCRECT: lines from word breaks and line feeds; nothing is drawn.

@@ -85,7 +85,7 @@ TEST_F(D3dTextureLoadTest, StretchKeepsEdgesAndUnfilteredPlacesTopLeft) {
     t->Release();
 }
 
-// Format 23 (R5G6B5) has no alpha: a transparent picture loads opaque, as on the original; format
+// Format 23 (R5G6B5) has no alpha: a transparent picture loads opaque; format
 // 21 keeps it; with no format the file decides.
 TEST_F(D3dTextureLoadTest, FormatsDecideAlpha) {
     std::string path = Picture("clear.png", 2, 2, Filled(4, 0x00336699));
@@ -134,6 +134,10 @@ TEST_F(D3dTextureLoadTest, JpgLoadsOpaque) {
     uint32_t p = Pixels(t)[27];
     EXPECT_EQ(A(p), 255);
     EXPECT_TRUE(Near(R(p), 128, 3));
+    t->Release();
+    // Asked for a format with alpha, a JPG is opaque all the same.
+    ASSERT_EQ(Load(path, D3DFMT_A8R8G8B8, &t), D3D_OK);
+    for (uint32_t texel : Pixels(t)) EXPECT_EQ(A(texel), 255);
     t->Release();
 }
 

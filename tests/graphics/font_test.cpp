@@ -210,10 +210,16 @@ TEST_F(GraphicsFontTest, FindByIdAndDestruction) {
     EXPECT_EQ(cFont::FindById(103050), older);
     EXPECT_EQ(cFont::FindById(103051), other);
     EXPECT_EQ(cFont::FindById(4), nullptr);
-    // Destroying one font takes only itself out of the list.
-    resourceManager::Instance()->DestroyResource(older);
-    EXPECT_EQ(cFont::FindById(103050), newer);
+    // Destroying either font of an id takes both out of the list; the other one lives on unlisted.
     resourceManager::Instance()->DestroyResource(newer);
+    EXPECT_EQ(cFont::FindById(103050), nullptr);
+    EXPECT_EQ(cFont::FindById(103051), other);
+    EXPECT_TRUE(resourceManager::Instance()->Owns(older));
+    EXPECT_NE(older->GetD3DXFont(), nullptr);
+    // A font made later under the id is listed again, and the unlisted one's end takes it out too.
+    cFont* later = MakeFont(103050, 22);
+    EXPECT_EQ(cFont::FindById(103050), later);
+    resourceManager::Instance()->DestroyResource(older);
     EXPECT_EQ(cFont::FindById(103050), nullptr);
     EXPECT_EQ(cFont::FindById(103051), other);
 }

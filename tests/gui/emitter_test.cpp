@@ -5,15 +5,13 @@
 #include <map>
 
 #include "GuiTest.h"
-#include "engine/core/cTimer.h"
+#include "engine/framework/framework.h"
 #include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cParticleEmitter.h"
 #include "engine/gui/cPathEmitter.h"
 #include "engine/gui/cShapeEmitter.h"
 #include "tools/lib/UnitTextWriter.h"
-
-extern cTimer g_particleClock;
 
 using namespace guitest;
 
@@ -147,9 +145,10 @@ TEST_F(Emitter, VelocityAndSizeOverTheLife) {
     cParticleEmitter e;
     const D3DXVECTOR2 one(1.0f, 1.0f);
     e.Setup(1, 1, {0, 0}, {0, 0}, &texture, {1.0f, 1.0f}, {0.1f, 0.1f}, {0.3f, 0.3f}, {1.0f, -2.0f}, {1.0f, -2.0f},
-            {0, 0}, 0.5f, 0, 1, 0, one, one, one, 10);
+            {0, 0}, 0.0f, 0, 1, 0, one, one, one, 10);
     e.Emit();
     Step(e, 0.5);
+    ASSERT_EQ(e.GetParticleCount(), 1);
     const Particle& p = e.GetParticle(0);
     EXPECT_NEAR(p.position.x, 0.5f, 1e-5);
     EXPECT_NEAR(p.position.y, -1.0f, 1e-5);
@@ -159,9 +158,10 @@ TEST_F(Emitter, VelocityAndSizeOverTheLife) {
 
 TEST_F(Emitter, ColourRangesComeRedBlueGreen) {
     cParticleEmitter e;
-    e.Setup(1, 1, {0, 0}, {0, 0}, &texture, {1, 1}, {0.1f, 0.1f}, {0.1f, 0.1f}, {0, 0}, {0, 0}, {0, 0}, 0.5f, 0,
+    e.Setup(1, 1, {0, 0}, {0, 0}, &texture, {1, 1}, {0.1f, 0.1f}, {0.1f, 0.1f}, {0, 0}, {0, 0}, {0, 0}, 0.0f, 0,
             1, 0, {1.0f, 1.0f}, {0.2f, 0.2f}, {0.6f, 0.6f}, 10);
     e.Emit();
+    ASSERT_EQ(e.GetParticleCount(), 1);
     const DWORD colour = e.GetParticle(0).colour;
     EXPECT_EQ((colour >> 16) & 0xFF, 255u);  // red
     EXPECT_EQ((colour >> 8) & 0xFF, 153u);   // green: the third range
@@ -250,6 +250,7 @@ TEST_F(Emitter, SpawnRotationTurnsTheOffsets) {
     e.SetEmitArea(0.0f, 0.0f);
     e.SetSpawnRotation(1.0f);
     e.Emit();
+    ASSERT_EQ(e.GetParticleCount(), 1);
     EXPECT_NEAR(e.GetParticle(0).position.x, 0.0f, 1e-6);
     e.SetSpawnRotation(0.0f);
 }
@@ -324,6 +325,7 @@ TEST_F(Emitter, SegmentsOfNoLengthStillReturnAChoice) {
     e.Setup(1, 1, &texture, {0.0f, 0.0f}, {0.1f, 0.1f}, {0.1f, 0.1f}, {0, 0}, 0.0f, 0, 2, 0, {1, 1}, {1, 1},
             {1, 1});
     e.Emit();  // a life of 0 must not divide by zero
+    ASSERT_EQ(e.GetParticleCount(), 2);
     EXPECT_EQ(e.GetParticle(0).velocity, D3DXVECTOR2(0.0f, 0.0f));
 }
 

@@ -119,6 +119,15 @@ TEST(Win32Files, GamePathsResolveWhateverTheCase) {
     EXPECT_EQ(fread(buf, 1, 4, f), 4u);
     fclose(f);
     EXPECT_STREQ(buf, "FONT");
+
+    // A new file goes into the folder that exists, under the name as written.
+    f = _wfopen(L"DATA/Ui/New.txt", L"wb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_TRUE(fs::exists(dir / "data/UI/New.txt"));
+    // A folder is not a file, as on Windows (Linux would open it for reading).
+    EXPECT_EQ(_wfopen(L"data/pak", L"rb"), nullptr);
+    EXPECT_EQ(_wfopen(L"data/PAK", L"r"), nullptr);
     ASSERT_EQ(chdir(cwd.c_str()), 0);
 }
 
@@ -212,17 +221,25 @@ protected:
 };
 
 TEST_F(Win32Fonts, RegisteredFaceMapsToItsFileUntilRemoved) {
+    // The fallback is the serif face the game's look needs, from fonts-dejavu-core.
+    EXPECT_TRUE(fs::exists(platform::kDefaultFallbackFont));
     EXPECT_EQ(platform::FontFileForFace(L"DejaVu Sans"), platform::kDefaultFallbackFont);
     ASSERT_EQ(AddFontResourceW(L"data/PAK/fonts.pak"), 1);
-    EXPECT_EQ(platform::FontFileForFace(L"DejaVu Sans"), "data/pak/fonts.pak");
-    EXPECT_EQ(platform::FontFileForFace(L"dejavu sans"), "data/pak/fonts.pak");
+    std::string file = (fs::path(dir_.path()) / "data/pak/fonts.pak").string();
+    EXPECT_EQ(platform::FontFileForFace(L"DejaVu Sans"), file);
+    EXPECT_EQ(platform::FontFileForFace(L"dejavu sans"), file);
     EXPECT_EQ(platform::FontFileForFace(L"Chantelli Antiqua"), platform::kDefaultFallbackFont);
+    // The registration does not depend on the working folder afterwards.
+    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_EQ(platform::FontFileForFace(L"DejaVu Sans"), file);
+    EXPECT_TRUE(fs::exists(platform::FontFileForFace(L"DejaVu Sans")));
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
 
-    // Two registrations need two removals, as with GDI.
+    // Two registrations need two removals, as with GDI; the name may be written in any case.
     ASSERT_EQ(AddFontResourceW(L"data/PAK/fonts.pak"), 1);
     EXPECT_TRUE(RemoveFontResourceW(L"data/PAK/fonts.pak"));
-    EXPECT_EQ(platform::FontFileForFace(L"DejaVu Sans"), "data/pak/fonts.pak");
-    EXPECT_TRUE(RemoveFontResourceW(L"data/PAK/fonts.pak"));
+    EXPECT_EQ(platform::FontFileForFace(L"DejaVu Sans"), file);
+    EXPECT_TRUE(RemoveFontResourceW(L"DATA/pak/Fonts.pak"));
     EXPECT_EQ(platform::FontFileForFace(L"DejaVu Sans"), platform::kDefaultFallbackFont);
     EXPECT_FALSE(RemoveFontResourceW(L"data/PAK/fonts.pak"));
 }

@@ -11,7 +11,7 @@ using namespace soundtest;
 
 namespace {
 
-class DSound : public ::testing::Test {
+class SoundDSound : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SetSoundOutput(platform::SoundOutput::Pumped);
@@ -69,14 +69,14 @@ protected:
 
 }  // namespace
 
-TEST(DSoundOutput, CreateFailsWithoutAnOutput) {
+TEST(SoundDSoundOutput, CreateFailsWithoutAnOutput) {
     platform::SetSoundOutput(platform::SoundOutput::None);
     IDirectSound8* ds = reinterpret_cast<IDirectSound8*>(1);
     EXPECT_EQ(DirectSoundCreate8(nullptr, &ds, nullptr), DSERR_NODRIVER);
     EXPECT_EQ(ds, nullptr);
 }
 
-TEST(DSoundOutput, ProgramResourcesAreNotFound) {
+TEST(SoundDSoundOutput, ProgramResourcesAreNotFound) {
     EXPECT_EQ(FindResourceW(nullptr, L"bell", L"WAVE"), nullptr);
     EXPECT_EQ(FindResourceW(nullptr, L"bell", L"WAV"), nullptr);
     EXPECT_EQ(LoadResource(nullptr, nullptr), nullptr);
@@ -84,7 +84,7 @@ TEST(DSoundOutput, ProgramResourcesAreNotFound) {
     EXPECT_EQ(SizeofResource(nullptr, nullptr), 0u);
 }
 
-TEST_F(DSound, RefusesFormatsItCannotPlay) {
+TEST_F(SoundDSound, RefusesFormatsItCannotPlay) {
     struct Case {
         int channels, bits, rate;
         DWORD bytes;
@@ -107,7 +107,7 @@ TEST_F(DSound, RefusesFormatsItCannotPlay) {
     EXPECT_EQ(ds->CreateSoundBuffer(nullptr, &b, nullptr), DSERR_INVALIDPARAM);
 }
 
-TEST_F(DSound, PlaysWhatWasWrittenOnceThenStops) {
+TEST_F(SoundDSound, PlaysWhatWasWrittenOnceThenStops) {
     IDirectSoundBuffer* b = Create(1, 16, 44100, 2000);
     Fill16(b, 1000, [](DWORD i) { return int(i) * 10; });
     EXPECT_EQ(Status(b), 0u);
@@ -124,7 +124,7 @@ TEST_F(DSound, PlaysWhatWasWrittenOnceThenStops) {
     EXPECT_EQ(out[2 * 5], 50);
 }
 
-TEST_F(DSound, NewBuffersHoldSilenceInTheirFormat) {
+TEST_F(SoundDSound, NewBuffersHoldSilenceInTheirFormat) {
     IDirectSoundBuffer* eight = Create(1, 8, 44100, 100);
     void* p = nullptr;
     DWORD n = 0;
@@ -136,7 +136,7 @@ TEST_F(DSound, NewBuffersHoldSilenceInTheirFormat) {
     EXPECT_EQ(Rms(out), 0.0);
 }
 
-TEST_F(DSound, LoopingStopAndPositionInBytes) {
+TEST_F(SoundDSound, LoopingStopAndPositionInBytes) {
     IDirectSoundBuffer* b = Create(1, 16, 44100, 200);
     Fill16(b, 100, [](DWORD i) { return int(i); });
     b->Play(0, 0, DSBPLAY_LOOPING);
@@ -156,7 +156,7 @@ TEST_F(DSound, LoopingStopAndPositionInBytes) {
     EXPECT_EQ(b->SetCurrentPosition(200), DSERR_INVALIDPARAM);
 }
 
-TEST_F(DSound, VolumePanAndFrequencyNeedTheirControlFlags) {
+TEST_F(SoundDSound, VolumePanAndFrequencyNeedTheirControlFlags) {
     IDirectSoundBuffer* plain = Create(1, 16, 44100, 200, 0);
     EXPECT_EQ(plain->SetVolume(-100), DSERR_CONTROLUNAVAIL);
     EXPECT_EQ(plain->SetPan(100), DSERR_CONTROLUNAVAIL);
@@ -195,7 +195,7 @@ TEST_F(DSound, VolumePanAndFrequencyNeedTheirControlFlags) {
     EXPECT_EQ(b->SetFrequency(DSBFREQUENCY_ORIGINAL), DS_OK);
 }
 
-TEST_F(DSound, DuplicatesShareDataButPlayOnTheirOwn) {
+TEST_F(SoundDSound, DuplicatesShareDataButPlayOnTheirOwn) {
     IDirectSoundBuffer* b = Create(1, 16, 44100, 2000);
     IDirectSoundBuffer* d = nullptr;
     ASSERT_EQ(ds->DuplicateSoundBuffer(b, &d), DS_OK);
@@ -219,7 +219,7 @@ TEST_F(DSound, DuplicatesShareDataButPlayOnTheirOwn) {
     EXPECT_EQ(none, nullptr);
 }
 
-TEST_F(DSound, LockWrapsAroundTheEndAndRefusesNesting) {
+TEST_F(SoundDSound, LockWrapsAroundTheEndAndRefusesNesting) {
     IDirectSoundBuffer* b = Create(1, 8, 44100, 100);
     void *p1 = nullptr, *p2 = nullptr;
     DWORD n1 = 0, n2 = 0;
@@ -241,7 +241,7 @@ TEST_F(DSound, LockWrapsAroundTheEndAndRefusesNesting) {
     EXPECT_EQ(b->Lock(100, 1, &q, &m, nullptr, nullptr, 0), DSERR_INVALIDPARAM);
 }
 
-TEST_F(DSound, LostBufferRestoresAfterFailuresAndLosesItsContents) {
+TEST_F(SoundDSound, LostBufferRestoresAfterFailuresAndLosesItsContents) {
     IDirectSoundBuffer* b = Create(1, 16, 44100, 200);
     Fill16(b, 100, [](DWORD) { return 500; });
     platform::SetSoundBufferLost(b, 2);
@@ -311,7 +311,7 @@ std::vector<WaveCase> WaveCases() {
 }
 }  // namespace
 
-TEST(RiffWave, LayoutCasesAreCheckedAgainstTheBytes) {
+TEST(SoundRiffWave, LayoutCasesAreCheckedAgainstTheBytes) {
     for (const WaveCase& c : WaveCases()) {
         std::vector<uint8_t> bytes = MakeWave(c.spec);
         if (c.cut) {
@@ -334,7 +334,7 @@ TEST(RiffWave, LayoutCasesAreCheckedAgainstTheBytes) {
     }
 }
 
-TEST(RiffWave, ExtraBytesAndChunksInAnyOrder) {
+TEST(SoundRiffWave, ExtraBytesAndChunksInAnyOrder) {
     WaveSpec adpcm;
     adpcm.formatTag = 2;
     adpcm.extra = {2, 0, 0xAA, 0xBB};

@@ -6,27 +6,37 @@ using namespace soundtest;
 namespace {
 
 // The three channels driven the same way.
+typedef void (*PlayCall)(cSoundEngine*, int id, float volume, float fadeIn, float start, bool force, bool loop);
+typedef void (*StopCall)(cSoundEngine*, int id, float fadeOut);
+void PlaySfx(cSoundEngine* e, int id, float v, float f, float s, bool force, bool loop) { e->PlaySfx(id, v, f, s, force, loop); }
+void PlayEnv(cSoundEngine* e, int id, float v, float f, float s, bool force, bool loop) { e->PlayEnv(id, v, f, s, force, loop); }
+void PlayScore(cSoundEngine* e, int id, float v, float f, float s, bool force, bool loop) {
+    e->PlayScore(id, v, f, s, force, loop);
+}
+void StopSfx(cSoundEngine* e, int id, float f) { e->StopSfx(id, f); }
+void StopEnv(cSoundEngine* e, int id, float f) { e->StopEnv(id, f); }
+void StopScore(cSoundEngine* e, int id, float f) { e->StopScore(id, f); }
+
 struct ChannelOps {
     const char* name;
-    void (cSoundEngine::*play)(int, float, float, float, bool, bool);
-    void (cSoundEngine::*stop)(int, float);
+    PlayCall play;
+    StopCall stop;
     int endEvent;
     int fadedEvent;
     int notRegisteredLine;
     int notLoadedLine;
 };
 const ChannelOps CHANNELS[] = {
-    {"sfx", &cSoundEngine::PlaySfx, &cSoundEngine::StopSfx, EV_SOUND_SFX_ENDED, EV_SOUND_SFX_FADED_OUT, 920, 902},
-    {"env", &cSoundEngine::PlayEnv, &cSoundEngine::StopEnv, EV_SOUND_ENV_ENDED, EV_SOUND_ENV_FADED_OUT, 966, 948},
-    {"score", &cSoundEngine::PlayScore, &cSoundEngine::StopScore, EV_SOUND_SCORE_ENDED, EV_SOUND_SCORE_FADED_OUT,
-     1012, 994},
+    {"sfx", PlaySfx, StopSfx, EV_SOUND_SFX_ENDED, EV_SOUND_SFX_FADED_OUT, 920, 902},
+    {"env", PlayEnv, StopEnv, EV_SOUND_ENV_ENDED, EV_SOUND_ENV_FADED_OUT, 966, 948},
+    {"score", PlayScore, StopScore, EV_SOUND_SCORE_ENDED, EV_SOUND_SCORE_FADED_OUT, 1012, 994},
 };
 
-class Channels : public SoundEngineTest {};
+class SoundChannels : public SoundEngineTest {};
 
 }  // namespace
 
-TEST_F(Channels, OneShotPlaysOnceThenLeavesTheChannelWithOneEndEvent) {
+TEST_F(SoundChannels, OneShotPlaysOnceThenLeavesTheChannelWithOneEndEvent) {
     Loaded(500, 0.3);
     engine->PlaySfx(500, 1.0f, 0.0f, 0.0f, false, false);
     EXPECT_TRUE(engine->IsSfxPlaying(500));
@@ -42,28 +52,28 @@ TEST_F(Channels, OneShotPlaysOnceThenLeavesTheChannelWithOneEndEvent) {
     EXPECT_EQ(Count(EV_SOUND_SFX_ENDED, 500), 1);
 }
 
-TEST_F(Channels, EachChannelEndsWithItsOwnEvent) {
+TEST_F(SoundChannels, EachChannelEndsWithItsOwnEvent) {
     for (const ChannelOps& c : CHANNELS) {
         Seen().clear();
         Loaded(700, 0.1);
-        (engine->*c.play)(700, 1.0f, 0.0f, 0.0f, false, false);
+        c.play(engine, 700, 1.0f, 0.0f, 0.0f, false, false);
         Run(0.3);
         EXPECT_EQ(Count(c.endEvent, 700), 1) << c.name;
         EXPECT_EQ((int)Seen().size(), 1) << c.name;
     }
 }
 
-TEST_F(Channels, ReplayIsBlockedWhileTheIdPlaysEvenDuringItsStopFade) {
+TEST_F(SoundChannels, ReplayIsBlockedWhileTheIdPlaysEvenDuringItsStopFade) {
     for (const ChannelOps& c : CHANNELS) {
         Seen().clear();
         Loaded(501, 3.0);
-        (engine->*c.play)(501, 1.0f, 0.0f, 0.0f, false, false);
+        c.play(engine, 501, 1.0f, 0.0f, 0.0f, false, false);
         Run(0.2);
-        (engine->*c.stop)(501, 0.5f);
+        c.stop(engine, 501, 0.5f);
         EXPECT_EQ(Entry(501)->endEvent, -1) << c.name;  // a stopped sound reports no end
         Run(0.1);
         long long before = platform::SoundChannelPosition(ChannelOf(501));
-        (engine->*c.play)(501, 1.0f, 0.0f, 0.0f, false, false);  // still stopping: ignored, not restarted
+        c.play(engine, 501, 1.0f, 0.0f, 0.0f, false, false);  // still stopping: ignored, not restarted
         EXPECT_GE(platform::SoundChannelPosition(ChannelOf(501)), before) << c.name;
         Run(0.3);
         EXPECT_TRUE(Audible(501)) << c.name;
@@ -72,14 +82,14 @@ TEST_F(Channels, ReplayIsBlockedWhileTheIdPlaysEvenDuringItsStopFade) {
         EXPECT_FALSE(Audible(501)) << c.name;
         EXPECT_EQ(Count(c.endEvent), 0) << c.name;
         // After the faded-out event it plays again.
-        (engine->*c.play)(501, 1.0f, 0.0f, 0.0f, false, false);
+        c.play(engine, 501, 1.0f, 0.0f, 0.0f, false, false);
         EXPECT_TRUE(Audible(501)) << c.name;
-        (engine->*c.stop)(501, 0.0f);
+        c.stop(engine, 501, 0.0f);
         EXPECT_FALSE(Audible(501)) << c.name;
     }
 }
 
-TEST_F(Channels, StopWithFadeKeepsTheIdPlayingUntilTheFadedEventStopWithoutIsImmediate) {
+TEST_F(SoundChannels, StopWithFadeKeepsTheIdPlayingUntilTheFadedEventStopWithoutIsImmediate) {
     Loaded(502, 3.0);
     engine->PlaySfx(502, 1.0f, 0.0f, 0.0f, false, false);
     engine->StopSfx(502, 0.5f);
@@ -95,24 +105,24 @@ TEST_F(Channels, StopWithFadeKeepsTheIdPlayingUntilTheFadedEventStopWithoutIsImm
     EXPECT_EQ(Log(), "");
 }
 
-TEST_F(Channels, GateIgnoresAllButForcedPlays) {
+TEST_F(SoundChannels, GateIgnoresAllButForcedPlays) {
     for (const ChannelOps& c : CHANNELS) {
         Loaded(503, 1.0);
         engine->SetSoundGate(true);
-        (engine->*c.play)(503, 1.0f, 0.0f, 0.0f, false, false);
+        c.play(engine, 503, 1.0f, 0.0f, 0.0f, false, false);
         EXPECT_FALSE(Audible(503)) << c.name;
-        (engine->*c.play)(503, 1.0f, 0.0f, 0.0f, true, false);
+        c.play(engine, 503, 1.0f, 0.0f, 0.0f, true, false);
         EXPECT_TRUE(Audible(503)) << c.name;
-        (engine->*c.stop)(503, 0.0f);  // stopping is never gated
+        c.stop(engine, 503, 0.0f);  // stopping is never gated
         EXPECT_FALSE(Audible(503)) << c.name;
         engine->SetSoundGate(false);
-        (engine->*c.play)(503, 1.0f, 0.0f, 0.0f, false, false);
+        c.play(engine, 503, 1.0f, 0.0f, 0.0f, false, false);
         EXPECT_TRUE(Audible(503)) << c.name;
-        (engine->*c.stop)(503, 0.0f);
+        c.stop(engine, 503, 0.0f);
     }
 }
 
-TEST_F(Channels, LoopingSoundNeverEndsAndStopPostsNothing) {
+TEST_F(SoundChannels, LoopingSoundNeverEndsAndStopPostsNothing) {
     Loaded(110043, 0.2);
     engine->PlayEnv(110043, 0.6f, 0.5f, 0.0f, true, true);
     Run(2.0);
@@ -123,7 +133,7 @@ TEST_F(Channels, LoopingSoundNeverEndsAndStopPostsNothing) {
     EXPECT_EQ(Seen().size(), 0u);
 }
 
-TEST_F(Channels, FadeInRisesFromSilenceAndStopFadeStartsFromTheCurrentVolume) {
+TEST_F(SoundChannels, FadeInRisesFromSilenceAndStopFadeStartsFromTheCurrentVolume) {
     Loaded(300002, 3.0);
     engine->PlayEnv(300002, 0.6f, 0.5f, 0.0f, true, true);
     EXPECT_EQ(VolumeOf(300002), 0);  // starts silent, not at 0.6 until the first fade step
@@ -138,7 +148,7 @@ TEST_F(Channels, FadeInRisesFromSilenceAndStopFadeStartsFromTheCurrentVolume) {
     EXPECT_NEAR(VolumeOf(300002), 76, 8);  // half of 153, not of 255
 }
 
-TEST_F(Channels, FadeFromCurrentVolumeEndsWithItsEventAtTheFirstStepAfterTheTime) {
+TEST_F(SoundChannels, FadeFromCurrentVolumeEndsWithItsEventAtTheFirstStepAfterTheTime) {
     Loaded(504, 5.0);
     iSoundPlayer* sfx = engine->GetSfxPlayer();
     ASSERT_TRUE(sfx->Play(504, 0.5f, -1, true, false, 0.0f));
@@ -156,7 +166,7 @@ TEST_F(Channels, FadeFromCurrentVolumeEndsWithItsEventAtTheFirstStepAfterTheTime
     EXPECT_EQ(VolumeOf(504), 0);
 }
 
-TEST_F(Channels, TheThirtyThirdSoundGetsNoChannelAndIsNotRecordedAsPlaying) {
+TEST_F(SoundChannels, TheThirtyThirdSoundGetsNoChannelAndIsNotRecordedAsPlaying) {
     std::wstring path = MakeSound(1000, 2.0);
     for (int id = 1001; id <= 1032; ++id) engine->RegisterSound(path.c_str(), id);
     for (int id = 1000; id <= 1032; ++id) ASSERT_TRUE(engine->LoadSound(id, true, false));  // separate entries
@@ -179,7 +189,7 @@ TEST_F(Channels, TheThirtyThirdSoundGetsNoChannelAndIsNotRecordedAsPlaying) {
     EXPECT_TRUE(Audible(1032));
 }
 
-TEST_F(Channels, PlayingAgainWhileHoldingASlotReusesIt) {
+TEST_F(SoundChannels, PlayingAgainWhileHoldingASlotReusesIt) {
     Loaded(505, 2.0);
     iSoundPlayer* sfx = engine->GetSfxPlayer();
     sfx->Play(505, 1.0f, -1, true, false, 0.0f);
@@ -191,7 +201,7 @@ TEST_F(Channels, PlayingAgainWhileHoldingASlotReusesIt) {
     EXPECT_EQ(g_fmodChannels[(size_t)slot], 1);
 }
 
-TEST_F(Channels, UnloadStopsTheIdOnEveryChannelAndFreesItAtTheNextUpdate) {
+TEST_F(SoundChannels, UnloadStopsTheIdOnEveryChannelAndFreesItAtTheNextUpdate) {
     Loaded(506, 3.0);
     Loaded(507, 3.0);
     engine->PlaySfx(506, 1.0f, 0.0f, 0.0f, false, true);
@@ -211,7 +221,7 @@ TEST_F(Channels, UnloadStopsTheIdOnEveryChannelAndFreesItAtTheNextUpdate) {
     EXPECT_EQ(Count(EV_SOUND_SCORE_FADED_OUT), 0);
 }
 
-TEST_F(Channels, ReleasedSoundLoadedAgainBeforeTheUpdateStays) {
+TEST_F(SoundChannels, ReleasedSoundLoadedAgainBeforeTheUpdateStays) {
     Loaded(508, 1.0);
     engine->UnloadSound(508);
     ASSERT_TRUE(engine->LoadSound(508, false, false));  // same path: taken again
@@ -220,7 +230,7 @@ TEST_F(Channels, ReleasedSoundLoadedAgainBeforeTheUpdateStays) {
     EXPECT_EQ(engine->GetSfxPlayer()->GetSoundCount(), 1);
 }
 
-TEST_F(Channels, SamePathIsReusedUnlessTheIdMustBeNew) {
+TEST_F(SoundChannels, SamePathIsReusedUnlessTheIdMustBeNew) {
     std::wstring path = MakeSound(519, 0.5);
     engine->RegisterSound(path.c_str(), 523);
     ASSERT_TRUE(engine->LoadSound(519, false, false));
@@ -236,7 +246,7 @@ TEST_F(Channels, SamePathIsReusedUnlessTheIdMustBeNew) {
     EXPECT_EQ(engine->GetSfxPlayer()->GetSoundCount(), 2);
 }
 
-TEST_F(Channels, PauseAndResumeTouchExactlyTheSoundsPlayingThenAndKeepTheirVolumes) {
+TEST_F(SoundChannels, PauseAndResumeTouchExactlyTheSoundsPlayingThenAndKeepTheirVolumes) {
     Loaded(509, 3.0);
     Loaded(510, 3.0);
     Loaded(511, 3.0);
@@ -261,7 +271,7 @@ TEST_F(Channels, PauseAndResumeTouchExactlyTheSoundsPlayingThenAndKeepTheirVolum
     EXPECT_EQ(VolumeOf(510), 178);
 }
 
-TEST_F(Channels, AFadeGoesOnWhilePausedAndEndsTheSound) {
+TEST_F(SoundChannels, AFadeGoesOnWhilePausedAndEndsTheSound) {
     Loaded(512, 3.0);
     engine->PlaySfx(512, 1.0f, 0.0f, 0.0f, false, false);
     engine->StopSfx(512, 0.4f);
@@ -278,7 +288,7 @@ TEST_F(Channels, AFadeGoesOnWhilePausedAndEndsTheSound) {
     EXPECT_EQ(Count(EV_SOUND_SFX_ENDED), 0);
 }
 
-TEST_F(Channels, MasterVolumeReplacesTheVolumeOfSoundsThePlayerStarted) {
+TEST_F(SoundChannels, MasterVolumeReplacesTheVolumeOfSoundsThePlayerStarted) {
     Loaded(513, 3.0);
     Loaded(514, 3.0);
     engine->PlaySfx(513, 0.2f, 0.0f, 0.0f, false, false);
@@ -293,7 +303,7 @@ TEST_F(Channels, MasterVolumeReplacesTheVolumeOfSoundsThePlayerStarted) {
     EXPECT_EQ(VolumeOf(513), 25);  // new plays scale by the master
 }
 
-TEST_F(Channels, VolumeSettersReachTheirPlayers) {
+TEST_F(SoundChannels, VolumeSettersReachTheirPlayers) {
     engine->SetScoreVolume(0.25f);
     engine->SetEnvVolume(0.5f);
     engine->SetSfxVolume(0.75f);
@@ -304,7 +314,7 @@ TEST_F(Channels, VolumeSettersReachTheirPlayers) {
     EXPECT_FLOAT_EQ(engine->GetSfxVolume(), 0.75f);
 }
 
-TEST_F(Channels, StartPositionsAreBytesForStreamsAndFramesForSamples) {
+TEST_F(SoundChannels, StartPositionsAreBytesForStreamsAndFramesForSamples) {
     Loaded(300110, 3.0, true);
     Loaded(515, 3.0, false);
     cSoundEntry* stream = Entry(300110);
@@ -321,19 +331,19 @@ TEST_F(Channels, StartPositionsAreBytesForStreamsAndFramesForSamples) {
     EXPECT_EQ(platform::SoundChannelPosition(ChannelOf(300110)), 0);
 }
 
-TEST_F(Channels, ShortStreamHasNoBytesPerSecondAsItsWholeSecondsAreZero) {
+TEST_F(SoundChannels, ShortStreamHasNoBytesPerSecondAsItsWholeSecondsAreZero) {
     Loaded(300109, 0.5, true);
     EXPECT_EQ(Entry(300109)->bytesPerSecond, 0u);
     engine->PlayScore(300109, 1.0f, 0.0f, 0.25f, false, false);
     EXPECT_EQ(platform::SoundChannelPosition(ChannelOf(300109)), 0);
 }
 
-TEST_F(Channels, ReportsOfUnknownAndUnloadedSounds) {
+TEST_F(SoundChannels, ReportsOfUnknownAndUnloadedSounds) {
     MakeSound(516, 0.5);
     for (const ChannelOps& c : CHANNELS) {
-        (engine->*c.play)(999, 1.0f, 0.0f, 0.0f, false, false);
+        c.play(engine, 999, 1.0f, 0.0f, 0.0f, false, false);
         EXPECT_TRUE(Logged("cSoundEngine", c.notRegisteredLine)) << c.name;
-        (engine->*c.play)(516, 1.0f, 0.0f, 0.0f, false, false);
+        c.play(engine, 516, 1.0f, 0.0f, 0.0f, false, false);
         EXPECT_TRUE(Logged("cSoundEngine", c.notLoadedLine)) << c.name;
     }
     EXPECT_FALSE(engine->IsSfxPlaying(516));
@@ -345,7 +355,7 @@ TEST_F(Channels, ReportsOfUnknownAndUnloadedSounds) {
     EXPECT_TRUE(Logged("cSoundEngine", 468));
 }
 
-TEST_F(Channels, RegistryKeepsTheFirstPathOfAnIdAndCutsLongPaths) {
+TEST_F(SoundChannels, RegistryKeepsTheFirstPathOfAnIdAndCutsLongPaths) {
     engine->RegisterSound(L"data/a.ogg", 5);
     engine->RegisterSound(L"data/b.ogg", 5);
     EXPECT_STREQ(engine->GetRegisteredPath(5), L"data/a.ogg");
@@ -355,7 +365,7 @@ TEST_F(Channels, RegistryKeepsTheFirstPathOfAnIdAndCutsLongPaths) {
     EXPECT_EQ(std::wcslen(engine->GetRegisteredPath(6)), 127u);
 }
 
-TEST_F(Channels, EndedEventWithoutASoundIdIsReported) {
+TEST_F(SoundChannels, EndedEventWithoutASoundIdIsReported) {
     const int lines[][2] = {{EV_SOUND_SFX_ENDED, 1805}, {EV_SOUND_SFX_FADED_OUT, 1733}, {EV_SOUND_ENV_ENDED, 1828},
                             {EV_SOUND_ENV_FADED_OUT, 1757}, {EV_SOUND_SCORE_ENDED, 1850},
                             {EV_SOUND_SCORE_FADED_OUT, 1781}};
@@ -365,7 +375,7 @@ TEST_F(Channels, EndedEventWithoutASoundIdIsReported) {
     }
 }
 
-TEST_F(Channels, PlayersAreRegisteredWhileTheEngineRuns) {
+TEST_F(SoundChannels, PlayersAreRegisteredWhileTheEngineRuns) {
     EXPECT_EQ(g_soundPlayers.Size(), 5u);
     EXPECT_TRUE(engine->Init(cSoundEngine::MODE_FMOD));  // again: reported, shut down, started anew
     EXPECT_TRUE(Logged("cSoundEngine", 256));

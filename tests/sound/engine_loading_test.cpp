@@ -13,7 +13,7 @@ using namespace soundtest;
 
 namespace {
 
-class Archive : public SoundEngineTest {
+class SoundArchive : public SoundEngineTest {
 protected:
     std::wstring MakePak(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
         twtools::PakBuilder pak(1, 77);
@@ -36,7 +36,7 @@ std::vector<uint8_t> ConstantWave(int frames, int16_t value, int bits = 16, int 
     return MakeWave(spec);
 }
 
-class Wave : public SoundEngineTest {
+class SoundWave : public SoundEngineTest {
 protected:
     void SetUp() override {
         platform::SetManualClock(true);
@@ -63,7 +63,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Archive, StreamPlaysFromItsOwnCopyAfterTheArchiveLetsGo) {
+TEST_F(SoundArchive, StreamPlaysFromItsOwnCopyAfterTheArchiveLetsGo) {
     std::wstring pak = MakePak({{"gameplay1.ogg", tools::MakeSineOgg(1, 44100, 1.0, 441)},
                                 {"ambience1.ogg", tools::MakeSineOgg(1, 44100, 0.5, 200)}});
     engine->RegisterSound(L"data/sounds/score/gameplay1.ogg", 300100);
@@ -87,7 +87,7 @@ TEST_F(Archive, StreamPlaysFromItsOwnCopyAfterTheArchiveLetsGo) {
     EXPECT_EQ(Count(EV_SOUND_ENV_ENDED, 300000), 1);
 }
 
-TEST_F(Archive, AFileTheArchiveLacksIsNotTakenFromTheDisk) {
+TEST_F(SoundArchive, AFileTheArchiveLacksIsNotTakenFromTheDisk) {
     std::wstring onDisk = MakeSound(300105, 0.5);  // exists on disk, not in the archive
     std::wstring pak = MakePak({{"other.ogg", tools::MakeSineOgg(1, 44100, 0.2, 441)}});
     cScopedPAKSelection selection(pak.c_str());
@@ -98,7 +98,7 @@ TEST_F(Archive, AFileTheArchiveLacksIsNotTakenFromTheDisk) {
     EXPECT_EQ(engine->GetSfxPlayer()->GetSoundCount(), 0);
 }
 
-TEST_F(Archive, DamagedOggInTheArchiveFailsTheLoadCleanly) {
+TEST_F(SoundArchive, DamagedOggInTheArchiveFailsTheLoadCleanly) {
     std::vector<uint8_t> bad = tools::MakeSineOgg(1, 44100, 0.5, 441);
     bad.resize(40);
     std::wstring pak = MakePak({{"broken.ogg", bad}});
@@ -111,7 +111,7 @@ TEST_F(Archive, DamagedOggInTheArchiveFailsTheLoadCleanly) {
 
 // ---- DirectSound WAV player
 
-TEST(WaveVolume, AttenuationTable) {
+TEST(SoundWaveVolume, AttenuationTable) {
     struct Case {
         float factor;
         LONG attenuation;
@@ -121,7 +121,7 @@ TEST(WaveVolume, AttenuationTable) {
     for (const Case& c : cases) EXPECT_EQ(cWavePlayer::ToAttenuation(c.factor), c.attenuation) << c.factor;
 }
 
-TEST_F(Wave, PlaysAWavFileToItsEndWithOneEvent) {
+TEST_F(SoundWave, PlaysAWavFileToItsEndWithOneEvent) {
     WaveFile(600, ConstantWave(4410, 8000));
     ASSERT_TRUE(engine->LoadSound(600, false, false));
     EXPECT_FALSE(engine->LoadSound(600, true, false));
@@ -135,7 +135,7 @@ TEST_F(Wave, PlaysAWavFileToItsEndWithOneEvent) {
     EXPECT_EQ(Count(EV_SOUND_SFX_ENDED, 600), 1);
 }
 
-TEST_F(Wave, PausedSoundIsNotFinishedAndALoopResumesLooping) {
+TEST_F(SoundWave, PausedSoundIsNotFinishedAndALoopResumesLooping) {
     WaveFile(601, ConstantWave(4410, 8000));
     ASSERT_TRUE(engine->LoadSound(601, false, false));
     iSoundPlayer* sfx = engine->GetSfxPlayer();
@@ -156,7 +156,7 @@ TEST_F(Wave, PausedSoundIsNotFinishedAndALoopResumesLooping) {
     EXPECT_EQ(Count(EV_SOUND_SFX_ENDED), 0);
 }
 
-TEST_F(Wave, FadesAndPositionsInAttenuationAndBytes) {
+TEST_F(SoundWave, FadesAndPositionsInAttenuationAndBytes) {
     WaveFile(602, ConstantWave(44100, 8000));
     ASSERT_TRUE(engine->LoadSound(602, false, false));
     iSoundPlayer* sfx = engine->GetSfxPlayer();
@@ -170,7 +170,7 @@ TEST_F(Wave, FadesAndPositionsInAttenuationAndBytes) {
     EXPECT_TRUE(Logged("cWavePlayer", 627));
 }
 
-TEST_F(Wave, NoStreamingAndNoSoundFromMissingOrDamagedFiles) {
+TEST_F(SoundWave, NoStreamingAndNoSoundFromMissingOrDamagedFiles) {
     WaveFile(603, ConstantWave(100, 1));
     EXPECT_FALSE(engine->LoadSound(603, false, true));
     EXPECT_TRUE(Logged("cSoundEngine", 468));
@@ -187,7 +187,7 @@ TEST_F(Wave, NoStreamingAndNoSoundFromMissingOrDamagedFiles) {
     EXPECT_EQ(engine->GetSfxPlayer()->GetSoundCount(), 0);
 }
 
-TEST_F(Wave, LoadsFromTheCurrentArchive) {
+TEST_F(SoundWave, LoadsFromTheCurrentArchive) {
     twtools::PakBuilder pak(2, 9);
     pak.Add("bell.wav", ConstantWave(441, 100));
     std::string path = dir + "/intro.pak";
@@ -202,7 +202,7 @@ TEST_F(Wave, LoadsFromTheCurrentArchive) {
     EXPECT_TRUE(Logged("cWavePlayer", 171));
 }
 
-TEST(WaveDevice, WithoutAnOutputTheDeviceStartsButMakesNoSounds) {
+TEST(SoundWaveDevice, WithoutAnOutputTheDeviceStartsButMakesNoSounds) {
     platform::SetSoundOutput(platform::SoundOutput::None);
     cDirectSoundDevice device;
     EXPECT_TRUE(device.Initialise(nullptr, DSSCL_PRIORITY));
@@ -248,7 +248,7 @@ struct BufferFixture {
 };
 }  // namespace
 
-TEST(WaveBuffer, ShortDataIsFollowedBySilenceOrRepeated) {
+TEST(SoundWaveBuffer, ShortDataIsFollowedBySilenceOrRepeated) {
     struct Case {
         int bits;
         bool repeat;
@@ -271,7 +271,7 @@ TEST(WaveBuffer, ShortDataIsFollowedBySilenceOrRepeated) {
     }
 }
 
-TEST(WaveBuffer, LostBufferIsRestoredAndRefilledButNotWaitedForForever) {
+TEST(SoundWaveBuffer, LostBufferIsRestoredAndRefilledButNotWaitedForForever) {
     platform::SetManualClock(true);  // the 10 ms sleeps only move the clock
     BufferFixture f(8, 4);
     auto reader = std::make_unique<cRiffWaveReader>();
@@ -289,7 +289,7 @@ TEST(WaveBuffer, LostBufferIsRestoredAndRefilledButNotWaitedForForever) {
     f.buffer->Release();
 }
 
-TEST(WaveReader, ReadsNoMoreThanTheDataChunk) {
+TEST(SoundWaveReader, ReadsNoMoreThanTheDataChunk) {
     WaveSpec spec;
     spec.data = {1, 2, 3, 4, 5, 6};
     std::vector<uint8_t> wav = MakeWave(spec);

@@ -10,7 +10,7 @@ namespace {
 constexpr int TRACK_A = 300100, TRACK_B = 300101, TRACK_C = 300102;
 constexpr int AMBIENCE_1 = 300000, AMBIENCE_2 = 300001;
 
-class Music : public SoundEngineTest {
+class SoundMusic : public SoundEngineTest {
 protected:
     void SetUp() override {
         SoundEngineTest::SetUp();
@@ -49,7 +49,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Music, TracksPlayInTurnSkippingEmptyPlaces) {
+TEST_F(SoundMusic, TracksPlayInTurnSkippingEmptyPlaces) {
     LoadTracks();
     engine->PlayMusicScene(cMusicScene(TRACK_A, -1, TRACK_B, -1, -1, -1, -1, 100));
     EXPECT_TRUE(Audible(TRACK_A));  // no start delay: at once
@@ -59,7 +59,7 @@ TEST_F(Music, TracksPlayInTurnSkippingEmptyPlaces) {
     EXPECT_EQ(std::vector<int>(ended.begin(), ended.begin() + 4), (std::vector<int>{TRACK_A, TRACK_B, TRACK_A, TRACK_B}));
 }
 
-TEST_F(Music, ProfileDelaysTheFirstTrackAndLeavesGapsBetweenTracks) {
+TEST_F(SoundMusic, ProfileDelaysTheFirstTrackAndLeavesGapsBetweenTracks) {
     LoadTracks();
     engine->PlayMusicScene(Scene(TRACK_A, TRACK_B, -1, AMBIENCE_1, 102));  // 1.0 s delay, 40 s gap
     EXPECT_TRUE(Audible(AMBIENCE_1));
@@ -80,7 +80,7 @@ TEST_F(Music, ProfileDelaysTheFirstTrackAndLeavesGapsBetweenTracks) {
     EXPECT_TRUE(Audible(AMBIENCE_1));
 }
 
-TEST_F(Music, FirstTrackStartsAtItsProfileOffsetAndFadesIn) {
+TEST_F(SoundMusic, FirstTrackStartsAtItsProfileOffsetAndFadesIn) {
     Loaded(TRACK_A, 5.0, true);
     engine->PlayMusicScene(Scene(TRACK_A, -1, -1, -1, 101));  // 3.0 s into the first track, 0.5 s fade-in
     EXPECT_EQ(platform::SoundChannelPosition(ChannelOf(TRACK_A)), 3 * 88200);
@@ -91,7 +91,7 @@ TEST_F(Music, FirstTrackStartsAtItsProfileOffsetAndFadesIn) {
     EXPECT_EQ(VolumeOf(TRACK_A), 255);
 }
 
-TEST_F(Music, NewerScenesWaitAndAThirdReplacesTheWaitingOne) {
+TEST_F(SoundMusic, NewerScenesWaitAndAThirdReplacesTheWaitingOne) {
     LoadTracks(2.0);
     engine->PlayMusicScene(Scene(TRACK_A, -1, -1, AMBIENCE_1, 104));  // fade-out 0.5 s
     Run(0.1);
@@ -114,7 +114,7 @@ TEST_F(Music, NewerScenesWaitAndAThirdReplacesTheWaitingOne) {
     EXPECT_EQ(ChannelOf(TRACK_B), -1);  // never played
 }
 
-TEST_F(Music, StoppingTwiceStopsOnce) {
+TEST_F(SoundMusic, StoppingTwiceStopsOnce) {
     LoadTracks(2.0);
     engine->PlayMusicScene(Scene(TRACK_A, -1, -1, AMBIENCE_1, 104));
     engine->StopMusicScene();
@@ -126,7 +126,7 @@ TEST_F(Music, StoppingTwiceStopsOnce) {
     EXPECT_FALSE(Logged("cSoundEngine", 1419));
 }
 
-TEST_F(Music, StopWithoutFadeRemovesAtOnce) {
+TEST_F(SoundMusic, StopWithoutFadeRemovesAtOnce) {
     LoadTracks(2.0);
     engine->PlayMusicScene(Scene(TRACK_A, -1, -1, AMBIENCE_1, 100));  // fade-out 0
     engine->StopMusicScene();
@@ -135,7 +135,7 @@ TEST_F(Music, StopWithoutFadeRemovesAtOnce) {
     EXPECT_FALSE(Audible(AMBIENCE_1));
 }
 
-TEST_F(Music, FadingOutTheMusicKeepsTheAmbienceAndTheSceneWhichBlocksNewOnes) {
+TEST_F(SoundMusic, FadingOutTheMusicKeepsTheAmbienceAndTheSceneWhichBlocksNewOnes) {
     LoadTracks(0.4);
     engine->PlayMusicScene(Scene(TRACK_A, TRACK_B, -1, AMBIENCE_1, 104));
     Run(0.1);
@@ -157,7 +157,7 @@ TEST_F(Music, FadingOutTheMusicKeepsTheAmbienceAndTheSceneWhichBlocksNewOnes) {
     EXPECT_FALSE(Audible(AMBIENCE_1));
 }
 
-TEST_F(Music, SwitchingTheAmbienceFadesTheOldOneFirstOrSwitchesAtOnce) {
+TEST_F(SoundMusic, SwitchingTheAmbienceFadesTheOldOneFirstOrSwitchesAtOnce) {
     LoadTracks();
     engine->PlayMusicScene(Scene(-1, -1, -1, AMBIENCE_1, 101));  // ambience fade-in 0.5 s
     Run(0.6);
@@ -181,7 +181,7 @@ TEST_F(Music, SwitchingTheAmbienceFadesTheOldOneFirstOrSwitchesAtOnce) {
     EXPECT_EQ(engine->GetCurrentScene()->ambience, AMBIENCE_1);
 }
 
-TEST_F(Music, AmbienceOnlySceneLoopsWithoutEverAskingForATrack) {
+TEST_F(SoundMusic, AmbienceOnlySceneLoopsWithoutEverAskingForATrack) {
     LoadTracks();
     engine->PlayMusicScene(Scene(-1, -1, -1, AMBIENCE_1, 104));
     Run(3.0);
@@ -190,7 +190,7 @@ TEST_F(Music, AmbienceOnlySceneLoopsWithoutEverAskingForATrack) {
     EXPECT_FALSE(Logged("cSoundEngine", 1670));
 }
 
-TEST_F(Music, AmbienceVolumeComesFromTheProfileClamped) {
+TEST_F(SoundMusic, AmbienceVolumeComesFromTheProfileClamped) {
     LoadTracks();
     cMusicProfile* loud = engine->GetMusicProfile(150);
     loud->ambienceVolume = 3.0f;
@@ -202,7 +202,7 @@ TEST_F(Music, AmbienceVolumeComesFromTheProfileClamped) {
     EXPECT_EQ(VolumeOf(AMBIENCE_1), 0);
 }
 
-TEST_F(Music, SavedScenesPlayAgainAndDeferredOnesStartWhenAsked) {
+TEST_F(SoundMusic, SavedScenesPlayAgainAndDeferredOnesStartWhenAsked) {
     LoadTracks(2.0);
     engine->PlayMusicScene(Scene(TRACK_A, -1, -1, AMBIENCE_1, 100));
     engine->SaveActiveScenes();
@@ -223,7 +223,7 @@ TEST_F(Music, SavedScenesPlayAgainAndDeferredOnesStartWhenAsked) {
     EXPECT_TRUE(Audible(TRACK_B));
 }
 
-TEST_F(Music, SavingAStoppingSceneIsReportedAndItIsCopiedAllTheSame) {
+TEST_F(SoundMusic, SavingAStoppingSceneIsReportedAndItIsCopiedAllTheSame) {
     LoadTracks(2.0);
     engine->PlayMusicScene(Scene(TRACK_A, -1, -1, -1, 104));
     engine->StopMusicScene();
@@ -235,7 +235,7 @@ TEST_F(Music, SavingAStoppingSceneIsReportedAndItIsCopiedAllTheSame) {
     EXPECT_TRUE(engine->GetCurrentScene()->stopping);
 }
 
-TEST_F(Music, SceneErrorsAreReported) {
+TEST_F(SoundMusic, SceneErrorsAreReported) {
     struct Case {
         void (*call)(cSoundEngine*);
         int line;
@@ -271,7 +271,7 @@ TEST_F(Music, SceneErrorsAreReported) {
     ASSERT_NE(engine->GetCurrentScene(), nullptr);
 }
 
-TEST_F(Music, EventsOfAnEarlierSceneDoNotTouchALaterOne) {
+TEST_F(SoundMusic, EventsOfAnEarlierSceneDoNotTouchALaterOne) {
     LoadTracks(2.0);
     engine->PlayMusicScene(Scene(TRACK_A, -1, -1, AMBIENCE_1, 104));
     cMusicScene* first = engine->GetCurrentScene();
@@ -285,7 +285,7 @@ TEST_F(Music, EventsOfAnEarlierSceneDoNotTouchALaterOne) {
     EXPECT_TRUE(Logged("cSoundEngine", 1908));
 }
 
-TEST_F(Music, SceneWithoutAProfilePlaysWithDefaults) {
+TEST_F(SoundMusic, SceneWithoutAProfilePlaysWithDefaults) {
     LoadTracks();
     engine->PlayMusicScene(cMusicScene(TRACK_A, -1, -1, -1, -1, -1, AMBIENCE_1, 4711));
     EXPECT_TRUE(Audible(TRACK_A));
@@ -294,7 +294,7 @@ TEST_F(Music, SceneWithoutAProfilePlaysWithDefaults) {
     EXPECT_EQ(engine->GetCurrentScene(), nullptr);
 }
 
-TEST_F(Music, PausingTheEnginePausesTheSceneToo) {
+TEST_F(SoundMusic, PausingTheEnginePausesTheSceneToo) {
     LoadTracks(2.0);
     engine->PlayMusicScene(Scene(TRACK_A, -1, -1, AMBIENCE_1, 100));
     Run(0.2);

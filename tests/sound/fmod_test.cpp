@@ -1,13 +1,15 @@
 // The FSOUND_ layer over the global mixer, pumped without a device, with OGGs made here.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "sound_fixtures.h"
 
 using namespace soundtest;
 
 namespace {
 
-class Fmod : public ::testing::Test {
+class SoundFmod : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SetSoundOutput(platform::SoundOutput::Pumped);
@@ -27,7 +29,7 @@ protected:
 
 }  // namespace
 
-TEST(FmodOutput, InitFailsWithoutAnOutputAndEverythingStaysSilent) {
+TEST(SoundFmodOutput, InitFailsWithoutAnOutputAndEverythingStaysSilent) {
     platform::SetSoundOutput(platform::SoundOutput::None);
     EXPECT_FALSE(FSOUND_Init(44100, 32, 0));
     auto ogg = MakeSineOgg(1, 44100, 0.2, 440);
@@ -37,7 +39,8 @@ TEST(FmodOutput, InitFailsWithoutAnOutputAndEverythingStaysSilent) {
     FSOUND_Close();
 }
 
-TEST(FmodOutput, OpensTheDummyDeviceAndCloses) {
+TEST(SoundFmodOutput, OpensTheDummyDeviceAndCloses) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // a real device would do as well
     platform::SetSoundOutput(platform::SoundOutput::Device);
     ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
     auto ogg = MakeSineOgg(2, 44100, 0.3, 440);
@@ -51,7 +54,7 @@ TEST(FmodOutput, OpensTheDummyDeviceAndCloses) {
     FSOUND_Close();
 }
 
-TEST_F(Fmod, OneShotSamplePlaysItsLengthThenStops) {
+TEST_F(SoundFmod, OneShotSamplePlaysItsLengthThenStops) {
     auto ogg = MakeSineOgg(1, 44100, 0.5, 441);
     FSOUND_SAMPLE* s = LoadSample(ogg);
     ASSERT_NE(s, nullptr);
@@ -66,7 +69,7 @@ TEST_F(Fmod, OneShotSamplePlaysItsLengthThenStops) {
     EXPECT_NEAR(Frequency(std::vector<int16_t>(out.begin(), out.begin() + 2 * 20000)), 441.0, 2.0);
 }
 
-TEST_F(Fmod, LoopingSampleStaysPlayingAndLoopModeChangesWhilePlaying) {
+TEST_F(SoundFmod, LoopingSampleStaysPlayingAndLoopModeChangesWhilePlaying) {
     auto ogg = MakeSineOgg(1, 44100, 0.25, 441);
     FSOUND_SAMPLE* s = LoadSample(ogg);
     ASSERT_NE(s, nullptr);
@@ -80,7 +83,7 @@ TEST_F(Fmod, LoopingSampleStaysPlayingAndLoopModeChangesWhilePlaying) {
     EXPECT_FALSE(FSOUND_IsPlaying(0));
 }
 
-TEST_F(Fmod, PauseKeepsPositionAndPlayingState) {
+TEST_F(SoundFmod, PauseKeepsPositionAndPlayingState) {
     auto ogg = MakeSineOgg(2, 44100, 1.0, 300);
     FSOUND_SAMPLE* s = LoadSample(ogg);
     ASSERT_NE(s, nullptr);
@@ -97,7 +100,7 @@ TEST_F(Fmod, PauseKeepsPositionAndPlayingState) {
     EXPECT_EQ(platform::SoundChannelPosition(2), 11000);
 }
 
-TEST_F(Fmod, SamplePositionsAreFramesOfTheFileRate) {
+TEST_F(SoundFmod, SamplePositionsAreFramesOfTheFileRate) {
     // 22.05 kHz: held at 44.1 kHz, positioned in 22.05 kHz frames, still one second long and in tune.
     auto ogg = MakeSineOgg(1, 22050, 1.0, 500);
     FSOUND_SAMPLE* s = LoadSample(ogg);
@@ -121,7 +124,7 @@ TEST_F(Fmod, SamplePositionsAreFramesOfTheFileRate) {
     EXPECT_FALSE(FSOUND_IsPlaying(1));
 }
 
-TEST_F(Fmod, VolumeIsLinearAndChangesARunningChannel) {
+TEST_F(SoundFmod, VolumeIsLinearAndChangesARunningChannel) {
     auto ogg = MakeSineOgg(1, 44100, 1.0, 441, 0.8);
     FSOUND_SAMPLE* s = LoadSample(ogg);
     ASSERT_NE(s, nullptr);
@@ -138,7 +141,7 @@ TEST_F(Fmod, VolumeIsLinearAndChangesARunningChannel) {
     EXPECT_EQ(Rms(Pump(100)), 0.0);
 }
 
-TEST_F(Fmod, PlayingOnABusyChannelReplacesItsSound) {
+TEST_F(SoundFmod, PlayingOnABusyChannelReplacesItsSound) {
     auto a = MakeSineOgg(1, 44100, 1.0, 441);
     auto b = MakeSineOgg(1, 44100, 1.0, 882);
     FSOUND_SAMPLE* sa = LoadSample(a);
@@ -154,7 +157,7 @@ TEST_F(Fmod, PlayingOnABusyChannelReplacesItsSound) {
     EXPECT_EQ(FSOUND_PlaySound(FSOUND_FREE, sa), 0);  // the first idle channel
 }
 
-TEST_F(Fmod, FreeingASampleStopsItsChannels) {
+TEST_F(SoundFmod, FreeingASampleStopsItsChannels) {
     auto ogg = MakeSineOgg(1, 44100, 1.0, 441);
     FSOUND_SAMPLE* s = LoadSample(ogg);
     FSOUND_SAMPLE* keep = LoadSample(ogg);
@@ -171,7 +174,7 @@ TEST_F(Fmod, FreeingASampleStopsItsChannels) {
     EXPECT_FALSE(FSOUND_Sample_GetDefaults(s, nullptr, nullptr, nullptr, nullptr));
 }
 
-TEST_F(Fmod, StreamFromMemoryPlaysWithLengthsInPcmBytes) {
+TEST_F(SoundFmod, StreamFromMemoryPlaysWithLengthsInPcmBytes) {
     auto ogg = MakeSineOgg(2, 44100, 1.5, 441);
     FSOUND_STREAM* st = OpenStream(ogg);
     ASSERT_NE(st, nullptr);
@@ -189,7 +192,7 @@ TEST_F(Fmod, StreamFromMemoryPlaysWithLengthsInPcmBytes) {
     EXPECT_TRUE(FSOUND_IsPlaying(9));
 }
 
-TEST_F(Fmod, StreamPositionAndLoopModeSetWhilePlaying) {
+TEST_F(SoundFmod, StreamPositionAndLoopModeSetWhilePlaying) {
     auto ogg = MakeSineOgg(1, 44100, 1.0, 441);
     FSOUND_STREAM* st = OpenStream(ogg);
     ASSERT_NE(st, nullptr);
@@ -210,7 +213,7 @@ TEST_F(Fmod, StreamPositionAndLoopModeSetWhilePlaying) {
     EXPECT_FALSE(FSOUND_IsPlaying(0));
 }
 
-TEST_F(Fmod, StreamAtAnotherRateIsResampledAndPositionedInItsOwnBytes) {
+TEST_F(SoundFmod, StreamAtAnotherRateIsResampledAndPositionedInItsOwnBytes) {
     auto ogg = MakeSineOgg(1, 22050, 1.0, 500);
     FSOUND_STREAM* st = OpenStream(ogg);
     ASSERT_NE(st, nullptr);
@@ -226,7 +229,7 @@ TEST_F(Fmod, StreamAtAnotherRateIsResampledAndPositionedInItsOwnBytes) {
     EXPECT_NEAR((double)SoundEnd(out), 22050.0, 400.0);
 }
 
-TEST_F(Fmod, StreamPlaysOnOneChannelAndStopAndCloseEndIt) {
+TEST_F(SoundFmod, StreamPlaysOnOneChannelAndStopAndCloseEndIt) {
     auto ogg = MakeSineOgg(1, 44100, 2.0, 441);
     FSOUND_STREAM* st = OpenStream(ogg);
     FSOUND_Stream_Play(0, st);
@@ -243,7 +246,7 @@ TEST_F(Fmod, StreamPlaysOnOneChannelAndStopAndCloseEndIt) {
     EXPECT_FALSE(FSOUND_Stream_Close(st));  // stale
 }
 
-TEST_F(Fmod, StreamAndSampleFromFilesResolvedCaseInsensitively) {
+TEST_F(SoundFmod, StreamAndSampleFromFilesResolvedCaseInsensitively) {
     std::string dir = TempDir();
     ASSERT_TRUE(WriteSineOgg(dir + "/Tone.ogg", 1, 44100, 0.5, 441));
     FSOUND_STREAM* st = FSOUND_Stream_Open((dir + "/tone.OGG").c_str(), FSOUND_NORMAL, 0, 0);
@@ -259,7 +262,7 @@ TEST_F(Fmod, StreamAndSampleFromFilesResolvedCaseInsensitively) {
     EXPECT_EQ(FSOUND_Sample_Load(FSOUND_FREE, (dir + "/missing.ogg").c_str(), FSOUND_NORMAL, 0, 0), nullptr);
 }
 
-TEST_F(Fmod, DataThatDoesNotDecodeFailsCleanly) {
+TEST_F(SoundFmod, DataThatDoesNotDecodeFailsCleanly) {
     auto good = MakeSineOgg(1, 44100, 0.5, 441);
     std::vector<uint8_t> random(5000);
     for (size_t i = 0; i < random.size(); ++i) random[i] = uint8_t(i * 2654435761u >> 13);
@@ -283,7 +286,7 @@ TEST_F(Fmod, DataThatDoesNotDecodeFailsCleanly) {
     EXPECT_EQ(FSOUND_Stream_Open((const char*)good.data(), FSOUND_LOADMEMORY, -1, 100), nullptr);
 }
 
-TEST_F(Fmod, CloseFreesWhatIsLeftAndStopsEveryChannel) {
+TEST_F(SoundFmod, CloseFreesWhatIsLeftAndStopsEveryChannel) {
     auto ogg = MakeSineOgg(1, 44100, 1.0, 441);
     FSOUND_SAMPLE* s = LoadSample(ogg);
     FSOUND_STREAM* st = OpenStream(ogg);

@@ -50,7 +50,7 @@ Voice& Start(Mixer& m, int channel, const PcmData& pcm, bool loop = false, int v
 
 }  // namespace
 
-TEST(Mixer, OneShotEndsAtItsLastFrameAndGoesSilent) {
+TEST(SoundMixer, OneShotEndsAtItsLastFrameAndGoesSilent) {
     Mixer m;
     PcmData pcm = Ramp16(1000);
     Voice& v = Start(m, 0, pcm);
@@ -65,7 +65,7 @@ TEST(Mixer, OneShotEndsAtItsLastFrameAndGoesSilent) {
     EXPECT_EQ(b[2 * 599], 0);
 }
 
-TEST(Mixer, LoopingVoiceWrapsAndNeverEnds) {
+TEST(SoundMixer, LoopingVoiceWrapsAndNeverEnds) {
     Mixer m;
     PcmData pcm = Ramp16(100);
     Voice& v = Start(m, 3, pcm, true);
@@ -76,7 +76,7 @@ TEST(Mixer, LoopingVoiceWrapsAndNeverEnds) {
     EXPECT_EQ(out[2 * 10049], 49);
 }
 
-TEST(Mixer, PauseKeepsPositionAndPlayingState) {
+TEST(SoundMixer, PauseKeepsPositionAndPlayingState) {
     Mixer m;
     PcmData pcm = Ramp16(1000);
     Voice& v = Start(m, 0, pcm);
@@ -91,7 +91,7 @@ TEST(Mixer, PauseKeepsPositionAndPlayingState) {
     EXPECT_EQ(resumed[0], 300);
 }
 
-TEST(Mixer, LoopModeChangedWhilePlayingTakesEffect) {
+TEST(SoundMixer, LoopModeChangedWhilePlayingTakesEffect) {
     Mixer m;
     PcmData pcm = Ramp16(100);
     Voice& v = Start(m, 0, pcm, true);
@@ -111,7 +111,7 @@ TEST(Mixer, LoopModeChangedWhilePlayingTakesEffect) {
     EXPECT_EQ(more[2 * 51], 1);
 }
 
-TEST(Mixer, VolumeIsLinearAndTheSumIsClamped) {
+TEST(SoundMixer, VolumeIsLinearAndTheSumIsClamped) {
     struct Case {
         int volume;
         int16_t expected;
@@ -137,7 +137,7 @@ TEST(Mixer, VolumeIsLinearAndTheSumIsClamped) {
     EXPECT_EQ(out[0], -32768);
 }
 
-TEST(Mixer, SlowerSourceIsInterpolatedToTheOutputRate) {
+TEST(SoundMixer, SlowerSourceIsInterpolatedToTheOutputRate) {
     Mixer m;
     PcmData pcm = Ramp16(100);
     pcm.rate = 22050;
@@ -153,7 +153,7 @@ TEST(Mixer, SlowerSourceIsInterpolatedToTheOutputRate) {
     EXPECT_FALSE(v.active);
 }
 
-TEST(Mixer, EightBitAndStereoSources) {
+TEST(SoundMixer, EightBitAndStereoSources) {
     Mixer m;
     PcmData eight;
     eight.bits = 8;
@@ -168,7 +168,7 @@ TEST(Mixer, EightBitAndStereoSources) {
     EXPECT_EQ(out[4], 0);
 }
 
-TEST(Mixer, ExtraVoicesMixAndStopByOwner) {
+TEST(SoundMixer, ExtraVoicesMixAndStopByOwner) {
     Mixer m;
     PcmData pcm = Constant16(100, 1000);
     Voice extra;
@@ -189,7 +189,7 @@ TEST(Mixer, ExtraVoicesMixAndStopByOwner) {
     EXPECT_EQ(out[0], 0);
 }
 
-TEST(Mixer, EmptySourceEndsAtOnce) {
+TEST(SoundMixer, EmptySourceEndsAtOnce) {
     Mixer m;
     PcmData empty;
     Voice& v = Start(m, 0, empty, true);

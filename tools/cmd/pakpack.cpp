@@ -62,7 +62,14 @@ int main(int argc, char** argv) {
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(it->path());
+        if (!it->is_regular_file(ec)) {
+            if (ec) break;
+            continue;
+        }
+        // An archive written into the folder it packs must not end up inside the next one.
+        std::error_code notThere;
+        if (fs::equivalent(it->path(), args[1], notThere)) continue;
+        files.push_back(it->path());
     }
     if (ec) {
         std::fprintf(stderr, "pakpack: cannot list %s: %s\n", folder.c_str(), ec.message().c_str());
@@ -86,8 +93,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!builder.Add(name, data)) {
-            std::fprintf(stderr, "pakpack: %s: names are at most %d characters\n", file.c_str(),
-                         twtools::PakBuilder::MAX_NAME_LENGTH);
+            std::fprintf(stderr, "pakpack: %s: names are at most %d characters and archives at most 4 GiB\n",
+                         file.c_str(), twtools::PakBuilder::MAX_NAME_LENGTH);
             return 1;
         }
     }

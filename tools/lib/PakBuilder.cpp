@@ -24,7 +24,11 @@ bool PakBuilder::Add(const std::string& name, const std::vector<uint8_t>& data) 
     if (name.empty() || name.size() > (size_t)MAX_NAME_LENGTH) return false;
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
     if (name.find('\0') != std::string::npos) return false;
+    // Offsets and sizes are 32-bit in the archive: refuse what would not fit rather than wrap.
+    const uint64_t total = kHeaderSize + kEntrySize * (uint64_t)(m_entries.size() + 1) + m_dataBytes + data.size();
+    if (total > 0xFFFFFFFFull) return false;
     m_entries.push_back({name, data});
+    m_dataBytes += data.size();
     return true;
 }
 

@@ -15,7 +15,8 @@ public:
 
     explicit PakBuilder(uint8_t mode = 1, uint8_t key = 0) : m_mode(mode), m_key(key) {}
 
-    // Names longer than 29 bytes or holding a folder separator are refused (false).
+    // Names longer than 29 bytes or holding a folder separator are refused (false), and so is data
+    // that would take the archive past 4 GiB (its offsets are 32-bit).
     bool Add(const std::string& name, const std::vector<uint8_t>& data);
     bool Add(const std::string& name, const std::string& data);
 
@@ -35,6 +36,7 @@ private:
     uint8_t m_mode;
     uint8_t m_key;
     std::vector<Entry> m_entries;
+    uint64_t m_dataBytes = 0;
 };
 
 // Scrambles plain bytes the way an archive stores them.

@@ -1,0 +1,21 @@
+#include "engine/framework/framework.h"
+
+// The clocks in their construction order; each joins the timer table in its constructor.
+cTimer g_levelClock;
+cTimer g_particleClock;
+cTimer g_animationClock;
+cTimer g_clickIntervalTimer;
+cTimer g_idleTimer;
+
+bool g_appPaused = false;
+bool g_keepLevelClockPaused = false;
+bool g_levelClockPaused = true;
+bool g_clickDetectorEnabled = false;
+int g_mouseSkipFrames = 0;
+
+Point2 g_mousePosition = {0.0f, 0.0f};
+cInventoryObject* g_itemAtCursor = nullptr;
+
+float g_quickFadeTime = 0.1f;
+float g_storyEffectFactor = 2.0f;
+float g_storyFastFactor = 0.2f;

@@ -1,0 +1,20 @@
+#pragma once
+// Ids of the front-end screens that the framework owns and registers: the splash, the loading
+// screen, the main menu and the ending, their menus and the black overlay of the start-up chain.
+constexpr int CART_SPLASH = 100001;
+constexpr int CART_MAIN_MENU = 103000;
+constexpr int CART_LOADING = 104222;
+constexpr int CART_EXTRO = 106330;
+
+constexpr int MENU_SPLASH = 100000;
+constexpr int MENU_FRONT_FADER = 103056;  // made by the splash; faded by the framework and the main menu
+constexpr int MENU_LOADING = 104221;
+
+// The splash's own sequence (handled only by the splash).
+constexpr int EV_SPLASH_LOGO_START = 105184;
+constexpr int EV_SPLASH_LOGO_SHOWN = 105186;
+constexpr int EV_SPLASH_LOGO_FADE_OUT = 105187;
+constexpr int EV_SPLASH_LOGO_GONE = 105188;
+
+// value: the progress step 0-16; the loading screen draws and presents a frame at once.
+constexpr int EV_LOADING_PROGRESS = 104223;

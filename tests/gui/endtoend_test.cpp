@@ -1,0 +1,251 @@
+// The GUI on a real (headless) device: a small screen with a button and an edit box, clicked and
+// typed through window messages, checked by the events it posts and by the pixels it draws. The
+// window procedure here does what the framework does with those messages: characters go to the
+// GUI at once, mouse buttons are handed over in the next frame in world coordinates.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GuiTest.h"
+#include "engine/core/screenCoords.h"
+#include "engine/graphics/cDirect3D9Graphics.h"
+#include "engine/graphics/cFont.h"
+#include "engine/graphics/cSpriteRenderEngine.h"
+#include "engine/graphics/cTexture.h"
+#include "engine/graphics/cTextureList.h"
+#include "engine/graphics/resourceManager.h"
+#include "engine/gui/GuiIds.h"
+#include "engine/gui/cButton.h"
+#include "engine/gui/cEditbox.h"
+#include "engine/gui/cImage.h"
+#include "engine/gui/cSheetAnimation.h"
+#include "engine/gui/cText.h"
+#include "platform/d3d_internal_testing.h"
+#include "platform/win32.h"
+
+using namespace guitest;
+
+namespace {
+
+// What the window procedure saw since the last frame.
+struct MouseState {
+    int x = 0;
+    int y = 0;
+    bool wentDown = false;
+    bool cameUp = false;
+    bool held = false;
+};
+MouseState g_mouse;
+
+LRESULT ScreenWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MOUSEMOVE:
+        g_mouse.x = GET_X_LPARAM(lParam);
+        g_mouse.y = GET_Y_LPARAM(lParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        g_mouse.x = GET_X_LPARAM(lParam);
+        g_mouse.y = GET_Y_LPARAM(lParam);
+        g_mouse.wentDown = true;
+        g_mouse.held = true;
+        return 0;
+    case WM_LBUTTONUP:
+        g_mouse.x = GET_X_LPARAM(lParam);
+        g_mouse.y = GET_Y_LPARAM(lParam);
+        g_mouse.cameUp = true;
+        g_mouse.held = false;
+        return 0;
+    case WM_CHAR:
+        if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->OnChar(static_cast<int>(wParam));
+        return 0;
+    case WM_KEYUP:
+        if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->OnKey(static_cast<int>(wParam));
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class Screen : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        g_mouse = MouseState();
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASSEXW wc{};
+            wc.cbSize = sizeof(wc);
+            wc.lpfnWndProc = &ScreenWindowProc;
+            wc.lpszClassName = L"GuiScreenTestWindow";
+            RegisterClassExW(&wc);
+            registered = true;
+        }
+        m_window = CreateWindowExW(0, L"GuiScreenTestWindow", L"gui test", WS_CAPTION | WS_SYSMENU, 40, 30, 800, 600,
+                                   nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(m_window, nullptr);
+        ASSERT_TRUE(cDirect3D9Graphics::Instance()->Init(m_window, false));
+        ASSERT_NE(Device(), nullptr);
+    }
+    void TearDown() override {
+        GuiTest::TearDown();
+        m_textures.ReleaseAll();
+        if (m_window) DestroyWindow(m_window);
+    }
+
+    IDirect3DDevice9* Device() { return cDirect3D9Graphics::Instance()->GetDevice(); }
+
+    cTexture* Solid(const std::string& name, uint32_t argb, int width = 16, int height = 16) {
+        const std::string path = Path(name);
+        EXPECT_TRUE(platform::d3dtest::SavePixelsImage(
+            path, std::vector<uint32_t>(static_cast<size_t>(width * height), argb), width, height, false));
+        const std::wstring wide = platform::Utf8ToWide(path);
+        m_textures.Load(wide.c_str(), cTexture::FORMAT_A8R8G8B8);
+        return m_textures.Find(wide.c_str());
+    }
+
+    // The world point of a client pixel, as the mouse processing computes it.
+    static D3DXVECTOR2 World(int px, int py) { return PixelToWorld(static_cast<float>(px), static_cast<float>(py)); }
+
+    void Post(UINT message, WPARAM wParam, LPARAM lParam) { PostMessageW(m_window, message, wParam, lParam); }
+    void Pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+
+    // One frame as the game runs it: messages, mouse processing, update, drawing, present.
+    void RunFrame() {
+        Pump();
+        platform::AdvanceClock(0.01);
+        const D3DXVECTOR2 p = World(g_mouse.x, g_mouse.y);
+        if (g_mouse.cameUp) {
+            gui->OnMouseReleased(p.x, p.y);
+        } else if (g_mouse.wentDown) {
+            gui->OnMousePressed(p.x, p.y);
+            gui->OnMouseHeld(p.x, p.y);
+        } else if (g_mouse.held) {
+            gui->OnMouseHeld(p.x, p.y);
+        } else {
+            gui->OnMouseMove(p.x, p.y);
+        }
+        g_mouse.cameUp = g_mouse.wentDown = false;
+        gui->Update();
+        g_eventQueue.ClearFrameEvents();
+        IDirect3DDevice9* device = Device();
+        device->BeginScene();
+        device->SetViewport(&cDirect3D9Graphics::Instance()->GetFullViewport());
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        gui->RenderMenus();
+        gui->DrawQueue();
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+
+    uint32_t Pixel(int x, int y) { return platform::d3dtest::ReadBackBufferPixel(Device(), x, y) & 0x00FFFFFFu; }
+
+    HWND m_window = nullptr;
+    cTextureList m_textures;
+};
+
+// The screen: pixels (100, 100) .. (300, 160) hold the button, (100, 300) .. (500, 360) the edit box.
+TEST_F(Screen, ClickAndTypeThroughWindowMessages) {
+    Menu(2000);
+    gui->ShowMenu(2000, false, false);
+    cImage* background = gui->AddImage(2000);
+    const D3DXVECTOR2 corner = World(0, 0);
+    background->Init(0, 1, &g_nullTexture, corner, GetScreenWorldSize());
+    background->SetColor255(0, 0, 64);
+
+    cButton* button = gui->AddButton(2000);
+    const D3DXVECTOR2 buttonTopLeft = World(100, 100);
+    const D3DXVECTOR2 buttonSize = PixelsToWorldSize(200, 60);
+    button->Setup(1, 2, Solid("normal.png", 0xFFFF0000), Solid("hover.png", 0xFF00FF00), Solid("pressed.png", 0xFF0000FF),
+                  buttonTopLeft, buttonSize);
+    button->SetClickEvent(4000);
+
+    cFont* font = resourceManager::Instance()->CreateFont();
+    font->Create(7, 40, L"Chantelli Antiqua", false);
+    cEditbox* edit = gui->AddEditbox(2000);
+    edit->Init(1, 3, Solid("field.png", 0xFF404040), World(100, 300), PixelsToWorldSize(400, 60), {0.9f, 0.8f}, font,
+               DT_LEFT | DT_VCENTER | DT_SINGLELINE, nullptr);
+    edit->SetCapitalize(1);
+    edit->GetTextPart()->SetColor(1.0f, 1.0f, 1.0f);
+
+    // Nothing under the pointer: the button is drawn normal.
+    Post(WM_MOUSEMOVE, 0, MAKELPARAM(700, 500));
+    RunFrame();
+    EXPECT_EQ(Pixel(200, 130), 0xFF0000u);
+    EXPECT_EQ(Pixel(700, 500), 0x000040u);
+
+    // Hover, press, release over the button.
+    Post(WM_MOUSEMOVE, 0, MAKELPARAM(200, 130));
+    RunFrame();
+    EXPECT_EQ(Pixel(200, 130), 0x00FF00u);
+    Post(WM_LBUTTONDOWN, 0, MAKELPARAM(200, 130));
+    RunFrame();
+    EXPECT_EQ(Pixel(200, 130), 0x0000FFu);
+    EXPECT_TRUE(g_events.empty());
+    Post(WM_LBUTTONUP, 0, MAKELPARAM(200, 130));
+    RunFrame();
+    ASSERT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(g_events[0], (Event{EV_GUI_BUTTON_CLICK, button, -1}));
+    EXPECT_EQ(g_events[1], (Event{4000, button, -1}));
+    EXPECT_EQ(Pixel(200, 130), 0x00FF00u);  // a click shows the hover look
+
+    // Click into the edit box, type a name, Enter.
+    g_events.clear();
+    Post(WM_LBUTTONUP, 0, MAKELPARAM(300, 330));
+    RunFrame();
+    EXPECT_TRUE(edit->HasFocus());
+    for (wchar_t c : std::wstring(L"tOm/")) Post(WM_CHAR, c, 0);
+    Post(WM_KEYDOWN, VK_RETURN, 0);
+    RunFrame();
+    EXPECT_EQ(Count(EV_GUI_EDITBOX_KEY), 4);  // t, O, m and Enter; the slash is not taken
+    ASSERT_NE(edit->GetText(), nullptr);
+    EXPECT_STREQ(edit->GetText(), L"Tom");
+    EXPECT_FALSE(edit->HasFocus());
+
+    // The typed text is drawn over the field: some pixel of the text area is neither the field
+    // colour nor the screen's.
+    int textPixels = 0;
+    for (int y = 305; y < 355; y += 2)
+        for (int x = 110; x < 300; x += 2) {
+            const uint32_t c = Pixel(x, y);
+            if (c != 0x404040u && c != 0x000040u) ++textPixels;
+        }
+    EXPECT_GT(textPixels, 20);
+    platform::d3dtest::SaveBackBufferPng(Device(), Path("frame.png"));
+}
+
+TEST_F(Screen, TexturedImagesModulateAndTallStripsRunDown) {
+    cTexture* wide = Solid("wide.png", 0xFFFFFFFF, 32, 8);
+    cTexture* tall = Solid("tall.png", 0xFFFFFFFF, 8, 32);
+    ASSERT_NE(wide->GetD3DTexture(), nullptr);
+    cImage image;
+    image.Init(1, 1, wide, {0, 0}, {0.1f, 0.1f});
+    EXPECT_EQ(image.GetDrawEntry().colourOp, static_cast<int>(D3DTOP_MODULATE));
+    EXPECT_EQ(image.GetDrawEntry().colourArg1, static_cast<int>(D3DTA_TEXTURE));
+    cSheetAnimation sheet;
+    sheet.Setup(1, 1, wide, 4, {0, 0}, {0.1f, 0.1f}, 1.0f, false);
+    EXPECT_FALSE(sheet.IsVertical());
+    sheet.SetTexture(tall);
+    EXPECT_TRUE(sheet.IsVertical());
+}
+
+TEST_F(Screen, TextShadowAlphaFollowsTheTextsAlpha) {
+    cFont* font = resourceManager::Instance()->CreateFont();
+    font->Create(8, 20, L"Chantelli Antiqua", false);
+    cText text;
+    text.Init(1, 1, font, DT_LEFT, World(100, 100), PixelsToWorldSize(300, 40), L"Shadow");
+    text.SetShadow(0.5f, {0.005f, 0.005f}, 0xFF000000, {1.0f, 1.0f});
+    text.SetAlpha(0.5f);
+    Device()->BeginScene();
+    text.Draw();
+    Device()->EndScene();
+    EXPECT_EQ(text.GetShadowColour() >> 24, 63u);
+    const RECT measured = text.Measure();
+    EXPECT_GT(measured.right - measured.left, 20);
+}
+
+}  // namespace
