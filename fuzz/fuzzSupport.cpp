@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/core/cLogger.h"
 #include "platform/crt.h"
 
 namespace fuzz {
@@ -20,8 +19,6 @@ void RemoveScratch() {
 
 void Prepare() {
     if (!g_scratch.empty()) return;
-    // Millions of error reports would otherwise grow a log file in the working folder.
-    g_logger.SetPath(L"/dev/null");
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/twfuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) {

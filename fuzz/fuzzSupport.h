@@ -1,6 +1,6 @@
 #pragma once
-// What the fuzz targets share: a scratch folder for the files the readers open, a silent log, and a
-// check that stops the run with a message (libFuzzer then keeps the input as a crash).
+// What the fuzz targets share: a scratch folder for the files the readers open and a check that stops
+// the run with a message (libFuzzer then keeps the input as a crash).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@ inline uint8_t SelectorOfCipher(int cipherType) {
 inline constexpr uint8_t kTextWholeLoad = 1;     // select the archive with its whole region loaded
 inline constexpr uint8_t kTextModeSubtract = 2;  // the archive's mode is 1 (subtract), else 0
 
-// Once per process: the log goes nowhere and a private scratch folder is made (removed at exit).
+// Once per process: a private scratch folder is made (removed at exit).
 void Prepare();
 // A file in the scratch folder.
 std::string ScratchPath(const char* name);

@@ -119,9 +119,10 @@ void Resample(const SDL_Surface* src, UINT w, UINT h, DWORD filter, std::vector<
 
 // Straight into the texels when no resampling is needed: one conversion pass, which is most of what
 // loading costs beyond the decoding itself.
+// (A colour-keyed picture takes the surface conversion, which turns its key into transparency.)
 bool CopyUnscaled(Decoded& image, std::vector<uint32_t>& pixels) {
-    const SDL_Surface* s = image.source.get();
-    if (s->format->palette || SDL_MUSTLOCK(s)) return false;
+    SDL_Surface* s = image.source.get();
+    if (s->format->palette || SDL_MUSTLOCK(s) || SDL_HasColorKey(s)) return false;
     return SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
                              pixels.data(), s->w * 4) == 0;
 }

@@ -15,6 +15,8 @@ namespace platform::snd {
 namespace {
 // A decoded sample larger than this is refused: a damaged header must not ask for gigabytes.
 constexpr size_t kMaxDecodedBytes = size_t(256) << 20;
+// What the length in the header may reserve up front; beyond it the buffer grows as data comes.
+constexpr size_t kMaxReservedBytes = size_t(32) << 20;
 constexpr int kPieceFrames = 2048;
 
 // Encoded bytes for libvorbisfile: a file we opened, or the caller's memory.
@@ -155,7 +157,7 @@ bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate) {
 
     const size_t frameBytes = size_t(channels) * 2;
     std::vector<uint8_t> pcm;
-    size_t expected = (size_t)std::min<uint64_t>(frames, kMaxDecodedBytes / frameBytes) * frameBytes;
+    size_t expected = (size_t)std::min<uint64_t>(frames, kMaxReservedBytes / frameBytes) * frameBytes;
     pcm.resize(expected + kPieceFrames * frameBytes);
     size_t filled = 0;
     bool ok = true;

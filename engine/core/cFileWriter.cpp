@@ -42,7 +42,10 @@ bool cFileWriter::Open(const wchar_t* path, bool append, int cipherType) {
     } else {
         m_path = path;
         m_tempPath = m_path + L".tmp";
-        m_file = _wfopen(m_tempPath.c_str(), L"wb");
+        // A leftover temporary file goes first, and the new one is created only where nothing
+        // exists ("x"): a link planted under that name is removed or refused, never followed.
+        _wremove(m_tempPath.c_str());
+        m_file = _wfopen(m_tempPath.c_str(), L"wbx");
     }
     if (!m_file) {
         LOG_ERROR();

@@ -135,11 +135,9 @@ private:
         float Progress() const;
     };
 
-    // Runs a step with the guard held and stops the remaining steps when the target goes away.
-    bool Alive() const { return m_target != nullptr; }
     // Applies the keyframes of the scale channel to v.
     float ApplyKeyframes(float v) const;
-    // Ends a channel: running cleared (already), then the ending rule.
+    // The ending rule of a channel whose running flag is already cleared.
     void Finish(int finishEvent) { PostFinishEvent(finishEvent); }
     void PlaceMoved(const D3DXVECTOR2& point, bool byCentre);
 

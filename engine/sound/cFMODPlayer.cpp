@@ -196,13 +196,12 @@ bool cFMODPlayer::Play(int id, float volume, int endEvent, bool rewind, bool loo
         }
         e->channel = slot;
     }
-    bool started = e->stream ? FSOUND_Stream_Play(e->channel, e->stream) >= 0
-                             : FSOUND_PlaySound(e->channel, e->sample) >= 0;
-    if (!started) {
-        Report(e->stream ? 550 : 543);
-        FreeChannel(*e);
-        e->endEvent = -1;
-        return false;
+    // A start the library refuses is only reported: the next update finds the channel idle,
+    // frees it and posts the end event.
+    if (e->stream) {
+        if (FSOUND_Stream_Play(e->channel, e->stream) < 0) Report(550);
+    } else if (FSOUND_PlaySound(e->channel, e->sample) < 0) {
+        Report(543);
     }
     if (startSeconds > 0.0f) SetEntryPosition(*e, startSeconds);
     else if (rewind) SetEntryPosition(*e, 0.0f);

@@ -79,8 +79,7 @@ bool cSoundEngine::Init(int mode) {
         m_score.player = players[4];
         return true;
     }
-    // No such mode: nothing could play, so nothing is attempted.
-    m_mode = MODE_NONE;
+    // Any other mode has no players: every operation that needs one reports it.
     return false;
 }
 
@@ -199,13 +198,12 @@ void cSoundEngine::Play(sChannel& channel, int id, float volume, float fadeIn, f
         Report(channel.lines.playNotLoaded);
         return;
     }
-    // A sound that did not start (no channel free) is not recorded as playing: it would block
-    // the id for the rest of the run.
-    // With a fade-in it starts silent: at full volume it would be heard until the first fade step.
-    const bool fading = fadeIn > FADE_EPSILON;
-    if (!channel.player->Play(id, fading ? 0.0f : volume, channel.endEvent, true, loop, start)) return;
+    // A sound that got no channel is not recorded as playing: no end would ever be reported for
+    // it, and the id would stay blocked on this channel for the rest of the run.
+    if (!channel.player->Play(id, volume, channel.endEvent, true, loop, start)) return;
     channel.playing.push_back(sPlaying{id, false});
-    if (fading) channel.player->Fade(id, 0.0f, volume, fadeIn, -1);
+    // The fade takes over from the next update step.
+    if (fadeIn > FADE_EPSILON) channel.player->Fade(id, 0.0f, volume, fadeIn, -1);
 }
 
 void cSoundEngine::Stop(sChannel& channel, int id, float fadeOut) {

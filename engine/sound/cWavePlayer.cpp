@@ -94,10 +94,9 @@ bool cWavePlayer::Play(int id, float volume, int endEvent, bool rewind, bool loo
     if (startSeconds > 0.0f) SetPosition(id, startSeconds);
     else if (rewind) e->sound->Reset();
     e->looping = loop;
-    if (FAILED(e->sound->Play(0, loop ? DSBPLAY_LOOPING : 0, attenuation, -1, 0))) {
-        e->endEvent = -1;
-        return false;
-    }
+    // DirectSound's refusal is not reported: the next update finds no buffer playing and posts
+    // the end event.
+    e->sound->Play(0, loop ? DSBPLAY_LOOPING : 0, attenuation, -1, 0);
     e->fading = false;
     return true;
 }
@@ -151,7 +150,9 @@ void cWavePlayer::Resume(int id) {
 
 void cWavePlayer::ResumeAll() {
     m_bank->ForEach([this](cWaveSoundEntry& e) {
-        if (e.sound && e.paused) ResumeEntry(e);
+        if (!e.sound || !e.paused) return;
+        ResumeEntry(e);
+        e.fadeTimer.SetPaused(false);  // a fade held by Pause(id) runs on too
     });
 }
 

@@ -5,6 +5,13 @@
 #include "engine/core/cLogger.h"
 #include "engine/graphics/cTexture.h"
 
+namespace {
+// The two reports of this module keep their numbers, so a log reads the same on every build.
+const char kModule[] = "cInventoryObject";
+const int kLineTargetsFull = 60;
+const int kLineNoName = 75;
+}  // namespace
+
 cInventoryObject::cInventoryObject()
     : m_id(0),
       m_kind(-1),
@@ -23,7 +30,7 @@ cInventoryObject::cInventoryObject()
 void cInventoryObject::Init(int id, const D3DXVECTOR2& size, int kind, const wchar_t* iconPath, const wchar_t* name,
                             int gameIndex, int firstTarget, const D3DXVECTOR2& altSize) {
     m_altSize = (altSize.x < 0.01f && altSize.y < 0.01f) ? size : altSize;
-    if (!name) LOG_ERROR();
+    if (!name) LogError(kModule, kLineNoName);
     AddTarget(firstTarget);
     m_gameIndex = gameIndex;
     m_definedSize = size;
@@ -45,7 +52,7 @@ void cInventoryObject::AddTarget(int id) {
             return;
         }
     }
-    LOG_ERROR();
+    LogError(kModule, kLineTargetsFull);
 }
 
 bool cInventoryObject::CanBeUsedOn(int id) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cwchar>
 #include <unordered_map>
 
@@ -18,7 +19,6 @@
 namespace {
 const int kSurvivorLimits[cPlayerProfile::CHAPTER_SLOTS] = {60, 60, 60, 60, 60, 10, 7};
 const int kGameCounts[cPlayerProfile::CHAPTER_SLOTS] = {6, 6, 6, 6, 6, 1, 2};
-const wchar_t kPlaceholderName[] = L"zq__";
 
 // Accessors hand out references; an index outside the slots gets a scratch record instead of
 // memory beyond the arrays. Writes into it are lost, reads see defaults.
@@ -300,7 +300,7 @@ void cPlayerProfile::SetName(const wchar_t* newName) {
 
 bool cPlayerProfile::IsValidName(const wchar_t* text) {
     if (!text) return false;
-    if (wcscmp(text, kPlaceholderName) == 0) return true;
+    if (wcscmp(text, PLACEHOLDER_NAME) == 0) return true;
     size_t length = 0;
     bool letterOrDigit = false;
     for (; text[length]; ++length) {
@@ -467,6 +467,16 @@ bool ParseFloat(const wchar_t* text, float& out) {
 
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
+// A file that holds less than one unit: nothing in it can be lost by writing over it.
+bool IsEmptyFile(const wchar_t* path) {
+    FILE* file = _wfopen(path, L"rb");
+    if (!file) return false;
+    long length = -1;
+    if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);
+    fclose(file);
+    return length >= 0 && length < 2;
+}
+
 bool IsSafeFileName(const std::wstring& fileName) {
     if (fileName.empty() || fileName == L"." || fileName == L"..") return false;
     return fileName.find_first_of(L"/\\") == std::wstring::npos && fileName.find(L'\0') == std::wstring::npos;
@@ -590,20 +600,16 @@ bool cPlayerProfile::Save(const wchar_t* folder) {
         }
 
         // Ids read before any item existed come first, then the owned items, then the item at
-        // the cursor, which belongs to the current chapter's inventory.
-        std::vector<int> written;
-        auto writeItem = [&](int id) {
-            if (std::find(written.begin(), written.end(), id) != written.end()) return;
-            written.push_back(id);
-            out.Int(Key(kInventoryKey, c), id);
-        };
+        // the cursor, which belongs to the current chapter's inventory. An id written twice loads
+        // as one item, at the place of its last line.
+        const std::wstring inventoryKey = Key(kInventoryKey, c);
         for (int id : m_pendingInventory[c]) {
             cInventoryObject* known = g_inventoryCatalogue.Find(id);
-            if (!known || known->IsPersistent()) writeItem(id);
+            if (!known || known->IsPersistent()) out.Int(inventoryKey, id);
         }
         for (cInventoryObject* item : chapter.ownedItems)
-            if (item && item->IsPersistent()) writeItem(item->GetId());
-        if (c == currentChapter && heldItem && heldItem->IsPersistent()) writeItem(heldItem->GetId());
+            if (item && item->IsPersistent()) out.Int(inventoryKey, item->GetId());
+        if (c == currentChapter && heldItem && heldItem->IsPersistent()) out.Int(inventoryKey, heldItem->GetId());
     }
 
     bool ok = out.IsOk();
@@ -679,5 +685,5 @@ cPlayerProfile::eLoadResult cPlayerProfile::Load(const wchar_t* path) {
         if (timeLeft[c] < 0.0f) timeLeft[c] = 0.0f;
     }
     if (!nameAccepted) return LOAD_REJECTED;
-    return opened ? LOAD_OK : LOAD_UNREADABLE;
+    return (opened || (path && IsEmptyFile(path))) ? LOAD_OK : LOAD_UNREADABLE;
 }

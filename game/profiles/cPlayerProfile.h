@@ -19,11 +19,14 @@ public:
     static constexpr int GAME_TYPE_NONE = 0;
     static constexpr int GAME_TYPE_RELAXED = 1;
     static constexpr int GAME_TYPE_SURVIVOR = 2;
+    // The name of the profile made when no player exists yet; the main menu asks for a real name.
+    static constexpr const wchar_t* PLACEHOLDER_NAME = L"zq__";
 
     // What Load made of a file.
     enum eLoadResult {
-        LOAD_OK,          // every line was read
-        LOAD_UNREADABLE,  // no line could be read: the profile keeps its defaults
+        LOAD_OK,          // every line was read (an empty file has none)
+        LOAD_UNREADABLE,  // the file could not be read: the profile keeps its defaults, and the
+                          // file may still hold a player, so nothing may ever be saved over it
         LOAD_REJECTED,    // the file names a player the game could never have made: do not use it
     };
 

@@ -9,6 +9,10 @@ cPlayerProfileDB g_playerProfileDB;
 namespace {
 const wchar_t kDefaultFolder[] = L"data/core/";
 const int kMaxFileNameTries = 100;
+// The two reports of this module keep their numbers, so a log reads the same on every build.
+const char kModule[] = "cPlayerProfileDB";
+const int kLineNoFolder = 123;
+const int kLineDeleteFailed = 234;
 
 bool SameName(const wchar_t* a, const wchar_t* b) { return a && b && _wcsicmp(a, b) == 0; }
 }  // namespace
@@ -17,7 +21,7 @@ cPlayerProfileDB::cPlayerProfileDB() : m_folder(kDefaultFolder), m_current(nullp
 
 void cPlayerProfileDB::SetFolder(const wchar_t* path) {
     if (!path) {
-        LOG_ERROR();
+        LogError(kModule, kLineNoFolder);
         path = kDefaultFolder;
     }
     m_folder = path;
@@ -61,12 +65,13 @@ void cPlayerProfileDB::Clear() {
 }
 
 std::wstring cPlayerProfileDB::NewFileName(const wchar_t* name) const {
-    // A loaded profile may live in a file named after someone else ("Bob.pro" holding Anna):
-    // never let a new player overwrite it.
+    // A loaded profile may live in a file named after someone else ("Bob.pro" holding Anna), and
+    // the folder may hold files the store did not load (beyond the four, skipped, unreadable):
+    // a new player never takes over any of them.
     for (int n = 1; n <= kMaxFileNameTries; ++n) {
         std::wstring candidate = n == 1 ? std::wstring(name) : FormatToWString(L"%ls%i", name, n);
         candidate += L".pro";
-        bool used = false;
+        bool used = GetFileAttributesW((m_folder + candidate).c_str()) != INVALID_FILE_ATTRIBUTES;
         for (const cPlayerProfile& profile : m_profiles)
             used = used || _wcsicmp(profile.GetFileName().c_str(), candidate.c_str()) == 0;
         if (!used) return candidate;
@@ -108,10 +113,9 @@ int cPlayerProfileDB::DeleteProfile(const wchar_t* name) {
 
     // The file this profile was read from or written to, whatever name the caller used.
     const std::wstring& fileName = doomed->GetFileName();
-    if (!fileName.empty()) {
-        std::wstring path = m_folder + fileName;
-        if (fileName.find_first_of(L"/\\") != std::wstring::npos || _wremove(path.c_str()) != 0) LOG_ERROR();
-    }
+    const bool deleted = !fileName.empty() && fileName.find_first_of(L"/\\") == std::wstring::npos &&
+                         _wremove((m_folder + fileName).c_str()) == 0;
+    if (!deleted) LogError(kModule, kLineDeleteFailed);
 
     auto entry = m_profiles.begin();
     while (&*entry != doomed) ++entry;
@@ -157,12 +161,23 @@ void cPlayerProfileDB::LoadFiles(std::vector<FileMatch> matches) {
 
         cPlayerProfile profile;
         std::wstring path = m_folder + match.fileName;
-        if (profile.Load(path.c_str()) == cPlayerProfile::LOAD_REJECTED) {
+        const cPlayerProfile::eLoadResult result = profile.Load(path.c_str());
+        if (result == cPlayerProfile::LOAD_REJECTED) {
             // Not a file the game wrote: leave it alone and never write over it.
             LOG_ERROR();
+            g_logger.LogString(L"Profile file skipped", match.fileName.c_str());
             continue;
         }
-        profile.SetFileName(match.fileName);
+        std::wstring fileName = match.fileName;
+        if (result == cPlayerProfile::LOAD_UNREADABLE) {
+            // The file may still hold a player (a read error, a missing permission): the default
+            // "Guest" that stands in for it saves into a file of its own, never over that one.
+            LOG_ERROR();
+            g_logger.LogString(L"Profile file unreadable", match.fileName.c_str());
+            fileName = NewFileName(profile.GetName());
+            if (fileName.empty()) continue;
+        }
+        profile.SetFileName(fileName);
         m_profiles.push_back(profile);
     }
     if (m_profiles.empty()) CreateProfile(PLACEHOLDER_NAME);

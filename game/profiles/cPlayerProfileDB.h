@@ -12,7 +12,7 @@ class cPlayerProfileDB {
 public:
     static constexpr int MAX_PROFILES = 4;
     // The name of the profile made when no player exists yet; the main menu asks for a real name.
-    static constexpr const wchar_t* PLACEHOLDER_NAME = L"zq__";
+    static constexpr const wchar_t* PLACEHOLDER_NAME = cPlayerProfile::PLACEHOLDER_NAME;
 
     // One "*.pro" file of the folder.
     struct FileMatch {
@@ -42,7 +42,8 @@ public:
     // -1: fewer than two profiles or no name; 0: none of that name, or it was not current; 1: the
     // current profile was deleted and a neighbour became current.
     int DeleteProfile(const wchar_t* name);
-    // Loads the four newest "*.pro" files of the folder, newest first; a placeholder when none is usable.
+    // Loads the four newest "*.pro" files of the folder, newest first; a placeholder when none is
+    // usable. A file that cannot be read gives a default "Guest" that saves into a file of its own.
     void LoadAll();
     // Saves the current profile into the folder; false (logged) when there is none or it failed.
     bool SaveCurrent();
@@ -53,7 +54,7 @@ public:
     void LoadFiles(std::vector<FileMatch> matches);
 
 private:
-    // A file name in the folder for a new profile that no other profile of the store uses.
+    // A file name for a new profile that no profile of the store uses and no file of the folder has.
     std::wstring NewFileName(const wchar_t* name) const;
 
     std::wstring m_folder;

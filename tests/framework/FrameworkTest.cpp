@@ -144,7 +144,7 @@ void FrameworkTest::WriteRouteFile(
     for (const auto& section : sections) {
         text += platform::Utf8ToWide(section.first) + L"\n";
         for (const auto& p : section.second)
-            text += platform::FormatToWString(L"%.4f;%.4f;\n", p.first, p.second);
+            text += FormatToWString(L"%.4f;%.4f;\n", p.first, p.second);
         text += L"<end>\n";
     }
     ASSERT_TRUE(twtools::WriteUnitTextFile(Path("data/misc/wonk"), text));

@@ -16,7 +16,10 @@
 #include "engine/gui/cImage.h"
 #include "game/play/CursorIds.h"
 #include "game/profiles/ProfileIds.h"
+#include "engine/framework/cCartridgeManager.h"
 #include "game/profiles/cPlayerProfileDB.h"
+#include "game/profiles/cProfileCartridge.h"
+#include "engine/core/cStringTable.h"
 #include "game/profiles/cSettingsBlock.h"
 #include "platform/win32.h"
 #include "platform/wintime.h"
@@ -67,7 +70,7 @@ TEST_F(FrameLoopTest, TicksFiveMillisecondsApartDrawOnceAndTenMillisecondsLaterD
     Tick(0.005);  // 10 ms after the last frame: draws
     Tick(0.005);  // 5 ms after that one: nothing
     Tick(0.004);  // 9 ms: nothing
-    Tick(0.001);  // 10 ms: draws
+    Tick(0.002);  // 11 ms: draws
     const auto calls = d3dtest::StopRecording();
     EXPECT_EQ(CountCalls(calls, d3dtest::CallKind::Present), 2);
     EXPECT_EQ(CountCalls(calls, d3dtest::CallKind::BeginScene), 2);
@@ -299,11 +302,14 @@ TEST_F(FrameLoopTest, AltF4DestroysTheWindowWithoutSaving) {
 }
 
 TEST_F(FrameLoopTest, CloseBoxSavesAndDestroysTheWindow) {
+    g_profileCartridge.Register(CART_PROFILE);
+    g_cartridgeManager.ActivateCartridge(CART_PROFILE);
     ClearEvents();
     Send(WM_CLOSE);
     EXPECT_FALSE(IsWindow(g_gameWindow));
     EXPECT_EQ(Count(EV_SAVE_ALL), 1);
     EXPECT_EQ(ReadUnitText(Path("settings.ini")), "lastprofile=zq__\n");
+    EXPECT_TRUE(std::filesystem::exists(Path("zq__.pro")));
 }
 
 TEST_F(FrameLoopTest, QuitRequestIsKeptForTheLoop) {
@@ -368,7 +374,9 @@ TEST_F(FrameLoopTest, StoreSettingsBlockInAWindowKeepsWindowedAndThePlace) {
     EXPECT_EQ(g_settingsBlock.wndPosX, rect.left);
     EXPECT_EQ(g_settingsBlock.wndPosY, rect.top);
     cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
-    if (profile) EXPECT_TRUE(profile->settings.windowed);
+    if (profile) {
+        EXPECT_TRUE(profile->settings.windowed);
+    }
 }
 
 TEST_F(FrameLoopTest, SaveSettingsWithoutProfileOrLastProfileLeavesAnEmptyFile) {

@@ -392,6 +392,26 @@ TEST_F(GraphicsDeviceTest, LossAndResetFlow) {
     EXPECT_EQ(Pixel(10, 10) & 0xFFFFFF, 0x204060u);
 }
 
+// The window steps report what went wrong and carry on.
+TEST_F(GraphicsDeviceTest, WindowStepsReportTheirFailures) {
+    InitGraphics(false, 1024, 768);
+    Graphics()->SetWindowStyle(true);  // the client is not 800x600 (yet)
+    EXPECT_EQ(Errors("cDirect3D9Graphics", 822), 1);
+    EXPECT_EQ(Errors("cDirect3D9Graphics", 827), 1);
+    EXPECT_EQ(GetWindowLongW(m_window, GWL_STYLE) & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              static_cast<LONG>(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
+    const RECT& rect = Graphics()->GetWindowRect();
+    EXPECT_EQ(rect.right - rect.left, 800);
+    EXPECT_EQ(rect.bottom - rect.top, 600);
+
+    // A window that is gone cannot be shown again; the reset itself still runs.
+    DestroyWindow(m_window);
+    m_window = nullptr;
+    EXPECT_EQ(Graphics()->ResetDevice(), D3D_OK);
+    EXPECT_EQ(Errors("cDirect3D9Graphics", 703), 1);
+    EXPECT_EQ(Errors("cDirect3D9Graphics", 718), 0);
+}
+
 TEST_F(GraphicsDeviceTest, AdapterReport) {
     InitGraphics(false);
     Graphics()->LogAdapterInfo();

@@ -64,6 +64,10 @@ public:
         std::ifstream in(m_log, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    // True when the log holds the report of this module and line.
+    bool LogHasError(const std::string& module, int line) const {
+        return Log().find("--->Error in file: " + module + ", on line:" + std::to_string(line)) != std::string::npos;
+    }
     int LogErrorCount() const {
         std::string log = Log();
         int count = 0;

@@ -56,6 +56,7 @@ TEST(InventoryObject, SixthTargetIsLoggedAndDropped) {
     EXPECT_EQ(folders.LogErrorCount(), 0);
     item.AddTarget(15);
     EXPECT_EQ(folders.LogErrorCount(), 1);
+    EXPECT_TRUE(folders.LogHasError("cInventoryObject", 60)) << folders.Log();
     for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(item.GetTarget(slot), 10 + slot);
     EXPECT_FALSE(item.CanBeUsedOn(15));
 }
@@ -95,6 +96,7 @@ TEST(InventoryObject, InitStoresFieldsAndLogsAMissingName) {
     cInventoryObject unnamed;
     unnamed.Init(41, kSize, -1, L"notex", nullptr, 0, -1, kNoAlt);
     EXPECT_EQ(folders.LogErrorCount(), 1);
+    EXPECT_TRUE(folders.LogHasError("cInventoryObject", 75)) << folders.Log();
     EXPECT_EQ(unnamed.GetName(), nullptr);
     EXPECT_EQ(unnamed.GetId(), 41) << "the item is still defined";
 }

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "ProfileTestUtil.h"
+#include "engine/core/cPAKFileManager.h"
 #include "game/profiles/cPlayerProfileDB.h"
+#include "tools/lib/PakBuilder.h"
 
 using namespace profiletest;
 
@@ -96,7 +98,7 @@ TEST(ProfileDB, EmptyFolderGivesTheSavedPlaceholder) {
     EXPECT_EQ(db.GetCurrentProfile()->settings.sfxvol, 0.5f) << "saved at once with the running options";
 }
 
-TEST(ProfileDB, UnreadableFilesBecomeGuests) {
+TEST(ProfileDB, EmptyFileBecomesAGuestThatKeepsIt) {
     TempFolders folders;
     WriteBytes(folders.Folder() / "Empty.pro", {});
     cPlayerProfileDB db;
@@ -105,7 +107,77 @@ TEST(ProfileDB, UnreadableFilesBecomeGuests) {
     ASSERT_EQ(Names(db), std::vector<std::wstring>{L"Guest"});
     db.SelectProfile(L"guest", false);
     ASSERT_TRUE(db.SaveCurrent());
-    EXPECT_EQ(folders.FolderFiles(), (std::set<std::string>{"Empty.pro"})) << "the guest keeps its own file";
+    EXPECT_EQ(folders.FolderFiles(), (std::set<std::string>{"Empty.pro"})) << "nothing was in it to lose";
+    EXPECT_NE(ReadProfileText(folders.Folder() / "Empty.pro").find(L"\nplayer name=Guest\n"), std::wstring::npos);
+}
+
+// A file the reader cannot take may still hold a player (here an archive is current, so nothing is
+// read from the disk): a Guest stands in for it, but nothing is ever written over that file.
+TEST(ProfileDB, UnreadableFileIsNeverSavedOver) {
+    TempFolders folders;
+    WriteNamed(folders, "Anna.pro", L"Anna", L"chapter0hints=3\n");
+    const std::vector<uint8_t> anna = ReadBytes(folders.Folder() / "Anna.pro");
+    twtools::PakBuilder pak;
+    ASSERT_TRUE(pak.Add("other.txt", std::string("xx")));
+    const fs::path pakPath = folders.Root() / "other.pak";
+    ASSERT_TRUE(pak.WriteTo(pakPath.string()));
+    ASSERT_TRUE(g_pakFileManager.AddPAK(pakPath.wstring().c_str()));
+    ASSERT_TRUE(g_pakFileManager.SelectPAK(pakPath.wstring().c_str()));
+
+    cPlayerProfileDB db;
+    db.SetFolder(folders.FolderW().c_str());
+    db.LoadAll();
+    g_pakFileManager.SelectPAK(nullptr);
+    ASSERT_EQ(Names(db), std::vector<std::wstring>{L"Guest"}) << "the store still shows a player for the file";
+    EXPECT_EQ(db.GetProfile(0)->GetFileName(), L"Guest.pro");
+    EXPECT_NE(folders.Log().find("Anna.pro"), std::string::npos) << "the log names the file";
+
+    // Everything the store writes or deletes leaves the unreadable file as it was.
+    db.SelectProfile(L"Guest", false);
+    db.GetCurrentProfile()->chapters[0].hints = 9;
+    ASSERT_TRUE(db.SaveCurrent());
+    cPlayerProfile* second = db.CreateProfile(L"anna");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetFileName(), L"anna2.pro") << "a new player never takes the file either";
+    EXPECT_EQ(db.DeleteProfile(L"Guest"), 0);
+    EXPECT_EQ(ReadBytes(folders.Folder() / "Anna.pro"), anna);
+    EXPECT_EQ(folders.FolderFiles(), (std::set<std::string>{"Anna.pro", "anna2.pro"}));
+
+    // Once the file can be read again, its player is back as it was.
+    cPlayerProfileDB later;
+    later.SetFolder(folders.FolderW().c_str());
+    later.LoadAll();
+    cPlayerProfile* back = nullptr;
+    for (int i = 0; i < later.GetProfileCount(); ++i)
+        if (later.GetProfile(i)->GetFileName() == L"Anna.pro") back = later.GetProfile(i);
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->GetName(), L"Anna");
+    EXPECT_EQ(back->chapters[0].hints, 3);
+}
+
+// Files the store did not load (beyond the newest four, or skipped for their name) are never taken
+// over by a new player of that name.
+TEST(ProfileDB, NewPlayerNeverTakesAFileTheStoreDidNotLoad) {
+    TempFolders folders;
+    for (const char* name : {"Ann", "Ben", "Cid", "Dee", "Eve"})
+        WriteNamed(folders, std::string(name) + ".pro", platform::Utf8ToWide(name));
+    WriteNamed(folders, "Kim.pro", L"../kim");
+    const std::vector<uint8_t> eve = ReadBytes(folders.Folder() / "Eve.pro");
+    const std::vector<uint8_t> kim = ReadBytes(folders.Folder() / "Kim.pro");
+    cPlayerProfileDB db;
+    LoadInOrder(db, folders, {"Kim.pro", "Ann.pro", "Ben.pro", "Cid.pro", "Dee.pro", "Eve.pro"});
+    ASSERT_EQ(Names(db), (std::vector<std::wstring>{L"Ann", L"Ben", L"Cid", L"Dee"}));
+    db.SelectProfile(L"Ann", false);
+    ASSERT_EQ(db.DeleteProfile(L"Dee"), 0);
+    ASSERT_EQ(db.DeleteProfile(L"Cid"), 0);
+
+    cPlayerProfile* newEve = db.CreateProfile(L"Eve");
+    cPlayerProfile* newKim = db.CreateProfile(L"KIM");
+    ASSERT_TRUE(newEve && newKim);
+    EXPECT_EQ(newEve->GetFileName(), L"Eve2.pro");
+    EXPECT_EQ(newKim->GetFileName(), L"KIM2.pro") << "file names match without regard to case";
+    EXPECT_EQ(ReadBytes(folders.Folder() / "Eve.pro"), eve);
+    EXPECT_EQ(ReadBytes(folders.Folder() / "Kim.pro"), kim);
 }
 
 TEST(ProfileDB, FilesWithForeignNamesAreSkippedAndLeftAlone) {
@@ -309,6 +381,7 @@ TEST(ProfileDB, FailedFileDeletionIsLoggedAndTheProfileGoesAnyway) {
     int errors = folders.LogErrorCount();
     EXPECT_EQ(db.DeleteProfile(L"Ben"), 0);
     EXPECT_EQ(folders.LogErrorCount(), errors + 1);
+    EXPECT_TRUE(folders.LogHasError("cPlayerProfileDB", 234)) << folders.Log();
     EXPECT_EQ(Names(db), std::vector<std::wstring>{L"Ann"});
 }
 
@@ -321,6 +394,7 @@ TEST(ProfileDB, FolderAlwaysEndsInASlash) {
     db.SetFolder(nullptr);
     EXPECT_STREQ(db.GetFolder(), L"data/core/");
     EXPECT_EQ(folders.LogErrorCount(), 1);
+    EXPECT_TRUE(folders.LogHasError("cPlayerProfileDB", 123)) << folders.Log();
 }
 
 TEST(ProfileDB, ClearLeavesNoCurrent) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "ProfileTestUtil.h"
+#include "engine/core/cFileWriter.h"
 #include "game/profiles/cPlayerProfile.h"
 
 using namespace profiletest;
@@ -110,19 +111,30 @@ void ExpectSameStoredFields(const cPlayerProfile& a, const cPlayerProfile& b) {
     }
 }
 
-// Sets a locale whose decimal separator is a comma: an installed one, or one built for the test.
-bool SetCommaLocale() {
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
-    for (const char* name : names)
-        if (setlocale(LC_ALL, name)) return true;
-    fs::path dir = fs::path(TW_TEST_HOME) / "locale";
-    if (!fs::exists(dir / "de_DE.UTF-8")) {
-        fs::create_directories(dir);
-        std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) return false;
+// Sets a numeric locale whose decimal separator is a comma: an installed one, else one compiled
+// here by the C library's localedef from a source of our own, so the check needs no locale package.
+bool SetCommaLocale(const fs::path& scratch) {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+        if (setlocale(LC_NUMERIC, name)) return true;
+    fs::create_directories(scratch);
+    std::ofstream(scratch / "comma.src") << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\n"
+                                            "grouping -1\nEND LC_NUMERIC\n";
+    std::ofstream charmap(scratch / "ascii.map");
+    charmap << "<code_set_name> TW_ASCII\n<comment_char> %\n<escape_char> /\n<mb_cur_min> 1\n<mb_cur_max> 1\nCHARMAP\n";
+    for (int c = 0; c < 128; ++c) {
+        char line[32];
+        snprintf(line, sizeof line, "<U%04X> /x%02x\n", c, c);
+        charmap << line;
     }
-    setenv("LOCPATH", dir.c_str(), 1);
-    return setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    charmap << "END CHARMAP\n";
+    charmap.close();
+    // The categories left out give warnings; -c writes the locale anyway.
+    const std::string command = "localedef -c -i '" + (scratch / "comma.src").string() + "' -f '" +
+                                (scratch / "ascii.map").string() + "' '" + (scratch / "twcomma").string() +
+                                "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == -1) return false;
+    setenv("LOCPATH", scratch.c_str(), 1);
+    return setlocale(LC_NUMERIC, "twcomma") != nullptr;
 }
 
 cPlayerProfile LoadText(const TempFolders& folders, const std::wstring& text,
@@ -244,7 +256,7 @@ TEST(ProfileFile, GoldenBytes) {
 
 TEST(ProfileFile, FloatsIgnoreTheProcessLocale) {
     TempFolders folders;
-    if (!SetCommaLocale()) GTEST_SKIP() << "no comma locale could be set";
+    if (!SetCommaLocale(folders.Root() / "locale")) GTEST_SKIP() << "no comma locale could be set";
     char buffer[16];
     snprintf(buffer, sizeof buffer, "%.1f", 0.5);
     ASSERT_STREQ(buffer, "0,5") << "the locale really uses a comma";
@@ -261,7 +273,7 @@ TEST(ProfileFile, FloatsIgnoreTheProcessLocale) {
     ASSERT_EQ(loaded.Load((folders.FolderW() + L"Anna Lee 2.pro").c_str()), cPlayerProfile::LOAD_OK);
     ExpectSameStoredFields(p, loaded);
     EXPECT_EQ(loaded.settings.sfxvol, 0.875f);
-    setlocale(LC_ALL, "C");
+    setlocale(LC_NUMERIC, "C");
 }
 
 TEST(ProfileFile, LoadRules) {
@@ -394,10 +406,17 @@ TEST(ProfileFile, MissingAndEmptyFilesGiveDefaults) {
     EXPECT_STREQ(missing.GetName(), L"Guest");
     EXPECT_EQ(missing.Load(nullptr), cPlayerProfile::LOAD_UNREADABLE);
 
-    WriteBytes(folders.Folder() / "empty.pro", {});
-    cPlayerProfile empty;
-    EXPECT_EQ(empty.Load((folders.FolderW() + L"empty.pro").c_str()), cPlayerProfile::LOAD_UNREADABLE);
-    EXPECT_EQ(empty.timeLeft[0], 3600.0f);
+    // A folder by that name cannot be read; an empty file (or a lone byte) can, and holds no line.
+    fs::create_directory(folders.Folder() / "folder.pro");
+    cPlayerProfile folder;
+    EXPECT_EQ(folder.Load((folders.FolderW() + L"folder.pro").c_str()), cPlayerProfile::LOAD_UNREADABLE);
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>{0x41}}) {
+        WriteBytes(folders.Folder() / "empty.pro", bytes);
+        cPlayerProfile empty;
+        EXPECT_EQ(empty.Load((folders.FolderW() + L"empty.pro").c_str()), cPlayerProfile::LOAD_OK) << bytes.size();
+        EXPECT_STREQ(empty.GetName(), L"Guest");
+        EXPECT_EQ(empty.timeLeft[0], 3600.0f);
+    }
 }
 
 TEST(ProfileFile, NamesTheGameCannotMakeRejectTheFile) {
@@ -453,13 +472,55 @@ TEST(ProfileFile, FailedSaveIsReportedAndKeepsThePreviousFile) {
     EXPECT_GT(folders.LogErrorCount(), errors);
     EXPECT_EQ(p.settings.sfxvol, 1.0f);
 
-    // The temporary file beside it cannot be made: the old file stays whole.
-    fs::create_directory(folders.Folder() / "Ria.pro.tmp");
+    // The temporary file beside it cannot be made (a folder with content holds its name): the old
+    // file stays whole.
+    fs::create_directories(folders.Folder() / "Ria.pro.tmp" / "inside");
     EXPECT_FALSE(p.Save(folders.FolderW().c_str()));
     EXPECT_EQ(ReadBytes(folders.Folder() / "Ria.pro"), good);
-    fs::remove(folders.Folder() / "Ria.pro.tmp");
+    fs::remove_all(folders.Folder() / "Ria.pro.tmp");
+
+    // A temporary file left by an earlier crash is no obstacle.
+    WriteBytes(folders.Folder() / "Ria.pro.tmp", {1, 2, 3});
     EXPECT_TRUE(p.Save(folders.FolderW().c_str()));
     EXPECT_NE(ReadBytes(folders.Folder() / "Ria.pro"), good);
+    EXPECT_EQ(folders.FolderFiles(), std::set<std::string>{"Ria.pro"});
+}
+
+// A link planted under the temporary name is never followed: nothing outside the folder is
+// written or created, and the profile still lands in its own file.
+TEST(ProfileFile, PlantedLinkAtTheTemporaryNameIsNeverFollowed) {
+    TempFolders folders;
+    const fs::path victim = folders.Sandbox() / "victim.txt";
+    const fs::path absent = folders.Sandbox() / "created.txt";
+    WriteBytes(victim, {'k', 'e', 'e', 'p'});
+    struct Case {
+        const char* what;
+        fs::path target;
+    };
+    for (const Case& c : {Case{"link to a file", victim}, Case{"link to nothing yet", absent}}) {
+        SCOPED_TRACE(c.what);
+        const fs::path temp = folders.Folder() / "Ria.pro.tmp";
+        fs::remove(temp);
+        fs::create_symlink(c.target, temp);
+        cPlayerProfile p;
+        p.SetName(L"Ria");
+        ASSERT_TRUE(p.Save(folders.FolderW().c_str()));
+        EXPECT_EQ(ReadBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+        EXPECT_FALSE(fs::exists(absent));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folders.Folder() / "Ria.pro")));
+        EXPECT_NE(ReadProfileText(folders.Folder() / "Ria.pro").find(L"\nplayer name=Ria\n"), std::wstring::npos);
+        EXPECT_EQ(folders.FolderFiles(), std::set<std::string>{"Ria.pro"});
+    }
+
+    // The same for any file the game rewrites through the writer.
+    const fs::path settings = folders.Folder() / "settings.ini";
+    fs::create_symlink(victim, folders.Folder() / "settings.ini.tmp");
+    cFileWriter writer;
+    ASSERT_TRUE(writer.Open(settings.wstring().c_str(), false, CIPHER_NONE));
+    for (wchar_t ch : std::wstring(L"Dummy=0\n")) writer.PutChar((uint16_t)ch);
+    ASSERT_TRUE(writer.Close());
+    EXPECT_EQ(ReadBytes(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(ReadBytes(settings), twtools::UnitTextBytes(L"Dummy=0\n"));
 }
 
 TEST(ProfileFile, TruncatedFilesLoadWhatTheyHold) {
@@ -561,7 +622,7 @@ TEST(ProfileFile, SaveBeforeTheItemsExistKeepsTheInventory) {
     EXPECT_EQ(Ids(later.chapters[2].ownedItems), std::vector<int>{11});
     EXPECT_EQ(later.GetSelectedItem(), Item(11));
 
-    // Once the items exist, a profile still holding ids from the early load writes them once,
+    // Once the items exist, a profile still holding ids from the early load writes them back,
     // drops the non-persistent one and adds what it picked up since.
     early.AddInventoryItem(Item(11), true);
     ASSERT_TRUE(early.Save(folders.FolderW().c_str()));

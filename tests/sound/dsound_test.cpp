@@ -260,38 +260,38 @@ TEST_F(SoundDSound, LostBufferRestoresAfterFailuresAndLosesItsContents) {
 namespace {
 struct WaveCase {
     const char* name;
-    WaveSpec spec;
+    WaveRecipe recipe;
     size_t cut = 0;  // bytes dropped from the end
     bool ok;
 };
 
 std::vector<WaveCase> WaveCases() {
-    WaveSpec pcm16;
+    WaveRecipe pcm16;
     pcm16.data = std::vector<uint8_t>(400, 1);
-    WaveSpec pcm8 = pcm16;
+    WaveRecipe pcm8 = pcm16;
     pcm8.bits = 8;
     pcm8.channels = 2;
     pcm8.data = std::vector<uint8_t>(31, 0x80);  // odd: padded
-    WaveSpec adpcm = pcm16;
+    WaveRecipe adpcm = pcm16;
     adpcm.formatTag = 2;
     adpcm.extra = {2, 0, 0xAA, 0xBB};
-    WaveSpec adpcmShortExtra = adpcm;
+    WaveRecipe adpcmShortExtra = adpcm;
     adpcmShortExtra.extra = {9, 0, 0xAA, 0xBB};
-    WaveSpec adpcmNoCount = adpcm;
+    WaveRecipe adpcmNoCount = adpcm;
     adpcmNoCount.extra = {};
-    WaveSpec dataLies = pcm16;
+    WaveRecipe dataLies = pcm16;
     dataLies.dataSizeOverride = 401;
-    WaveSpec dataHuge = pcm16;
+    WaveRecipe dataHuge = pcm16;
     dataHuge.dataSizeOverride = 0xFFFFFFFFu;
-    WaveSpec riffLies = pcm16;
+    WaveRecipe riffLies = pcm16;
     riffLies.riffSizeOverride = 10000;
-    WaveSpec riffTiny = pcm16;
+    WaveRecipe riffTiny = pcm16;
     riffTiny.riffSizeOverride = 3;
-    WaveSpec fmtShort = pcm16;
+    WaveRecipe fmtShort = pcm16;
     fmtShort.fmtSizeOverride = 14;
-    WaveSpec fmtLies = pcm16;
+    WaveRecipe fmtLies = pcm16;
     fmtLies.fmtSizeOverride = 5000;
-    WaveSpec empty = pcm16;
+    WaveRecipe empty = pcm16;
     empty.data.clear();
     return {
         {"pcm16", pcm16, 0, true},
@@ -313,7 +313,7 @@ std::vector<WaveCase> WaveCases() {
 
 TEST(SoundRiffWave, LayoutCasesAreCheckedAgainstTheBytes) {
     for (const WaveCase& c : WaveCases()) {
-        std::vector<uint8_t> bytes = MakeWave(c.spec);
+        std::vector<uint8_t> bytes = MakeWave(c.recipe);
         if (c.cut) {
             bytes.resize(bytes.size() - c.cut);
             // keep the header sizes as written: they now claim more than there is
@@ -325,17 +325,17 @@ TEST(SoundRiffWave, LayoutCasesAreCheckedAgainstTheBytes) {
         bool ok = platform::ParseRiffWave(exact.get(), bytes.size(), &layout);
         EXPECT_EQ(ok, c.ok) << c.name;
         if (ok) {
-            EXPECT_EQ(layout.dataSize, c.spec.data.size()) << c.name;
+            EXPECT_EQ(layout.dataSize, c.recipe.data.size()) << c.name;
             EXPECT_LE(layout.dataOffset + layout.dataSize, bytes.size()) << c.name;
-            EXPECT_EQ(layout.format.nChannels, c.spec.channels) << c.name;
-            EXPECT_EQ(layout.format.wBitsPerSample, c.spec.bits) << c.name;
-            EXPECT_EQ(layout.format.nSamplesPerSec, (DWORD)c.spec.rate) << c.name;
+            EXPECT_EQ(layout.format.nChannels, c.recipe.channels) << c.name;
+            EXPECT_EQ(layout.format.wBitsPerSample, c.recipe.bits) << c.name;
+            EXPECT_EQ(layout.format.nSamplesPerSec, (DWORD)c.recipe.rate) << c.name;
         }
     }
 }
 
 TEST(SoundRiffWave, ExtraBytesAndChunksInAnyOrder) {
-    WaveSpec adpcm;
+    WaveRecipe adpcm;
     adpcm.formatTag = 2;
     adpcm.extra = {2, 0, 0xAA, 0xBB};
     adpcm.data = {1, 2, 3, 4};

@@ -136,7 +136,7 @@ TEST_F(SoundChannels, LoopingSoundNeverEndsAndStopPostsNothing) {
 TEST_F(SoundChannels, FadeInRisesFromSilenceAndStopFadeStartsFromTheCurrentVolume) {
     Loaded(300002, 3.0);
     engine->PlayEnv(300002, 0.6f, 0.5f, 0.0f, true, true);
-    EXPECT_EQ(VolumeOf(300002), 0);  // starts silent, not at 0.6 until the first fade step
+    EXPECT_EQ(VolumeOf(300002), 153);  // started at its volume; the fade takes over at the next step
     Frame(0.02);
     EXPECT_LE(VolumeOf(300002), 10);
     Run(0.23);
@@ -288,6 +288,20 @@ TEST_F(SoundChannels, AFadeGoesOnWhilePausedAndEndsTheSound) {
     EXPECT_EQ(Count(EV_SOUND_SFX_ENDED), 0);
 }
 
+TEST_F(SoundChannels, AFadeHeldByPauseRunsOnAfterResumeAll) {
+    Loaded(518, 5.0);
+    iSoundPlayer* sfx = engine->GetSfxPlayer();
+    ASSERT_TRUE(sfx->Play(518, 1.0f, -1, true, false, 0.0f));
+    sfx->Fade(518, -1.0f, 0.0f, 0.4f, EV_SOUND_SFX_FADED_OUT);
+    sfx->Pause(518);  // holds the fade
+    Run(1.0);
+    EXPECT_EQ(Count(EV_SOUND_SFX_FADED_OUT), 0);
+    engine->SetPaused(false);
+    Run(0.5);
+    EXPECT_EQ(Count(EV_SOUND_SFX_FADED_OUT, 518), 1);
+    EXPECT_EQ(VolumeOf(518), 0);
+}
+
 TEST_F(SoundChannels, MasterVolumeReplacesTheVolumeOfSoundsThePlayerStarted) {
     Loaded(513, 3.0);
     Loaded(514, 3.0);
@@ -373,6 +387,23 @@ TEST_F(SoundChannels, EndedEventWithoutASoundIdIsReported) {
         g_eventQueue.PostEvent(l[0], nullptr, -1);
         EXPECT_TRUE(Logged("cSoundEngine", l[1])) << l[0];
     }
+}
+
+TEST_F(SoundChannels, AnUnknownModeHasNoPlayersAndReportsWhatNeedsOne) {
+    cSoundEngine::DestroyInstance();
+    engine = cSoundEngine::Instance();
+    EXPECT_FALSE(engine->Init(7));
+    EXPECT_EQ(engine->GetMode(), 7);
+    EXPECT_EQ(g_soundPlayers.Size(), 0u);
+    engine->RegisterSound(L"data/sounds/sfx/click0.ogg", 500);
+    EXPECT_TRUE(engine->IsRegistered(500));
+    EXPECT_FALSE(engine->LoadSound(500, false, false));
+    EXPECT_TRUE(Logged("cSoundEngine", 449));
+    engine->UnloadSound(500);
+    EXPECT_TRUE(Logged("cSoundEngine", 521));
+    engine->PlaySfx(500, 1.0f, 0.0f, 0.0f, false, false);
+    EXPECT_TRUE(Logged("cSoundEngine", 902));
+    EXPECT_FALSE(engine->IsSfxPlaying(500));
 }
 
 TEST_F(SoundChannels, PlayersAreRegisteredWhileTheEngineRuns) {

@@ -28,12 +28,12 @@ protected:
 
 // A WAV of 16-bit mono PCM at 44.1 kHz holding `frames` frames of `value`.
 std::vector<uint8_t> ConstantWave(int frames, int16_t value, int bits = 16, int rate = 44100) {
-    WaveSpec spec;
-    spec.rate = rate;
-    spec.bits = bits;
-    if (bits == 16) spec.data = Pcm16Bytes(std::vector<int16_t>((size_t)frames, value));
-    else spec.data = std::vector<uint8_t>((size_t)frames, (uint8_t)value);
-    return MakeWave(spec);
+    WaveRecipe recipe;
+    recipe.rate = rate;
+    recipe.bits = bits;
+    if (bits == 16) recipe.data = Pcm16Bytes(std::vector<int16_t>((size_t)frames, value));
+    else recipe.data = std::vector<uint8_t>((size_t)frames, (uint8_t)value);
+    return MakeWave(recipe);
 }
 
 class SoundWave : public SoundEngineTest {
@@ -156,6 +156,21 @@ TEST_F(SoundWave, PausedSoundIsNotFinishedAndALoopResumesLooping) {
     EXPECT_EQ(Count(EV_SOUND_SFX_ENDED), 0);
 }
 
+TEST_F(SoundWave, AFadeHeldByPauseRunsOnAfterResumeAll) {
+    WaveFile(607, ConstantWave(44100 * 3, 8000));
+    ASSERT_TRUE(engine->LoadSound(607, false, false));
+    iSoundPlayer* sfx = engine->GetSfxPlayer();
+    ASSERT_TRUE(sfx->Play(607, 1.0f, -1, true, false, 0.0f));
+    sfx->Fade(607, -1.0f, 0.0f, 0.4f, EV_SOUND_SFX_FADED_OUT);
+    sfx->Pause(607);
+    Run(1.0);
+    EXPECT_EQ(Count(EV_SOUND_SFX_FADED_OUT), 0);
+    engine->SetPaused(false);
+    Run(0.5);
+    EXPECT_EQ(Count(EV_SOUND_SFX_FADED_OUT, 607), 1);
+    EXPECT_EQ(WaveEntry(607)->sound->GetVolume(), -10000);
+}
+
 TEST_F(SoundWave, FadesAndPositionsInAttenuationAndBytes) {
     WaveFile(602, ConstantWave(44100, 8000));
     ASSERT_TRUE(engine->LoadSound(602, false, false));
@@ -177,12 +192,12 @@ TEST_F(SoundWave, NoStreamingAndNoSoundFromMissingOrDamagedFiles) {
     engine->RegisterSound(L"/nowhere/missing.wav", 604);
     EXPECT_FALSE(engine->LoadSound(604, false, false));
     EXPECT_TRUE(Logged("cWavePlayer", 191));
-    WaveSpec lying;
+    WaveRecipe lying;
     lying.data = std::vector<uint8_t>(100, 1);
     lying.dataSizeOverride = 1u << 30;
     WaveFile(605, MakeWave(lying));
     EXPECT_FALSE(engine->LoadSound(605, false, false));
-    WaveFile(606, MakeWave(WaveSpec{}));  // no data: nothing to play
+    WaveFile(606, MakeWave(WaveRecipe{}));  // no data: nothing to play
     EXPECT_FALSE(engine->LoadSound(606, false, false));
     EXPECT_EQ(engine->GetSfxPlayer()->GetSoundCount(), 0);
 }
@@ -290,9 +305,9 @@ TEST(SoundWaveBuffer, LostBufferIsRestoredAndRefilledButNotWaitedForForever) {
 }
 
 TEST(SoundWaveReader, ReadsNoMoreThanTheDataChunk) {
-    WaveSpec spec;
-    spec.data = {1, 2, 3, 4, 5, 6};
-    std::vector<uint8_t> wav = MakeWave(spec);
+    WaveRecipe recipe;
+    recipe.data = {1, 2, 3, 4, 5, 6};
+    std::vector<uint8_t> wav = MakeWave(recipe);
     cRiffWaveReader reader;
     ASSERT_TRUE(reader.OpenMemory(wav.data(), wav.size()));
     EXPECT_EQ(reader.GetDataSize(), 6u);
@@ -316,7 +331,7 @@ TEST(SoundWaveReader, ReadsNoMoreThanTheDataChunk) {
     EXPECT_FALSE(missing.Open(L"no-such-file-or-resource"));  // no file, and no resources here
     EXPECT_EQ(missing.GetFormat(), nullptr);
     EXPECT_EQ(missing.Read(out, 10), 0u);
-    spec.dataSizeOverride = 7;
-    std::vector<uint8_t> lying = MakeWave(spec);
+    recipe.dataSizeOverride = 7;
+    std::vector<uint8_t> lying = MakeWave(recipe);
     EXPECT_FALSE(cRiffWaveReader().OpenMemory(lying.data(), lying.size()));
 }

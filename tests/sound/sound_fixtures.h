@@ -60,7 +60,7 @@ inline size_t SoundEnd(const std::vector<int16_t>& stereo, int threshold = 40) {
 }
 
 // RIFF WAVE bytes: a "fmt " chunk of 16 bytes and a "data" chunk, sizes as given unless overridden.
-struct WaveSpec {
+struct WaveRecipe {
     int channels = 1;
     int rate = 22050;
     int bits = 16;
@@ -83,7 +83,7 @@ inline void PutTag(std::vector<uint8_t>& b, const char* tag) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(tag[i]));
 }
 
-inline std::vector<uint8_t> MakeWave(const WaveSpec& s) {
+inline std::vector<uint8_t> MakeWave(const WaveRecipe& s) {
     std::vector<uint8_t> fmt;
     Put16(fmt, s.formatTag);
     Put16(fmt, (uint16_t)s.channels);

@@ -1,0 +1,106 @@
+// Start-up benchmark: the time from process start to the first presented frame, and the processor
+// time of one idle splash frame, headless on the software renderer and without game data.
+//
+//   bench_startup [frames]
+//
+// Targets: first frame under 300 ms; an idle frame under 2 ms of processor time.
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/framework/cFramework.h"
+#include "engine/framework/tesselengine.h"
+#include "platform/win32.h"
+#include "platform/wintime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+double Seconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
+
+// Seconds since the process was started, as the kernel counts it (clock-tick resolution).
+double ProcessAge() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return -1.0;
+    // Fields after the command name start with field 3; the start time is field 22.
+    std::vector<std::string> fields;
+    size_t pos = close + 2;
+    while (pos < text.size()) {
+        size_t end = text.find(' ', pos);
+        if (end == std::string::npos) end = text.size();
+        fields.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    if (fields.size() < 20) return -1.0;
+    const double startTicks = std::strtod(fields[19].c_str(), nullptr);
+    return Seconds(CLOCK_BOOTTIME) - startTicks / (double)sysconf(_SC_CLK_TCK);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double mainEntered = Seconds(CLOCK_MONOTONIC);
+    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 500;
+
+    // Headless, software drawing, an empty working folder and a per-user folder of our own.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    const fs::path dir = fs::temp_directory_path() / ("tw_bench_startup_" + std::to_string(getpid()));
+    fs::create_directories(dir / "home");
+    setenv("XDG_DATA_HOME", (dir / "home").c_str(), 1);
+    fs::current_path(dir);
+
+    int exitCode = 0;
+    if (!StartGame(platform::GetModuleInstance(), SW_SHOWNORMAL, &exitCode)) {
+        std::fprintf(stderr, "start-up failed (%d)\n", exitCode);
+        return 1;
+    }
+    cFramework* framework = cFramework::Instance();
+    while (framework->GetFrameCount() == 0) framework->Tick();
+    const double firstFrameSinceMain = Seconds(CLOCK_MONOTONIC) - mainEntered;
+    const double firstFrameSinceStart = ProcessAge();
+
+    // Idle splash frames, each one tick of exactly one frame interval on the stopped clock.
+    platform::SetManualClock(true);
+    std::vector<double> cpu;
+    cpu.reserve((size_t)frames);
+    for (int i = 0; i < frames; ++i) {
+        platform::AdvanceClock(cFramework::FRAME_INTERVAL);
+        const unsigned before = framework->GetFrameCount();
+        const double start = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        framework->Tick();
+        const double used = Seconds(CLOCK_PROCESS_CPUTIME_ID) - start;
+        if (framework->GetFrameCount() == before + 1) cpu.push_back(used);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    double total = 0.0;
+    for (double c : cpu) total += c;
+    const double mean = cpu.empty() ? 0.0 : total / (double)cpu.size();
+    const double median = cpu.empty() ? 0.0 : cpu[cpu.size() / 2];
+    const double p95 = cpu.empty() ? 0.0 : cpu[std::min(cpu.size() - 1, cpu.size() * 95 / 100)];
+
+    std::printf("first presented frame: %.1f ms after process start (%.1f ms after main)   target < 300 ms\n",
+                firstFrameSinceStart * 1000.0, firstFrameSinceMain * 1000.0);
+    std::printf("idle splash frame CPU: mean %.3f ms, median %.3f ms, p95 %.3f ms over %zu frames   target < 2 ms\n",
+                mean * 1000.0, median * 1000.0, p95 * 1000.0, cpu.size());
+
+    platform::SetManualClock(false);
+    ShutdownGame();
+    DestroyWindow(g_gameWindow);
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(dir);
+    return 0;
+}
