@@ -75,27 +75,39 @@ int main(int argc, char** argv) {
 
     // Idle splash frames, each one tick of exactly one frame interval on the stopped clock.
     platform::SetManualClock(true);
-    std::vector<double> cpu;
-    cpu.reserve((size_t)frames);
+    // The frame's own work runs on this thread; the process figure adds the sound mixer's thread.
+    std::vector<double> thread;
+    std::vector<double> process;
+    thread.reserve((size_t)frames);
+    process.reserve((size_t)frames);
     for (int i = 0; i < frames; ++i) {
         platform::AdvanceClock(cFramework::FRAME_INTERVAL);
         const unsigned before = framework->GetFrameCount();
-        const double start = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadStart = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        const double processStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
         framework->Tick();
-        const double used = Seconds(CLOCK_PROCESS_CPUTIME_ID) - start;
-        if (framework->GetFrameCount() == before + 1) cpu.push_back(used);
+        const double threadUsed = Seconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+        const double processUsed = Seconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+        if (framework->GetFrameCount() != before + 1) continue;
+        thread.push_back(threadUsed);
+        process.push_back(processUsed);
     }
-    std::sort(cpu.begin(), cpu.end());
-    double total = 0.0;
-    for (double c : cpu) total += c;
-    const double mean = cpu.empty() ? 0.0 : total / (double)cpu.size();
-    const double median = cpu.empty() ? 0.0 : cpu[cpu.size() / 2];
-    const double p95 = cpu.empty() ? 0.0 : cpu[std::min(cpu.size() - 1, cpu.size() * 95 / 100)];
 
     std::printf("first presented frame: %.1f ms after process start (%.1f ms after main)   target < 300 ms\n",
                 firstFrameSinceStart * 1000.0, firstFrameSinceMain * 1000.0);
-    std::printf("idle splash frame CPU: mean %.3f ms, median %.3f ms, p95 %.3f ms over %zu frames   target < 2 ms\n",
-                mean * 1000.0, median * 1000.0, p95 * 1000.0, cpu.size());
+    const auto report = [](const char* what, std::vector<double>& cpu) {
+        std::sort(cpu.begin(), cpu.end());
+        double total = 0.0;
+        for (double c : cpu) total += c;
+        const double mean = cpu.empty() ? 0.0 : total / (double)cpu.size();
+        const double median = cpu.empty() ? 0.0 : cpu[cpu.size() / 2];
+        const double p95 = cpu.empty() ? 0.0 : cpu[std::min(cpu.size() - 1, cpu.size() * 95 / 100)];
+        std::printf("idle splash frame CPU (%s): mean %.3f ms, median %.3f ms, p95 %.3f ms over %zu frames"
+                    "   target < 2 ms\n",
+                    what, mean * 1000.0, median * 1000.0, p95 * 1000.0, cpu.size());
+    };
+    report("main thread", thread);
+    report("whole process", process);
 
     platform::SetManualClock(false);
     ShutdownGame();

@@ -79,6 +79,8 @@ bool FillFindData(const std::string& folder, const std::string& name, const std:
     *data = WIN32_FIND_DATAW{};
     struct statx sx;
     if (statx(AT_FDCWD, full.c_str(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+    // Windows folders hold only files and folders; a pipe or device would block whoever opens it.
+    if (!S_ISREG(sx.stx_mode) && !S_ISDIR(sx.stx_mode)) return false;
     data->dwFileAttributes = AttributesOf(sx.stx_mode, name);
     // Creation time: the birth time where the file system records one (ext4, btrfs, xfs),
     // otherwise the last modification time, the closest thing Linux keeps.

@@ -78,7 +78,8 @@ private:
     void Serve(iGUIComponent* component, eInput kind, float x, float y, int code);
     bool InsideBounds(float x, float y) const;
     void Post(int eventId, iGUIComponent* component);
-    // Visits a copy of the draw order, then whatever was appended meanwhile; stops when detached.
+    // Visits a copy of the draw order taken at the start: components reordered meanwhile keep their
+    // place in this visit, components added meanwhile wait for the next one. Stops when detached.
     template <typename F>
     void Visit(bool forward, F&& f);
 
@@ -86,6 +87,9 @@ private:
     float m_top = 1.0f;
     float m_right = 1.0f;
     float m_bottom = -1.0f;
+    // Plain arrays: a component leaves only with its menu, and a deleted menu is freed only after
+    // every walk of the GUI has ended. A visit works on a copy, so a reorder during it neither skips
+    // nor repeats a component.
     std::vector<iGUIComponent*> m_drawOrder;
     std::vector<iGUIComponent*> m_insertionOrder;
     int m_id;

@@ -114,8 +114,9 @@ void iGUIComponent::SetColor(float red, float green, float blue) {
     if (red > 1.0f || green > 1.0f || blue > 1.0f) {
         // Bounded before the conversion: a float beyond the int range has no defined truncation.
         auto truncate = [](float v) {
-            if (!(v > 0.0f)) return 0;
+            if (std::isnan(v)) return 0;
             if (v > 65535.0f) return 65535;
+            if (v < -65535.0f) return -65535;
             return static_cast<int>(v);
         };
         SetColor255(truncate(red), truncate(green), truncate(blue));
@@ -248,7 +249,7 @@ float iGUIComponent::GetFinalAlpha() const {
     return alpha;
 }
 
-DWORD iGUIComponent::GetColorARGB() const { return PackColorARGBFloat(1.0f, m_state.red, m_state.green, m_state.blue); }
+DWORD iGUIComponent::GetColorARGB() const { return PackColour(1.0f, m_state.red, m_state.green, m_state.blue); }
 
 void iGUIComponent::SetBit(DWORD* word, int bit, bool on) {
     if (!word) return;

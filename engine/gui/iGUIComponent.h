@@ -158,7 +158,7 @@ public:
     float GetFinalAlpha() const;
     // (red, green, blue).
     D3DXVECTOR3 GetColor() const { return D3DXVECTOR3(m_state.red, m_state.green, m_state.blue); }
-    // Opaque ARGB of the colour.
+    // Opaque ARGB of the colour, each channel x 255 truncated and kept in 0..255.
     DWORD GetColorARGB() const;
 
     bool HasHitRect() const { return m_state.hitRectSet; }

@@ -1,6 +1,7 @@
 // The component animator: every channel against its easing table, finish events, hide-when-done,
 // step intervals, keyframes, the typewriter, colour flash, unroll, texture effects, live targets.
 #include <cmath>
+#include <functional>
 
 #include "GuiTest.h"
 #include "engine/core/Point2.h"
@@ -113,6 +114,66 @@ TEST_F(Animator, EasingTable) {
         const float v = cGUIAnimator::Ease(c.row, c.easing, c.t, c.elapsed, duration, &ends);
         EXPECT_NEAR(v, c.expected, 1e-5) << "row " << c.row << " easing " << c.easing << " t " << c.t;
         EXPECT_EQ(ends, c.ends) << "row " << c.row << " easing " << c.easing << " t " << c.t;
+    }
+}
+
+// Each channel reads its own row of the easing table: an easing number whose curve differs between
+// the rows shows the channel's value part way, then the channel ends on its row's last value and
+// posts its finish event once.
+TEST_F(Animator, EveryChannelFollowsItsOwnEasingRow) {
+    cRoute route;
+    for (int i = 0; i < 4; ++i) route.AddControlPoint(Point2{static_cast<float>(i), 0.0f});
+    route.Rebuild();
+    const float routeMid = route.Sample(1.0f - std::sin(kPi / 4.0f)).x;
+    const float routeEnd = route.Sample(1.0f).x;
+    struct ChannelCase {
+        const char* name;
+        std::function<void(cGUIAnimator*, int)> start;
+        std::function<float(cImage&)> read;
+        double at;
+        float mid;
+        float end;
+    };
+    const ChannelCase cases[] = {
+        {"fade 2: t^8", [](cGUIAnimator* x, int ev) { x->FadeAlpha(0.0f, 1.0f, 1.0f, ev, 2, 0.0f); },
+         [](cImage& c) { return c.GetAlpha(); }, 0.5, std::pow(0.5f, 8.0f), 1.0f},
+        {"rotation 2: sqrt", [](cGUIAnimator* x, int ev) { x->RotateFromTo(0.0f, 1.0f, 1.0f, ev, 2); },
+         [](cImage& c) { return c.GetRotation(); }, 0.25, 0.5f, 1.0f},
+        {"pivot rotation 1: sin of t cubed",
+         [](cGUIAnimator* x, int ev) { x->RotateAroundFromTo({0.0f, 0.0f}, 0.0f, 1.0f, 1.0f, ev, 1); },
+         [](cImage& c) { return c.GetRotation(); }, 0.5, std::sin(kPi / 2.0f * 0.125f), 1.0f},
+        {"move 5: fourth root",
+         [](cGUIAnimator* x, int ev) { x->MoveFromTo({0.0f, 0.0f}, {1.0f, 0.0f}, 1.0f, ev, 5, false, 0.0f); },
+         [](cImage& c) { return c.GetPosition().x; }, 0.0625, 0.5f, 1.0f},
+        {"route 5: 1 - sin of the rest",
+         [&route](cGUIAnimator* x, int ev) { x->MoveAlongRoute(&route, 1.0f, ev, 5, false, 0.0f); },
+         [](cImage& c) { return c.GetPosition().x; }, 0.5, routeMid, routeEnd},
+        {"scale 5: there and back",
+         [](cGUIAnimator* x, int ev) { x->ScaleFromTo({0.0f, 0.0f}, {1.0f, 1.0f}, 1.0f, ev, 5, 0.0f); },
+         [](cImage& c) { return c.GetSize().x; }, 0.25, std::sqrt(0.5f), 0.0f},
+        {"scale about a point 1: fourth root",
+         [](cGUIAnimator* x, int ev) { x->ScaleAround({0.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, 1.0f, ev, 1, 0.0f); },
+         [](cImage& c) { return c.GetSize().x; }, 0.0625, 0.5f, 1.0f},
+        {"texture zoom 2: t^4", [](cGUIAnimator* x, int ev) { x->ZoomUV({0.2f, 0.2f}, 1.0f, ev, 2, 0.0f); },
+         [](cImage& c) { return c.GetCornerUV(1).x; }, 0.5, 0.2f * 0.0625f, 0.2f},
+        {"unroll 0: t", [](cGUIAnimator* x, int ev) { x->Unroll(0.0f, 1.0f, 1.0f, ev, 0); },
+         [](cImage& c) { return c.GetSize().y; }, 0.4, 0.6f, 0.0f},
+    };
+    int finishEvent = 400;
+    for (const ChannelCase& cc : cases) {
+        cImage target;
+        target.Init(1, 1, nullptr, {0.0f, 0.0f}, {1.0f, 1.0f});
+        cc.start(target.GetAnimator(), ++finishEvent);
+        g_events.clear();
+        Frame(cc.at);
+        EXPECT_NEAR(cc.read(target), cc.mid, 1e-4) << cc.name;
+        EXPECT_EQ(Count(finishEvent), 0) << cc.name;
+        for (int i = 0; i < 20 && Count(finishEvent) == 0; ++i) Frame(0.1);
+        EXPECT_EQ(Count(finishEvent), 1) << cc.name;
+        EXPECT_NEAR(cc.read(target), cc.end, 1e-4) << cc.name;
+        EXPECT_FALSE(target.GetAnimator()->IsRunning()) << cc.name;
+        Frame(0.1);
+        EXPECT_EQ(Count(finishEvent), 1) << cc.name;
     }
 }
 

@@ -19,7 +19,7 @@ class PlainComponent : public iGUIComponent {};
 
 class Component : public GuiTest {};
 
-TEST_F(Component, DefaultsAreTheDocumentedOnes) {
+TEST_F(Component, DefaultsOfANewComponent) {
     PlainComponent c;
     EXPECT_EQ(c.GetId(), 1);
     EXPECT_EQ(c.GetLayer(), 1);
@@ -104,6 +104,15 @@ TEST_F(Component, ScaledHitRectIsTheBoxScaledAboutItsCentre) {
     EXPECT_FLOAT_EQ(r.bottom, -0.15f);
     EXPECT_FLOAT_EQ(c.GetHitRectCenter().x, 0.2f);
     EXPECT_FLOAT_EQ(c.GetHitRectCenter().y, -0.1f);
+    // The scaled rectangle replaces the box for hits, edges included.
+    EXPECT_TRUE(c.HitTest(0.1f, -0.05f));
+    EXPECT_TRUE(c.HitTest(0.3f, -0.15f));
+    EXPECT_FALSE(c.HitTest(0.05f, -0.1f));
+    // Kept relative, it follows a move.
+    c.SetHitRectScaled({0.5f, 0.5f}, true);
+    c.SetPosition({1.0f, 1.0f});
+    EXPECT_TRUE(c.HitTest(1.2f, 0.9f));
+    EXPECT_FALSE(c.HitTest(0.2f, -0.1f));
 }
 
 TEST_F(Component, RotatedBoxIsHitWhereItIsDrawn) {
@@ -186,6 +195,13 @@ TEST_F(Component, ColourAboveOneCountsAsBytes) {
     // Values beyond any byte range stay defined.
     c.SetColor(INFINITY, 1e30f, -5.0f);
     EXPECT_LE(c.GetColor().x, 1.0f);
+    c.SetColor(NAN, 2.0f, 2.0f);
+    EXPECT_FLOAT_EQ(c.GetColor().x, 0.0f);
+    EXPECT_FLOAT_EQ(c.GetColor().y, 2.0f / 255.0f);
+    // A negative value beside a byte value truncates like the others.
+    c.SetColor(-5.5f, 255.0f, 0.0f);
+    EXPECT_FLOAT_EQ(c.GetColor().x, -5.0f / 255.0f);
+    EXPECT_EQ(c.GetColorARGB() & 0x00FF0000u, 0u);
 }
 
 TEST_F(Component, AlphaFactorsMultiplyInOrder) {

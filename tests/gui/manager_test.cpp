@@ -17,12 +17,15 @@ namespace {
 
 class Manager : public GuiTest {
 protected:
+    static constexpr int kRouteKey = 65;
+
     // A menu with one full-screen hotspot whose click posts clickEvent.
     cGUIMenu* ClickMenu(int id, int clickEvent) {
         cGUIMenu* menu = Menu(id);
         cHotspot* h = gui->AddHotspot(id);
         h->Init(1, 1, {-1.0f, 1.0f}, {2.0f, 2.0f});
         h->SetClickEvent(clickEvent);
+        h->BindKey(kRouteKey, clickEvent);
         return menu;
     }
     std::vector<int> Stack() {
@@ -66,6 +69,10 @@ TEST_F(Manager, RoutingTable) {
         g_events.clear();
         gui->OnMouseReleased(0.0f, 0.0f);
         EXPECT_EQ(Ids(), rc.expected) << rc.name;
+        // Keys travel down the stack the same way.
+        g_events.clear();
+        gui->OnKey(kRouteKey);
+        EXPECT_EQ(Ids(), rc.expected) << rc.name << " (key)";
         gui->HideAllMenus();
         for (size_t i = 0; i < rc.passThrough.size(); ++i) gui->DeleteMenu(base + static_cast<int>(i));
     }

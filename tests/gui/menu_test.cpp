@@ -197,22 +197,26 @@ TEST_F(MenuTest, ReorderingWhileBusyIsReported) {
     Spot(620, 1, 0, 0, 70);
     Spot(620, 2, 0, 0, 71);
     Spot(620, 3, 0, 0, 72);
-    std::vector<int> orderAfterMove;
+    std::vector<int> orderAfterMove, orderAfterFront;
     g_onEvent = [&](int id, void*, int) {
         if (id != 70) return;
         menu->MoveComponent(3, 1, false);  // refused
         orderAfterMove = Order(menu);
         menu->BringToFront(1);              // done, but reported
+        orderAfterFront = Order(menu);
+        menu->RestoreOrder();               // done, but reported
         menu->AddComponent(new cHotspot());  // added, but reported
     };
     menu->OnMouseReleased(0.1f, -0.1f);
     EXPECT_EQ(Errors("cGUIMenu", 848), 1);
     EXPECT_EQ(Errors("cGUIMenu", 753), 1);
+    EXPECT_EQ(Errors("cGUIMenu", 815), 1);
     EXPECT_EQ(Errors("cGUIMenu", 35), 1);
     EXPECT_EQ(orderAfterMove, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(orderAfterFront, (std::vector<int>{2, 3, 1}));
     // The visit goes on over the order it started with; what was added waits for the next one.
     EXPECT_EQ(Ids(), (std::vector<int>{70, 71, 72}));
-    EXPECT_EQ(Order(menu), (std::vector<int>{2, 3, 1, 1}));
+    EXPECT_EQ(Order(menu), (std::vector<int>{1, 2, 3, 1}));
     EXPECT_FALSE(menu->IsBusy());
 }
 

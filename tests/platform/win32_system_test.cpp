@@ -1,6 +1,7 @@
 // Single instance, the per-user folder, files and folders, the directory search, fonts.
 #include <ctime>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Win32TestUtil.h"
@@ -168,6 +169,19 @@ TEST(Win32Files, SearchFindsProfilesByPatternWithCreationTime) {
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(FindFirstFileW(W(dir / "nowhere/*.pro").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_PATH_NOT_FOUND);
+}
+
+TEST(Win32Files, SearchLeavesOutPipes) {
+    // Opening a pipe named like a profile would block start-up.
+    ScratchDir dir;
+    dir.Touch("real.pro");
+    ASSERT_EQ(mkfifo((dir / "pipe.pro").c_str(), 0600), 0);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(W(dir / "*.pro").c_str(), &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, L"real.pro");
+    EXPECT_FALSE(FindNextFileW(find, &data));
+    FindClose(find);
 }
 
 TEST(Win32Files, LaterFileHasLaterCreationTime) {
