@@ -20,6 +20,32 @@ bool IsDummyVideo() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "dummy") == 0;
 }
+
+// A state call as the test recorder keeps it: the state's place (a, b) and its value.
+void RecordStateCall(d3dtest::CallKind kind, DWORD a, DWORD b, DWORD value) {
+    if (!Recorder()) return;
+    d3dtest::RecordedCall c{kind};
+    c.a = a;
+    c.b = b;
+    c.value = value;
+    Record(std::move(c));
+}
+
+// Texture stage and sampler states are kept for stage 0 only, the one the game uses; the others
+// take any value and read back 0.
+template <size_t N>
+HRESULT SetStageZeroState(DWORD (&table)[N], DWORD stage, DWORD type, DWORD value) {
+    if (type >= N) return D3DERR_INVALIDCALL;
+    if (stage == 0) table[type] = value;
+    return D3D_OK;
+}
+
+template <size_t N>
+HRESULT GetStageZeroState(const DWORD (&table)[N], DWORD stage, DWORD type, DWORD* value) {
+    if (!value || type >= N) return D3DERR_INVALIDCALL;
+    *value = stage == 0 ? table[type] : 0;
+    return D3D_OK;
+}
 }  // namespace
 
 void SetDefaultState(DeviceState& s, UINT width, UINT height) {
@@ -407,12 +433,7 @@ HRESULT Device::GetViewport(D3DVIEWPORT9* viewport) {
 }
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-    if (Recorder()) {
-        d3dtest::RecordedCall c{d3dtest::CallKind::SetRenderState};
-        c.a = state;
-        c.value = value;
-        Record(std::move(c));
-    }
+    RecordStateCall(d3dtest::CallKind::SetRenderState, state, 0, value);
     if ((DWORD)state >= D3D_RENDERSTATE_COUNT) return D3DERR_INVALIDCALL;
     state_.renderStates[state] = value;
     return D3D_OK;
@@ -445,41 +466,21 @@ HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
 }
 
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    if (Recorder()) {
-        d3dtest::RecordedCall c{d3dtest::CallKind::SetTextureStageState};
-        c.a = stage;
-        c.b = type;
-        c.value = value;
-        Record(std::move(c));
-    }
-    if ((DWORD)type >= D3D_TEXTURESTAGESTATE_COUNT) return D3DERR_INVALIDCALL;
-    if (stage == 0) state_.stageStates[type] = value;
-    return D3D_OK;
+    RecordStateCall(d3dtest::CallKind::SetTextureStageState, stage, type, value);
+    return SetStageZeroState(state_.stageStates, stage, type, value);
 }
 
 HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
-    if (!value || (DWORD)type >= D3D_TEXTURESTAGESTATE_COUNT) return D3DERR_INVALIDCALL;
-    *value = stage == 0 ? state_.stageStates[type] : 0;
-    return D3D_OK;
+    return GetStageZeroState(state_.stageStates, stage, type, value);
 }
 
 HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
-    if (Recorder()) {
-        d3dtest::RecordedCall c{d3dtest::CallKind::SetSamplerState};
-        c.a = sampler;
-        c.b = type;
-        c.value = value;
-        Record(std::move(c));
-    }
-    if ((DWORD)type >= D3D_SAMPLERSTATE_COUNT) return D3DERR_INVALIDCALL;
-    if (sampler == 0) state_.samplerStates[type] = value;
-    return D3D_OK;
+    RecordStateCall(d3dtest::CallKind::SetSamplerState, sampler, type, value);
+    return SetStageZeroState(state_.samplerStates, sampler, type, value);
 }
 
 HRESULT Device::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) {
-    if (!value || (DWORD)type >= D3D_SAMPLERSTATE_COUNT) return D3DERR_INVALIDCALL;
-    *value = sampler == 0 ? state_.samplerStates[type] : 0;
-    return D3D_OK;
+    return GetStageZeroState(state_.samplerStates, sampler, type, value);
 }
 
 HRESULT Device::SetFVF(DWORD fvf) {

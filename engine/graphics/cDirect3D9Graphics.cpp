@@ -167,20 +167,7 @@ bool cDirect3D9Graphics::Init(HWND window, bool fullscreen) {
     m_savedPresentParams = m_presentParams;
 
     // 10. The mode asked for.
-    if (fullscreen) {
-        m_renderSize.Width = BACK_BUFFER_WIDTH;
-        m_renderSize.Height = BACK_BUFFER_HEIGHT;
-        m_renderSize.RefreshRate = m_presentParams.FullScreen_RefreshRateInHz;
-        m_presentParams.Windowed = FALSE;
-    } else {
-        m_presentParams.BackBufferWidth = static_cast<UINT>(Width(m_clientRect));
-        m_presentParams.BackBufferHeight = static_cast<UINT>(Height(m_clientRect));
-        m_presentParams.BackBufferFormat = D3DFMT_UNKNOWN;
-        m_presentParams.FullScreen_RefreshRateInHz = 0;
-        m_presentParams.Windowed = TRUE;
-        m_renderSize.Width = m_presentParams.BackBufferWidth;
-        m_renderSize.Height = m_presentParams.BackBufferHeight;
-    }
+    SetPresentMode(fullscreen);
 
     // 11. The device: hardware vertex processing twice, then software.
     HRESULT hr = m_direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
@@ -280,6 +267,10 @@ void cDirect3D9Graphics::BuildPresentParams(bool fullscreen) {
     m_presentParams.hDeviceWindow = m_window;
     m_presentParams.PresentationInterval = m_savedPresentParams.PresentationInterval;
     m_presentParams.EnableAutoDepthStencil = FALSE;
+    SetPresentMode(fullscreen);
+}
+
+void cDirect3D9Graphics::SetPresentMode(bool fullscreen) {
     if (fullscreen) {
         m_presentParams.BackBufferWidth = m_savedPresentParams.BackBufferWidth;
         m_presentParams.BackBufferHeight = m_savedPresentParams.BackBufferHeight;

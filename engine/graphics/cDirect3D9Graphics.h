@@ -79,6 +79,9 @@ private:
 
     void SetProjection();
     void BuildPresentParams(bool fullscreen);
+    // The mode's part of the parameters and the render size: full screen takes the saved back
+    // buffer and rate, a window's back buffer follows its client area.
+    void SetPresentMode(bool fullscreen);
     UINT FindRefreshRate(D3DFORMAT format, UINT desktopRefresh);
 
     cCamera m_camera;

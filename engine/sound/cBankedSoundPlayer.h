@@ -46,6 +46,12 @@ public:
     void UseSharedBank(bool shared) { m_bank = shared ? m_sharedBank : &m_ownBank; }
     Bank& GetBank() { return *m_bank; }
 
+    // Frees every sound of the bank (a shared bank too) and empties it.
+    void UnloadAll() override {
+        m_bank->ForEach([this](Entry& e) { FreeEntry(e); });
+        m_bank->Clear();
+    }
+
     void Release(int id) override {
         m_bank->ForEach([id](Entry& e) {
             if (e.id == id) e.keep = false;
@@ -144,6 +150,13 @@ protected:
         if (!same) return eExisting::LOAD;
         same->keep = true;
         return eExisting::REUSED;
+    }
+
+    // The bookkeeping of a sound the library has just taken.
+    static void AdoptEntry(Entry& e, int id, const wchar_t* path) {
+        e.id = id;
+        e.fadeTimer.EnsureRegistered();
+        e.path = path;
     }
 
     void Report(int line) {

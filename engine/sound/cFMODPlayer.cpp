@@ -76,14 +76,8 @@ bool cFMODPlayer::LoadStream(int id, const wchar_t* path, bool failIfIdExists) {
         Report(174);
         return false;
     }
-    switch (CheckExisting(id, path, failIfIdExists, 194)) {
-    case eExisting::REFUSED:
-        return false;
-    case eExisting::REUSED:
-        return true;
-    case eExisting::LOAD:
-        break;
-    }
+    const eExisting existing = CheckExisting(id, path, failIfIdExists, 194);
+    if (existing != eExisting::LOAD) return existing == eExisting::REUSED;
     std::string narrow;
     if (!NarrowPath(path, narrow, 230, 240)) return false;
 
@@ -115,9 +109,7 @@ bool cFMODPlayer::LoadStream(int id, const wchar_t* path, bool failIfIdExists) {
     e->lengthMs = (uint32_t)FSOUND_Stream_GetLengthMs(e->stream);
     e->lengthBytes = (uint32_t)FSOUND_Stream_GetLength(e->stream);
     e->bytesPerSecond = e->lengthMs >= 1000 ? e->lengthBytes / (e->lengthMs / 1000) : 0;
-    e->id = id;
-    e->fadeTimer.EnsureRegistered();
-    e->path = path;
+    AdoptEntry(*e, id, path);
     return true;
 }
 
@@ -126,14 +118,8 @@ bool cFMODPlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
         Report(327);
         return false;
     }
-    switch (CheckExisting(id, path, failIfIdExists, 347)) {
-    case eExisting::REFUSED:
-        return false;
-    case eExisting::REUSED:
-        return true;
-    case eExisting::LOAD:
-        break;
-    }
+    const eExisting existing = CheckExisting(id, path, failIfIdExists, 347);
+    if (existing != eExisting::LOAD) return existing == eExisting::REUSED;
     std::string narrow;
     if (!NarrowPath(path, narrow, 383, 393)) return false;
 
@@ -157,9 +143,7 @@ bool cFMODPlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
     int frequency = 0;
     if (!FSOUND_Sample_GetDefaults(sample, &frequency, nullptr, nullptr, nullptr)) Report(438);
     e->defaultFrequency = frequency < 1 ? 0 : frequency;
-    e->id = id;
-    e->fadeTimer.EnsureRegistered();
-    e->path = path;
+    AdoptEntry(*e, id, path);
     return true;
 }
 
@@ -173,11 +157,6 @@ void cFMODPlayer::FreeEntry(cSoundEntry& e) {
     e.sample = nullptr;
     FreeChannel(e);
     e.path.clear();
-}
-
-void cFMODPlayer::UnloadAll() {
-    m_bank->ForEach([this](cSoundEntry& e) { FreeEntry(e); });
-    m_bank->Clear();
 }
 
 bool cFMODPlayer::Play(int id, float volume, int endEvent, bool rewind, bool loop, float startSeconds) {

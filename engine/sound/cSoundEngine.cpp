@@ -187,17 +187,22 @@ void cSoundEngine::UnloadSound(int id) {
 
 // ---- the three channels
 
+bool cSoundEngine::CanUse(const sChannel& channel, int id, int notRegisteredLine, int notLoadedLine) const {
+    if (!IsRegistered(id)) {
+        Report(notRegisteredLine);
+        return false;
+    }
+    if (!channel.player || !channel.player->IsLoaded(id)) {
+        Report(notLoadedLine);
+        return false;
+    }
+    return true;
+}
+
 void cSoundEngine::Play(sChannel& channel, int id, float volume, float fadeIn, float start, bool force, bool loop) {
     if (m_mode == MODE_NONE || (m_gate && !force)) return;
     if (channel.Has(id)) return;
-    if (!IsRegistered(id)) {
-        Report(channel.lines.playNotRegistered);
-        return;
-    }
-    if (!channel.player || !channel.player->IsLoaded(id)) {
-        Report(channel.lines.playNotLoaded);
-        return;
-    }
+    if (!CanUse(channel, id, channel.lines.playNotRegistered, channel.lines.playNotLoaded)) return;
     // A sound that got no channel is not recorded as playing: no end would ever be reported for
     // it, and the id would stay blocked on this channel for the rest of the run.
     if (!channel.player->Play(id, volume, channel.endEvent, true, loop, start)) return;
@@ -210,14 +215,7 @@ void cSoundEngine::Stop(sChannel& channel, int id, float fadeOut) {
     if (m_mode == MODE_NONE) return;
     auto it = std::find_if(channel.playing.begin(), channel.playing.end(), [id](const sPlaying& p) { return p.id == id; });
     if (it == channel.playing.end() || it->stopping) return;
-    if (!IsRegistered(id)) {
-        Report(channel.lines.stopNotRegistered);
-        return;
-    }
-    if (!channel.player || !channel.player->IsLoaded(id)) {
-        Report(channel.lines.stopNotLoaded);
-        return;
-    }
+    if (!CanUse(channel, id, channel.lines.stopNotRegistered, channel.lines.stopNotLoaded)) return;
     channel.player->ClearEndEvent(id);
     if (fadeOut > FADE_EPSILON) {
         channel.player->Fade(id, -1.0f, 0.0f, fadeOut, channel.fadedOutEvent);
@@ -332,25 +330,14 @@ void cSoundEngine::OnEvent(int id, void* data, int value) {
         if (cMusicScene* scene = FindActive(data)) StopTrackNow(*scene);
         else Report(1703);
         break;
-    case EV_SOUND_SFX_ENDED:
-        OnChannelEvent(m_sfx, true, value);
-        break;
-    case EV_SOUND_SFX_FADED_OUT:
-        OnChannelEvent(m_sfx, false, value);
-        break;
-    case EV_SOUND_ENV_ENDED:
-        OnChannelEvent(m_env, true, value);
-        break;
-    case EV_SOUND_ENV_FADED_OUT:
-        OnChannelEvent(m_env, false, value);
-        break;
-    case EV_SOUND_SCORE_ENDED:
-        OnChannelEvent(m_score, true, value);
-        break;
-    case EV_SOUND_SCORE_FADED_OUT:
-        OnChannelEvent(m_score, false, value);
-        break;
     default:
+        // The end and fade-out events each play channel was set up with.
+        for (sChannel* channel : {&m_sfx, &m_env, &m_score}) {
+            if (id == channel->endEvent || id == channel->fadedOutEvent) {
+                OnChannelEvent(*channel, id == channel->endEvent, value);
+                break;
+            }
+        }
         break;
     }
 }
@@ -541,20 +528,14 @@ void cSoundEngine::RemoveScene(const void* data) {
 void cSoundEngine::StopMusicScene() {
     if (m_mode == MODE_NONE) return;
     cMusicScene* scene = GetCurrentScene();
-    if (!scene) {
-        Report(2066);
-        return;
-    }
+    if (!scene) return Report(2066);
     StopScene(*scene, ProfileOf(*scene).fadeOut);
 }
 
 void cSoundEngine::FadeOutSceneMusic() {
     if (m_mode == MODE_NONE) return;
     cMusicScene* scene = GetCurrentScene();
-    if (!scene) {
-        Report(2017);
-        return;
-    }
+    if (!scene) return Report(2017);
     FadeOutTrack(*scene, ProfileOf(*scene).fadeOut);
 }
 

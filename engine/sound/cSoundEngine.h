@@ -122,6 +122,8 @@ private:
     bool IsInBank(int id) const;
     void ReportUnusable(int id, int notLoadedLine, int notRegisteredLine) const;
 
+    // Registered, and loaded in the channel's player; otherwise reports which is missing.
+    bool CanUse(const sChannel& channel, int id, int notRegisteredLine, int notLoadedLine) const;
     void Play(sChannel& channel, int id, float volume, float fadeIn, float start, bool force, bool loop);
     void Stop(sChannel& channel, int id, float fadeOut);
     void StopNow(sChannel& channel, int id);

@@ -40,14 +40,8 @@ bool cWavePlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
         Report(109);
         return false;
     }
-    switch (CheckExisting(id, path, failIfIdExists, 129)) {
-    case eExisting::REFUSED:
-        return false;
-    case eExisting::REUSED:
-        return true;
-    case eExisting::LOAD:
-        break;
-    }
+    const eExisting existing = CheckExisting(id, path, failIfIdExists, 129);
+    if (existing != eExisting::LOAD) return existing == eExisting::REUSED;
     cMultiSoundBuffer* sound = nullptr;
     if (cPAKFile* pak = g_pakFileManager.GetCurrentPAK()) {
         std::wstring name;
@@ -74,15 +68,8 @@ bool cWavePlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
     }
     cWaveSoundEntry* e = m_bank->PushBack(cWaveSoundEntry());
     e->sound.reset(sound);
-    e->id = id;
-    e->fadeTimer.EnsureRegistered();
-    e->path = path;
+    AdoptEntry(*e, id, path);
     return true;
-}
-
-void cWavePlayer::UnloadAll() {
-    m_bank->ForEach([this](cWaveSoundEntry& e) { FreeEntry(e); });
-    m_bank->Clear();
 }
 
 bool cWavePlayer::Play(int id, float volume, int endEvent, bool rewind, bool loop, float startSeconds) {

@@ -17,7 +17,6 @@ public:
 
     bool LoadStream(int id, const wchar_t* path, bool failIfIdExists) override;
     bool LoadSample(int id, const wchar_t* path, bool failIfIdExists) override;
-    void UnloadAll() override;
     bool Play(int id, float volume, int endEvent, bool rewind, bool loop, float startSeconds) override;
     void Stop(int id) override;
     void StopAll() override;

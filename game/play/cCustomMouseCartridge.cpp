@@ -195,7 +195,6 @@ void cCustomMouseCartridge::AgeHoverCursor() {
     } else if (m_current->GetTag() == TAG_HOVER_AGED) {
         // Nobody renewed the hover look: back to the idle cursor.
         Fade(m_current, 0.0f, g_quickFadeTime);
-        m_current->SetTag(-1);
         m_current = GetComponent(COMPONENT_IDLE);
         Fade(m_current, 1.0f, g_quickFadeTime);
     }
@@ -264,7 +263,6 @@ void cCustomMouseCartridge::SwitchTo(iGUIComponent* item, bool restartAnimation)
     if (!item) return;
     if (m_current != item) {
         Fade(m_current, 0.0f, g_quickFadeTime);
-        if (m_current) m_current->SetTag(-1);
         m_current = item;
         Fade(m_current, 1.0f, g_quickFadeTime);
         if (restartAnimation && m_current->GetAlpha() < 0.01f) {

@@ -163,16 +163,19 @@ TEST_F(D3dDeviceTest, BlendPairsOnReadBackPixels) {
     };
     GameStates();
     dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    for (const Case& c : cases) {
-        dev->SetRenderState(D3DRS_ALPHABLENDENABLE, c.enable);
-        dev->SetRenderState(D3DRS_SRCBLEND, c.src);
-        dev->SetRenderState(D3DRS_DESTBLEND, c.dst);
+    auto drawHalfTransparentQuad = [this] {
         dev->BeginScene();
         ClearTo(0xff646464);
         Quad q{10, 10, 20, 20};
         q.colour = D3DCOLOR_ARGB(128, 200, 50, 0);
         DrawQuads({q});
         dev->EndScene();
+    };
+    for (const Case& c : cases) {
+        dev->SetRenderState(D3DRS_ALPHABLENDENABLE, c.enable);
+        dev->SetRenderState(D3DRS_SRCBLEND, c.src);
+        dev->SetRenderState(D3DRS_DESTBLEND, c.dst);
+        drawHalfTransparentQuad();
         uint32_t p = Px(15, 15);
         EXPECT_TRUE(Near(R(p), c.r, c.tolerance)) << c.src << "/" << c.dst;
         EXPECT_TRUE(Near(G(p), c.g, c.tolerance)) << c.src << "/" << c.dst;
@@ -182,12 +185,7 @@ TEST_F(D3dDeviceTest, BlendPairsOnReadBackPixels) {
     dev->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
     dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
     dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-    dev->BeginScene();
-    ClearTo(0xff646464);
-    Quad q{10, 10, 20, 20};
-    q.colour = D3DCOLOR_ARGB(128, 200, 50, 0);
-    DrawQuads({q});
-    dev->EndScene();
+    drawHalfTransparentQuad();
     EXPECT_GE(R(Px(15, 15)), 198);
 }
 

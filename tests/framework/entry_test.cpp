@@ -173,6 +173,39 @@ TEST_F(EntryTest, WindowThatCannotBeMadeIsReported) {
     EXPECT_EQ(g_gameWindow, nullptr);
 }
 
+// Without a window there is no game; the exit code says it failed.
+TEST_F(EntryTest, WindowThatCannotBeMadeEndsTheRunWithOne) {
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(RunWinMain(), 1);
+    EXPECT_EQ(g_gameWindow, nullptr);
+    EXPECT_EQ(ErrorCount("tesselengine"), 1);
+    EXPECT_FALSE(LogHas("Initializing Direct3D9..."));
+    // The instance guard was given back: the next start gets it.
+    HANDLE again = CreateMutexW(nullptr, TRUE, INSTANCE_MUTEX_NAME);
+    EXPECT_NE(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
+    if (again) CloseHandle(again);
+}
+
+namespace {
+IDirect3D9* NoDirect3D(UINT) { return nullptr; }
+}  // namespace
+
+TEST_F(EntryTest, DeviceThatCannotBeMadeShowsTheFatalErrorAndEndsWithOne) {
+    platform::d3dtest::SetDirect3DCreateHook(&NoDirect3D);
+    testing::internal::CaptureStderr();
+    const int code = RunWinMain();
+    const std::string shown = testing::internal::GetCapturedStderr();
+    platform::d3dtest::SetDirect3DCreateHook(nullptr);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(shown.find("Fatal error: "), 0u) << shown;
+    EXPECT_EQ(cFramework::Instance(), nullptr);
+    EXPECT_TRUE(LogHas("Initializing Direct3D9..."));
+    EXPECT_FALSE(LogHas("Entering game loop..."));
+    HANDLE again = CreateMutexW(nullptr, TRUE, INSTANCE_MUTEX_NAME);
+    EXPECT_NE(GetLastError(), (DWORD)ERROR_ALREADY_EXISTS);
+    if (again) CloseHandle(again);
+}
+
 TEST_F(EntryTest, PerUserFolderIsMadeInTheUsersDataFolder) {
     GetAppDataFolder();
     EXPECT_EQ(platform::WideToUtf8(g_appDataFolder), m_userFolder.string() + "/");

@@ -294,11 +294,10 @@ TEST_F(EventCasesTest, ApplyProfileOptionsClampsTheVolumes) {
     EXPECT_FLOAT_EQ(g_settingsBlock.envvol, 0.0f);
     EXPECT_FLOAT_EQ(g_settingsBlock.sfxvol, 0.5f);
     cSoundEngine* sound = cSoundEngine::Instance();
-    if (sound->GetMode() != cSoundEngine::MODE_NONE) {
-        EXPECT_FLOAT_EQ(sound->GetScoreVolume(), 1.0f);
-        EXPECT_FLOAT_EQ(sound->GetEnvVolume(), 0.0f);
-        EXPECT_FLOAT_EQ(sound->GetSfxVolume(), 0.5f);
-    }
+    ASSERT_EQ(sound->GetMode(), cSoundEngine::MODE_FMOD);
+    EXPECT_FLOAT_EQ(sound->GetScoreVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(sound->GetEnvVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(sound->GetSfxVolume(), 0.5f);
     // The block asks for a window and the game runs in one: no toggle.
     EXPECT_FALSE(Framework()->IsResetRequested());
     profile->settings.windowed = false;

@@ -364,7 +364,13 @@ TEST_F(FrameLoopTest, CursorMenuIsDrawnOverEveryMenuAndThePauseOverlayOnlyWhileP
     EXPECT_EQ(gui->IsMenuShown(MENU_PAUSE_OVERLAY), false);
 }
 
-TEST_F(FrameLoopTest, StoreSettingsBlockInAWindowKeepsWindowedAndThePlace) {
+TEST_F(FrameLoopTest, StoreSettingsBlockInAWindowKeepsWindowedAndThePlaceAndFillsTheProfile) {
+    g_profileCartridge.Register(CART_PROFILE);
+    g_cartridgeManager.ActivateCartridge(CART_PROFILE);
+    cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->settings.windowed = false;
+    profile->settings.wndPosX = 999;
     g_settingsBlock.windowed = false;
     g_settingsBlock.wndPosX = -7;
     Framework()->StoreSettingsBlock();
@@ -373,10 +379,40 @@ TEST_F(FrameLoopTest, StoreSettingsBlockInAWindowKeepsWindowedAndThePlace) {
     EXPECT_TRUE(g_settingsBlock.windowed);
     EXPECT_EQ(g_settingsBlock.wndPosX, rect.left);
     EXPECT_EQ(g_settingsBlock.wndPosY, rect.top);
-    cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
-    if (profile) {
-        EXPECT_TRUE(profile->settings.windowed);
-    }
+    // The whole block goes into the current profile.
+    EXPECT_TRUE(profile->settings.windowed);
+    EXPECT_EQ(profile->settings.wndPosX, rect.left);
+    EXPECT_EQ(profile->settings.wndPosY, rect.top);
+}
+
+TEST_F(FrameLoopTest, StoreSettingsBlockInFullScreenOnAFourByThreeDisplayKeepsTheWidescreenChoice) {
+    cDirect3D9Graphics* graphics = cDirect3D9Graphics::Instance();
+    ASSERT_EQ(graphics->IsWideDisplay(), 0);  // the headless display is 1024 x 768
+    Send(WM_SYSKEYDOWN, VK_RETURN, LPARAM(1) << KF_ALTDOWN_BIT);
+    Tick(0.01);
+    ASSERT_TRUE(graphics->IsFullscreen());
+    g_settingsBlock.widescreen = 2;
+    g_settingsBlock.windowed = true;
+    Framework()->StoreSettingsBlock();
+    EXPECT_FALSE(g_settingsBlock.windowed);
+    EXPECT_EQ(g_settingsBlock.widescreen, 2);
+}
+
+// Before the device exists there is nothing to read the options from: the block takes the defaults.
+TEST_F(FrameworkTest, StoreSettingsBlockBeforeTheDeviceGivesTheDefaults) {
+    g_settingsBlock.scorevol = 0.2f;
+    g_settingsBlock.windowed = true;
+    g_settingsBlock.widescreen = 1;
+    g_settingsBlock.wndPosX = 33;
+    cFramework::Instance()->StoreSettingsBlock();
+    const cSettingsBlock defaults;
+    EXPECT_FLOAT_EQ(g_settingsBlock.scorevol, defaults.scorevol);
+    EXPECT_EQ(g_settingsBlock.windowed, defaults.windowed);
+    EXPECT_EQ(g_settingsBlock.widescreen, defaults.widescreen);
+    EXPECT_EQ(g_settingsBlock.wndPosX, defaults.wndPosX);
+    EXPECT_FLOAT_EQ(defaults.scorevol, 1.0f);
+    EXPECT_FALSE(defaults.windowed);
+    EXPECT_EQ(defaults.widescreen, -1);
 }
 
 TEST_F(FrameLoopTest, SaveSettingsWithoutProfileOrLastProfileLeavesAnEmptyFile) {

@@ -177,9 +177,8 @@ TEST_F(LoadingTest, ActivateHidesTheCursorShowsTheScreenAndRingsTheBell) {
     EXPECT_EQ(Count(EV_CURSOR_HIDE), 1);
     EXPECT_TRUE(cGUIManager::Instance()->IsMenuShown(MENU_LOADING));
     cSoundEngine* sound = cSoundEngine::Instance();
-    if (sound->GetMode() != cSoundEngine::MODE_NONE) {
-        EXPECT_TRUE(sound->IsSfxPlaying(10));
-    }
+    ASSERT_EQ(sound->GetMode(), cSoundEngine::MODE_FMOD);
+    EXPECT_TRUE(sound->IsSfxPlaying(10));
     g_cartridgeManager.DeactivateCartridge(CART_LOADING);
     EXPECT_EQ(Count(EV_CURSOR_SHOW), 1);
     EXPECT_FALSE(cGUIManager::Instance()->IsMenuShown(MENU_LOADING));

@@ -7,6 +7,7 @@
 #include "engine/core/cPAKFileManager.h"
 #include "engine/core/cStringTable.h"
 #include "engine/framework/cCartridgeManager.h"
+#include "engine/framework/cEventQueue.h"
 #include "engine/framework/framework.h"
 #include "engine/framework/startupFonts.h"
 #include "engine/graphics/cFont.h"
@@ -15,7 +16,9 @@
 #include "game/frontend/FrontendIds.h"
 #include "game/hud/cTipInfo.h"
 #include "game/play/CursorIds.h"
+#include "game/profiles/ProfileIds.h"
 #include "game/profiles/cSettingsBlock.h"
+#include "platform/sound_device.h"
 
 using namespace fwtest;
 
@@ -114,14 +117,35 @@ TEST_F(StartupTablesTest, ArchivesTextsAndFirstScreens) {
     EXPECT_FALSE(Framework()->IsPauseOnDeactivate());
 }
 
-TEST_F(StartupTablesTest, VolumesAreClampedAtSetUp) {
-    // A second framework would be needed to see set-up with other volumes; the running one
-    // applied the defaults.
+TEST_F(FrameworkTest, VolumesAreClampedAtSetUpAndGivenToTheSoundEngine) {
+    BuildData();
+    g_settingsBlock.scorevol = 1.4f;
+    g_settingsBlock.envvol = -0.2f;
+    g_settingsBlock.sfxvol = 0.5f;
+    StartFramework(true);
     EXPECT_FLOAT_EQ(g_settingsBlock.scorevol, 1.0f);
+    EXPECT_FLOAT_EQ(g_settingsBlock.envvol, 0.0f);
+    EXPECT_FLOAT_EQ(g_settingsBlock.sfxvol, 0.5f);
     cSoundEngine* sound = cSoundEngine::Instance();
-    if (sound->GetMode() != cSoundEngine::MODE_NONE) {
-        EXPECT_FLOAT_EQ(sound->GetScoreVolume(), 1.0f);
-    }
+    ASSERT_EQ(sound->GetMode(), cSoundEngine::MODE_FMOD);  // the headless audio device plays
+    EXPECT_FLOAT_EQ(sound->GetScoreVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(sound->GetEnvVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(sound->GetSfxVolume(), 0.5f);
+}
+
+// Without a sound device the engine knows no volumes; storing the options keeps the player's own.
+TEST_F(FrameworkTest, SilentGameKeepsThePlayersVolumesWhenTheOptionsAreStored) {
+    BuildData();
+    platform::SetSoundOutput(platform::SoundOutput::None);
+    g_settingsBlock.scorevol = 0.3f;
+    g_settingsBlock.envvol = 0.4f;
+    g_settingsBlock.sfxvol = 0.6f;
+    StartFramework(true);
+    ASSERT_EQ(cSoundEngine::Instance()->GetMode(), cSoundEngine::MODE_NONE);
+    g_eventQueue.PostEvent(EV_STORE_OPTIONS, nullptr, -1);
+    EXPECT_FLOAT_EQ(g_settingsBlock.scorevol, 0.3f);
+    EXPECT_FLOAT_EQ(g_settingsBlock.envvol, 0.4f);
+    EXPECT_FLOAT_EQ(g_settingsBlock.sfxvol, 0.6f);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "common/TestSupport.h"
 #include "platform/crt.h"
 #include "tools/lib/PakBuilder.h"
 
@@ -175,6 +176,13 @@ void UseFakeDirect3D(const FakeSettings& settings) {
     platform::d3dtest::SetDirect3DCreateHook(&CreateFake);
 }
 
+void UseFakeDesktop(UINT width, UINT height) {
+    FakeSettings fake;
+    fake.overrideDesktop = true;
+    fake.desktop = D3DDISPLAYMODE{width, height, 60, D3DFMT_X8R8G8B8};
+    UseFakeDirect3D(fake);
+}
+
 void UseRealDirect3D() { platform::d3dtest::SetDirect3DCreateHook(nullptr); }
 
 int FakeCreateDeviceCalls() { return g_createDeviceCalls; }
@@ -187,15 +195,8 @@ LRESULT TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void GraphicsTest::SetUp() {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    m_dir = std::filesystem::path(TW_TEST_HOME) / "graphics" / name;
-    std::filesystem::remove_all(m_dir);
-    std::filesystem::create_directories(m_dir);
-    m_logPath = (m_dir / "WENDLOW-log.txt").string();
-    g_logger.SetPath(platform::Utf8ToWide(m_logPath).c_str());
+    m_dir = twtest::FreshTestFolder("graphics");
+    m_logPath = twtest::RedirectLog(m_dir / "WENDLOW-log.txt");
 }
 
 void GraphicsTest::TearDown() {
@@ -235,38 +236,13 @@ bool GraphicsTest::WriteFile(const std::string& name, const std::vector<uint8_t>
     return twtools::WriteBytes(Path(name), bytes);
 }
 
-std::vector<std::string> GraphicsTest::LogLines() const {
-    std::vector<uint8_t> bytes;
-    twtools::ReadBytes(m_logPath, bytes);
-    std::string log(bytes.begin(), bytes.end());
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < log.size()) {
-        size_t end = log.find("\r\n", pos);
-        if (end == std::string::npos) {
-            lines.push_back(log.substr(pos));
-            break;
-        }
-        lines.push_back(log.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return lines;
-}
+std::vector<std::string> GraphicsTest::LogLines() const { return twtest::ReadLogLines(m_logPath); }
 
 int GraphicsTest::Errors(const std::string& module, int line) const {
-    std::string wanted = "--->Error in file: " + module + ", on line:" + std::to_string(line);
-    int count = 0;
-    for (const std::string& l : LogLines())
-        if (l == wanted) ++count;
-    return count;
+    return twtest::CountErrorReportsAt(LogLines(), module, line);
 }
 
-int GraphicsTest::AllErrors() const {
-    int count = 0;
-    for (const std::string& l : LogLines())
-        if (l.rfind("--->Error in file: ", 0) == 0) ++count;
-    return count;
-}
+int GraphicsTest::AllErrors() const { return twtest::CountErrorReports(LogLines()); }
 
 void GraphicsTest::BeginFrame(D3DCOLOR clear) {
     IDirect3DDevice9* device = Device();

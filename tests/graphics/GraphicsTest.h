@@ -39,6 +39,8 @@ struct FakeSettings {
 // Settings for the next Direct3DCreate9 (through the layer's creation hook); Reset puts the real one
 // back. Calls made to the fake are counted.
 void UseFakeDirect3D(const FakeSettings& settings);
+// The fake with nothing changed but the desktop: width x height at 60 Hz, 32-bit.
+void UseFakeDesktop(UINT width, UINT height);
 void UseRealDirect3D();
 int FakeCreateDeviceCalls();
 
@@ -72,6 +74,15 @@ protected:
     std::string m_logPath;
     HWND m_window = nullptr;
 };
+
+// The recorded calls of one kind, in order.
+inline std::vector<platform::d3dtest::RecordedCall> OnlyCalls(const std::vector<platform::d3dtest::RecordedCall>& calls,
+                                                              platform::d3dtest::CallKind kind) {
+    std::vector<platform::d3dtest::RecordedCall> out;
+    for (const platform::d3dtest::RecordedCall& c : calls)
+        if (c.kind == kind) out.push_back(c);
+    return out;
+}
 
 // Channels of an ARGB pixel.
 inline int Red(uint32_t c) { return (c >> 16) & 0xFF; }

@@ -168,10 +168,7 @@ TEST_F(GraphicsDeviceTest, NoModesListedLogsAndTakes60) {
 }
 
 TEST_F(GraphicsDeviceTest, WidescreenModeRules) {
-    FakeSettings fake;
-    fake.overrideDesktop = true;
-    fake.desktop = D3DDISPLAYMODE{1680, 1050, 60, D3DFMT_X8R8G8B8};
-    UseFakeDirect3D(fake);
+    UseFakeDesktop(1680, 1050);
     InitGraphics(false);
     cDirect3D9Graphics* g = Graphics();
     ASSERT_EQ(g->IsWideDisplay(), 1);
@@ -192,10 +189,7 @@ TEST_F(GraphicsDeviceTest, WidescreenModeRules) {
 }
 
 TEST_F(GraphicsDeviceTest, NarrowDesktopIgnoresPillarboxRequests) {
-    FakeSettings fake;
-    fake.overrideDesktop = true;
-    fake.desktop = D3DDISPLAYMODE{1280, 1024, 60, D3DFMT_X8R8G8B8};
-    UseFakeDirect3D(fake);
+    UseFakeDesktop(1280, 1024);
     InitGraphics(true);
     EXPECT_EQ(Graphics()->SetWidescreenMode(1), 1);
     EXPECT_EQ(Graphics()->GetWidescreenMode(), 0);

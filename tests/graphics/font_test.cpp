@@ -43,12 +43,6 @@ protected:
                 }
         return box;
     }
-    static std::vector<RecordedCall> Only(const std::vector<RecordedCall>& calls, CallKind kind) {
-        std::vector<RecordedCall> out;
-        for (const RecordedCall& c : calls)
-            if (c.kind == kind) out.push_back(c);
-        return out;
-    }
 };
 
 TEST_F(GraphicsFontTest, HeightFollowsTheRenderWidth) {
@@ -128,7 +122,7 @@ TEST_F(GraphicsFontTest, OneDrawSettingsAreClearedAfterEachDraw) {
     std::vector<RecordedCall> calls = platform::d3dtest::StopRecording();
     EndFrame();
 
-    std::vector<RecordedCall> transforms = Only(calls, CallKind::SpriteSetTransform);
+    std::vector<RecordedCall> transforms = OnlyCalls(calls, CallKind::SpriteSetTransform);
     ASSERT_EQ(transforms.size(), 2u);
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
@@ -138,7 +132,7 @@ TEST_F(GraphicsFontTest, OneDrawSettingsAreClearedAfterEachDraw) {
     for (const RecordedCall& c : calls)
         if (c.kind == CallKind::SetSamplerState && c.b == D3DSAMP_MAGFILTER) ++filterCalls;
     EXPECT_EQ(filterCalls, 1);
-    std::vector<RecordedCall> texts = Only(calls, CallKind::FontDrawText);
+    std::vector<RecordedCall> texts = OnlyCalls(calls, CallKind::FontDrawText);
     ASSERT_EQ(texts.size(), 2u);
     // The transformed draw lays its rectangle out around the origin.
     EXPECT_EQ(texts[0].rect.left + texts[0].rect.right, 0);
@@ -248,10 +242,7 @@ TEST_F(GraphicsFontTest, OneSharedSpriteRebuiltWithTheManager) {
 // In the pillarbox mode the text goes through the fixed 800x600 projection, and the sprite's End
 // puts the camera's projection and the linear filter back for the quads that follow.
 TEST_F(GraphicsFontTest, PillarboxTextProjectionIsUndoneByTheSprite) {
-    FakeSettings fake;
-    fake.overrideDesktop = true;
-    fake.desktop = D3DDISPLAYMODE{1920, 1080, 60, D3DFMT_X8R8G8B8};
-    UseFakeDirect3D(fake);
+    UseFakeDesktop(1920, 1080);
     InitGraphics(true);
     ASSERT_EQ(Graphics()->GetWidescreenMode(), 1);
     cFont* font = MakeFont(1, 20);

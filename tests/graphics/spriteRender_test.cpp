@@ -61,6 +61,19 @@ protected:
         return e;
     }
 
+    // An 8x8 picture, red on the left half and blue on the right, drawn one texel per pixel at the
+    // top-left corner with point filtering and scrolled half a width.
+    SpriteDrawEntry ScrolledHalves() {
+        std::vector<uint32_t> texels(64);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) texels[y * 8 + x] = x < 4 ? 0xFFFF0000 : 0xFF0000FF;
+        cTexture* t = LoadPicture("halves.png", 8, 8, texels);
+        SpriteDrawEntry e = PixelEntry(t, 0, 0, 8, 8);
+        e.filter = D3DTEXF_POINT;
+        for (D3DXVECTOR2* uv : {&e.uv0, &e.uv1, &e.uv2, &e.uv3}) uv->x += 0.5f;
+        return e;
+    }
+
     // Renders the submitted entries inside a frame, recording what reaches the device.
     std::vector<RecordedCall> RenderRecorded() {
         BeginFrame(m_clear);
@@ -73,12 +86,6 @@ protected:
         return calls;
     }
 
-    static std::vector<RecordedCall> Only(const std::vector<RecordedCall>& calls, CallKind kind) {
-        std::vector<RecordedCall> out;
-        for (const RecordedCall& c : calls)
-            if (c.kind == kind) out.push_back(c);
-        return out;
-    }
     static int CountState(const std::vector<RecordedCall>& calls, CallKind kind, DWORD type) {
         int n = 0;
         for (const RecordedCall& c : calls)
@@ -95,7 +102,7 @@ TEST_F(SpriteRenderTest, HundredEqualEntriesAreOneDraw) {
     cTexture* t = SolidPicture("a.png");
     std::vector<SpriteDrawEntry> entries(100, PixelEntry(t, 0, 0, 8, 8));
     for (SpriteDrawEntry& e : entries) m_engine->Submit(&e);
-    std::vector<RecordedCall> draws = Only(RenderRecorded(), CallKind::DrawPrimitive);
+    std::vector<RecordedCall> draws = OnlyCalls(RenderRecorded(), CallKind::DrawPrimitive);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].a, static_cast<DWORD>(D3DPT_TRIANGLELIST));
     EXPECT_EQ(draws[0].b, 200u);
@@ -113,7 +120,7 @@ TEST_F(SpriteRenderTest, RunsSplitOnStatesButNotOnFilterOrColour) {
     e[4].destBlend = D3DBLEND_ONE;
     for (SpriteDrawEntry& x : e) m_engine->Submit(&x);
     std::vector<RecordedCall> calls = RenderRecorded();
-    std::vector<RecordedCall> draws = Only(calls, CallKind::DrawPrimitive);
+    std::vector<RecordedCall> draws = OnlyCalls(calls, CallKind::DrawPrimitive);
     ASSERT_EQ(draws.size(), 3u);
     EXPECT_EQ(draws[0].b, 4u);
     EXPECT_EQ(draws[0].value, 0u);
@@ -148,7 +155,7 @@ TEST_F(SpriteRenderTest, TextEntriesBreakRunsAndDrawInOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"quads@0", "text", "quads@6"}));
     EXPECT_EQ(g_textDraws, 1);
     // The texture is set again after the text, which may have changed it.
-    EXPECT_EQ(Only(calls, CallKind::SetTexture).size(), 2u);
+    EXPECT_EQ(OnlyCalls(calls, CallKind::SetTexture).size(), 2u);
 }
 
 TEST_F(SpriteRenderTest, PlaceholderDrawsThePlainColour) {
@@ -158,7 +165,7 @@ TEST_F(SpriteRenderTest, PlaceholderDrawsThePlainColour) {
     m_engine->Submit(&e);
     m_engine->Submit(&again);
     std::vector<RecordedCall> calls = RenderRecorded();
-    EXPECT_EQ(Only(calls, CallKind::SetTexture).size(), 0u);
+    EXPECT_EQ(OnlyCalls(calls, CallKind::SetTexture).size(), 0u);
     EXPECT_EQ(CountState(calls, CallKind::SetTextureStageState, D3DTSS_COLOROP), 1);
     for (const RecordedCall& c : calls) {
         if (c.kind == CallKind::SetTextureStageState && c.b == D3DTSS_COLOROP) {
@@ -182,15 +189,15 @@ TEST_F(SpriteRenderTest, CacheSendsOnlyChanges) {
     std::vector<RecordedCall> calls = RenderRecorded();
     EXPECT_EQ(CountState(calls, CallKind::SetRenderState, D3DRS_DESTBLEND), 1);
     EXPECT_EQ(CountState(calls, CallKind::SetRenderState, D3DRS_SRCBLEND), 0);  // 5 is cached
-    EXPECT_EQ(Only(calls, CallKind::SetTexture).size(), 1u);
+    EXPECT_EQ(OnlyCalls(calls, CallKind::SetTexture).size(), 1u);
 
     m_engine->Submit(&glow);
     calls = RenderRecorded();
     EXPECT_EQ(CountState(calls, CallKind::SetRenderState, D3DRS_DESTBLEND), 0);
-    EXPECT_EQ(Only(calls, CallKind::SetTexture).size(), 0u);
-    EXPECT_EQ(Only(calls, CallKind::SetStreamSource).size(), 1u);
-    EXPECT_EQ(Only(calls, CallKind::SetStreamSource)[0].b, 24u);
-    EXPECT_EQ(Only(calls, CallKind::SetFVF)[0].value, 0x142u);
+    EXPECT_EQ(OnlyCalls(calls, CallKind::SetTexture).size(), 0u);
+    EXPECT_EQ(OnlyCalls(calls, CallKind::SetStreamSource).size(), 1u);
+    EXPECT_EQ(OnlyCalls(calls, CallKind::SetStreamSource)[0].b, 24u);
+    EXPECT_EQ(OnlyCalls(calls, CallKind::SetFVF)[0].value, 0x142u);
 
     // After a reset the device is back at the fixed states, and so is the cache.
     Graphics()->ApplyRenderStates();
@@ -198,7 +205,7 @@ TEST_F(SpriteRenderTest, CacheSendsOnlyChanges) {
     m_engine->Submit(&glow);
     calls = RenderRecorded();
     EXPECT_EQ(CountState(calls, CallKind::SetRenderState, D3DRS_DESTBLEND), 1);
-    EXPECT_EQ(Only(calls, CallKind::SetTexture).size(), 1u);
+    EXPECT_EQ(OnlyCalls(calls, CallKind::SetTexture).size(), 1u);
 }
 
 // A texture reloaded (or destroyed and another made at its address) between frames must be set again.
@@ -214,8 +221,8 @@ TEST_F(SpriteRenderTest, ReloadedPictureIsSetAgain) {
     ASSERT_TRUE(m_list.Reload(WPath("a.png").c_str(), WPath("b.png").c_str(), 21));
     m_engine->Submit(&e);
     std::vector<RecordedCall> calls = RenderRecorded();
-    ASSERT_EQ(Only(calls, CallKind::SetTexture).size(), 1u);
-    EXPECT_EQ(Only(calls, CallKind::SetTexture)[0].object, a->GetD3DTexture());
+    ASSERT_EQ(OnlyCalls(calls, CallKind::SetTexture).size(), 1u);
+    EXPECT_EQ(OnlyCalls(calls, CallKind::SetTexture)[0].object, a->GetD3DTexture());
     EXPECT_EQ(Pixel(1, 1) & 0xFFFFFF, 0x0000FFu);
 }
 
@@ -271,7 +278,7 @@ TEST_F(SpriteRenderTest, ZoomMovesAndScalesTheLayerRange) {
     m_engine->SetZoom(0, 1010, 0.8f, D3DXVECTOR2(0.1f, 0.0f));
     m_engine->Submit(&zoomed);
     m_engine->Submit(&outside);
-    std::vector<RecordedCall> draws = Only(RenderRecorded(), CallKind::DrawPrimitive);
+    std::vector<RecordedCall> draws = OnlyCalls(RenderRecorded(), CallKind::DrawPrimitive);
     ASSERT_EQ(draws.size(), 1u);
     ASSERT_EQ(draws[0].vertices.size(), 12u);
     const auto& v = draws[0].vertices;
@@ -290,7 +297,7 @@ TEST_F(SpriteRenderTest, ZoomMovesAndScalesTheLayerRange) {
 
     m_engine->SetZoom(-100, -100, 1.0f, D3DXVECTOR2(0, 0));
     m_engine->Submit(&zoomed);
-    draws = Only(RenderRecorded(), CallKind::DrawPrimitive);
+    draws = OnlyCalls(RenderRecorded(), CallKind::DrawPrimitive);
     EXPECT_NEAR(draws[0].vertices[0].x, -0.1f, 1e-6f);
 }
 
@@ -303,7 +310,7 @@ TEST_F(SpriteRenderTest, QuadLayoutAndRotationAboutAPivot) {
     e.right = 0.2f;
     e.bottom = 0.1f;
     m_engine->Submit(&e);
-    std::vector<RecordedCall> draws = Only(RenderRecorded(), CallKind::DrawPrimitive);
+    std::vector<RecordedCall> draws = OnlyCalls(RenderRecorded(), CallKind::DrawPrimitive);
     const auto& q = draws[0].vertices;
     // bottom-left, top-left, bottom-right, bottom-right, top-left, top-right with uv0..uv3.
     const float xs[] = {0.1f, 0.1f, 0.2f, 0.2f, 0.1f, 0.2f};
@@ -325,7 +332,7 @@ TEST_F(SpriteRenderTest, QuadLayoutAndRotationAboutAPivot) {
     e.rotation = &rotation;
     e.pivot = &pivot;
     m_engine->Submit(&e);
-    draws = Only(RenderRecorded(), CallKind::DrawPrimitive);
+    draws = OnlyCalls(RenderRecorded(), CallKind::DrawPrimitive);
     const auto& r = draws[0].vertices;
     EXPECT_NEAR(r[0].x, 0.1f, 1e-6f);  // the pivot corner stays
     EXPECT_NEAR(r[0].y, 0.1f, 1e-6f);
@@ -340,7 +347,7 @@ TEST_F(SpriteRenderTest, QuadLayoutAndRotationAboutAPivot) {
     // Without a pivot the quad turns about its centre.
     e.pivot = nullptr;
     m_engine->Submit(&e);
-    draws = Only(RenderRecorded(), CallKind::DrawPrimitive);
+    draws = OnlyCalls(RenderRecorded(), CallKind::DrawPrimitive);
     EXPECT_NEAR(draws[0].vertices[0].x, 0.25f, 1e-6f);
     EXPECT_NEAR(draws[0].vertices[0].y, 0.15f, 1e-6f);
 }
@@ -392,13 +399,7 @@ TEST_F(SpriteRenderTest, OneToOneSpriteLandsTexelExact) {
 }
 
 TEST_F(SpriteRenderTest, WrappedScrollShowsTheOtherEdge) {
-    std::vector<uint32_t> texels(64);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) texels[y * 8 + x] = x < 4 ? 0xFFFF0000 : 0xFF0000FF;
-    cTexture* t = LoadPicture("halves.png", 8, 8, texels);
-    SpriteDrawEntry e = PixelEntry(t, 0, 0, 8, 8);
-    e.filter = D3DTEXF_POINT;
-    for (D3DXVECTOR2* uv : {&e.uv0, &e.uv1, &e.uv2, &e.uv3}) uv->x += 0.5f;  // scrolled half a width
+    SpriteDrawEntry e = ScrolledHalves();
     e.addressMode = D3DTADDRESS_WRAP;
     m_engine->Submit(&e);
     RenderRecorded();
@@ -407,13 +408,7 @@ TEST_F(SpriteRenderTest, WrappedScrollShowsTheOtherEdge) {
 }
 
 TEST_F(SpriteRenderTest, ClampedScrollStretchesTheEdge) {
-    std::vector<uint32_t> texels(64);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) texels[y * 8 + x] = x < 4 ? 0xFFFF0000 : 0xFF0000FF;
-    cTexture* t = LoadPicture("halves.png", 8, 8, texels);
-    SpriteDrawEntry e = PixelEntry(t, 0, 0, 8, 8);
-    e.filter = D3DTEXF_POINT;
-    for (D3DXVECTOR2* uv : {&e.uv0, &e.uv1, &e.uv2, &e.uv3}) uv->x += 0.5f;
+    SpriteDrawEntry e = ScrolledHalves();
     m_engine->Submit(&e);
     RenderRecorded();
     EXPECT_EQ(Pixel(1, 4) & 0xFFFFFF, 0x0000FFu);
@@ -453,10 +448,7 @@ TEST_F(SpriteRenderTest, SavesTheFrameAsPng) {
 class PillarboxRenderTest : public GraphicsTest {};
 
 TEST_F(PillarboxRenderTest, TheViewportSqueezesTheFrame) {
-    FakeSettings fake;
-    fake.overrideDesktop = true;
-    fake.desktop = D3DDISPLAYMODE{1920, 1080, 60, D3DFMT_X8R8G8B8};
-    UseFakeDirect3D(fake);
+    UseFakeDesktop(1920, 1080);
     InitGraphics(true);
     ASSERT_EQ(Graphics()->GetWidescreenMode(), 1);
     cSpriteRenderEngine* engine = resourceManager::Instance()->CreateSpriteRenderEngine();

@@ -164,7 +164,7 @@ TEST_F(Animator, EveryChannelFollowsItsOwnEasingRow) {
         cImage target;
         target.Init(1, 1, nullptr, {0.0f, 0.0f}, {1.0f, 1.0f});
         cc.start(target.GetAnimator(), ++finishEvent);
-        g_events.clear();
+        g_recorded.clear();
         Frame(cc.at);
         EXPECT_NEAR(cc.read(target), cc.mid, 1e-4) << cc.name;
         EXPECT_EQ(Count(finishEvent), 0) << cc.name;
@@ -186,7 +186,7 @@ TEST_F(Animator, FadeFromCurrentAlphaPostsOnceWhenTimeIsUp) {
     Frame(0.25);
     EXPECT_FLOAT_EQ(image.GetAlpha(), 0.0f);
     EXPECT_EQ(Count(300), 1);
-    EXPECT_EQ(g_events[0], (Event{300, a, -1}));
+    EXPECT_EQ(g_recorded[0], (RecordedEvent{300, a, -1}));
     Frame(0.25);
     EXPECT_EQ(Count(300), 1);
     EXPECT_FALSE(a->IsRunning());
@@ -217,7 +217,7 @@ TEST_F(Animator, ZeroDurationAppliesTheEndValueAndEndsAtOnce) {
         target.Init(1, 1, nullptr, {0.0f, 0.0f}, {0.2f, 0.2f});
         target.SetColor(0.5f, 0.5f, 0.5f);
         s.start(target.GetAnimator());
-        g_events.clear();
+        g_recorded.clear();
         Frame(0.01);
         EXPECT_EQ(Count(s.id), 1) << s.id;
         EXPECT_FALSE(target.GetAnimator()->IsRunning()) << s.id;
@@ -247,7 +247,7 @@ TEST_F(Animator, FinishEventsOfZeroOrLessPostNothing) {
     a->FadeAlpha(1.0f, 0.0f, 0.0f, 0, 0, 0.0f);
     a->MoveFromTo({0, 0}, {1, 1}, 0.0f, -1, 0, false, 0.0f);
     Frame(0.01);
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_recorded.empty());
     EXPECT_FALSE(a->IsRunning());
 }
 
@@ -451,7 +451,7 @@ TEST_F(Animator, StopAllLeavesTheStateAndPostsNothing) {
     const float alpha = image.GetAlpha();
     const D3DXVECTOR2 position = image.GetPosition();
     Frame(1.0);
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_recorded.empty());
     EXPECT_FLOAT_EQ(image.GetAlpha(), alpha);
     EXPECT_EQ(image.GetPosition(), position);
 }
@@ -473,7 +473,7 @@ TEST_F(Animator, EffectsWithoutTargetDoNothing) {
     loose.ResetUV();
     Frame(0.01);
     EXPECT_FALSE(loose.IsRunning());
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_recorded.empty());
 }
 
 TEST_F(Animator, TypewriterRevealsCharacterByCharacter) {

@@ -25,10 +25,10 @@ TEST_F(ButtonText, ClickPostsTheButtonClickFirstThenItsOwnEvent) {
     button->SetClickEvent(500);
     button->SetTag(3);
     gui->OnMouseReleased(0.1f, -0.05f);
-    ASSERT_EQ(g_events.size(), 2u);
-    EXPECT_EQ(g_events[0], (Event{EV_GUI_BUTTON_CLICK, button, -1}));
-    EXPECT_EQ(g_events[1], (Event{500, button, 3}));
-    g_events.clear();
+    ASSERT_EQ(g_recorded.size(), 2u);
+    EXPECT_EQ(g_recorded[0], (RecordedEvent{EV_GUI_BUTTON_CLICK, button, -1}));
+    EXPECT_EQ(g_recorded[1], (RecordedEvent{500, button, 3}));
+    g_recorded.clear();
     button->SetClickEvent(-1);
     gui->OnMouseReleased(0.1f, -0.05f);
     EXPECT_EQ(Ids(), std::vector<int>{EV_GUI_BUTTON_CLICK});

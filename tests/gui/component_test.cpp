@@ -250,9 +250,9 @@ TEST_F(Component, KeyBindingFirstWinsAndUnbindRemovesAll) {
     EXPECT_EQ(Ids(), std::vector<int>{100});
     h->UnbindKey(13);
     EXPECT_EQ(h->OnKey(13), -1);
-    g_events.clear();
+    g_recorded.clear();
     menu->OnKey(13);
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_recorded.empty());
 }
 
 TEST_F(Component, RestoreKeepsAClickEventSetAfterTheSave) {

@@ -67,7 +67,7 @@ TEST_F(Editbox, TypingTable) {
         box->SetFocus(true);
         box->SetCapitalize(tc.capitalize);
         box->SetMaxLength(tc.maxLength);
-        g_events.clear();
+        g_recorded.clear();
         Type(tc.keys);
         EXPECT_EQ(Text(), tc.text);
         EXPECT_EQ(Count(EV_GUI_EDITBOX_KEY), tc.posts);
@@ -79,10 +79,10 @@ TEST_F(Editbox, NameFilterKeepsPathCharactersOut) {
                             0x400, 0x1F600, -1};
     for (int c : rejected) {
         EXPECT_FALSE(cEditbox::IsAcceptedCharacter(c)) << c;
-        g_events.clear();
+        g_recorded.clear();
         gui->OnChar(c);
         EXPECT_EQ(box->GetText(), nullptr) << c;
-        EXPECT_TRUE(g_events.empty()) << c;
+        EXPECT_TRUE(g_recorded.empty()) << c;
     }
     Type(L"..\\../etc/Name 42");
     EXPECT_EQ(Text(), L"etcName 42");
@@ -94,15 +94,15 @@ TEST_F(Editbox, EscapeKeepsFocusEnterDropsIt) {
     EXPECT_EQ(box->OnChar(27), -1);
     EXPECT_TRUE(box->HasFocus());
     EXPECT_EQ(Count(EV_GUI_EDITBOX_KEY), 1);
-    EXPECT_EQ(g_events[0], (Event{EV_GUI_EDITBOX_KEY, box, -1}));
+    EXPECT_EQ(g_recorded[0], (RecordedEvent{EV_GUI_EDITBOX_KEY, box, -1}));
     gui->OnChar(13);
     EXPECT_FALSE(box->HasFocus());
     EXPECT_EQ(Count(EV_GUI_EDITBOX_KEY), 2);
     // Unfocused, nothing is taken, spaces neither.
-    g_events.clear();
+    g_recorded.clear();
     Type(L"a b\b");
     EXPECT_EQ(box->GetText(), nullptr);
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_recorded.empty());
 }
 
 TEST_F(Editbox, KeyEventComesBeforeTheCharacterIsTaken) {

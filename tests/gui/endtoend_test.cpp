@@ -185,16 +185,16 @@ TEST_F(Screen, ClickAndTypeThroughWindowMessages) {
     Post(WM_LBUTTONDOWN, 0, MAKELPARAM(200, 130));
     RunFrame();
     EXPECT_EQ(Pixel(200, 130), 0x0000FFu);
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_recorded.empty());
     Post(WM_LBUTTONUP, 0, MAKELPARAM(200, 130));
     RunFrame();
-    ASSERT_EQ(g_events.size(), 2u);
-    EXPECT_EQ(g_events[0], (Event{EV_GUI_BUTTON_CLICK, button, -1}));
-    EXPECT_EQ(g_events[1], (Event{4000, button, -1}));
+    ASSERT_EQ(g_recorded.size(), 2u);
+    EXPECT_EQ(g_recorded[0], (RecordedEvent{EV_GUI_BUTTON_CLICK, button, -1}));
+    EXPECT_EQ(g_recorded[1], (RecordedEvent{4000, button, -1}));
     EXPECT_EQ(Pixel(200, 130), 0x00FF00u);  // a click shows the hover look
 
     // Click into the edit box, type a name, Enter.
-    g_events.clear();
+    g_recorded.clear();
     Post(WM_LBUTTONUP, 0, MAKELPARAM(300, 330));
     RunFrame();
     EXPECT_TRUE(edit->HasFocus());

@@ -66,11 +66,11 @@ TEST_F(Manager, RoutingTable) {
             ClickMenu(base + static_cast<int>(i), static_cast<int>(i) + 1);
             gui->ShowMenu(base + static_cast<int>(i), rc.alwaysListen[i], rc.passThrough[i]);
         }
-        g_events.clear();
+        g_recorded.clear();
         gui->OnMouseReleased(0.0f, 0.0f);
         EXPECT_EQ(Ids(), rc.expected) << rc.name;
         // Keys travel down the stack the same way.
-        g_events.clear();
+        g_recorded.clear();
         gui->OnKey(kRouteKey);
         EXPECT_EQ(Ids(), rc.expected) << rc.name << " (key)";
         gui->HideAllMenus();
@@ -83,7 +83,7 @@ TEST_F(Manager, InputBoundsExcludeTheirEdges) {
     gui->ShowMenu(710, false, false);
     gui->OnMouseReleased(-1.0f, 0.0f);
     gui->OnMouseReleased(0.0f, 1.0f);
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_recorded.empty());
     gui->OnMouseReleased(-0.99f, 0.0f);
     EXPECT_EQ(Count(1), 1);
     gui->SetInputBounds(-1.0f, -1.0f, -1.0f, -1.0f);  // blocks every point
@@ -102,11 +102,11 @@ TEST_F(Manager, BlockingMenuCountsEvenWhenItTakesNothing) {
     gui->ShowMenu(721, false, false);
     top->SetEnabled(false);
     gui->OnMouseReleased(0.0f, 0.0f);
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_recorded.empty());
     top->SetEnabled(true);
     top->SetBounds(0.5f, 1.0f, 1.0f, -1.0f);
     gui->OnMouseReleased(0.0f, 0.0f);
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_recorded.empty());
 }
 
 TEST_F(Manager, EmptyStackTakesNoInputButTheUpdateStillRuns) {

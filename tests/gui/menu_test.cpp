@@ -46,13 +46,13 @@ TEST_F(MenuTest, OverlappingClickPostsEveryHitInDrawOrderEachWithItsRelease) {
     menu->AddComponent(b);
     menu->OnMouseReleased(0.15f, -0.1f);
     EXPECT_EQ(Ids(), (std::vector<int>{101, 201, 102, 202}));
-    EXPECT_EQ(g_events[0], (Event{101, a, 7}));
-    g_events.clear();
+    EXPECT_EQ(g_recorded[0], (RecordedEvent{101, a, 7}));
+    g_recorded.clear();
     menu->SetForwardInputOrder(false);
     menu->OnMouseReleased(0.15f, -0.1f);
     EXPECT_EQ(Ids(), (std::vector<int>{102, 202, 101, 201}));
     // A release away from both still reaches both.
-    g_events.clear();
+    g_recorded.clear();
     menu->OnMouseReleased(0.9f, 0.9f);
     EXPECT_EQ(Ids(), (std::vector<int>{202, 201}));
 }
@@ -75,7 +75,7 @@ TEST_F(MenuTest, HiddenButEnabledTakesInputDisabledOnlyRelease) {
     menu->OnMouseReleased(0.1f, -0.1f);
     menu->OnKey(65);
     EXPECT_EQ(Ids(), (std::vector<int>{2, 3, 4, 1, 9, 5}));
-    g_events.clear();
+    g_recorded.clear();
     s->SetVisible(true);
     s->SetEnabled(false);
     menu->OnMouseMove(0.1f, -0.1f);
@@ -129,7 +129,7 @@ TEST_F(MenuTest, TagFilterSkipsPressAndClickButNotHoverOrRelease) {
     menu->OnMouseMove(0.1f, -0.1f);
     EXPECT_EQ(Ids(), (std::vector<int>{12, 11, 24, 23}));
     cGUIManager::ClearInputTagFilter();
-    g_events.clear();
+    g_recorded.clear();
     menu->OnMouseReleased(0.1f, -0.1f);
     EXPECT_EQ(Ids(), (std::vector<int>{11, 21, 24}));
 }
@@ -138,7 +138,7 @@ TEST_F(MenuTest, EventIdsOfZeroOrLessPostNothing) {
     cGUIMenu* menu = Menu(604);
     Spot(604, 1, 0, 0, 0);
     menu->OnMouseReleased(0.1f, -0.1f);
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(g_recorded.empty());
 }
 
 TEST_F(MenuTest, BringToFrontMovesEveryMatchKeepingTheirOrder) {

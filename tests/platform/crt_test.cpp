@@ -4,8 +4,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
+#include "common/TestSupport.h"
 #include "platform/crt.h"
 #include "platform/wintime.h"
 
@@ -30,36 +30,11 @@ TEST(Crt, MicrosoftRandSequence) {
     EXPECT_EQ(highest, RAND_MAX);
 }
 
-// A locale whose decimal separator is a comma: an installed one, else one compiled here with the
-// C library's localedef (every Debian has it) from a source of our own, so the check never skips
-// for want of the locales package.
-std::string CommaLocale(const std::string& scratch) {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
-        if (setlocale(LC_NUMERIC, name)) return name;
-    std::ofstream(scratch + "/comma.src") << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
-                                             "grouping 3;3\nEND LC_NUMERIC\n";
-    std::ofstream charmap(scratch + "/ascii.map");
-    charmap << "<code_set_name> TW_ASCII\n<comment_char> %\n<escape_char> /\n<mb_cur_min> 1\n<mb_cur_max> 1\nCHARMAP\n";
-    for (int c = 0; c < 128; ++c) {
-        char line[32];
-        snprintf(line, sizeof line, "<U%04X> /x%02x\n", c, c);
-        charmap << line;
-    }
-    charmap << "END CHARMAP\n";
-    charmap.close();
-    // Warnings about the categories left out are expected; -c writes the locale anyway.
-    std::string command = "localedef -c -i '" + scratch + "/comma.src' -f '" + scratch + "/ascii.map' '" + scratch +
-                          "/twcomma' >/dev/null 2>&1";
-    if (std::system(command.c_str()) == -1) return "";
-    setenv("LOCPATH", scratch.c_str(), 1);
-    return setlocale(LC_NUMERIC, "twcomma") ? "twcomma" : "";
-}
-
 TEST(Crt, NumbersUseTheDotWhateverTheLocale) {
     char templ[] = "/tmp/tw-locale-XXXXXX";
     ASSERT_NE(mkdtemp(templ), nullptr);
     std::string scratch = templ;
-    std::string name = CommaLocale(scratch);
+    std::string name = twtest::SetCommaNumericLocale(scratch);
     wchar_t buf[32];
     if (name.empty()) {
         std::filesystem::remove_all(scratch);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/cBinaryCipher.h"
+#include "common/TestSupport.h"
 #include "engine/core/cLogger.h"
 #include "game/play/cInventoryCatalogue.h"
 #include "platform/crt.h"
@@ -26,11 +27,7 @@ namespace fs = std::filesystem;
 class TempFolders {
 public:
     TempFolders() {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string test = info ? std::string(info->test_suite_name()) + "-" + info->name() : "none";
-        for (char& c : test)
-            if (c == '/') c = '_';
-        m_root = fs::path(TW_TEST_HOME) / ("profiles-" + test + "-" + std::to_string(getpid()));
+        m_root = fs::path(TW_TEST_HOME) / ("profiles-" + twtest::CurrentTestName("-") + "-" + std::to_string(getpid()));
         fs::remove_all(m_root);
         fs::create_directories(Folder());
         m_log = m_root / "log.txt";
@@ -60,10 +57,7 @@ public:
         return names;
     }
 
-    std::string Log() const {
-        std::ifstream in(m_log, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Log() const { return twtest::ReadWholeFile(m_log); }
     // True when the log holds the report of this module and line.
     bool LogHasError(const std::string& module, int line) const {
         return Log().find("--->Error in file: " + module + ", on line:" + std::to_string(line)) != std::string::npos;
@@ -115,6 +109,18 @@ inline void DefineTestItems() {
     g_inventoryCatalogue.Add(7, size, -1, L"data/items/key.png", L"key", 0, 12, none);
     g_inventoryCatalogue.Add(9, size, -1, L"data/items/match.png", L"match", 1, -1, none)->SetPersistent(false);
     g_inventoryCatalogue.Add(11, size, -1, L"data/items/coin.png", L"coin", 2, -1, none);
+}
+
+// The catalogue's item (the test items defined first).
+inline cInventoryObject* Item(int id) {
+    DefineTestItems();
+    return g_inventoryCatalogue.Find(id);
+}
+
+inline std::vector<int> Ids(const std::vector<cInventoryObject*>& items) {
+    std::vector<int> ids;
+    for (cInventoryObject* item : items) ids.push_back(item->GetId());
+    return ids;
 }
 
 }  // namespace profiletest

@@ -5,20 +5,9 @@
 #include "game/profiles/cPlayerProfile.h"
 
 using profiletest::DefineTestItems;
+using profiletest::Ids;
+using profiletest::Item;
 using profiletest::TempFolders;
-
-namespace {
-cInventoryObject* Item(int id) {
-    DefineTestItems();
-    return g_inventoryCatalogue.Find(id);
-}
-
-std::vector<int> Ids(const std::vector<cInventoryObject*>& items) {
-    std::vector<int> ids;
-    for (cInventoryObject* item : items) ids.push_back(item->GetId());
-    return ids;
-}
-}  // namespace
 
 TEST(SettingsBlock, Defaults) {
     cSettingsBlock block;

@@ -16,17 +16,6 @@ using namespace profiletest;
 
 namespace {
 
-cInventoryObject* Item(int id) {
-    DefineTestItems();
-    return g_inventoryCatalogue.Find(id);
-}
-
-std::vector<int> Ids(const std::vector<cInventoryObject*>& items) {
-    std::vector<int> ids;
-    for (cInventoryObject* item : items) ids.push_back(item->GetId());
-    return ids;
-}
-
 // A profile with every stored field away from its default.
 cPlayerProfile FullProfile() {
     cPlayerProfile p;
@@ -109,32 +98,6 @@ void ExpectSameStoredFields(const cPlayerProfile& a, const cPlayerProfile& b) {
             EXPECT_FLOAT_EQ(m.skiplock, n.skiplock);
         }
     }
-}
-
-// Sets a numeric locale whose decimal separator is a comma: an installed one, else one compiled
-// here by the C library's localedef from a source of our own, so the check needs no locale package.
-bool SetCommaLocale(const fs::path& scratch) {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
-        if (setlocale(LC_NUMERIC, name)) return true;
-    fs::create_directories(scratch);
-    std::ofstream(scratch / "comma.src") << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\n"
-                                            "grouping -1\nEND LC_NUMERIC\n";
-    std::ofstream charmap(scratch / "ascii.map");
-    charmap << "<code_set_name> TW_ASCII\n<comment_char> %\n<escape_char> /\n<mb_cur_min> 1\n<mb_cur_max> 1\nCHARMAP\n";
-    for (int c = 0; c < 128; ++c) {
-        char line[32];
-        snprintf(line, sizeof line, "<U%04X> /x%02x\n", c, c);
-        charmap << line;
-    }
-    charmap << "END CHARMAP\n";
-    charmap.close();
-    // The categories left out give warnings; -c writes the locale anyway.
-    const std::string command = "localedef -c -i '" + (scratch / "comma.src").string() + "' -f '" +
-                                (scratch / "ascii.map").string() + "' '" + (scratch / "twcomma").string() +
-                                "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) == -1) return false;
-    setenv("LOCPATH", scratch.c_str(), 1);
-    return setlocale(LC_NUMERIC, "twcomma") != nullptr;
 }
 
 cPlayerProfile LoadText(const TempFolders& folders, const std::wstring& text,
@@ -256,7 +219,7 @@ TEST(ProfileFile, GoldenBytes) {
 
 TEST(ProfileFile, FloatsIgnoreTheProcessLocale) {
     TempFolders folders;
-    if (!SetCommaLocale(folders.Root() / "locale")) GTEST_SKIP() << "no comma locale could be set";
+    if (twtest::SetCommaNumericLocale(folders.Root() / "locale").empty()) GTEST_SKIP() << "no comma locale could be set";
     char buffer[16];
     snprintf(buffer, sizeof buffer, "%.1f", 0.5);
     ASSERT_STREQ(buffer, "0,5") << "the locale really uses a comma";

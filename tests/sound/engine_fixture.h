@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/TestSupport.h"
 #include "engine/core/cLogger.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/sound/SoundIds.h"
@@ -44,6 +44,14 @@ inline void ForwardToSoundEngine(int id, void* data, int value) {
 class SoundEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        StartEngine(cSoundEngine::MODE_FMOD);
+        g_eventQueue.GetTimer().Reset();
+    }
+    void TearDown() override { cSoundEngine::DestroyInstance(); }
+
+    // Stepped clock, pumped mixer, a fresh log in the scratch folder, and the engine started in
+    // the mode.
+    void StartEngine(int mode) {
         platform::SetManualClock(true);
         platform::SetSoundOutput(platform::SoundOutput::Pumped);
         dir = TempDir();
@@ -52,10 +60,8 @@ protected:
         g_logger.SetPath(platform::Utf8ToWide(logPath).c_str());
         g_eventQueue.AddListener(ForwardToSoundEngine);
         engine = cSoundEngine::Instance();
-        ASSERT_TRUE(engine->Init(cSoundEngine::MODE_FMOD));
-        g_eventQueue.GetTimer().Reset();
+        ASSERT_TRUE(engine->Init(mode));
     }
-    void TearDown() override { cSoundEngine::DestroyInstance(); }
 
     // Writes a tone and registers it under the id.
     std::wstring MakeSound(int id, double seconds, double frequency = 440.0, int channels = 1, int rate = 44100) {
@@ -91,12 +97,7 @@ protected:
 
     static void PumpSound(int frames) { platform::PumpSound(frames, nullptr); }
 
-    std::string Log() const {
-        std::ifstream in(logPath, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Log() const { return twtest::ReadWholeFile(logPath); }
     bool Logged(const char* module, int line) const {
         return Log().find(std::string("file: ") + module + ", on line:" + std::to_string(line) + "\r") !=
                std::string::npos;

@@ -38,17 +38,7 @@ std::vector<uint8_t> ConstantWave(int frames, int16_t value, int bits = 16, int 
 
 class SoundWave : public SoundEngineTest {
 protected:
-    void SetUp() override {
-        platform::SetManualClock(true);
-        platform::SetSoundOutput(platform::SoundOutput::Pumped);
-        dir = TempDir();
-        logPath = dir + "/log.txt";
-        std::remove(logPath.c_str());
-        g_logger.SetPath(platform::Utf8ToWide(logPath).c_str());
-        g_eventQueue.AddListener(ForwardToSoundEngine);
-        engine = cSoundEngine::Instance();
-        ASSERT_TRUE(engine->Init(cSoundEngine::MODE_DIRECTSOUND));
-    }
+    void SetUp() override { StartEngine(cSoundEngine::MODE_DIRECTSOUND); }
     std::wstring WaveFile(int id, const std::vector<uint8_t>& bytes) {
         std::string path = dir + "/w" + std::to_string(id) + ".wav";
         EXPECT_TRUE(tools::WriteBytes(path, bytes));

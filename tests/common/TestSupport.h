@@ -1,0 +1,155 @@
+#pragma once
+// What many test programs set up the same way: a folder of the test's own with the log redirected
+// into it, the log read back as lines, the error reports counted, and a recorder of every event the
+// queue delivers. Headers only: a .cpp file here would make this folder a test program of its own.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/cLogger.h"
+#include "platform/crt.h"
+
+namespace twtest {
+
+// "<suite><separator><test>" with any '/' of a parameterised name turned into '_'; "none" outside
+// a test.
+inline std::string CurrentTestName(const char* separator = "_") {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + separator + info->name() : "none";
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name;
+}
+
+// <test home>/<area>/<suite>_<test>, emptied and made again.
+inline std::filesystem::path FreshTestFolder(const std::string& area) {
+    std::filesystem::path dir = std::filesystem::path(TW_TEST_HOME) / area / CurrentTestName();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Sends the log to the file; gives the path back.
+inline std::string RedirectLog(const std::filesystem::path& path) {
+    g_logger.SetPath(platform::Utf8ToWide(path.string()).c_str());
+    return path.string();
+}
+
+// The file's bytes ("" when it is missing).
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of the text without their CR LF ends.
+inline std::vector<std::string> SplitCrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+inline std::vector<std::string> ReadLogLines(const std::filesystem::path& path) {
+    return SplitCrLfLines(ReadWholeFile(path));
+}
+
+// How many error reports ("--->Error in file: ...") name this source module; an empty module counts
+// them all.
+inline int CountErrorReports(const std::vector<std::string>& lines, const std::string& module = "") {
+    int count = 0;
+    for (const std::string& line : lines)
+        if (line.rfind("--->Error in file: ", 0) == 0 && line.find(module) != std::string::npos) ++count;
+    return count;
+}
+
+// How many "--->Error in file: module, on line:line" reports the lines hold.
+inline int CountErrorReportsAt(const std::vector<std::string>& lines, const std::string& module, int line) {
+    const std::string wanted = "--->Error in file: " + module + ", on line:" + std::to_string(line);
+    int count = 0;
+    for (const std::string& l : lines) count += l == wanted;
+    return count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every event the queue delivered, and an optional hook that runs inside each delivery. A fixture
+// clears both and adds RecordingListener to the queue in its set-up.
+struct RecordedEvent {
+    int id;
+    void* data;
+    int param;
+    bool operator==(const RecordedEvent& o) const { return id == o.id && data == o.data && param == o.param; }
+};
+
+inline void PrintTo(const RecordedEvent& e, std::ostream* os) {
+    *os << "{" << e.id << ", " << e.data << ", " << e.param << "}";
+}
+
+inline std::vector<RecordedEvent> g_recorded;
+inline std::function<void(int, void*, int)> g_onEvent;
+
+inline void RecordingListener(int id, void* data, int param) {
+    g_recorded.push_back(RecordedEvent{id, data, param});
+    if (g_onEvent) g_onEvent(id, data, param);
+}
+
+inline void ClearRecordedEvents() {
+    g_recorded.clear();
+    g_onEvent = nullptr;
+}
+
+inline std::vector<int> RecordedIds() {
+    std::vector<int> ids;
+    for (const RecordedEvent& e : g_recorded) ids.push_back(e.id);
+    return ids;
+}
+
+inline int RecordedCount(int id) {
+    int n = 0;
+    for (const RecordedEvent& e : g_recorded) n += e.id == id;
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A numeric locale whose decimal separator is a comma (and whose thousands separator is a dot):
+// an installed one, else one compiled into the scratch folder by the C library's localedef (every
+// Debian has it) from a source of our own, so the check never skips for want of the locales
+// package. Gives the locale's name, "" when none could be set.
+inline std::string SetCommaNumericLocale(const std::filesystem::path& scratch) {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+        if (setlocale(LC_NUMERIC, name)) return name;
+    std::filesystem::create_directories(scratch);
+    std::ofstream(scratch / "comma.src") << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
+                                            "grouping 3;3\nEND LC_NUMERIC\n";
+    std::ofstream charmap(scratch / "ascii.map");
+    charmap << "<code_set_name> TW_ASCII\n<comment_char> %\n<escape_char> /\n<mb_cur_min> 1\n<mb_cur_max> 1\nCHARMAP\n";
+    for (int c = 0; c < 128; ++c) {
+        char line[32];
+        snprintf(line, sizeof line, "<U%04X> /x%02x\n", c, c);
+        charmap << line;
+    }
+    charmap << "END CHARMAP\n";
+    charmap.close();
+    // Warnings about the categories left out are expected; -c writes the locale anyway.
+    const std::string command = "localedef -c -i '" + (scratch / "comma.src").string() + "' -f '" +
+                                (scratch / "ascii.map").string() + "' '" + (scratch / "twcomma").string() +
+                                "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == -1) return "";
+    setenv("LOCPATH", scratch.c_str(), 1);
+    return setlocale(LC_NUMERIC, "twcomma") ? "twcomma" : "";
+}
+
+}  // namespace twtest
