@@ -2,8 +2,6 @@
 
 #include "engine/framework/cEventQueue.h"
 
-constinit cWalkSafeList<cInterpolator*> g_interpolators;
-
 cInterpolator::cInterpolator()
     : m_start{0.0f, 0.0f},
       m_target{0.0f, 0.0f},

@@ -5,8 +5,6 @@
 #include "engine/framework/cEventQueue.h"
 #include "platform/crt.h"
 
-constinit cLogger g_logger;
-
 namespace {
 // Copies at most size-1 characters and always terminates.
 void CopyCut(wchar_t* dest, int size, const wchar_t* src) {

@@ -3,8 +3,6 @@
 #include "engine/core/cLogger.h"
 #include "platform/crt.h"
 
-constinit cPAKFileManager g_pakFileManager;
-
 cPAKFileManager::~cPAKFileManager() {
     m_current = nullptr;
     m_archives.clear();

@@ -7,8 +7,6 @@
 #include "engine/core/cLogger.h"
 #include "platform/crt.h"
 
-constinit cRouteLibrary g_routeLibrary;
-
 namespace {
 constexpr int PIECE_SIZE = 32;              // at most 31 characters of one number
 constexpr float MIN_ROTATION_ANGLE = 0.1f;  // smaller angles read the points as they are

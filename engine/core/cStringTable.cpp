@@ -4,15 +4,6 @@
 #include "engine/core/cIniFileReader.h"
 #include "platform/crt.h"
 
-constinit cStringTable g_uiText;
-constinit cStringTable g_settingsTable;
-constinit cStringTable g_sceneNamesText;
-constinit cStringTable g_dialogsText;
-constinit cStringTable g_tasksText;
-constinit cStringTable g_itemNamesText;
-constinit cStringTable g_multipleItemNamesText;
-constinit cStringTable g_pauseQuestionsText;
-
 namespace {
 // The same folding as _wcsicmp: ASCII letters only.
 std::wstring FoldKey(const wchar_t* key) {

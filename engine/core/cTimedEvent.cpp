@@ -2,8 +2,6 @@
 
 #include "engine/framework/cEventQueue.h"
 
-constinit cWalkSafeList<cTimedEvent*> g_timedEvents;
-
 cTimedEvent::cTimedEvent()
     : m_duration(0.0f),
       m_period(0.0f),

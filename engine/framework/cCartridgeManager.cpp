@@ -2,8 +2,6 @@
 
 #include "engine/framework/iCartridge.h"
 
-constinit cCartridgeManager g_cartridgeManager;
-
 cCartridgeManager::~cCartridgeManager() {
     m_snapshots.Clear();
     m_cartridges.Clear();

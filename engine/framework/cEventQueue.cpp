@@ -3,15 +3,6 @@
 #include "engine/core/cLogger.h"
 #include "engine/gui/cGUIManager.h"
 
-constinit cEventQueue g_eventQueue;
-
-namespace {
-// The queue's timer joins the table at start-up, like the timer of any other global.
-struct QueueTimerRegistration {
-    QueueTimerRegistration() { g_eventQueue.PrepareTimer(); }
-} s_queueTimerRegistration;
-}
-
 cEventQueue::~cEventQueue() {
     // The GUI manager's update must not reach a queue that is gone. Asking only for an existing
     // manager: a queue destroyed at exit must not build a new one.

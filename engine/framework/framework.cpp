@@ -1,12 +1,5 @@
 #include "engine/framework/framework.h"
 
-// The clocks in their construction order; each joins the timer table in its constructor.
-cTimer g_levelClock;
-cTimer g_particleClock;
-cTimer g_animationClock;
-cTimer g_clickIntervalTimer;
-cTimer g_idleTimer;
-
 bool g_appPaused = false;
 bool g_keepLevelClockPaused = false;
 bool g_levelClockPaused = true;

@@ -11,8 +11,6 @@
 #include "engine/graphics/resourceManager.h"
 
 namespace {
-// Every font in creation order.
-constinit cWalkSafeList<cFont*> g_fontList;
 cD3DXSprite* g_sharedSprite = nullptr;
 
 // Pixel (0, 0) at the top-left corner, with Direct3D's half-pixel shift, over the 800x600 back buffer:

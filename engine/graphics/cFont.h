@@ -7,6 +7,7 @@
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 
+#include "engine/core/cWalkSafeList.h"
 #include "engine/graphics/iDeviceResource.h"
 
 class cD3DXSprite;
@@ -74,3 +75,6 @@ private:
     bool m_usePivot = false;
     int m_filter = 2;
 };
+
+// Every font in creation order (fonts join and leave it themselves).
+extern cWalkSafeList<cFont*> g_fontList;

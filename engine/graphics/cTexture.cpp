@@ -9,8 +9,6 @@
 #include "engine/core/utils.h"
 #include "engine/graphics/resourceManager.h"
 
-cTexture g_nullTexture;
-
 namespace {
 wchar_t* CopyString(const wchar_t* text) {
     size_t length = wcslen(text);

@@ -4,10 +4,6 @@
 #include "engine/graphics/resourceManager.h"
 #include "platform/crt.h"
 
-// Every live list in construction order. Constant-initialised, so lists that are globals themselves
-// may register from any constructor.
-constinit cWalkSafeList<cTextureList*> g_textureLists;
-
 cTextureList::cTextureList() { g_textureLists.PushBack(this); }
 
 cTextureList::~cTextureList() { g_textureLists.Remove(this); }

@@ -8,8 +8,6 @@
 #include "engine/core/cPAKFileManager.h"
 #include "engine/core/utils.h"
 
-cWalkSafeList<cSoundEntry> g_fmodSoundBank;
-
 namespace {
 constexpr const char* MODULE = "cFMODPlayer";
 

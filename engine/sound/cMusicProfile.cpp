@@ -1,7 +1,5 @@
 #include "engine/sound/cMusicProfile.h"
 
-std::list<cMusicProfile> g_musicProfiles;
-
 cMusicProfile::cMusicProfile(int profileId)
     : id(profileId), startDelay(0.0f), trackGap(0.0f), fadeOut(0.0f), ambienceVolume(1.0f), ambienceFadeIn(0.0f) {
     for (int i = 0; i < TRACK_COUNT; ++i) startOffsets[i] = fadeIns[i] = 0.0f;

@@ -7,8 +7,6 @@
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/sound/cDirectSoundDevice.h"
 
-cWalkSafeList<cWaveSoundEntry> g_waveSoundBank;
-
 // DirectSound's own errors in volume changes are not reported (-1: no line).
 cWavePlayer::cWavePlayer()
     : cBankedSoundPlayer(&g_waveSoundBank, "cWavePlayer", Lines{614, 425, -1, -1}, false), m_device(nullptr) {}

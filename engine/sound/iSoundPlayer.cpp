@@ -1,7 +1,5 @@
 #include "engine/sound/iSoundPlayer.h"
 
-cWalkSafeList<iSoundPlayer*> g_soundPlayers;
-
 iSoundPlayer::iSoundPlayer() { g_soundPlayers.PushBack(this); }
 
 iSoundPlayer::~iSoundPlayer() { g_soundPlayers.Remove(this); }

@@ -1,7 +1,5 @@
 #include "game/play/cInventoryCatalogue.h"
 
-cInventoryCatalogue g_inventoryCatalogue;
-
 cInventoryObject* cInventoryCatalogue::Add(int id, const D3DXVECTOR2& size, int kind, const wchar_t* iconPath,
                                            const wchar_t* name, int gameIndex, int firstTarget,
                                            const D3DXVECTOR2& altSize) {

@@ -4,8 +4,6 @@
 #include "platform/crt.h"
 #include "platform/win32.h"
 
-cPlayerProfileDB g_playerProfileDB;
-
 namespace {
 const wchar_t kDefaultFolder[] = L"data/core/";
 const int kMaxFileNameTries = 100;

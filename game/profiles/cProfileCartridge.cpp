@@ -6,7 +6,6 @@
 #include "game/profiles/cPlayerProfileDB.h"
 
 std::wstring g_appDataFolder = L"data/core/";
-cProfileCartridge g_profileCartridge;
 
 cProfileCartridge::cProfileCartridge() {}
 

@@ -1,3 +1,0 @@
-#include "game/hud/cTipInfo.h"
-
-constinit cTipInfo g_tipInfos[cTipInfo::TABLE_SIZE];
