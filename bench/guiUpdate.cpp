@@ -24,7 +24,6 @@
 #include "platform/win32.h"
 #include "platform/wintime.h"
 
-
 namespace {
 
 constexpr int kMenu = 1;

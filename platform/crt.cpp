@@ -54,7 +54,6 @@ struct ScopedCLocale {
 int _wcsicmp(const wchar_t* a, const wchar_t* b) { return CompareNoCase(a, b, (size_t)-1); }
 int _wcsnicmp(const wchar_t* a, const wchar_t* b, size_t n) { return CompareNoCase(a, b, n); }
 int _stricmp(const char* a, const char* b) { return CompareNoCase(a, b, (size_t)-1); }
-int _strnicmp(const char* a, const char* b, size_t n) { return CompareNoCase(a, b, n); }
 
 // ---- formatting ----
 namespace {
@@ -323,6 +322,15 @@ std::string ResolvePath(const std::string& utf8Path) {
 }
 
 std::string ResolvePath(const wchar_t* widePath) { return ResolvePath(WideToUtf8(widePath)); }
+
+std::string ResolvePathForCreate(const std::string& utf8Path) {
+    // Unresolved, ResolvePath gives the path back as written, with forward slashes.
+    std::string path = ResolvePath(utf8Path);
+    struct stat st;
+    size_t slash = path.rfind('/');
+    if (::stat(path.c_str(), &st) == 0 || slash == std::string::npos || slash == 0) return path;
+    return ResolvePath(path.substr(0, slash)) + path.substr(slash);
+}
 }
 
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
@@ -331,17 +339,10 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
     std::string cleaned;
     for (char c : m)
         if (c != 't') cleaned += c;  // text mode means nothing on Linux; callers write "\r\n" themselves
-    std::string resolved = platform::ResolvePath(path);
-    if (cleaned.find('r') == std::string::npos) {
-        // Creating a file: resolve the folder case-insensitively, keep the file name as given.
-        std::string p = platform::WideToUtf8(path);
-        for (char& ch : p)
-            if (ch == '\\') ch = '/';
-        size_t slash = p.rfind('/');
-        struct stat st;
-        if (::stat(resolved.c_str(), &st) != 0 && slash != std::string::npos)
-            resolved = platform::ResolvePath(p.substr(0, slash)) + p.substr(slash);
-    }
+    // Creating a file: the folder resolves case-insensitively, the file name stays as given.
+    std::string resolved = cleaned.find('r') == std::string::npos
+                               ? platform::ResolvePathForCreate(platform::WideToUtf8(path))
+                               : platform::ResolvePath(path);
     FILE* file = fopen(resolved.c_str(), cleaned.c_str());
     struct stat st;
     if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {

@@ -19,7 +19,6 @@ extern "C" void srand(unsigned int seed) noexcept;
 int _wcsicmp(const wchar_t* a, const wchar_t* b);
 int _wcsnicmp(const wchar_t* a, const wchar_t* b, size_t n);
 int _stricmp(const char* a, const char* b);
-int _strnicmp(const char* a, const char* b, size_t n);
 
 // Formatting and parsing in the "C" locale whatever the process locale is. The format is read as
 // Microsoft's wide printf reads it: "%s" and "%c" take wide strings and characters (so do "%ls" and
@@ -48,6 +47,9 @@ std::wstring UnitsToWide(const uint16_t* units, size_t count);
 // When nothing matches, the path is returned as written (with forward slashes).
 std::string ResolvePath(const std::string& utf8Path);
 std::string ResolvePath(const wchar_t* widePath);
+// The same for something about to be made: an existing path resolves as above; otherwise the
+// folders resolve case-insensitively and the last name stays as written.
+std::string ResolvePathForCreate(const std::string& utf8Path);
 }
 
 // Wide-path fopen: the mode as on Windows ("rb", "wb", "ab", "a", "r", "w", "rt", "wt"); text mode adds nothing on Linux.

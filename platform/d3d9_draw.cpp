@@ -349,11 +349,15 @@ void Device::DrawTriangles(const SourceVertex* in, size_t count, bool pretransfo
         if (area == 0) continue;
         // Screen y runs down, so a positive area is a clockwise triangle.
         if ((cull == D3DCULL_CW && area > 0) || (cull == D3DCULL_CCW && area < 0)) continue;
-        Poly shape = quad ? Poly{a, b, screen[first + 5], c} : Poly{a, b, c};
+        // The shape's corners in order; a polygon is only built when the shape has to be cut, so the
+        // usual quad costs no allocation.
+        const Vtx* corners[4] = {&a, &b, quad ? &screen[first + 5] : &c, &c};
+        const size_t cornerCount = quad ? 4 : 3;
 
         bool outsideUv = false, outsideGuard = false;
-        float umin = shape[0].u, umax = umin, vmin = shape[0].v, vmax = vmin;
-        for (const Vtx& v : shape) {
+        float umin = a.u, umax = umin, vmin = a.v, vmax = vmin;
+        for (size_t k = 0; k < cornerCount; ++k) {
+            const Vtx& v = *corners[k];
             umin = std::min(umin, v.u);
             umax = std::max(umax, v.u);
             vmin = std::min(vmin, v.v);
@@ -370,9 +374,9 @@ void Device::DrawTriangles(const SourceVertex* in, size_t count, bool pretransfo
                 // Plain colour is drawn with a white texel; corners get the corners of it, so an
                 // upright quad still reads as a rectangle copy.
                 float cx = 0, cy = 0;
-                for (const Vtx& v : shape) {
-                    cx += v.x / (float)shape.size();
-                    cy += v.y / (float)shape.size();
+                for (size_t k = 0; k < cornerCount; ++k) {
+                    cx += corners[k]->x / (float)cornerCount;
+                    cy += corners[k]->y / (float)cornerCount;
                 }
                 for (size_t i = first; i < first + n; ++i)
                     emit(screen[i], screen[i].x > cx ? 1.0f : 0.0f, screen[i].y > cy ? 1.0f : 0.0f);
@@ -381,7 +385,8 @@ void Device::DrawTriangles(const SourceVertex* in, size_t count, bool pretransfo
             }
             continue;
         }
-        std::vector<Poly> polys{shape};
+        std::vector<Poly> polys(1);
+        for (size_t k = 0; k < cornerCount; ++k) polys[0].push_back(*corners[k]);
         if (outsideGuard) {
             ClipAll(polys, 2, viewLeft, true);
             ClipAll(polys, 2, viewRight, false);

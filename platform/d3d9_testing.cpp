@@ -84,20 +84,14 @@ uint32_t ReadBackBufferPixel(IDirect3DDevice9* device, int x, int y) {
 bool SaveBackBufferPng(IDirect3DDevice9* device, const std::string& path) {
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
-    if (!ReadBackBuffer(device, pixels, w, h)) return false;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return false;
-    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return ok;
+    return ReadBackBuffer(device, pixels, w, h) && SavePixelsImage(path, pixels, w, h, false);
 }
 
 bool SavePixelsImage(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height, bool jpg) {
     if (width <= 0 || height <= 0 || pixels.size() < (size_t)width * height) return false;
-    std::vector<uint32_t> copy(pixels.begin(), pixels.begin() + (ptrdiff_t)((size_t)width * height));
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    // SDL only reads the pixels to save them; the surface merely borrows them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     bool ok = (jpg ? IMG_SaveJPG(surface, path.c_str(), 95) : IMG_SavePNG(surface, path.c_str())) == 0;
     SDL_FreeSurface(surface);

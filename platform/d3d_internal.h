@@ -92,7 +92,6 @@ public:
     UINT Width() const { return width_; }
     UINT Height() const { return height_; }
     D3DFORMAT Format() const { return format_; }
-    bool HasAlpha() const { return format_ == D3DFMT_A8R8G8B8; }
     // The CPU copy, ARGB. Writers call PixelsChanged afterwards.
     std::vector<uint32_t>& Pixels() { return pixels_; }
     void PixelsChanged();
@@ -107,7 +106,6 @@ public:
     // The device lost its SDL objects (or is going away): forget them without destroying.
     void ForgetSdlTextures();
     void DestroySdlTextures();
-    bool HasSdlTexture() const { return sdl_ != nullptr; }
     void Detach() { device_ = nullptr; }
 
 private:
@@ -188,7 +186,6 @@ public:
 
     // ---- for the D3DX objects and the test seams (nothing here is recorded) ----
     DeviceState& State() { return state_; }
-    bool InScene() const { return inScene_; }
     bool IsLost();
     // Draws a triangle list with the current states.
     void DrawTriangles(const SourceVertex* vertices, size_t count, bool pretransformed);

@@ -34,26 +34,12 @@ D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out) {
     return out;
 }
 
-BOOL D3DXMatrixIsIdentity(const D3DXMATRIX* m) {
-    D3DXMATRIX id;
-    D3DXMatrixIdentity(&id);
-    return *m == id;
-}
-
 D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b) {
     D3DXMATRIX r;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             r.m[i][j] = a->m[i][0] * b->m[0][j] + a->m[i][1] * b->m[1][j] + a->m[i][2] * b->m[2][j] +
                         a->m[i][3] * b->m[3][j];
-    *out = r;
-    return out;
-}
-
-D3DXMATRIX* D3DXMatrixTranspose(D3DXMATRIX* out, const D3DXMATRIX* m) {
-    D3DXMATRIX r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) r.m[i][j] = m->m[j][i];
     *out = r;
     return out;
 }
@@ -119,12 +105,6 @@ D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* out, float angle) {
     return out;
 }
 
-D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* out, float angle) {
-    float c = std::cos(angle), s = std::sin(angle);
-    *out = D3DXMATRIX(c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1);
-    return out;
-}
-
 D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle) {
     float c = std::cos(angle), s = std::sin(angle);
     *out = D3DXMATRIX(c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
@@ -175,12 +155,6 @@ D3DXMATRIX* D3DXMatrixOrthoOffCenterLH(D3DXMATRIX* out, float l, float r, float 
 
 float D3DXVec2Length(const D3DXVECTOR2* v) { return std::sqrt(v->x * v->x + v->y * v->y); }
 
-D3DXVECTOR2* D3DXVec2Normalize(D3DXVECTOR2* out, const D3DXVECTOR2* v) {
-    float len = D3DXVec2Length(v);
-    *out = len > 0 ? D3DXVECTOR2(v->x / len, v->y / len) : D3DXVECTOR2(0, 0);
-    return out;
-}
-
 D3DXVECTOR2* D3DXVec2TransformCoord(D3DXVECTOR2* out, const D3DXVECTOR2* v, const D3DXMATRIX* m) {
     float x = v->x * m->_11 + v->y * m->_21 + m->_41;
     float y = v->x * m->_12 + v->y * m->_22 + m->_42;
@@ -225,19 +199,5 @@ D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, cons
     float z = v->x * m->_13 + v->y * m->_23 + v->z * m->_33 + m->_43;
     float w = v->x * m->_14 + v->y * m->_24 + v->z * m->_34 + m->_44;
     *out = D3DXVECTOR3(x / w, y / w, z / w);
-    return out;
-}
-
-D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
-    *out = D3DXVECTOR3(v->x * m->_11 + v->y * m->_21 + v->z * m->_31, v->x * m->_12 + v->y * m->_22 + v->z * m->_32,
-                       v->x * m->_13 + v->y * m->_23 + v->z * m->_33);
-    return out;
-}
-
-D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
-    *out = D3DXVECTOR4(v->x * m->_11 + v->y * m->_21 + v->z * m->_31 + m->_41,
-                       v->x * m->_12 + v->y * m->_22 + v->z * m->_32 + m->_42,
-                       v->x * m->_13 + v->y * m->_23 + v->z * m->_33 + m->_43,
-                       v->x * m->_14 + v->y * m->_24 + v->z * m->_34 + m->_44);
     return out;
 }

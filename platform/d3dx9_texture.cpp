@@ -215,18 +215,3 @@ HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* device, LPCWSTR srcFile, 
     return CreateFromDecoded(device, image, width, height, format, pool, filter, colorKey, srcInfo, texture);
 }
 
-HRESULT D3DXGetImageInfoFromFileInMemory(const void* srcData, UINT srcDataSize, D3DXIMAGE_INFO* srcInfo) {
-    if (!srcData || !srcInfo) return D3DERR_INVALIDCALL;
-    Decoded image;
-    if (!Decode(srcData, srcDataSize, image)) return D3DXERR_INVALIDDATA;
-    *srcInfo = InfoOf(image);
-    return D3D_OK;
-}
-
-HRESULT D3DXGetImageInfoFromFileW(LPCWSTR srcFile, D3DXIMAGE_INFO* srcInfo) {
-    if (!srcFile || !srcInfo) return D3DERR_INVALIDCALL;
-    Decoded image;
-    if (!DecodeFile(srcFile, image)) return D3DXERR_INVALIDDATA;
-    *srcInfo = InfoOf(image);
-    return D3D_OK;
-}

@@ -36,7 +36,6 @@ bool OpenDevice() {
 namespace platform {
 
 void SetSoundOutput(SoundOutput output) { g_output = output; }
-SoundOutput GetSoundOutput() { return g_output; }
 
 void PumpSound(int frames, int16_t* out) {
     if (g_output != SoundOutput::Pumped || g_openCount == 0 || frames <= 0) return;

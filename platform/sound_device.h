@@ -15,7 +15,6 @@ enum class SoundOutput {
 
 // Test seams: choose the output before the sound libraries are initialised, and pump the mix.
 void SetSoundOutput(SoundOutput output);
-SoundOutput GetSoundOutput();
 // Mixes `frames` frames in Pumped mode (nothing otherwise); `out` may be null (2 x frames int16).
 void PumpSound(int frames, int16_t* out = nullptr);
 

@@ -162,7 +162,6 @@ struct WINDOWINFO {
 };
 
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 // The window is created hidden unless WS_VISIBLE is given; the size is the client size (see above).
 // Sends WM_CREATE; returns null when the class is unknown or the window cannot be created.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
@@ -173,10 +172,7 @@ BOOL UpdateWindow(HWND hwnd);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
-BOOL IsIconic(HWND hwnd);
-BOOL SetWindowTextW(HWND hwnd, LPCWSTR text);
 HWND GetForegroundWindow();
-BOOL SetForegroundWindow(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 
 // GWL_STYLE switches the frame (WS_CAPTION bordered, WS_POPUP borderless) and resizing (WS_THICKFRAME).
@@ -185,13 +181,10 @@ LONG GetWindowLongW(HWND hwnd, int index);
 inline LONG SetWindowLong(HWND hwnd, int index, LONG value) { return SetWindowLongW(hwnd, index, value); }
 inline LONG GetWindowLong(HWND hwnd, int index) { return GetWindowLongW(hwnd, index); }
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL GetWindowInfo(HWND hwnd, WINDOWINFO* info);
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
-BOOL ClientToScreen(HWND hwnd, POINT* point);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 
 // ---- messages ----
@@ -273,7 +266,6 @@ struct PAINTSTRUCT {
 };
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 
 // ---- virtual-key codes (wParam of WM_KEYDOWN/WM_KEYUP; '0'-'9' and 'A'-'Z' are their characters) ----
@@ -422,7 +414,6 @@ HRESULT SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, LPWS
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES attributes);
-BOOL RemoveDirectoryW(LPCWSTR path);
 BOOL DeleteFileW(LPCWSTR path);
 DWORD GetFileAttributesW(LPCWSTR path);
 

@@ -19,14 +19,6 @@ std::string NormalisedPath(LPCWSTR path) {
     return p;
 }
 
-// A path for something about to be made: the folders resolve case-insensitively, the last name stays.
-std::string PathForCreate(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return path;
-    if (slash == 0) return path;
-    return platform::ResolvePath(path.substr(0, slash)) + path.substr(slash);
-}
-
 FILETIME ToFileTime(int64_t seconds, uint32_t nanoseconds) {
     // 100-ns ticks since 1601-01-01.
     int64_t ticks = (seconds + 11644473600LL) * 10000000LL + nanoseconds / 100;
@@ -103,27 +95,15 @@ BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
     }
-    std::string p = NormalisedPath(path);
+    std::string target = platform::ResolvePathForCreate(NormalisedPath(path));
     struct stat st;
-    if (stat(platform::ResolvePath(p).c_str(), &st) == 0) {
+    if (stat(target.c_str(), &st) == 0) {
         SetLastError(ERROR_ALREADY_EXISTS);
         return FALSE;
     }
-    if (mkdir(PathForCreate(p).c_str(), 0777) != 0) {
+    if (mkdir(target.c_str(), 0777) != 0) {
         int error = errno;
         platform::detail::SetLastErrorFromErrno(error == ENOENT ? ENOTDIR : error);
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL RemoveDirectoryW(LPCWSTR path) {
-    if (!path || !*path) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    if (rmdir(platform::ResolvePath(NormalisedPath(path)).c_str()) != 0) {
-        platform::detail::SetLastErrorFromErrno(errno);
         return FALSE;
     }
     return TRUE;

@@ -252,17 +252,6 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     return c.atom;
 }
 
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
-    WindowClass* cls = className ? FindClass(className) : nullptr;
-    if (!cls) {
-        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-        return FALSE;
-    }
-    auto& classes = S().classes;
-    classes.erase(classes.begin() + (cls - classes.data()));
-    return TRUE;
-}
-
 // ---- windows ----
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
@@ -400,32 +389,10 @@ BOOL IsWindowVisible(HWND hwnd) {
     return (w && w->visible) ? TRUE : FALSE;
 }
 
-BOOL IsIconic(HWND hwnd) {
-    Window* w = FindWindow(hwnd);
-    return (w && w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED)) ? TRUE : FALSE;
-}
-
-BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
-    Window* w = FindWindow(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    SDL_SetWindowTitle(w->sdl, platform::WideToUtf8(text ? text : L"").c_str());
-    return TRUE;
-}
-
 HWND GetForegroundWindow() {
     for (auto& w : S().windows)
         if (!w->destroyed && w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS)) return w->handle;
     return nullptr;
-}
-
-BOOL SetForegroundWindow(HWND hwnd) {
-    Window* w = FindWindow(hwnd);
-    if (!w) return FALSE;
-    SDL_RaiseWindow(w->sdl);
-    return TRUE;
 }
 
 HWND SetFocus(HWND hwnd) {
@@ -507,10 +474,6 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     return TRUE;
 }
 
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
-    return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
     Window* w = FindWindow(hwnd);
     if (!w || !rect) {
@@ -557,17 +520,6 @@ BOOL GetWindowInfo(HWND hwnd, WINDOWINFO* info) {
 BOOL AdjustWindowRect(RECT* rect, DWORD, BOOL) {
     // The window manager adds its frame outside the size we ask for, so the client size is the size.
     return rect ? TRUE : FALSE;
-}
-
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD) { return AdjustWindowRect(rect, style, menu); }
-
-BOOL ClientToScreen(HWND hwnd, POINT* point) {
-    Window* w = FindWindow(hwnd);
-    if (!w || !point) return FALSE;
-    POINT o = platform::detail::ClientOrigin(*w);
-    point->x += o.x;
-    point->y += o.y;
-    return TRUE;
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
@@ -696,13 +648,6 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
 }
 
 BOOL EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }
-
-BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
-    Window* w = FindWindow(hwnd);
-    if (!w) return FALSE;
-    w->needsPaint = true;
-    return TRUE;
-}
 
 BOOL ValidateRect(HWND hwnd, const RECT*) {
     Window* w = FindWindow(hwnd);

@@ -6,7 +6,6 @@
 
 #include "engine/core/cLogger.h"
 #include "engine/core/cPAKFileManager.h"
-#include "engine/core/utils.h"
 #include "platform/crt.h"
 
 namespace {
@@ -48,10 +47,7 @@ bool cFileReader::Load(const wchar_t* path, int cipherType) {
 
 bool cFileReader::LoadFromArchive(const wchar_t* path) {
     cPAKFile* archive = g_pakFileManager.GetCurrentPAK();
-    // Archives hold files by name alone: the folders of the path play no part.
-    std::wstring name;
-    SplitPath(path, name);
-    uint32_t size = archive->ExtractFile(name.c_str());
+    uint32_t size = g_pakFileManager.ExtractForPath(path);
     if (size % 2 != 0) LOG_ERROR();  // the odd last byte is dropped
     const uint32_t count = size / 2;
     if (count == 0 || count > (uint32_t)INT_MAX) {

@@ -2,31 +2,11 @@
 
 #include "engine/framework/cEventQueue.h"
 
-cInterpolator::cInterpolator()
-    : m_start{0.0f, 0.0f},
-      m_target{0.0f, 0.0f},
-      m_current{0.0f, 0.0f},
-      m_running(false),
-      m_duration(0.0f),
-      m_easing(EASE_LINEAR),
-      m_completionEventId(-1),
-      m_progress(0.0f) {
-    g_interpolators.PushBack(this);
-}
+cInterpolator::cInterpolator() { g_interpolators.PushBack(this); }
 
-cInterpolator::cInterpolator(const cInterpolator& other)
-    : m_start(other.m_start),
-      m_target(other.m_target),
-      m_current(other.m_current),
-      m_running(other.m_running),
-      m_duration(other.m_duration),
-      m_timer(other.m_timer),
-      m_easing(other.m_easing),
-      m_completionEventId(other.m_completionEventId),
-      m_progress(other.m_progress) {
-    g_interpolators.PushBack(this);
-}
+cInterpolator::cInterpolator(const cInterpolator& other) : cInterpolator() { *this = other; }
 
+// Everything but the deletion flag, which belongs to a step running on the other object.
 cInterpolator& cInterpolator::operator=(const cInterpolator& other) {
     m_start = other.m_start;
     m_target = other.m_target;

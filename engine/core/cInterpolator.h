@@ -35,15 +35,15 @@ public:
     void Step();
 
 private:
-    Point2 m_start;
-    Point2 m_target;
-    Point2 m_current;
-    bool m_running;
-    float m_duration;
+    Point2 m_start{0.0f, 0.0f};
+    Point2 m_target{0.0f, 0.0f};
+    Point2 m_current{0.0f, 0.0f};
+    bool m_running = false;
+    float m_duration = 0.0f;
     cTimer m_timer;
-    int m_easing;
-    int m_completionEventId;
-    float m_progress;
+    int m_easing = EASE_LINEAR;
+    int m_completionEventId = -1;
+    float m_progress = 0.0f;
     // Set while a completion event is delivered, so the step learns that a handler deleted us.
     bool* m_deletedFlag = nullptr;
 };

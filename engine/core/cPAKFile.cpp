@@ -5,19 +5,12 @@
 #include <new>
 
 #include "engine/core/cLogger.h"
+#include "engine/core/utils.h"
 #include "platform/crt.h"
 
 namespace {
 uint32_t ReadU32(const uint8_t* p) {
     return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-
-// Names are compared case-insensitively, folding ASCII letters as _stricmp does.
-std::string FoldName(const char* name) {
-    std::string folded(name);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-    return folded;
 }
 
 // The archive's size in bytes, or -1 when it cannot be told.
@@ -146,12 +139,12 @@ bool cPAKFile::OpenNarrow(const char* path) {
         }
     }
     m_archiveSize = archiveSize;
-    for (uint32_t i = 0; i < count; ++i) m_names[FoldName(m_entries[i].name)].push_back(i);
+    for (uint32_t i = 0; i < count; ++i) m_names[FoldCaseAscii(m_entries[i].name)].push_back(i);
     return true;
 }
 
 const std::vector<uint32_t>* cPAKFile::Lookup(const NameIndex& index, const char* name) const {
-    auto it = index.find(FoldName(name));
+    auto it = index.find(FoldCaseAscii(name));
     if (it == index.end() || it->second.empty()) return nullptr;
     return &it->second;
 }
@@ -177,7 +170,7 @@ uint32_t cPAKFile::ExtractFileNarrow(const char* name) {
             LOG_ERROR();
             return 0;
         }
-        auto it = m_lookup.find(FoldName(name));
+        auto it = m_lookup.find(FoldCaseAscii(name));
         if (it == m_lookup.end() || it->second.empty()) {
             LOG_ERROR();
             return 0;

@@ -1,6 +1,7 @@
 #include "engine/core/cPAKFileManager.h"
 
 #include "engine/core/cLogger.h"
+#include "engine/core/utils.h"
 #include "platform/crt.h"
 
 cPAKFileManager::~cPAKFileManager() {
@@ -51,3 +52,10 @@ cPAKFile* cPAKFileManager::FindPAK(const wchar_t* path) const {
 }
 
 bool cPAKFileManager::HasPAK(const wchar_t* path) const { return FindPAK(path) != nullptr; }
+
+uint32_t cPAKFileManager::ExtractForPath(const wchar_t* path) {
+    if (!m_current) return 0;
+    std::wstring name;
+    SplitPath(path, name);
+    return m_current->ExtractFile(name.c_str());
+}

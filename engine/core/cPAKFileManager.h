@@ -21,6 +21,10 @@ public:
     // An unlisted path leaves no archive current. Null unselects and frees the current one's data.
     bool SelectPAK(const wchar_t* path, bool loadWhole = false);
     cPAKFile* GetCurrentPAK() const { return m_current; }
+    // For loaders: extracts from the current archive the file named by the path's last part (archives
+    // hold files by name alone, so folders play no part). Its size, 0 when no archive is current or the
+    // file is missing or empty; the bytes are the current archive's GetFileData until its FreeFileData.
+    uint32_t ExtractForPath(const wchar_t* path);
     bool HasPAK(const wchar_t* path) const;
     cPAKFile* FindPAK(const wchar_t* path) const;
     int GetCount() const { return (int)m_archives.size(); }

@@ -2,17 +2,8 @@
 
 #include "engine/core/cBinaryCipher.h"
 #include "engine/core/cIniFileReader.h"
+#include "engine/core/utils.h"
 #include "platform/crt.h"
-
-namespace {
-// The same folding as _wcsicmp: ASCII letters only.
-std::wstring FoldKey(const wchar_t* key) {
-    std::wstring folded(key);
-    for (wchar_t& c : folded)
-        if (c >= L'A' && c <= L'Z') c = (wchar_t)(c - L'A' + L'a');
-    return folded;
-}
-}
 
 cStringTable::~cStringTable() = default;
 
@@ -47,11 +38,11 @@ void cStringTable::Add(const wchar_t* value, const wchar_t* key) {
     m_entries.push_back(std::make_unique<Entry>(Entry{value, key}));
     if (!m_index) m_index = std::make_unique<std::unordered_map<std::wstring, const Entry*>>();
     // Only the first entry of a key is ever found.
-    m_index->emplace(FoldKey(key), m_entries.back().get());
+    m_index->emplace(FoldCaseAscii(key), m_entries.back().get());
 }
 
 const wchar_t* cStringTable::Find(const wchar_t* key) const {
     if (!key || !m_index) return nullptr;
-    auto it = m_index->find(FoldKey(key));
+    auto it = m_index->find(FoldCaseAscii(key));
     return it == m_index->end() ? nullptr : it->second->value.c_str();
 }

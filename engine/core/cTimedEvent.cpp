@@ -2,43 +2,9 @@
 
 #include "engine/framework/cEventQueue.h"
 
-cTimedEvent::cTimedEvent()
-    : m_duration(0.0f),
-      m_period(0.0f),
-      m_eventId(-1),
-      m_data(nullptr),
-      m_param(-1),
-      m_finalEventId(-1),
-      m_accumulated(0.0f),
-      m_finalEventPending(false) {
-    g_timedEvents.PushBack(this);
-}
+cTimedEvent::cTimedEvent() { g_timedEvents.PushBack(this); }
 
-cTimedEvent::cTimedEvent(const cTimedEvent& other)
-    : m_timer(other.m_timer),
-      m_duration(other.m_duration),
-      m_period(other.m_period),
-      m_eventId(other.m_eventId),
-      m_data(other.m_data),
-      m_param(other.m_param),
-      m_finalEventId(other.m_finalEventId),
-      m_accumulated(other.m_accumulated),
-      m_finalEventPending(other.m_finalEventPending) {
-    g_timedEvents.PushBack(this);
-}
-
-cTimedEvent& cTimedEvent::operator=(const cTimedEvent& other) {
-    m_timer = other.m_timer;
-    m_duration = other.m_duration;
-    m_period = other.m_period;
-    m_eventId = other.m_eventId;
-    m_data = other.m_data;
-    m_param = other.m_param;
-    m_finalEventId = other.m_finalEventId;
-    m_accumulated = other.m_accumulated;
-    m_finalEventPending = other.m_finalEventPending;
-    return *this;
-}
+cTimedEvent::cTimedEvent(const cTimedEvent& other) : cTimedEvent() { *this = other; }
 
 cTimedEvent::~cTimedEvent() { g_timedEvents.Remove(this); }
 

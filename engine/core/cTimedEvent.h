@@ -10,7 +10,8 @@ public:
     cTimedEvent();
     // A copy takes the state and joins the list as a timed event of its own.
     cTimedEvent(const cTimedEvent& other);
-    cTimedEvent& operator=(const cTimedEvent& other);
+    // Takes the state; each object keeps its own place in the list.
+    cTimedEvent& operator=(const cTimedEvent& other) = default;
     ~cTimedEvent();
 
     void Start(float duration, float period, int eventId, void* data, int param, int finalEventId);
@@ -30,14 +31,14 @@ public:
 
 private:
     cTimer m_timer;
-    float m_duration;
-    float m_period;
-    int m_eventId;
-    void* m_data;
-    int m_param;
-    int m_finalEventId;
-    float m_accumulated;
-    bool m_finalEventPending;
+    float m_duration = 0.0f;
+    float m_period = 0.0f;
+    int m_eventId = -1;
+    void* m_data = nullptr;
+    int m_param = -1;
+    int m_finalEventId = -1;
+    float m_accumulated = 0.0f;
+    bool m_finalEventPending = false;
 };
 
 // Every live timed event, in construction order.

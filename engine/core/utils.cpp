@@ -80,6 +80,20 @@ bool SplitPath(const wchar_t* path, wchar_t* name, size_t nameSize) {
     return true;
 }
 
+std::wstring FoldCaseAscii(const wchar_t* text) {
+    std::wstring folded(text);
+    for (wchar_t& c : folded)
+        if (c >= L'A' && c <= L'Z') c = (wchar_t)(c - L'A' + L'a');
+    return folded;
+}
+
+std::string FoldCaseAscii(const char* text) {
+    std::string folded(text);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return folded;
+}
+
 void ParseNumberList(const wchar_t* text, std::vector<int>& list) {
     if (!text) {
         LogError(__FILE__, __LINE__);

@@ -1,6 +1,6 @@
 #pragma once
 // Small pure helpers shared by the whole game: time splitting and formatting, file names out of
-// paths, number lists, colour packing and random floats.
+// paths, case folding, number lists, colour packing and random floats.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -20,6 +20,11 @@ std::wstring FormatTimeMMSS(float seconds);
 // name to fit.
 bool SplitPath(const wchar_t* path, std::wstring& name);
 bool SplitPath(const wchar_t* path, wchar_t* name, size_t nameSize);
+
+// The text with ASCII capitals made small, the same folding as _wcsicmp/_stricmp: the key of a
+// hashed look-up that must match as those compares do.
+std::wstring FoldCaseAscii(const wchar_t* text);
+std::string FoldCaseAscii(const char* text);
 
 // Appends the value of every run of digits 0-9 that is followed by another character; a run at
 // the very end is not taken. No signs. Runs too large for an int give the largest int.

@@ -15,6 +15,8 @@ constexpr int EV_MOUSE_WHEEL = 104435;     // the direction is not passed
 // one of these params.
 constexpr int PARAM_CHAR = 1002;
 constexpr int PARAM_KEY_UP = 1003;
+// A key or character event: its id is a code that may equal a mouse event's id.
+constexpr bool IsKeyParam(int param) { return param == PARAM_CHAR || param == PARAM_KEY_UP; }
 constexpr int EV_KEY_ENTER = 13;   // key-up of Enter (param PARAM_KEY_UP)
 constexpr int EV_KEY_ESCAPE = 27;  // key-up of Escape (param PARAM_KEY_UP)
 constexpr int EV_WINDOW_DEACTIVATED = 106235;

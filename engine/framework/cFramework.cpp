@@ -6,6 +6,7 @@
 #include "engine/core/cIniFileWriter.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cPAKFileManager.h"
+#include "engine/core/cScopedPAKSelection.h"
 #include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
 #include "engine/framework/FrameworkIds.h"
@@ -73,7 +74,7 @@ struct MouseFrame {
 MouseFrame ScanMouseFrame() {
     MouseFrame frame;
     for (const FrameEvent& e : g_eventQueue.GetFrameEvents()) {
-        if (e.param == PARAM_CHAR || e.param == PARAM_KEY_UP) continue;
+        if (IsKeyParam(e.param)) continue;
         if (e.id == EV_MOUSE_LEFT_UP) frame.up = true;
         else if (e.id == EV_MOUSE_LEFT_DOWN) frame.down = true;
         else if (e.id == EV_MOUSE_LEFT_HELD) frame.held = true;
@@ -125,9 +126,10 @@ void cFramework::Init(HWND window, bool windowed) {
 void cFramework::Setup() {
     // 1. The text tables, from their archive only.
     g_pakFileManager.AddPAK(kTextArchive);
-    g_pakFileManager.SelectPAK(kTextArchive);
-    for (const TextTable& text : kTextTables) text.table->LoadWithBreaks(text.path, L'^');
-    g_pakFileManager.SelectPAK(nullptr);
+    {
+        cScopedPAKSelection texts(kTextArchive);
+        for (const TextTable& text : kTextTables) text.table->LoadWithBreaks(text.path, L'^');
+    }
 
     // 2. Fonts. 3. From here on events reach the game.
     CreateStartupFonts();

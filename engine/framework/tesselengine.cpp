@@ -41,7 +41,7 @@ void ReleaseInstanceMutex() {
 // character or a key release whose code equals the id is not the mouse event.
 void PostMouseOnce(int id) {
     for (const FrameEvent& e : g_eventQueue.GetFrameEvents())
-        if (e.id == id && e.param != PARAM_CHAR && e.param != PARAM_KEY_UP) return;
+        if (e.id == id && !IsKeyParam(e.param)) return;
     g_eventQueue.PostEvent(id, nullptr, -1);
 }
 

@@ -1,12 +1,10 @@
 #include "engine/graphics/cTexture.h"
 
 #include <cwchar>
-#include <string>
 
 #include "engine/core/cLogger.h"
 #include "engine/core/cPAKFileManager.h"
 #include "engine/core/screenCoords.h"
-#include "engine/core/utils.h"
 #include "engine/graphics/resourceManager.h"
 
 namespace {
@@ -76,10 +74,7 @@ bool cTexture::Load(const wchar_t* path, int format, bool keepPath) {
 
     IDirect3DDevice9* device = resourceManager::Instance()->GetDevice();
     if (cPAKFile* pak = g_pakFileManager.GetCurrentPAK()) {
-        // Inside an archive only the file name counts.
-        std::wstring name;
-        SplitPath(path, name);
-        UINT size = pak->ExtractFile(name.c_str());
+        const UINT size = g_pakFileManager.ExtractForPath(path);
         if (size == 0) {
             LogError("cTexture", 59);
         } else {

@@ -47,18 +47,11 @@ void cEditbox::Init(int layer, int id, cTexture* background, const D3DXVECTOR2& 
 
 int cEditbox::SetText(const wchar_t* text) {
     if (!text) return 0;
-    m_characters.assign(text, text + wcslen(text));
+    m_characters = text;
     return static_cast<int>(m_characters.size());
 }
 
-const wchar_t* cEditbox::GetText() {
-    if (m_characters.empty()) {
-        m_textBuffer.clear();
-        return nullptr;
-    }
-    m_textBuffer.assign(m_characters.begin(), m_characters.end());
-    return m_textBuffer.c_str();
-}
+const wchar_t* cEditbox::GetText() { return m_characters.empty() ? nullptr : m_characters.c_str(); }
 
 int cEditbox::OnClick(float, float) {
     m_focused = true;
@@ -96,7 +89,7 @@ int cEditbox::OnChar(int character) {
     m_characters.push_back(typed);
     if (m_maxWidth > 0 && m_characters.size() > 1) {
         // A trailing space measures as nothing; a period stands in for it.
-        std::wstring measured(m_characters.begin(), m_characters.end());
+        std::wstring measured = m_characters;
         if (measured.back() == L' ') measured.back() = L'.';
         m_textPart.SetText(measured.c_str());
         const RECT rect = m_textPart.Measure();
@@ -113,9 +106,9 @@ void cEditbox::Render() {
         // Reset in the frame that still shows the caret: hidden 0.4 s, shown 0.4 s.
         if (m_caretClock.GetElapsed() > 2.0f * m_caretHalfPeriod) m_caretClock.Reset();
     }
-    std::wstring display(m_characters.begin(), m_characters.end());
-    display.push_back(caretShown ? m_caret : L' ');
-    m_textPart.SetText(display.c_str());
+    m_display.assign(m_characters);
+    m_display.push_back(caretShown ? m_caret : L' ');
+    m_textPart.SetText(m_display.c_str());
     m_background.Render();
     m_textPart.Render();
 }

@@ -4,7 +4,6 @@
 // front end takes the player's name with it, so the characters it accepts (letters, digits and
 // space) are also what keeps path characters out of profile file names.
 #include <string>
-#include <vector>
 
 #include "engine/core/cTimer.h"
 #include "engine/gui/cImage.h"
@@ -24,7 +23,7 @@ public:
               const D3DXVECTOR2& textScale, cFont* font, int format, const wchar_t* text);
     // Replaces the characters without length, width or capitalise rules; null changes nothing (0).
     int SetText(const wchar_t* text);
-    // The typed characters in the edit box's own buffer, valid until the next call; null when empty.
+    // The typed characters, valid until they change; null when empty.
     const wchar_t* GetText();
     void Clear() { m_characters.clear(); }
     void SetFocus(bool focus) { m_focused = focus; }
@@ -72,11 +71,11 @@ private:
     cText m_textPart;
     cImage m_background;
     bool m_focused = false;
-    std::vector<wchar_t> m_characters;
+    std::wstring m_characters;
     float m_caretHalfPeriod = 0.4f;
     cTimer m_caretClock;
     wchar_t m_caret = L'|';
-    std::wstring m_textBuffer;
+    std::wstring m_display;  // the characters and the caret's place, rebuilt each frame in place
     int m_maxLength = -1;
     D3DXVECTOR2 m_textScale{1.0f, 1.0f};
     int m_capitalize = 0;

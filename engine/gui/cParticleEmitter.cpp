@@ -11,11 +11,6 @@
 namespace {
 // Fractions of the life; a hair above 0 so the fades never divide by zero.
 float FadeFraction(float f) { return (f < 0.0f ? 0.0f : f) + 0.0001f; }
-BYTE ColourByte(float v) {
-    const float scaled = v * 255.0f;
-    if (!(scaled > 0.0f)) return 0;
-    return scaled >= 255.0f ? 255 : static_cast<BYTE>(scaled);
-}
 }  // namespace
 
 cParticleEmitter::cParticleEmitter() { D3DXMatrixIdentity(&m_spawnRotation); }
@@ -108,7 +103,7 @@ void cParticleEmitter::FillLook(Particle& p) {
     const float green = RandomFloat(m_greenRange.x, m_greenRange.y);
     const float blue = RandomFloat(m_blueRange.x, m_blueRange.y);
     // The alpha byte is set every frame by the update.
-    p.colour = PackColorARGB(0, ColourByte(red), ColourByte(green), ColourByte(blue));
+    p.colour = PackColour(0.0f, red, green, blue);
 }
 
 void cParticleEmitter::FillSizesLifeVelocity(Particle& p) {
@@ -170,7 +165,7 @@ void cParticleEmitter::Update() {
         if (t >= 1.0f - m_fadeOut) alpha = (1.0f - t) / m_fadeOut;
         alpha *= componentAlpha;
         p.alpha = alpha;
-        p.colour = (p.colour & 0x00FFFFFFu) | (static_cast<DWORD>(ColourByte(alpha)) << 24);
+        p.colour = WithAlpha(p.colour, alpha);
         p.position += p.velocity * dt;
         p.drawn = m_worldSpace ? p.position : m_origin + p.position;
         p.width = p.height = (1.0f - t) * p.startSize + t * p.endSize;

@@ -79,10 +79,7 @@ void cText::Draw() {
     const float y = m_state.position.y + m_state.offset.y;
     const D3DXVECTOR2 pivot = m_state.pivotSet ? m_state.pivot : D3DXVECTOR2(0.0f, 0.0f);
     if (m_shadowOn) {
-        float shadowAlpha = alpha * m_shadowAlphaFactor * 255.0f;
-        if (!(shadowAlpha > 0.0f)) shadowAlpha = 0.0f;
-        if (shadowAlpha > 255.0f) shadowAlpha = 255.0f;
-        m_shadowColour = (m_shadowColour & 0x00FFFFFFu) | (static_cast<DWORD>(shadowAlpha) << 24);
+        m_shadowColour = WithAlpha(m_shadowColour, alpha * m_shadowAlphaFactor);
         if (m_shadowScaled) m_font->SetPostTransform(&m_shadowScaleMatrix);
         if (m_state.rotated) m_font->SetTransform(&m_state.inverseRotation, m_state.pivotSet, pivot);
         m_font->SetFilter(m_entry.filter);

@@ -285,17 +285,19 @@ void iGUIComponent::RestoreBaseState() {
     if (m_backup) CopyBaseState(this, m_backup);
 }
 
-namespace {
-BYTE ChannelByte(float value) {
+BYTE iGUIComponent::ChannelByte(float value) {
     const float scaled = value * 255.0f;
     if (!(scaled > 0.0f)) return 0;
     if (scaled >= 255.0f) return 255;
     return static_cast<BYTE>(scaled);
 }
-}  // namespace
 
 DWORD iGUIComponent::PackColour(float alpha, float red, float green, float blue) {
     return PackColorARGB(ChannelByte(alpha), ChannelByte(red), ChannelByte(green), ChannelByte(blue));
+}
+
+DWORD iGUIComponent::WithAlpha(DWORD colour, float alpha) {
+    return (colour & 0x00FFFFFFu) | (static_cast<DWORD>(ChannelByte(alpha)) << 24);
 }
 
 bool iGUIComponent::FillDrawEntry(SpriteDrawEntry* entry) {

@@ -244,6 +244,10 @@ protected:
                                   int colourArg1, int colourArg2);
     // ARGB from floats, each channel x 255 truncated and kept in 0..255.
     static DWORD PackColour(float alpha, float red, float green, float blue);
+    // One such channel.
+    static BYTE ChannelByte(float value);
+    // The colour with its alpha byte replaced by that channel of `alpha`.
+    static DWORD WithAlpha(DWORD colour, float alpha);
 
     State m_state;
     cGUIMenu* m_menu = nullptr;

@@ -6,7 +6,6 @@
 #include <cwchar>
 
 #include "engine/core/cPAKFileManager.h"
-#include "engine/core/utils.h"
 
 namespace {
 constexpr const char* MODULE = "cFMODPlayer";
@@ -20,9 +19,7 @@ constexpr std::array<int, cFMODPlayer::CHANNEL_COUNT> AllChannelsFree() {
 // The named file of the current archive: its bytes stay valid until the archive's FreeFileData.
 // Reports `missingLine` when the archive has no such file.
 const uint8_t* ExtractFromArchive(cPAKFile* pak, const wchar_t* path, uint32_t& size, int missingLine) {
-    std::wstring name;
-    SplitPath(path, name);
-    size = pak->ExtractFile(name.c_str());
+    size = g_pakFileManager.ExtractForPath(path);
     const uint8_t* data = pak->GetFileData();
     if (size == 0 && !data) LogErrorWithEvents(MODULE, missingLine);
     return data;
@@ -239,11 +236,15 @@ void cFMODPlayer::Pause(int id) {
 void cFMODPlayer::Resume(int id) {
     cSoundEntry* e = Find(id);
     if (!e || e->channel < 0 || !e->paused) return;
-    int volume = FSOUND_GetVolume(e->channel);
-    if (!FSOUND_SetPaused(e->channel, 0)) Report(747);
-    if (!FSOUND_SetVolume(e->channel, volume)) Report(752);
-    e->paused = false;
-    e->fadeTimer.SetPaused(false);
+    ResumeEntry(*e, 747, 752);
+}
+
+void cFMODPlayer::ResumeEntry(cSoundEntry& e, int pauseLine, int volumeLine) {
+    const int volume = FSOUND_GetVolume(e.channel);
+    if (!FSOUND_SetPaused(e.channel, 0)) Report(pauseLine);
+    if (!FSOUND_SetVolume(e.channel, volume)) Report(volumeLine);
+    e.paused = false;
+    e.fadeTimer.SetPaused(false);
 }
 
 void cFMODPlayer::PauseAll() {
@@ -266,11 +267,7 @@ void cFMODPlayer::ResumeAll() {
             Report(816);
             return;
         }
-        int volume = FSOUND_GetVolume(e.channel);
-        if (!FSOUND_SetPaused(e.channel, 0)) Report(803);
-        if (!FSOUND_SetVolume(e.channel, volume)) Report(808);
-        e.paused = false;
-        e.fadeTimer.SetPaused(false);  // a fade held by Pause(id) runs on too
+        ResumeEntry(e, 803, 808);  // a fade held by Pause(id) runs on too
     });
 }
 

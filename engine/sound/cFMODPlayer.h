@@ -45,6 +45,8 @@ private:
     bool NarrowPath(const wchar_t* path, std::string& narrow, int emptyLine, int shortLine);
     void SetEntryPosition(cSoundEntry& e, float seconds);
     void StopEntry(cSoundEntry& e, int streamLine, int sampleLine);
+    // Unpauses the channel at the volume it had, and lets a held fade run on.
+    void ResumeEntry(cSoundEntry& e, int pauseLine, int volumeLine);
     static void FreeChannel(cSoundEntry& e);
     int TakeChannel();
 };

@@ -46,41 +46,36 @@ bool cSoundEngine::Init(int mode) {
         Shutdown();
     }
     m_mode = mode;
+    iSoundPlayer* players[5] = {};
     if (mode == MODE_FMOD) {
         FSOUND_SetHWND(g_mainWindow);
         if (!FSOUND_Init(44100, cFMODPlayer::CHANNEL_COUNT, 0)) {
             m_mode = MODE_NONE;
             return false;
         }
-        cFMODPlayer* players[5];
-        for (cFMODPlayer*& p : players) {
-            p = new cFMODPlayer();
-            p->UseSharedBank(true);
+        for (iSoundPlayer*& p : players) {
+            cFMODPlayer* player = new cFMODPlayer();
+            player->UseSharedBank(true);
+            p = player;
         }
-        m_musicPlayer = players[0];
-        m_ambiencePlayer = players[1];
-        m_sfx.player = players[2];
-        m_env.player = players[3];
-        m_score.player = players[4];
-        return true;
-    }
-    if (mode == MODE_DIRECTSOUND) {
+    } else if (mode == MODE_DIRECTSOUND) {
         m_directSound = new cDirectSoundDevice();
         m_directSound->Initialise(g_mainWindow, DSSCL_PRIORITY);
-        cWavePlayer* players[5];
-        for (cWavePlayer*& p : players) {
-            p = new cWavePlayer();
-            p->Bind(m_directSound, true);
+        for (iSoundPlayer*& p : players) {
+            cWavePlayer* player = new cWavePlayer();
+            player->Bind(m_directSound, true);
+            p = player;
         }
-        m_musicPlayer = players[0];
-        m_ambiencePlayer = players[1];
-        m_sfx.player = players[2];
-        m_env.player = players[3];
-        m_score.player = players[4];
-        return true;
+    } else {
+        // Any other mode has no players: every operation that needs one reports it.
+        return false;
     }
-    // Any other mode has no players: every operation that needs one reports it.
-    return false;
+    m_musicPlayer = players[0];
+    m_ambiencePlayer = players[1];
+    m_sfx.player = players[2];
+    m_env.player = players[3];
+    m_score.player = players[4];
+    return true;
 }
 
 void cSoundEngine::Shutdown() {

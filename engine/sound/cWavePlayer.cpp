@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/cPAKFileManager.h"
-#include "engine/core/utils.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/sound/cDirectSoundDevice.h"
 
@@ -42,9 +41,7 @@ bool cWavePlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
     if (existing != eExisting::LOAD) return existing == eExisting::REUSED;
     cMultiSoundBuffer* sound = nullptr;
     if (cPAKFile* pak = g_pakFileManager.GetCurrentPAK()) {
-        std::wstring name;
-        SplitPath(path, name);
-        uint32_t size = pak->ExtractFile(name.c_str());
+        const uint32_t size = g_pakFileManager.ExtractForPath(path);
         const uint8_t* data = pak->GetFileData();
         if (!data || size == 0) {
             Report(171);
@@ -124,20 +121,18 @@ void cWavePlayer::ResumeEntry(cWaveSoundEntry& e) {
     e.sound->Play(0, e.looping ? DSBPLAY_LOOPING : 0, volume, -1, 0);
     e.sound->SetVolume(volume);
     e.paused = false;
+    e.fadeTimer.SetPaused(false);  // a fade held by Pause(id) runs on too
 }
 
 void cWavePlayer::Resume(int id) {
     cWaveSoundEntry* e = Find(id);
     if (!e || !e->sound || !e->paused || e->sound->IsPlaying()) return;
     ResumeEntry(*e);
-    e->fadeTimer.SetPaused(false);
 }
 
 void cWavePlayer::ResumeAll() {
     m_bank->ForEach([this](cWaveSoundEntry& e) {
-        if (!e.sound || !e.paused) return;
-        ResumeEntry(e);
-        e.fadeTimer.SetPaused(false);  // a fade held by Pause(id) runs on too
+        if (e.sound && e.paused) ResumeEntry(e);
     });
 }
 

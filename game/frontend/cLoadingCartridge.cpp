@@ -1,6 +1,6 @@
 #include "game/frontend/cLoadingCartridge.h"
 
-#include "engine/core/cPAKFileManager.h"
+#include "engine/core/cScopedPAKSelection.h"
 #include "engine/core/screenCoords.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
@@ -33,10 +33,11 @@ cLoadingCartridge::cLoadingCartridge() {}
 cLoadingCartridge::~cLoadingCartridge() {}
 
 void cLoadingCartridge::Load() {
-    g_pakFileManager.SelectPAK(kArchive, false);
-    if (cSoundEngine* sound = cSoundEngine::Instance()) sound->LoadSound(SOUND_BELL, false, false);
-    m_textures.Load(kLogo, cTexture::FORMAT_R5G6B5);
-    g_pakFileManager.SelectPAK(nullptr);
+    {
+        cScopedPAKSelection archive(kArchive);
+        if (cSoundEngine* sound = cSoundEngine::Instance()) sound->LoadSound(SOUND_BELL, false, false);
+        m_textures.Load(kLogo, cTexture::FORMAT_R5G6B5);
+    }
 
     cGUIManager* gui = cGUIManager::Instance();
     if (!gui) return;

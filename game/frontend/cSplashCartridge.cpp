@@ -1,6 +1,6 @@
 #include "game/frontend/cSplashCartridge.h"
 
-#include "engine/core/cPAKFileManager.h"
+#include "engine/core/cScopedPAKSelection.h"
 #include "engine/core/screenCoords.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
@@ -26,9 +26,10 @@ cSplashCartridge::cSplashCartridge() {}
 cSplashCartridge::~cSplashCartridge() {}
 
 void cSplashCartridge::Load() {
-    g_pakFileManager.SelectPAK(kArchive, false);
-    m_textures.Load(kLogo, cTexture::FORMAT_R5G6B5);
-    g_pakFileManager.SelectPAK(nullptr);
+    {
+        cScopedPAKSelection archive(kArchive);
+        m_textures.Load(kLogo, cTexture::FORMAT_R5G6B5);
+    }
 
     cGUIManager* gui = cGUIManager::Instance();
     if (!gui) return;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/cLogger.h"
-#include "engine/core/cPAKFileManager.h"
+#include "engine/core/cScopedPAKSelection.h"
 #include "engine/core/easing.h"
 #include "engine/core/screenCoords.h"
 #include "engine/framework/FrameworkIds.h"
@@ -90,10 +90,11 @@ void cCustomMouseCartridge::Load() {
     m_screenSize = GetScreenWorldSize();
     m_smallHeight = PixelsToWorldSize(0, 32).y;
 
-    g_pakFileManager.SelectPAK(kArchive);
-    for (const wchar_t* path : {kIdle, kHand0, kHand2, kEye0, kEye1, kEye2})
-        m_textures.Load(path, cTexture::FORMAT_A8R8G8B8);
-    g_pakFileManager.SelectPAK(nullptr);
+    {
+        cScopedPAKSelection archive(kArchive);
+        for (const wchar_t* path : {kIdle, kHand0, kHand2, kEye0, kEye1, kEye2})
+            m_textures.Load(path, cTexture::FORMAT_A8R8G8B8);
+    }
 
     cGUIManager* gui = cGUIManager::Instance();
     if (!gui) return;
@@ -224,16 +225,11 @@ void cCustomMouseCartridge::PlaceCursors() {
     iGUIComponent* aux = GetComponent(COMPONENT_AUX);
     iGUIComponent* wrap = GetComponent(COMPONENT_AUX_WRAP);
     if (aux && wrap && (aux->GetAlpha() > 0.01f || m_auxOn)) {
-        if (pointer.y >= 0.0f) {
-            aux->SetPosition(pointer + m_auxOffset);
-            if (pointer.y < m_smallHeight) {
-                SetSingleAlphaFactor(wrap, kAuxAlphaFactor);
-                wrap->SetPosition(D3DXVECTOR2(pointer.x, m_screenOrigin.y + pointer.y));
-            } else {
-                SetSingleAlphaFactor(wrap, 0.0f);
-            }
+        aux->SetPosition(AuxPosition(pointer));
+        if (pointer.y >= 0.0f && pointer.y < m_smallHeight) {
+            SetSingleAlphaFactor(wrap, kAuxAlphaFactor);
+            wrap->SetPosition(D3DXVECTOR2(pointer.x, m_screenOrigin.y + pointer.y));
         } else {
-            aux->SetPosition(D3DXVECTOR2(pointer.x, pointer.y + m_screenOrigin.y));
             SetSingleAlphaFactor(wrap, 0.0f);
         }
     }
@@ -272,10 +268,12 @@ void cCustomMouseCartridge::SwitchTo(iGUIComponent* item, bool restartAnimation)
     m_current->SetTag(TAG_HOVER_FRESH);
 }
 
+D3DXVECTOR2 cCustomMouseCartridge::AuxPosition(const D3DXVECTOR2& pointer) const {
+    return pointer.y >= 0.0f ? pointer + m_auxOffset : D3DXVECTOR2(pointer.x, pointer.y + m_screenOrigin.y);
+}
+
 void cCustomMouseCartridge::ReleaseAtAuxCopy() {
-    const Point2 pointer = g_mousePosition;
-    const D3DXVECTOR2 at = pointer.y >= 0.0f ? D3DXVECTOR2(pointer.x + m_auxOffset.x, pointer.y + m_auxOffset.y)
-                                              : D3DXVECTOR2(pointer.x, pointer.y + m_screenOrigin.y);
+    const D3DXVECTOR2 at = AuxPosition(D3DXVECTOR2(g_mousePosition.x, g_mousePosition.y));
     if (cGUIManager* gui = cGUIManager::Instance()) gui->OnMouseReleased(at.x, at.y);
 }
 

@@ -62,6 +62,8 @@ private:
     // Cross-fades from the current picture to the given component and keeps it alive for a frame.
     void SwitchTo(iGUIComponent* item, bool restartAnimation);
     void ReleaseAtAuxCopy();
+    // Where the aux copy of the cursor sits for this pointer (upper and lower half of the screen differ).
+    D3DXVECTOR2 AuxPosition(const D3DXVECTOR2& pointer) const;
 
     cTimer m_stepTimer;
     Area m_outerArea;

@@ -85,15 +85,20 @@ int cPlayerProfile::CountUnfinishedGames(int c) const {
 
 int cPlayerProfile::GetEarnedBoatProgress(int c) const {
     if (!IsChapter(c)) return 0;
-    int sum = 0;
-    for (int k = 0; k < c; ++k) sum += chapters[k].gameCount;
-    return sum + CountCompletedGames(c);
+    return BoatStagesBefore(c) + CountCompletedGames(c);
 }
 
 void cPlayerProfile::SetGameCompleted(int c, int g) { GetGameProgress(c, g).completed = true; }
 
 bool cPlayerProfile::IsGameCompleted(int c, int g) const {
     return IsChapter(c) && IsGame(g) && chapters[c].games[g].completed;
+}
+
+// One boat stage per game of every earlier chapter.
+int cPlayerProfile::BoatStagesBefore(int c) const {
+    int sum = 0;
+    for (int k = 0; k < c; ++k) sum += chapters[k].gameCount;
+    return sum;
 }
 
 int cPlayerProfile::GetGameCount(int c) const { return IsChapter(c) ? chapters[c].gameCount : 0; }
@@ -170,24 +175,17 @@ void cPlayerProfile::RemoveInventoryItem(int id) {
     }
 }
 
-bool cPlayerProfile::SelectNextItem() {
-    std::vector<cInventoryObject*>& visible = GetCurrentChapterProgress().visibleItems;
-    if (!selectedItem || visible.size() < 2) return false;
-    for (size_t i = 0; i < visible.size(); ++i) {
-        if (SameId(visible[i], selectedItem->GetId())) {
-            selectedItem = visible[(i + 1) % visible.size()];
-            return true;
-        }
-    }
-    return false;
-}
+bool cPlayerProfile::SelectNextItem() { return StepSelection(true); }
 
-bool cPlayerProfile::SelectPreviousItem() {
+bool cPlayerProfile::SelectPreviousItem() { return StepSelection(false); }
+
+bool cPlayerProfile::StepSelection(bool forward) {
     std::vector<cInventoryObject*>& visible = GetCurrentChapterProgress().visibleItems;
     if (!selectedItem || visible.size() < 2) return false;
-    for (size_t i = 0; i < visible.size(); ++i) {
+    const size_t count = visible.size();
+    for (size_t i = 0; i < count; ++i) {
         if (SameId(visible[i], selectedItem->GetId())) {
-            selectedItem = visible[(i + visible.size() - 1) % visible.size()];
+            selectedItem = visible[(forward ? i + 1 : i + count - 1) % count];
             return true;
         }
     }
@@ -234,8 +232,7 @@ int cPlayerProfile::GetSkipCostMinutes() const {
 
 bool cPlayerProfile::CanSkip(int c, int g) {
     if (IsRelaxed()) return GetGameProgress(c, g).skiplock <= 0.0f;
-    int minutes = (int)((float)skipCost * skipCostFactor) / 2;
-    return GetCurrentTimeLeft() >= (float)(minutes * 60);
+    return GetCurrentTimeLeft() >= (float)(GetSkipCostMinutes() * 60);
 }
 
 int cPlayerProfile::GetFoundHintCount(int c, int g) { return (int)GetGameProgress(c, g).foundHints.size(); }
@@ -253,8 +250,7 @@ void cPlayerProfile::ResetChapter(int c) {
     selectedItem = nullptr;
     heldItem = nullptr;
     chapter.ftp = 1;
-    int boat = 0;
-    for (int k = 0; k < c; ++k) boat += chapters[k].gameCount;
+    const int boat = BoatStagesBefore(c);
     chapter.boatVisualProgress = boat;
     chapter.boatProgressAtStart = boat;
     if (gameType == GAME_TYPE_RELAXED) {
@@ -409,13 +405,6 @@ const wchar_t kInventoryKey[] = L"chapter%iinventory";
 
 std::wstring Key(const wchar_t* format, int a = 0, int b = 0) { return FormatToWString(format, a, b); }
 
-std::wstring Fold(const wchar_t* text) {
-    std::wstring folded(text);
-    for (wchar_t& ch : folded)
-        if (ch >= L'A' && ch <= L'Z') ch = (wchar_t)(ch - L'A' + L'a');
-    return folded;
-}
-
 // Where a key read from a file goes.
 struct KeyTarget {
     eKeyKind kind;
@@ -429,26 +418,28 @@ struct KeyTarget {
 const std::unordered_map<std::wstring, KeyTarget>& KeyTable() {
     static const std::unordered_map<std::wstring, KeyTarget> table = [] {
         std::unordered_map<std::wstring, KeyTarget> keys;
+        auto add = [&keys](const std::wstring& key, eKeyKind kind, int c, int g, int list) {
+            keys[FoldCaseAscii(key.c_str())] = {kind, c, g, list};
+        };
         const int chapters = cPlayerProfile::CHAPTER_SLOTS;
         const int games = cPlayerProfile::GAME_SLOTS;
         for (const GlobalKey& global : kGlobalKeys) {
             if (global.kind == KEY_FTP || global.kind == KEY_PLAYTIME) {
-                for (int c = 0; c < chapters; ++c) keys[Fold(Key(global.key, c + 1).c_str())] = {global.kind, c, 0, 0};
+                for (int c = 0; c < chapters; ++c) add(Key(global.key, c + 1), global.kind, c, 0, 0);
             } else {
-                keys[Fold(global.key)] = {global.kind, 0, 0, 0};
+                add(global.key, global.kind, 0, 0, 0);
             }
         }
         for (int c = 0; c < chapters; ++c) {
-            keys[Fold(Key(kChapterHintsKey, c).c_str())] = {KEY_CHAPTER_HINTS, c, 0, 0};
-            keys[Fold(Key(kBoatKey, c).c_str())] = {KEY_BOAT, c, 0, 0};
-            keys[Fold(Key(kInventoryKey, c).c_str())] = {KEY_INVENTORY, c, 0, 0};
+            add(Key(kChapterHintsKey, c), KEY_CHAPTER_HINTS, c, 0, 0);
+            add(Key(kBoatKey, c), KEY_BOAT, c, 0, 0);
+            add(Key(kInventoryKey, c), KEY_INVENTORY, c, 0, 0);
             for (int g = 0; g < games; ++g) {
-                keys[Fold(Key(kGameCompletedKey, c, g).c_str())] = {KEY_GAME_COMPLETED, c, g, 0};
-                for (int l = 0; l < kListKeyCount; ++l)
-                    keys[Fold(Key(kListKeys[l].format, c, g).c_str())] = {KEY_LIST, c, g, l};
-                keys[Fold(Key(kSprogressKey, c, g).c_str())] = {KEY_SPROGRESS, c, g, 0};
-                keys[Fold(Key(kSmemdescKey, c, g).c_str())] = {KEY_SMEMDESC, c, g, 0};
-                keys[Fold(Key(kSkiplockKey, c, g).c_str())] = {KEY_SKIPLOCK, c, g, 0};
+                add(Key(kGameCompletedKey, c, g), KEY_GAME_COMPLETED, c, g, 0);
+                for (int l = 0; l < kListKeyCount; ++l) add(Key(kListKeys[l].format, c, g), KEY_LIST, c, g, l);
+                add(Key(kSprogressKey, c, g), KEY_SPROGRESS, c, g, 0);
+                add(Key(kSmemdescKey, c, g), KEY_SMEMDESC, c, g, 0);
+                add(Key(kSkiplockKey, c, g), KEY_SKIPLOCK, c, g, 0);
             }
         }
         return keys;
@@ -475,11 +466,6 @@ bool IsEmptyFile(const wchar_t* path) {
     if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);
     fclose(file);
     return length >= 0 && length < 2;
-}
-
-bool IsSafeFileName(const std::wstring& fileName) {
-    if (fileName.empty() || fileName == L"." || fileName == L"..") return false;
-    return fileName.find_first_of(L"/\\") == std::wstring::npos && fileName.find(L'\0') == std::wstring::npos;
 }
 
 // Writes the profile's lines in their fixed order and remembers whether every line made it.
@@ -530,6 +516,11 @@ void cPlayerProfile::AppendInventoryLine(int c, int id) {
     chapters[c].ownedItems.push_back(item);
     selectedItem = item;
     currentChapter = current;
+}
+
+bool cPlayerProfile::IsSafeFileName(const std::wstring& fileName) {
+    if (fileName.empty() || fileName == L"." || fileName == L"..") return false;
+    return fileName.find_first_of(L"/\\") == std::wstring::npos && fileName.find(L'\0') == std::wstring::npos;
 }
 
 bool cPlayerProfile::Save(const wchar_t* folder) {
@@ -625,7 +616,7 @@ cPlayerProfile::eLoadResult cPlayerProfile::Load(const wchar_t* path) {
     if (opened) {
         const std::unordered_map<std::wstring, KeyTarget>& table = KeyTable();
         while (cIniFileReader* line = reader.ReadLine()) {
-            auto found = table.find(Fold(line->GetKey()));
+            auto found = table.find(FoldCaseAscii(line->GetKey()));
             if (found == table.end()) continue;
             const KeyTarget& target = found->second;
             const wchar_t* value = line->GetValue();

@@ -89,6 +89,8 @@ public:
     // profile is loaded from or given a file. Saves and deletes always use it, never the name.
     const std::wstring& GetFileName() const { return m_fileName; }
     void SetFileName(const std::wstring& fileName) { m_fileName = fileName; }
+    // A bare file name that stays inside the folder it is joined to (no separators, not "." or "..").
+    static bool IsSafeFileName(const std::wstring& fileName);
 
     // Writes the whole profile into folder + file name, replacing the old file only once the new
     // one is complete. Takes the global settings block. False (and a log line) when nothing was saved.
@@ -121,6 +123,9 @@ public:
 private:
     bool IsChapter(int c) const { return c >= 0 && c < CHAPTER_SLOTS; }
     static bool IsGame(int g) { return g >= 0 && g < GAME_SLOTS; }
+    int BoatStagesBefore(int c) const;
+    // Moves the selection one visible item on or back, wrapping round.
+    bool StepSelection(bool forward);
     void AppendInventoryLine(int c, int id);
 
     std::wstring m_fileName;

@@ -43,12 +43,7 @@ cPlayerProfile* cPlayerProfileDB::FindProfile(const wchar_t* name) {
     return nullptr;
 }
 
-bool cPlayerProfileDB::Exists(const wchar_t* name) {
-    if (!name) return true;
-    for (cPlayerProfile& profile : m_profiles)
-        if (SameName(profile.GetName(), name)) return true;
-    return false;
-}
+bool cPlayerProfileDB::Exists(const wchar_t* name) { return !name || FindProfile(name); }
 
 void cPlayerProfileDB::SelectProfile(const wchar_t* name, bool save) {
     cPlayerProfile* profile = FindProfile(name);
@@ -111,8 +106,8 @@ int cPlayerProfileDB::DeleteProfile(const wchar_t* name) {
 
     // The file this profile was read from or written to, whatever name the caller used.
     const std::wstring& fileName = doomed->GetFileName();
-    const bool deleted = !fileName.empty() && fileName.find_first_of(L"/\\") == std::wstring::npos &&
-                         _wremove((m_folder + fileName).c_str()) == 0;
+    const bool deleted =
+        cPlayerProfile::IsSafeFileName(fileName) && _wremove((m_folder + fileName).c_str()) == 0;
     if (!deleted) LogError(kModule, kLineDeleteFailed);
 
     auto entry = m_profiles.begin();

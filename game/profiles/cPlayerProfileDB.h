@@ -31,7 +31,7 @@ public:
     cPlayerProfile* GetProfile(int n);
     // The first of the first four profiles with this name (case-insensitive); null for null.
     cPlayerProfile* FindProfile(const wchar_t* name);
-    // Any profile with this name (case-insensitive); true for null.
+    // A profile with this name (case-insensitive; the store never holds more than four); true for null.
     bool Exists(const wchar_t* name);
     // Makes the named profile current, first saving the one that was current when save is set.
     void SelectProfile(const wchar_t* name, bool save);

@@ -132,6 +132,26 @@ TEST(Win32Files, GamePathsResolveWhateverTheCase) {
     ASSERT_EQ(chdir(cwd.c_str()), 0);
 }
 
+TEST(Win32Files, NewPathsKeepTheirNameInsideTheFolderThatExists) {
+    ScratchDir dir;
+    dir.Touch("data/Save/Old.txt", "x");
+    std::string cwd = fs::current_path().string();
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    struct Case {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"DATA/save/OLD.TXT", "data/Save/Old.txt"},  // exists: resolved whole
+        {"DATA\\SAVE\\New.txt", "data/Save/New.txt"},  // new: folder resolved, name as written
+        {"Missing/New.txt", "Missing/New.txt"},      // no such folder: as written
+        {"Loose.txt", "Loose.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::ResolvePathForCreate(c.path), c.expected) << c.path;
+    EXPECT_TRUE(CreateDirectoryW(L"DATA/SAVE/Slot1", nullptr));
+    EXPECT_TRUE(fs::is_directory(dir / "data/Save/Slot1"));
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+}
+
 FILETIME Now(int offsetSeconds) {
     int64_t ticks = ((int64_t)time(nullptr) + offsetSeconds + 11644473600LL) * 10000000LL;
     return FILETIME{(DWORD)(ticks & 0xFFFFFFFF), (DWORD)((uint64_t)ticks >> 32)};
