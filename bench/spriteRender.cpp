@@ -349,17 +349,20 @@ int main(int argc, char** argv) {
     printf("ratio       : %8.3f (target <= 1.25)\n", engineMs / directMs);
 
     // ---- picture loading ----
-    // The two alternate which goes first: whichever runs second finds the allocator's pages warm.
+    // The two alternate which goes first, and each frees what it made before the other runs, so
+    // that neither finds the allocator holding memory the other one still uses.
     const int loads = 20;
     double loadMs = 0, decodeMs = 0;
     std::wstring bigWide = platform::Utf8ToWide(big);
     for (int i = 0; i < loads; ++i) {
-        cTexture* t = resourceManager::Instance()->CreateTexture();
         auto load = [&]() {
+            cTexture* t = resourceManager::Instance()->CreateTexture();
             Clock::time_point t0 = Clock::now();
             t->Load(bigWide.c_str(), cTexture::FORMAT_A8R8G8B8, false);
             loadMs += Ms(Clock::now() - t0);
-            return t->GetD3DTexture() != nullptr;
+            bool loaded = t->GetD3DTexture() != nullptr;
+            resourceManager::Instance()->DestroyResource(t);
+            return loaded;
         };
         auto decode = [&]() {
             Clock::time_point t0 = Clock::now();
@@ -372,7 +375,6 @@ int main(int argc, char** argv) {
             fprintf(stderr, "load failed\n");
             return 1;
         }
-        resourceManager::Instance()->DestroyResource(t);
     }
     printf("1024x1024 PNG into a texture: %8.3f ms\n", loadMs / loads);
     printf("1024x1024 PNG decode alone  : %8.3f ms\n", decodeMs / loads);

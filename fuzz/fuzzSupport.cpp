@@ -1,10 +1,14 @@
 #include "fuzz/fuzzSupport.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/cLogger.h"
 #include "platform/crt.h"
 
 namespace fuzz {
@@ -15,29 +19,44 @@ void RemoveScratch() {
     std::error_code ignored;
     if (!g_scratch.empty()) std::filesystem::remove_all(g_scratch, ignored);
 }
+
+[[noreturn]] void SystemFailure(const char* what) {
+    std::perror(what);
+    std::abort();
+}
+}  // namespace
+
+void Prepare() { g_logger.SetPath(L"/dev/null"); }
+
+cMemoryFile::cMemoryFile(const char* name) : m_fd(memfd_create(name, MFD_CLOEXEC)) {
+    if (m_fd < 0) SystemFailure("memfd_create");
+    // Opening this path opens the memory file afresh, with its own position, like a file on disk.
+    m_path = "/proc/self/fd/" + std::to_string(m_fd);
+    m_widePath = platform::Utf8ToWide(m_path);
 }
 
-void Prepare() {
-    if (!g_scratch.empty()) return;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/twfuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        std::abort();
+cMemoryFile::~cMemoryFile() { close(m_fd); }
+
+void cMemoryFile::Set(const uint8_t* data, size_t size) {
+    if (ftruncate(m_fd, 0) != 0) SystemFailure("ftruncate");
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t wrote = pwrite(m_fd, data + done, size - done, (off_t)done);
+        if (wrote <= 0) SystemFailure("pwrite");
+        done += (size_t)wrote;
     }
+}
+
+std::string ScratchFolder() {
+    if (!g_scratch.empty()) return g_scratch;
+    const char* tmp = std::getenv("TMPDIR");
+    std::error_code ignored;
+    std::string base = std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm" : (tmp && *tmp ? tmp : "/tmp");
+    std::string pattern = base + "/twfuzz-XXXXXX";
+    if (!mkdtemp(pattern.data())) SystemFailure("mkdtemp");
     g_scratch = pattern;
     std::atexit(RemoveScratch);
-}
-
-std::string ScratchPath(const char* name) { return g_scratch + "/" + name; }
-
-std::wstring WideScratchPath(const char* name) { return platform::Utf8ToWide(ScratchPath(name)); }
-
-bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
+    return g_scratch;
 }
 
 void Fail(const char* what, const char* file, int line) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the fuzz targets share: a scratch folder for the files the readers open and a check that stops
-// the run with a message (libFuzzer then keeps the input as a crash).
+// What the fuzz targets share: files whose bytes live in memory, and a check that stops the run with
+// a message (libFuzzer then keeps the input as a crash).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,12 +25,34 @@ inline uint8_t SelectorOfCipher(int cipherType) {
 inline constexpr uint8_t kTextWholeLoad = 1;     // select the archive with its whole region loaded
 inline constexpr uint8_t kTextModeSubtract = 2;  // the archive's mode is 1 (subtract), else 0
 
-// Once per process: a private scratch folder is made (removed at exit).
+// A file that lives in memory (an anonymous memory file) but has a path, so the readers open it with
+// their own file code, as they open any file on disk, without a disk write per input. Each Set
+// replaces the whole content; the path stays the same for the life of the process.
+class cMemoryFile {
+public:
+    explicit cMemoryFile(const char* name);
+    ~cMemoryFile();
+    cMemoryFile(const cMemoryFile&) = delete;
+    cMemoryFile& operator=(const cMemoryFile&) = delete;
+
+    void Set(const uint8_t* data, size_t size);
+    const std::string& Path() const { return m_path; }
+    const wchar_t* WidePath() const { return m_widePath.c_str(); }
+
+private:
+    int m_fd;
+    std::string m_path;
+    std::wstring m_widePath;
+};
+
+// Once per process, from LLVMFuzzerInitialize: the game's log goes nowhere. The readers report every
+// bad input, and fuzzing feeds them little else; the log takes nothing from the input but the
+// reporting module and line, so nothing the fuzzer looks for is lost.
 void Prepare();
-// A file in the scratch folder.
-std::string ScratchPath(const char* name);
-std::wstring WideScratchPath(const char* name);
-bool WriteFile(const std::string& path, const uint8_t* data, size_t size);
+
+// Once per process: a private scratch folder in memory (/dev/shm where there is one, else TMPDIR),
+// removed at exit, for the few readers that also write (a profile saved and read back).
+std::string ScratchFolder();
 
 [[noreturn]] void Fail(const char* what, const char* file, int line);
 

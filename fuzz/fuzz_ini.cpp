@@ -10,7 +10,6 @@
 #include "engine/core/cIniFileReader.h"
 #include "engine/core/cStringTable.h"
 #include "fuzz/fuzzSupport.h"
-#include "platform/crt.h"
 
 namespace {
 // Every ReadLine that answers takes at least one unit, so a file of n units gives at most n lines.
@@ -25,24 +24,26 @@ int ReadAll(cIniFileReader& reader, int units, std::vector<std::wstring>* keys) 
     }
     return lines;
 }
+
+fuzz::cMemoryFile* g_file;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Prepare();
+    g_file = new fuzz::cMemoryFile("input.ini");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const int cipherType = fuzz::CipherFromSelector(data[0]);
-    const std::string path = fuzz::ScratchPath("input.ini");
-    if (!fuzz::WriteFile(path, data + 1, size - 1)) return 0;
-    const std::wstring widePath = platform::Utf8ToWide(path);
+    g_file->Set(data + 1, size - 1);
+    const wchar_t* widePath = g_file->WidePath();
 
     // The reader's buffers are large; keep them off the stack as the game does.
     auto reader = std::make_unique<cIniFileReader>();
     const int units = (int)((size - 1) / 2);
-    if (!reader->Open(widePath.c_str(), cipherType)) {
+    if (!reader->Open(widePath, cipherType)) {
         FUZZ_CHECK(units == 0);
         FUZZ_CHECK(reader->ReadLine() == nullptr);
         return 0;
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Tables read their files plain: line for line what a plain read delivers.
     auto table = std::make_unique<cStringTable>();
-    FUZZ_CHECK(table->LoadWithBreaks(widePath.c_str(), L'^'));
+    FUZZ_CHECK(table->LoadWithBreaks(widePath, L'^'));
     if (cipherType == CIPHER_NONE) FUZZ_CHECK(table->GetCount() == lines);
     for (const std::wstring& key : keys) {
         const wchar_t* text = table->Find(key.c_str());

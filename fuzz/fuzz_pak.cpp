@@ -37,19 +37,21 @@ void CheckExtracted(const cPAKFile& archive, uint32_t got, const std::vector<uin
         FUZZ_CHECK(std::memcmp(archive.GetFileData(), expected.data(), got) == 0);
     }
 }
+
+fuzz::cMemoryFile* g_file;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Prepare();
+    g_file = new fuzz::cMemoryFile("input.pak");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = fuzz::ScratchPath("input.pak");
-    if (!fuzz::WriteFile(path, data, size)) return 0;
+    g_file->Set(data, size);
 
     auto archive = std::make_unique<cPAKFile>();
-    if (!archive->OpenNarrow(path.c_str())) {
+    if (!archive->OpenNarrow(g_file->Path().c_str())) {
         FUZZ_CHECK(archive->GetEntryCount() == 0);
         FUZZ_CHECK(archive->LoadWhole() == 0);
         return 0;

@@ -1,15 +1,15 @@
 // The unit text reader on arbitrary files, over every cipher type. Input: a cipher selector byte, a
 // flags byte (whole load, archive mode), the archive key, then the file's bytes. The same bytes are
-// read from disk and from inside an archive (selected through the archive manager, as the game does);
-// both reads must give the same units, and those units must be the file's units with the first mark
-// turned into a line feed, deciphered, and every carriage return turned into a line feed.
+// read as a file of their own and from inside an archive (selected through the archive manager, as
+// the game does); both reads must give the same units, and those units must be the file's units with
+// the first mark turned into a line feed, deciphered, and every carriage return turned into a line
+// feed.
 #include <string>
 #include <vector>
 
 #include "engine/core/cFileReader.h"
 #include "engine/core/cPAKFileManager.h"
 #include "fuzz/fuzzSupport.h"
-#include "platform/crt.h"
 #include "tools/lib/PakBuilder.h"
 
 namespace {
@@ -48,12 +48,17 @@ void ReadAndCheck(const wchar_t* path, int cipherType, const std::vector<uint16_
     reader.Seek(reader.GetCount() + 7);
     FUZZ_CHECK(!reader.HasMore());
 }
+
+fuzz::cMemoryFile* g_text;
+fuzz::cMemoryFile* g_archive;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Prepare();
+    g_text = new fuzz::cMemoryFile("text.txt");
+    g_archive = new fuzz::cMemoryFile("text.pak");
     // Listed once, empty; every input re-opens it with new content.
-    g_pakFileManager.AddPAK(fuzz::WideScratchPath("text.pak").c_str());
+    g_pakFileManager.AddPAK(g_archive->WidePath());
     return 0;
 }
 
@@ -75,19 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (cipherType != CIPHER_DOUBLE_ADD || plain < 0x8000) FUZZ_CHECK(unit == plain);
     }
 
-    const std::string diskPath = fuzz::ScratchPath("text.txt");
-    if (!fuzz::WriteFile(diskPath, bytes, count)) return 0;
-    ReadAndCheck(platform::Utf8ToWide(diskPath).c_str(), cipherType, expected);
+    g_text->Set(bytes, count);
+    ReadAndCheck(g_text->WidePath(), cipherType, expected);
 
     // Inside an archive the folders of the path play no part and the name's case does not matter.
     twtools::PakBuilder builder((flags & fuzz::kTextModeSubtract) ? 1 : 0, key);
     builder.Add("other.txt", std::vector<uint8_t>(bytes, bytes + count / 3));
     builder.Add("text.txt", std::vector<uint8_t>(bytes, bytes + count));
-    const std::wstring pakPath = fuzz::WideScratchPath("text.pak");
-    if (!twtools::WriteBytes(platform::WideToUtf8(pakPath), builder.Build())) return 0;
-    cPAKFile* archive = g_pakFileManager.FindPAK(pakPath.c_str());
-    FUZZ_CHECK(archive && archive->Open(pakPath.c_str()));
-    FUZZ_CHECK(g_pakFileManager.SelectPAK(pakPath.c_str(), (flags & fuzz::kTextWholeLoad) != 0));
+    const std::vector<uint8_t> archiveBytes = builder.Build();
+    g_archive->Set(archiveBytes.data(), archiveBytes.size());
+    cPAKFile* archive = g_pakFileManager.FindPAK(g_archive->WidePath());
+    FUZZ_CHECK(archive && archive->Open(g_archive->WidePath()));
+    FUZZ_CHECK(g_pakFileManager.SelectPAK(g_archive->WidePath(), (flags & fuzz::kTextWholeLoad) != 0));
     ReadAndCheck(L"data/Text/TEXT.TXT", cipherType, expected);
     if (flags & fuzz::kTextWholeLoad) {
         // Taken once from a whole load: a second read finds nothing.

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cwctype>
 #include <dirent.h>
+#include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -340,17 +341,24 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
     for (char c : m)
         if (c != 't') cleaned += c;  // text mode means nothing on Linux; callers write "\r\n" themselves
     // Creating a file: the folder resolves case-insensitively, the file name stays as given.
-    std::string resolved = cleaned.find('r') == std::string::npos
-                               ? platform::ResolvePathForCreate(platform::WideToUtf8(path))
-                               : platform::ResolvePath(path);
-    FILE* file = fopen(resolved.c_str(), cleaned.c_str());
+    if (cleaned.find('r') == std::string::npos)
+        return fopen(platform::ResolvePathForCreate(platform::WideToUtf8(path)).c_str(), cleaned.c_str());
+    // Reading takes regular files only. A pipe or device under a file's name would block the open or
+    // the reads forever, and Linux opens a folder too, which Windows refuses; the game expects that.
+    // Opened without blocking, checked, then switched back to blocking reads.
+    const int access = cleaned.find('+') == std::string::npos ? O_RDONLY : O_RDWR;
+    int fd = open(platform::ResolvePath(path).c_str(), access | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat st;
-    if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {
-        // Linux opens a folder for reading; Windows refuses, and the game expects that.
-        fclose(file);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
         errno = EACCES;
         return nullptr;
     }
+    FILE* file = nullptr;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) file = fdopen(fd, cleaned.c_str());
+    if (!file) close(fd);
     return file;
 }
 

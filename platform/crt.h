@@ -53,6 +53,6 @@ std::string ResolvePathForCreate(const std::string& utf8Path);
 }
 
 // Wide-path fopen: the mode as on Windows ("rb", "wb", "ab", "a", "r", "w", "rt", "wt"); text mode adds nothing on Linux.
-// A folder cannot be opened as a file, as on Windows.
+// Reading opens regular files only: a folder (as on Windows), a pipe or a device is refused at once.
 FILE* _wfopen(const wchar_t* path, const wchar_t* mode);
 int _wremove(const wchar_t* path);

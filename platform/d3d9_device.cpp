@@ -2,6 +2,7 @@
 // The back buffer is a target texture; Present stretches it over the window.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include "platform/d3d_internal.h"
 #include "platform/sdl_bridge.h"
 
@@ -356,10 +357,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
 // ---------------------------------------------------------------------------------------------
 // Resources
 
-HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                              IDirect3DTexture9** texture, HANDLE*) {
-    if (!texture) return D3DERR_INVALIDCALL;
-    *texture = nullptr;
+HRESULT Device::CheckTextureDesc(UINT width, UINT height, UINT levels, D3DFORMAT format) {
     // One level only: the game asks for one, and nothing here draws with mipmaps.
     if (width == 0 || height == 0 || width > 8192 || height > 8192 || levels > 1) return D3DERR_INVALIDCALL;
     if (format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8 && format != D3DFMT_R5G6B5)
@@ -368,7 +366,30 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 &&
         ((int)width > info.max_texture_width || (int)height > info.max_texture_height))
         return D3DERR_INVALIDCALL;
-    *texture = new Texture(this, width, height, format, usage, pool);
+    return D3D_OK;
+}
+
+HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                              IDirect3DTexture9** texture, HANDLE*) {
+    if (!texture) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    HRESULT hr = CheckTextureDesc(width, height, levels, format);
+    if (FAILED(hr)) return hr;
+    PixelStore pixels((size_t)width * height, format == D3DFMT_A8R8G8B8 ? 0u : 0xff000000u);
+    if (pixels.Failed()) return E_OUTOFMEMORY;
+    *texture = new Texture(this, width, height, format, usage, pool, std::move(pixels));
+    return D3D_OK;
+}
+
+HRESULT Device::CreateTextureFrom(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool, PixelStore pixels,
+                                  IDirect3DTexture9** texture) {
+    if (!texture) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    HRESULT hr = CheckTextureDesc(width, height, 1, format);
+    if (FAILED(hr)) return hr;
+    if (pixels.Failed()) return E_OUTOFMEMORY;
+    if (pixels.size() != (size_t)width * height) return D3DERR_INVALIDCALL;
+    *texture = new Texture(this, width, height, format, 0, pool, std::move(pixels));
     return D3D_OK;
 }
 

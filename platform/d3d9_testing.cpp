@@ -108,7 +108,7 @@ bool ReadTexturePixels(IDirect3DTexture9* texture, std::vector<uint32_t>& pixels
     if (!t) return false;
     width = (int)t->Width();
     height = (int)t->Height();
-    pixels = t->Pixels();
+    pixels.assign(t->Pixels().begin(), t->Pixels().end());
     return true;
 }
 

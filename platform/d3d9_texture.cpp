@@ -1,7 +1,9 @@
 // Textures and vertex buffers of the Direct3D layer. A texture's truth is its CPU copy in ARGB;
 // the SDL texture is a cache of it, rebuilt whenever it is missing or stale.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include "platform/d3d_internal.h"
 
 namespace platform::d3d {
@@ -20,9 +22,57 @@ uint32_t FromR5G6B5(uint16_t c) {
 }
 }  // namespace
 
-Texture::Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool)
+PixelStore::PixelStore(size_t count, uint32_t fill) : size_(count), release_(std::free) {
+    if (count == 0) return;
+    // calloc leaves fresh pages untouched until they are written.
+    data_ = static_cast<uint32_t*>(fill == 0 ? std::calloc(count, sizeof(uint32_t))
+                                             : std::malloc(count * sizeof(uint32_t)));
+    if (data_ && fill != 0) std::fill(data_, data_ + count, fill);
+}
+
+PixelStore PixelStore::Uninitialised(size_t count) {
+    PixelStore s;
+    s.size_ = count;
+    s.release_ = std::free;
+    if (count != 0) s.data_ = static_cast<uint32_t*>(std::malloc(count * sizeof(uint32_t)));
+    return s;
+}
+
+PixelStore PixelStore::Adopt(uint32_t* pixels, size_t count, Release release) {
+    PixelStore s;
+    s.data_ = pixels;
+    s.size_ = count;
+    s.release_ = release;
+    return s;
+}
+
+PixelStore::PixelStore(PixelStore&& o) noexcept : data_(o.data_), size_(o.size_), release_(o.release_) {
+    o.data_ = nullptr;
+    o.size_ = 0;
+}
+
+PixelStore& PixelStore::operator=(PixelStore&& o) noexcept {
+    if (this != &o) {
+        if (data_ && release_) release_(data_);
+        data_ = o.data_;
+        size_ = o.size_;
+        release_ = o.release_;
+        o.data_ = nullptr;
+        o.size_ = 0;
+    }
+    return *this;
+}
+
+PixelStore::~PixelStore() {
+    if (data_ && release_) release_(data_);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Texture::Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
+                 PixelStore pixels)
     : device_(device), width_(width), height_(height), format_(format), usage_(usage), pool_(pool),
-      pixels_((size_t)width * height, format == D3DFMT_A8R8G8B8 ? 0u : 0xff000000u) {
+      pixels_(std::move(pixels)) {
     if (device_) device_->Register(this);
 }
 

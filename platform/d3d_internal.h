@@ -3,6 +3,7 @@
 // d3d9_*.cpp and d3dx9_*.cpp files. Not for engine/ or game/.
 #include <SDL.h>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -77,10 +78,47 @@ struct DeviceState {
 // The default states of a freshly created or reset device, as on Windows.
 void SetDefaultState(DeviceState& state, UINT backBufferWidth, UINT backBufferHeight);
 
+// The memory of a texture's CPU copy: allocated here, or a decoded picture's own buffer taken over,
+// so that loading a picture touches one buffer of that size instead of two.
+class PixelStore {
+public:
+    using Release = void (*)(void*);
+    PixelStore() = default;
+    PixelStore(size_t count, uint32_t fill);
+    // For a writer that sets every texel itself.
+    static PixelStore Uninitialised(size_t count);
+    // Takes memory that release frees.
+    static PixelStore Adopt(uint32_t* pixels, size_t count, Release release);
+    PixelStore(PixelStore&& o) noexcept;
+    PixelStore& operator=(PixelStore&& o) noexcept;
+    PixelStore(const PixelStore&) = delete;
+    PixelStore& operator=(const PixelStore&) = delete;
+    ~PixelStore();
+
+    uint32_t* data() { return data_; }
+    const uint32_t* data() const { return data_; }
+    size_t size() const { return size_; }
+    // True when memory was wanted and none could be had.
+    bool Failed() const { return size_ != 0 && !data_; }
+    uint32_t* begin() { return data_; }
+    uint32_t* end() { return data_ + size_; }
+    const uint32_t* begin() const { return data_; }
+    const uint32_t* end() const { return data_ + size_; }
+    uint32_t& operator[](size_t i) { return data_[i]; }
+    const uint32_t& operator[](size_t i) const { return data_[i]; }
+
+private:
+    uint32_t* data_ = nullptr;
+    size_t size_ = 0;
+    Release release_ = nullptr;
+};
+
 class Texture final : public IDirect3DTexture9 {
 public:
     D3DLAYER_REFCOUNT
-    Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool);
+    // pixels: width * height texels, ARGB.
+    Texture(Device* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool,
+            PixelStore pixels);
 
     HRESULT GetDevice(IDirect3DDevice9** device) override;
     D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
@@ -93,7 +131,7 @@ public:
     UINT Height() const { return height_; }
     D3DFORMAT Format() const { return format_; }
     // The CPU copy, ARGB. Writers call PixelsChanged afterwards.
-    std::vector<uint32_t>& Pixels() { return pixels_; }
+    PixelStore& Pixels() { return pixels_; }
     void PixelsChanged();
 
     // The SDL texture for drawing (made or updated on demand); the silhouette variant has white
@@ -115,7 +153,7 @@ private:
     D3DFORMAT format_;
     DWORD usage_;
     D3DPOOL pool_;
-    std::vector<uint32_t> pixels_;
+    PixelStore pixels_;
     SDL_Texture* sdl_ = nullptr;
     SDL_Texture* silhouette_ = nullptr;
     SDL_ScaleMode scale_ = SDL_ScaleModeNearest;
@@ -163,6 +201,10 @@ public:
                           IDirect3DTexture9** texture, HANDLE* sharedHandle) override;
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                IDirect3DVertexBuffer9** vertexBuffer, HANDLE* sharedHandle) override;
+    // CreateTexture with the texels already made (width * height of them, ARGB): a picture loader
+    // hands over its decoded pixels rather than having a blank copy made and then overwritten.
+    HRESULT CreateTextureFrom(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool, PixelStore pixels,
+                              IDirect3DTexture9** texture);
     HRESULT BeginScene() override;
     HRESULT EndScene() override;
     HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) override;
@@ -210,6 +252,7 @@ private:
     static int SDLCALL EventWatch(void* userdata, SDL_Event* event);
     SDL_BlendMode BlendModeFor(DWORD src, DWORD dst);
     void ApplyClip();
+    HRESULT CheckTextureDesc(UINT width, UINT height, UINT levels, D3DFORMAT format);
 
     SDL_Window* window_ = nullptr;
     HWND hwnd_ = nullptr;

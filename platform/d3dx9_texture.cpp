@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include "platform/crt.h"
 #include "platform/d3d_internal.h"
 
@@ -78,12 +79,13 @@ uint32_t PixelAt(const SDL_Surface* s, int x, int y) {
                                               (size_t)x * 4);
 }
 
-// Fills a w x h image from the picture: unscaled at the top-left, nearest texel, or bilinear.
-void Resample(const SDL_Surface* src, UINT w, UINT h, DWORD filter, std::vector<uint32_t>& out) {
-    out.assign((size_t)w * h, 0);
+// Fills a w x h image from the picture: unscaled at the top-left (transparent black around it),
+// nearest texel, or bilinear.
+void Resample(const SDL_Surface* src, UINT w, UINT h, DWORD filter, uint32_t* out) {
     const int sw = src->w, sh = src->h;
     DWORD kind = filter == D3DX_DEFAULT ? D3DX_FILTER_TRIANGLE : (filter & 0xff);
     if (kind == D3DX_FILTER_NONE || ((int)w == sw && (int)h == sh)) {
+        std::fill(out, out + (size_t)w * h, 0u);
         for (int y = 0; y < std::min<int>(sh, (int)h); ++y)
             for (int x = 0; x < std::min<int>(sw, (int)w); ++x) out[(size_t)y * w + x] = PixelAt(src, x, y);
         return;
@@ -117,14 +119,52 @@ void Resample(const SDL_Surface* src, UINT w, UINT h, DWORD filter, std::vector<
     }
 }
 
-// Straight into the texels when no resampling is needed: one conversion pass, which is most of what
-// loading costs beyond the decoding itself.
-// (A colour-keyed picture takes the surface conversion, which turns its key into transparency.)
-bool CopyUnscaled(Decoded& image, std::vector<uint32_t>& pixels) {
+// A colour-keyed picture takes the surface conversion, which turns its key into transparency.
+bool PlainTexels(SDL_Surface* s) {
+    return !s->format->palette && !SDL_MUSTLOCK(s) && !SDL_HasColorKey(s);
+}
+
+// The decoded buffer itself becomes the texels when it has their size already (32-bit, 8 bits a
+// channel, rows packed): its channels are put into ARGB order in place and the texture takes it
+// over. Loading then writes one picture-sized buffer instead of two, and fresh memory is most of
+// what loading costs beyond the decoding. An empty store when the picture does not qualify.
+platform::d3d::PixelStore TakeDecoded(Decoded& image) {
     SDL_Surface* s = image.source.get();
-    if (s->format->palette || SDL_MUSTLOCK(s) || SDL_HasColorKey(s)) return false;
-    return SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
-                             pixels.data(), s->w * 4) == 0;
+    const SDL_PixelFormat* f = s->format;
+    if (!PlainTexels(s) || (s->flags & SDL_PREALLOC) || f->BytesPerPixel != 4 || s->pitch != s->w * 4 ||
+        f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss))
+        return {};
+    uint32_t* texels = static_cast<uint32_t*>(s->pixels);
+    const size_t count = (size_t)s->w * (size_t)s->h;
+    if (f->format == SDL_PIXELFORMAT_ABGR8888) {
+        // What a PNG with alpha decodes to: swap red and blue.
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t p = texels[i];
+            texels[i] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+        }
+    } else if (f->format != SDL_PIXELFORMAT_ARGB8888) {
+        const uint32_t rs = f->Rshift, gs = f->Gshift, bs = f->Bshift, as = f->Ashift;
+        const uint32_t keepAlpha = f->Amask ? 0xffu : 0u, opaque = f->Amask ? 0u : 0xffu;
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t p = texels[i];
+            texels[i] = ((((p >> as) & keepAlpha) | opaque) << 24) | (((p >> rs) & 0xff) << 16) |
+                        (((p >> gs) & 0xff) << 8) | ((p >> bs) & 0xff);
+        }
+    }
+    platform::d3d::PixelStore::Release release = (s->flags & SDL_SIMD_ALIGNED) ? SDL_SIMDFree : SDL_free;
+    s->pixels = nullptr;  // freeing the surface now leaves them alone
+    return platform::d3d::PixelStore::Adopt(texels, count, release);
+}
+
+// Converts the picture straight into the texels (one pass, no blank copy first).
+platform::d3d::PixelStore ConvertDecoded(Decoded& image) {
+    SDL_Surface* s = image.source.get();
+    if (!PlainTexels(s)) return {};
+    auto pixels = platform::d3d::PixelStore::Uninitialised((size_t)s->w * (size_t)s->h);
+    if (pixels.Failed() || SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                                             SDL_PIXELFORMAT_ARGB8888, pixels.data(), s->w * 4) != 0)
+        return {};
+    return pixels;
 }
 
 HRESULT CreateFromDecoded(IDirect3DDevice9* device, Decoded& image, UINT width, UINT height, D3DFORMAT format,
@@ -140,27 +180,27 @@ HRESULT CreateFromDecoded(IDirect3DDevice9* device, Decoded& image, UINT width, 
     if (w > (UINT)kMaxSide || h > (UINT)kMaxSide) return D3DXERR_INVALIDDATA;
     if (format == D3DFMT_UNKNOWN || format == D3DFMT_FROM_FILE || (DWORD)format == D3DX_DEFAULT)
         format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-    IDirect3DTexture9* created = nullptr;
-    HRESULT hr = device->CreateTexture(w, h, 1, 0, format, pool, &created, nullptr);
-    if (FAILED(hr)) return hr;
-    platform::d3d::Texture* t = platform::d3d::AsTexture(created);
-    if (!t) {
-        created->Release();
-        return D3DERR_INVALIDCALL;
+    platform::d3d::Device* target = platform::d3d::AsDevice(device);
+    if (!target) return D3DERR_INVALIDCALL;
+    platform::d3d::PixelStore pixels;
+    if (w == sw && h == sh) {
+        pixels = TakeDecoded(image);
+        if (!pixels.data()) pixels = ConvertDecoded(image);
     }
-    std::vector<uint32_t>& pixels = t->Pixels();
-    if (w != sw || h != sh || !CopyUnscaled(image, pixels)) {
+    if (!pixels.data()) {
         const SDL_Surface* argb = image.Argb();
-        if (!argb) {
-            created->Release();
-            return D3DXERR_INVALIDDATA;
-        }
-        Resample(argb, w, h, filter, pixels);
+        if (!argb) return D3DXERR_INVALIDDATA;
+        pixels = platform::d3d::PixelStore::Uninitialised((size_t)w * h);
+        if (pixels.Failed()) return E_OUTOFMEMORY;
+        Resample(argb, w, h, filter, pixels.data());
     }
     if (colorKey != 0)
         for (uint32_t& p : pixels)
             if (p == colorKey) p = 0;
-    t->PixelsChanged();
+    IDirect3DTexture9* created = nullptr;
+    HRESULT hr = target->CreateTextureFrom(w, h, format, pool, std::move(pixels), &created);
+    if (FAILED(hr)) return hr;
+    platform::d3d::AsTexture(created)->PixelsChanged();
     *texture = created;
     return D3D_OK;
 }

@@ -41,6 +41,10 @@ constexpr const char* kDefaultFallbackFont = "/usr/share/fonts/truetype/dejavu/D
 // Turns one SDL event into window messages on the queue, as PeekMessageW does with every event it
 // reads. Tests feed events through here (or SDL_PushEvent) to check the translation.
 void TranslateSdlEvent(const SDL_Event& event);
+// SIGINT and SIGTERM become a close request: the first PeekMessageW once the main window exists posts
+// WM_CLOSE to it, so a request that comes during start-up still ends the run as the close box does.
+// main() installs this first thing; making a window installs it too. ShutdownWindows() undoes it.
+void InstallCloseSignalHandlers();
 // Test seam: the same as a SIGINT/SIGTERM arriving (the next PeekMessageW posts WM_CLOSE).
 void RaiseCloseSignalForTest();
 }

@@ -12,24 +12,61 @@ constexpr float kFraction = 1.0f / 4294967296.0f;
 
 // One frame of the source as two floats in int16 scale (mono is copied to both sides).
 template <int Bits, int Channels>
-inline void ReadFrame(const uint8_t* base, size_t frame, float& left, float& right) {
+inline void ReadFrame(const uint8_t* p, float& left, float& right) {
     if constexpr (Bits == 16) {
         int16_t s[Channels];
-        std::memcpy(s, base + frame * Channels * 2, sizeof(s));
+        std::memcpy(s, p, sizeof(s));
         left = s[0];
         right = Channels == 2 ? s[Channels - 1] : left;
     } else {
-        const uint8_t* p = base + frame * Channels;
         left = (float(p[0]) - 128.0f) * 256.0f;
         right = Channels == 2 ? (float(p[Channels - 1]) - 128.0f) * 256.0f : left;
     }
 }
 
+// Where the frames of a memory source are read from: the data, or the loop head and tail that
+// stand for its ends while it loops.
+struct MemoryLayout {
+    const uint8_t* data;
+    const uint8_t* head;
+    const uint8_t* tail;
+    size_t frameBytes;
+    size_t total;
+    size_t headFrames;
+    size_t tailStart;  // the first frame the tail stands for; `total` without a tail
+
+    explicit MemoryLayout(const PcmData& pcm)
+        : data(pcm.bytes.data()),
+          head(pcm.loopHead.data()),
+          tail(pcm.loopTail.data()),
+          frameBytes(pcm.FrameBytes()),
+          total(pcm.Frames()) {
+        // Patches that do not fit the data are left out rather than read past.
+        headFrames = std::min(frameBytes ? pcm.loopHead.size() / frameBytes : 0, total);
+        const size_t tailFrames = std::min(frameBytes ? pcm.loopTail.size() / frameBytes : 0, total - headFrames);
+        tailStart = total - tailFrames;
+    }
+
+    // The bytes of frame f, and in `runEnd` the end of the run of frames that follow it there.
+    const uint8_t* Locate(size_t f, bool loop, bool wrapped, size_t& runEnd) const {
+        if (wrapped && f < headFrames) {
+            runEnd = headFrames;
+            return head + f * frameBytes;
+        }
+        if (loop && f >= tailStart) {
+            runEnd = total;
+            return tail + (f - tailStart) * frameBytes;
+        }
+        runEnd = loop ? tailStart : total;
+        return data + f * frameBytes;
+    }
+};
+
 template <int Bits, int Channels>
 void MixMemory(Voice& voice, float* acc, int frames, float gainLeft, float gainRight) {
-    const PcmData& pcm = *voice.pcm;
-    const uint8_t* base = pcm.bytes.data();
-    const size_t total = pcm.Frames();
+    constexpr size_t kFrameBytes = size_t(Channels) * size_t(Bits / 8);
+    const MemoryLayout layout(*voice.pcm);
+    const size_t total = layout.total;
     if (total == 0) {
         voice.active = false;
         return;
@@ -45,15 +82,18 @@ void MixMemory(Voice& voice, float* acc, int frames, float gainLeft, float gainR
                 break;
             }
             pos %= end;
+            voice.wrapped = true;
         }
         if (step == kOne) {
             // The usual case: the data is already at the output rate.
             size_t f = size_t(pos >> 32);
-            int n = (int)std::min<size_t>(size_t(frames - i), total - f);
+            size_t runEnd = total;
+            const uint8_t* p = layout.Locate(f, voice.loop, voice.wrapped, runEnd);
+            int n = (int)std::min<size_t>(size_t(frames - i), runEnd - f);
             float* a = acc + 2 * i;
             for (int k = 0; k < n; ++k) {
                 float l, r;
-                ReadFrame<Bits, Channels>(base, f + k, l, r);
+                ReadFrame<Bits, Channels>(p + size_t(k) * kFrameBytes, l, r);
                 a[2 * k] += l * gainLeft;
                 a[2 * k + 1] += r * gainRight;
             }
@@ -62,11 +102,15 @@ void MixMemory(Voice& voice, float* acc, int frames, float gainLeft, float gainR
         } else {
             while (i < frames && pos < end) {
                 size_t f = size_t(pos >> 32);
-                size_t g = f + 1 < total ? f + 1 : (voice.loop ? 0 : f);
+                // The frame after the last one is the first again when looping.
+                const bool last = f + 1 >= total;
+                size_t g = !last ? f + 1 : (voice.loop ? 0 : f);
+                size_t unused;
                 float t = float(pos & 0xffffffffu) * kFraction;
                 float l0, r0, l1, r1;
-                ReadFrame<Bits, Channels>(base, f, l0, r0);
-                ReadFrame<Bits, Channels>(base, g, l1, r1);
+                ReadFrame<Bits, Channels>(layout.Locate(f, voice.loop, voice.wrapped, unused), l0, r0);
+                const bool gWrapped = voice.wrapped || (last && voice.loop);
+                ReadFrame<Bits, Channels>(layout.Locate(g, voice.loop, gWrapped, unused), l1, r1);
                 acc[2 * i] += (l0 + (l1 - l0) * t) * gainLeft;
                 acc[2 * i + 1] += (r0 + (r1 - r0) * t) * gainRight;
                 pos += step;
@@ -124,28 +168,15 @@ void Mixer::MixVoice(Voice& voice, float* acc, int frames) {
     const float gr = gain * voice.gainRight;
 
     if (voice.stream) {
+        // The source runs on through its loop point itself, so that a converter inside it sees
+        // one continuous signal there.
         float* tmp = scratch_.data() + 2 * kBlock;
-        int done = 0;
-        bool rewound = false;
-        while (done < frames) {
-            int want = frames - done;
-            int got = voice.stream->Read(tmp, want);
-            for (int k = 0; k < got; ++k) {
-                acc[2 * (done + k)] += tmp[2 * k] * gl;
-                acc[2 * (done + k) + 1] += tmp[2 * k + 1] * gr;
-            }
-            done += got;
-            if (got > 0) rewound = false;
-            if (got < want) {
-                // An empty stream that loops would spin here for ever: the second empty read ends it.
-                if (!voice.loop || rewound) {
-                    voice.active = false;
-                    return;
-                }
-                voice.stream->Seek(0);
-                rewound = true;
-            }
+        int got = voice.stream->Read(tmp, frames, voice.loop);
+        for (int k = 0; k < got; ++k) {
+            acc[2 * k] += tmp[2 * k] * gl;
+            acc[2 * k + 1] += tmp[2 * k + 1] * gr;
         }
+        if (got < frames) voice.active = false;
         return;
     }
     if (!voice.pcm) {

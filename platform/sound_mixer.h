@@ -20,6 +20,12 @@ struct PcmData {
     int channels = 1;  // 1 or 2
     int bits = 16;     // 8 or 16
     int rate = kOutputRate;
+    // The first and the last frames as they sound while the data loops, where converting the
+    // rate made them differ from a single play (the converter saw silence beyond the ends). The
+    // head stands for the start after every wrap, the tail for the end while looping; empty when
+    // the data loops as it is.
+    std::vector<uint8_t> loopHead;
+    std::vector<uint8_t> loopTail;
     size_t FrameBytes() const { return (size_t)channels * (size_t)(bits / 8); }
     size_t Frames() const { return FrameBytes() ? bytes.size() / FrameBytes() : 0; }
 };
@@ -29,8 +35,10 @@ struct PcmData {
 class StreamSource {
 public:
     virtual ~StreamSource() = default;
-    // Fills up to `frames` stereo frames (int16 scale); fewer only at the end of the data.
-    virtual int Read(float* stereo, int frames) = 0;
+    // Fills up to `frames` stereo frames (int16 scale). With `loop` the start follows the end as
+    // one unbroken signal; fewer frames come only at the end of the data when not looping, or
+    // when the data is empty.
+    virtual int Read(float* stereo, int frames, bool loop) = 0;
     // Moves to a frame of the source's own rate; clamps to the end.
     virtual void Seek(uint64_t frame) = 0;
     virtual uint64_t Tell() const = 0;  // frames of the source's own rate
@@ -50,6 +58,7 @@ struct Voice {
     const PcmData* pcm = nullptr;
     uint64_t position = 0;  // frames of `pcm`, 32.32 fixed point
     uint64_t step = uint64_t(1) << 32;
+    bool wrapped = false;   // looped back to the start at least once since it was started
 
     // Stream source.
     StreamSource* stream = nullptr;

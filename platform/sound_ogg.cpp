@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "platform/crt.h"
@@ -35,7 +36,7 @@ struct Reader {
             return true;
         }
         if (source.path.empty()) return false;
-        file = std::fopen(platform::ResolvePath(source.path).c_str(), "rb");
+        file = _wfopen(platform::Utf8ToWide(source.path).c_str(), L"rb");
         return file != nullptr;
     }
 };
@@ -105,6 +106,25 @@ namespace {
 // after the data and the result is cut to the length the data should have.
 size_t ResamplerPadFrames(int rate) { return std::max<size_t>(2048, size_t(rate) / 20); }
 
+// Frames of the rate that last a whole number of output frames: the converter keeps no part of
+// an output frame from one put to the next, so each put must end on this grid or the signal
+// jumps there and drifts.
+size_t RateGrid(int rate) {
+    size_t a = size_t(rate), b = size_t(kOutputRate);
+    while (b) {
+        size_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return size_t(rate) / a;
+}
+
+// The grid puts are cut to; an odd rate whose grid is longer than this is put as it comes.
+size_t PutGrid(int rate) {
+    const size_t grid = RateGrid(rate);
+    return grid <= 4096 ? grid : 1;
+}
+
 uint64_t OutputFramesFor(uint64_t frames, int rate) {
     return (frames * kOutputRate + uint64_t(rate) / 2) / uint64_t(rate);
 }
@@ -116,33 +136,79 @@ const uint8_t* Silence() {
 }
 }  // namespace
 
+namespace {
+// Converts `frames` frames of 16-bit PCM to the output rate and keeps the first `want` frames.
+bool ConvertRate(const uint8_t* data, size_t frames, int channels, int rate, size_t want, std::vector<uint8_t>* out) {
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_S16LSB, (Uint8)channels, rate, AUDIO_S16LSB, (Uint8)channels, kOutputRate);
+    if (!stream) return false;
+    const size_t frameBytes = size_t(channels) * 2;
+    const size_t bytes = frames * frameBytes;
+    const size_t chunk = (size_t(1) << 18) / PutGrid(rate) * PutGrid(rate) * frameBytes;
+    bool ok = true;
+    for (size_t off = 0; ok && off < bytes; off += chunk) {
+        size_t n = std::min(chunk, bytes - off);
+        ok = SDL_AudioStreamPut(stream, data + off, (int)n) == 0;
+    }
+    ok = ok && SDL_AudioStreamPut(stream, Silence(), (int)(ResamplerPadFrames(rate) * frameBytes)) == 0;
+    ok = ok && SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        out->resize((size_t)std::max(0, SDL_AudioStreamAvailable(stream)));
+        int got = out->empty() ? 0 : SDL_AudioStreamGet(stream, out->data(), (int)out->size());
+        ok = got >= 0;
+        out->resize(ok ? std::min(want * frameBytes, (size_t)got - (size_t)got % frameBytes) : 0);
+    }
+    SDL_FreeAudioStream(stream);
+    return ok;
+}
+
+// Output frames on each side of the loop point that the converter's filter can reach, with room:
+// its reach is a few frames of the slower of the two rates.
+constexpr size_t kSeamFrames = 256;
+// Frames of the file's rate the converter is given beyond what it must get right.
+constexpr size_t kSeamContext = 128;
+
+// Converts the stretch around the loop point once more, with the end of the data running into its
+// start as it does while looping, and keeps the frames on each side as the loop head and tail of
+// `out` (already converted). The stretch starts at a frame that falls on an output frame, so that
+// both conversions sample the same instants.
+void MakeLoopPatches(const PcmData& in, PcmData* out) {
+    const size_t total = in.Frames(), outTotal = out->Frames();
+    const size_t seam = std::min(kSeamFrames, outTotal / 2);
+    if (seam == 0) return;
+    const size_t rate = size_t(in.rate);
+    const size_t context = (seam * rate + kOutputRate - 1) / kOutputRate + kSeamContext;
+    const size_t grid = RateGrid(in.rate);
+    const size_t start = total > context ? (total - context) / grid * grid : 0;
+    const size_t startOut = start * size_t(kOutputRate) / rate;
+    if (startOut + seam > outTotal) return;  // a conversion cut short: the ends stay as they are
+    const size_t frameBytes = in.FrameBytes();
+    const size_t stretchFrames = total - start + context;
+    std::vector<uint8_t> stretch(stretchFrames * frameBytes);
+    for (size_t i = 0; i < stretchFrames; ++i)
+        std::memcpy(stretch.data() + i * frameBytes, in.bytes.data() + ((start + i) % total) * frameBytes, frameBytes);
+    std::vector<uint8_t> converted;
+    const size_t loopPoint = outTotal - startOut;  // where the start follows in the converted stretch
+    if (!ConvertRate(stretch.data(), stretchFrames, in.channels, in.rate, loopPoint + seam, &converted)) return;
+    if (converted.size() < (loopPoint + seam) * frameBytes) return;
+    const uint8_t* c = converted.data();
+    out->loopTail.assign(c + (loopPoint - seam) * frameBytes, c + loopPoint * frameBytes);
+    out->loopHead.assign(c + loopPoint * frameBytes, c + (loopPoint + seam) * frameBytes);
+}
+}  // namespace
+
 bool ResampleToOutputRate(PcmData* pcm) {
     if (!pcm || pcm->bits != 16 || pcm->rate <= 0) return false;
     if (pcm->rate == kOutputRate) return true;
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16LSB, (Uint8)pcm->channels, pcm->rate, AUDIO_S16LSB,
-                                                 (Uint8)pcm->channels, kOutputRate);
-    if (!stream) return false;
-    const size_t frameBytes = pcm->FrameBytes();
-    const size_t chunk = frameBytes << 18;
-    bool ok = true;
-    for (size_t off = 0; ok && off < pcm->bytes.size(); off += chunk) {
-        size_t n = std::min(chunk, pcm->bytes.size() - off);
-        ok = SDL_AudioStreamPut(stream, pcm->bytes.data() + off, (int)n) == 0;
-    }
-    ok = ok && SDL_AudioStreamPut(stream, Silence(), (int)(ResamplerPadFrames(pcm->rate) * frameBytes)) == 0;
-    ok = ok && SDL_AudioStreamFlush(stream) == 0;
-    std::vector<uint8_t> out;
-    if (ok) {
-        out.resize((size_t)std::max(0, SDL_AudioStreamAvailable(stream)));
-        int got = out.empty() ? 0 : SDL_AudioStreamGet(stream, out.data(), (int)out.size());
-        ok = got >= 0;
-        size_t want = (size_t)OutputFramesFor(pcm->Frames(), pcm->rate) * frameBytes;
-        out.resize(ok ? std::min(want, (size_t)got - (size_t)got % frameBytes) : 0);
-    }
-    SDL_FreeAudioStream(stream);
-    if (!ok) return false;
-    pcm->bytes.swap(out);
-    pcm->rate = kOutputRate;
+    PcmData result;
+    result.channels = pcm->channels;
+    result.bits = 16;
+    result.rate = kOutputRate;
+    if (!ConvertRate(pcm->bytes.data(), pcm->Frames(), pcm->channels, pcm->rate,
+                     (size_t)OutputFramesFor(pcm->Frames(), pcm->rate), &result.bytes))
+        return false;
+    MakeLoopPatches(*pcm, &result);
+    *pcm = std::move(result);
     return true;
 }
 
@@ -201,9 +267,15 @@ struct OggStream::State {
     std::vector<uint8_t> pending;          // decoded, not yet delivered (file rate, file channels)
     size_t pendingPos = 0;
     bool ended = false;  // the decoder is exhausted (the resampler has been flushed)
-    uint64_t putFrames = 0;        // into the resampler since the last seek
+    uint64_t putFrames = 0;        // for the resampler since the last seek (carried ones too)
+    std::vector<uint8_t> carry;    // decoded frames short of the put grid, put with the next ones
+    size_t grid = 1;
     uint64_t deliveredFrames = 0;  // out of it since the last seek
     uint64_t outputLimit = 0;      // what it may deliver in all once ended
+    uint64_t turnFrames = 0;       // decoded since the last seek or loop point
+    // Output frames (counted like deliveredFrames) where a turn of a loop ends inside what the
+    // resampler holds: a voice that stops looping ends there.
+    std::deque<uint64_t> turnEnds;
     ~State() {
         if (resampler) SDL_FreeAudioStream(resampler);
         if (open) ov_clear(&vf);
@@ -222,6 +294,7 @@ std::unique_ptr<OggStream> OggStream::Open(const EncodedSource& source) {
     if (s->rate_ != kOutputRate) {
         st.resampler = SDL_NewAudioStream(AUDIO_S16LSB, (Uint8)s->channels_, s->rate_, AUDIO_F32SYS, 2, kOutputRate);
         if (!st.resampler) return nullptr;
+        st.grid = PutGrid(s->rate_);
     }
     st.pending.reserve(kPieceFrames * 4);
     return s;
@@ -238,40 +311,75 @@ bool OggStream::Decode() {
         return false;
     }
     st.pending.resize((size_t)got - (size_t)got % frameBytes);
+    st.turnFrames += st.pending.size() / frameBytes;
     return true;
 }
 
-int OggStream::Read(float* stereo, int frames) {
+bool OggStream::Rewind() {
+    State& st = *state_;
+    // A turn that gave nothing would spin for ever.
+    if (st.turnFrames == 0 || ov_pcm_seek(&st.vf, 0) != 0) return false;
+    st.turnFrames = 0;
+    return true;
+}
+
+int OggStream::Read(float* stereo, int frames, bool loop) {
+    return state_->resampler ? ReadConverted(stereo, frames, loop) : ReadDirect(stereo, frames, loop);
+}
+
+int OggStream::ReadDirect(float* stereo, int frames, bool loop) {
     State& st = *state_;
     const size_t frameBytes = size_t(channels_) * 2;
     int done = 0;
-    if (!st.resampler) {
-        while (done < frames) {
-            if (st.pendingPos >= st.pending.size()) {
-                if (st.ended || !Decode()) {
-                    st.ended = true;
-                    break;
-                }
+    bool restarted = false;
+    while (done < frames) {
+        if (st.pendingPos >= st.pending.size()) {
+            if (!st.ended && Decode()) continue;
+            st.ended = true;
+            // Nothing stands between the data and the output here: the start simply follows.
+            if (!loop || restarted) break;
+            Seek(0);
+            restarted = true;
+            continue;
+        }
+        size_t avail = (st.pending.size() - st.pendingPos) / frameBytes;
+        int n = (int)std::min<size_t>(size_t(frames - done), avail);
+        const uint8_t* p = st.pending.data() + st.pendingPos;
+        float* o = stereo + 2 * done;
+        for (int k = 0; k < n; ++k) {
+            int16_t s[2];
+            std::memcpy(s, p + k * frameBytes, frameBytes);
+            o[2 * k] = s[0];
+            o[2 * k + 1] = channels_ == 2 ? s[1] : s[0];
+        }
+        st.pendingPos += (size_t)n * frameBytes;
+        done += n;
+        restarted = false;
+    }
+    return done;
+}
+
+int OggStream::ReadConverted(float* stereo, int frames, bool loop) {
+    State& st = *state_;
+    const size_t frameBytes = size_t(channels_) * 2;
+    int done = 0;
+    bool restarted = false;
+    while (done < frames) {
+        if (!st.turnEnds.empty() && st.deliveredFrames >= st.turnEnds.front()) {
+            if (loop) {
+                st.turnEnds.pop_front();
                 continue;
             }
-            size_t avail = (st.pending.size() - st.pendingPos) / frameBytes;
-            int n = (int)std::min<size_t>(size_t(frames - done), avail);
-            const uint8_t* p = st.pending.data() + st.pendingPos;
-            float* o = stereo + 2 * done;
-            for (int k = 0; k < n; ++k) {
-                int16_t s[2];
-                std::memcpy(s, p + k * frameBytes, frameBytes);
-                o[2 * k] = s[0];
-                o[2 * k + 1] = channels_ == 2 ? s[1] : s[0];
-            }
-            st.pendingPos += (size_t)n * frameBytes;
-            done += n;
+            // No longer looping: what the resampler holds beyond here is the next turn.
+            st.ended = true;
+            st.outputLimit = st.deliveredFrames;
+            st.turnEnds.clear();
+            break;
         }
-        return done;
-    }
-    while (done < frames) {
-        int avail = SDL_AudioStreamAvailable(st.resampler) / 8;
-        if (st.ended) avail = (int)std::min<uint64_t>(avail, st.outputLimit - std::min(st.outputLimit, st.deliveredFrames));
+        uint64_t room = UINT64_MAX;
+        if (st.ended) room = st.outputLimit - std::min(st.outputLimit, st.deliveredFrames);
+        if (!st.turnEnds.empty()) room = std::min(room, st.turnEnds.front() - st.deliveredFrames);
+        int avail = (int)std::min<uint64_t>(uint64_t(SDL_AudioStreamAvailable(st.resampler) / 8), room);
         if (avail > 0) {
             int n = std::min(frames - done, avail);
             int got = SDL_AudioStreamGet(st.resampler, stereo + 2 * done, n * 8) / 8;
@@ -279,15 +387,32 @@ int OggStream::Read(float* stereo, int frames) {
             for (int k = 0; k < 2 * got; ++k) stereo[2 * done + k] *= 32768.0f;
             done += got;
             st.deliveredFrames += (uint64_t)got;
+            restarted = false;
             continue;
         }
-        if (st.ended) break;
+        if (st.ended) {
+            // Looping was switched on after the end had been reached: start again.
+            if (!loop || restarted) break;
+            Seek(0);
+            restarted = true;
+            continue;
+        }
         if (Decode()) {
-            SDL_AudioStreamPut(st.resampler, st.pending.data(), (int)st.pending.size());
+            st.carry.insert(st.carry.end(), st.pending.begin(), st.pending.end());
             st.putFrames += st.pending.size() / frameBytes;
             st.pending.clear();
+            const size_t whole = st.carry.size() / (st.grid * frameBytes) * (st.grid * frameBytes);
+            if (whole > 0) {
+                SDL_AudioStreamPut(st.resampler, st.carry.data(), (int)whole);
+                st.carry.erase(st.carry.begin(), st.carry.begin() + (std::ptrdiff_t)whole);
+            }
+        } else if (loop && Rewind()) {
+            // The start goes in right after the end, so the resampler sees one unbroken signal.
+            st.turnEnds.push_back(OutputFramesFor(st.putFrames, rate_));
         } else {
             st.ended = true;
+            if (!st.carry.empty()) SDL_AudioStreamPut(st.resampler, st.carry.data(), (int)st.carry.size());
+            st.carry.clear();
             SDL_AudioStreamPut(st.resampler, Silence(), (int)(ResamplerPadFrames(rate_) * frameBytes));
             SDL_AudioStreamFlush(st.resampler);
             st.outputLimit = OutputFramesFor(st.putFrames, rate_);
@@ -300,7 +425,9 @@ void OggStream::Seek(uint64_t frame) {
     State& st = *state_;
     st.pending.clear();
     st.pendingPos = 0;
-    st.putFrames = st.deliveredFrames = st.outputLimit = 0;
+    st.putFrames = st.deliveredFrames = st.outputLimit = st.turnFrames = 0;
+    st.turnEnds.clear();
+    st.carry.clear();
     if (st.resampler) SDL_AudioStreamClear(st.resampler);
     // At or past the end (or a failed seek) there is nothing more to deliver.
     st.ended = frame >= totalFrames_ || ov_pcm_seek(&st.vf, (ogg_int64_t)frame) != 0;

@@ -20,7 +20,8 @@ struct EncodedSource {
 // stream of one or two channels or does not decode.
 bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate = nullptr);
 
-// Converts 16-bit PCM to the output rate in place (nothing to do when it already is).
+// Converts 16-bit PCM to the output rate in place (nothing to do when it already is), with the
+// loop head and tail that keep its loop point seamless.
 bool ResampleToOutputRate(PcmData* pcm);
 
 // An OGG decoded piece by piece while it plays.
@@ -29,7 +30,7 @@ public:
     ~OggStream() override;
     static std::unique_ptr<OggStream> Open(const EncodedSource& source);
 
-    int Read(float* stereo, int frames) override;
+    int Read(float* stereo, int frames, bool loop) override;
     void Seek(uint64_t frame) override;
     uint64_t Tell() const override;
 
@@ -41,6 +42,9 @@ public:
 private:
     OggStream() = default;
     bool Decode();  // appends one decoded piece to the pending PCM; false at the end
+    bool Rewind();  // back to the start for the next turn of a loop; false when a turn is empty
+    int ReadDirect(float* stereo, int frames, bool loop);
+    int ReadConverted(float* stereo, int frames, bool loop);
 
     struct State;
     std::unique_ptr<State> state_;

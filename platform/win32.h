@@ -182,6 +182,12 @@ inline LONG SetWindowLong(HWND hwnd, int index, LONG value) { return SetWindowLo
 inline LONG GetWindowLong(HWND hwnd, int index) { return GetWindowLongW(hwnd, index); }
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);
+// The display that the window overlaps; with MONITOR_DEFAULTTONULL (the only choice) null when the
+// window lies off every display.
+struct HMONITOR__;
+typedef HMONITOR__* HMONITOR;
+#define MONITOR_DEFAULTTONULL 0x00000000
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
 BOOL GetWindowInfo(HWND hwnd, WINDOWINFO* info);
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);
@@ -384,9 +390,14 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 struct SECURITY_ATTRIBUTES;
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
-// A named mutex is an exclusive flock on "<per-user folder>/TarrelWendlowRV/<name>.lock". When another
-// holder (another process, or another handle in this process) has it, the handle is still returned and
-// GetLastError() gives ERROR_ALREADY_EXISTS. Unnamed mutexes always succeed.
+// A named mutex is an exclusive flock on "<name>.lock" where the game keeps its files:
+// "<per-user folder>/TarrelWendlowRV", else (when that cannot be made) "data/core". A folder that
+// cannot be written is locked through a read-only open of the file, or of the folder itself. When
+// neither place can be locked, the lock goes to the user's runtime folder ($XDG_RUNTIME_DIR, else a
+// private folder "TarrelWendlowRV-<uid>" in $TMPDIR or /tmp); with none at all the mutex holds no lock
+// (platform::NamedMutexLockPath tells). When another holder (another process, or another handle in
+// this process) has it, the handle is still returned and GetLastError() gives ERROR_ALREADY_EXISTS.
+// Unnamed mutexes always succeed.
 HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCWSTR name);
 BOOL ReleaseMutex(HANDLE mutex);
 BOOL CloseHandle(HANDLE handle);
@@ -442,6 +453,8 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data);
 BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data);
 BOOL FindClose(HANDLE find);
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
+// The current time of day, in the units and epoch of the file times above.
+void GetSystemTimeAsFileTime(FILETIME* now);
 
 // ---- text conversion (the "current code page" is UTF-8) ----
 #define CP_ACP 0
@@ -463,6 +476,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
 namespace platform {
 // The instance handle main() passes to WinMain.
 HINSTANCE GetModuleInstance();
+// What a named mutex holds its lock on (a lock file, or a folder); empty when it holds none, so
+// that nothing stops a second copy.
+std::string NamedMutexLockPath(HANDLE mutex);
 
 // Test seams, never used by the game's own logic.
 // Places the pointer as if the user had moved it there (screen pixels); no real pointer moves.

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -216,4 +217,11 @@ LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
     uint64_t x = ((uint64_t)a->dwHighDateTime << 32) | a->dwLowDateTime;
     uint64_t y = ((uint64_t)b->dwHighDateTime << 32) | b->dwLowDateTime;
     return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+void GetSystemTimeAsFileTime(FILETIME* now) {
+    if (!now) return;
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    *now = ToFileTime(ts.tv_sec, (uint32_t)ts.tv_nsec);
 }

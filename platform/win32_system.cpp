@@ -1,14 +1,17 @@
 // Kernel objects, the single-instance mutex, message boxes, the per-user folder and code pages.
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <pwd.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/crt.h"
 #include "platform/sdl_bridge.h"
@@ -27,9 +30,14 @@ uintptr_t g_nextHandle = 0x100;
 // The folder below the per-user folder where this program keeps its files.
 constexpr const char* kProgramFolder = "TarrelWendlowRV";
 
+// The game's own folder, beside the program, that it keeps its files in when the per-user one cannot
+// be made.
+constexpr const char* kFallbackFolder = "data/core";
+
 struct NamedMutex : platform::detail::KernelObject {
     int fd = -1;  // holds the flock while open; -1 for unnamed mutexes and for the losers
     bool owned = false;
+    std::string lockPath;  // what the flock is held on
     ~NamedMutex() override {
         if (fd >= 0) close(fd);
     }
@@ -66,6 +74,72 @@ std::string SafeLockName(const std::wstring& name) {
     }
     if (out.empty() || out.size() > 200) out = out.substr(0, 200) + "_";
     return out + ".lock";
+}
+
+bool IsFolderPath(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A folder of this user's own below a shared temporary folder: made private, and refused when
+// someone else made it first, it is a link, or others may write in it.
+std::string PrivateTempFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = (tmp && tmp[0] == '/') ? StripTrailingSlashes(tmp) : std::string("/tmp");
+    std::string path = base + "/" + kProgramFolder + "-" + std::to_string((unsigned long)geteuid());
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::string();
+    struct stat st;
+    bool safe = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+    close(fd);
+    return safe ? path : std::string();
+}
+
+// The places a named mutex may lock, best first: the folder where the game keeps its files (so that
+// two copies never share it), then this user's runtime folder.
+std::vector<std::string> LockFolders() {
+    std::vector<std::string> folders;
+    // As the game finds its folder: the shell's per-user folder plus ours, made when missing.
+    wchar_t user[MAX_PATH] = {};
+    std::string own;
+    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, user)))
+        own = platform::WideToUtf8(user) + "/" + kProgramFolder;
+    if (!own.empty() && MakeDirectories(own, 0700)) folders.push_back(own);
+    else if (IsFolderPath(kFallbackFolder)) folders.push_back(kFallbackFolder);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string runtimeFolder = (runtime && runtime[0] == '/') ? StripTrailingSlashes(runtime) : PrivateTempFolder();
+    if (!runtimeFolder.empty() && IsFolderPath(runtimeFolder)) folders.push_back(runtimeFolder);
+    return folders;
+}
+
+enum class LockResult { Held, Taken, Failed };
+
+// Locks the named lock file in the folder; a folder that cannot be written is locked through a
+// read-only open of the file, or of the folder itself when the file cannot be made there.
+LockResult LockIn(const std::string& folder, const std::string& file, int* fdOut, std::string* lockedPath) {
+    std::string path = folder + "/" + file;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        path = folder;
+        fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0) return LockResult::Failed;
+    int rc;
+    do rc = flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        *fdOut = fd;
+        *lockedPath = path;
+        // Said in full: the game's own fallback folder is relative to where it runs.
+        char cwd[PATH_MAX];
+        if (path[0] != '/' && getcwd(cwd, sizeof cwd)) *lockedPath = std::string(cwd) + "/" + path;
+        return LockResult::Held;
+    }
+    const int error = errno;
+    close(fd);
+    return error == EWOULDBLOCK ? LockResult::Taken : LockResult::Failed;
 }
 }
 
@@ -122,30 +196,26 @@ HANDLE CreateMutexW(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCWSTR name) {
         SetLastError(ERROR_SUCCESS);
         return platform::detail::AddHandle(std::move(mutex));
     }
-    std::string folder = platform::UserDataFolder();
-    std::string dir = folder.empty() ? std::string() : folder + "/" + kProgramFolder;
     DWORD result = ERROR_SUCCESS;
-    if (!dir.empty() && MakeDirectories(dir, 0700)) {
-        std::string path = dir + "/" + SafeLockName(name);
-        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0) {
-            int rc;
-            do rc = flock(fd, LOCK_EX | LOCK_NB);
-            while (rc != 0 && errno == EINTR);
-            if (rc == 0) {
-                mutex->fd = fd;
-                mutex->owned = initialOwner != FALSE;
-            } else {
-                int error = errno;
-                close(fd);
-                if (error == EWOULDBLOCK) result = ERROR_ALREADY_EXISTS;
-                // Any other failure (no locks on this file system) leaves the game unguarded, not stopped.
-            }
-        }
+    const std::string file = SafeLockName(name);
+    for (const std::string& folder : LockFolders()) {
+        LockResult locked = LockIn(folder, file, &mutex->fd, &mutex->lockPath);
+        if (locked == LockResult::Failed) continue;  // e.g. no locks on this file system: try the next place
+        if (locked == LockResult::Taken) result = ERROR_ALREADY_EXISTS;
+        else mutex->owned = initialOwner != FALSE;
+        break;
     }
+    // With no place to lock, the game runs unguarded rather than not at all (see NamedMutexLockPath).
     HANDLE h = platform::detail::AddHandle(std::move(mutex));
     SetLastError(result);
     return h;
+}
+
+namespace platform {
+std::string NamedMutexLockPath(HANDLE mutex) {
+    auto* named = dynamic_cast<NamedMutex*>(platform::detail::LookupHandle(mutex));
+    return named && named->fd >= 0 ? named->lockPath : std::string();
+}
 }
 
 BOOL ReleaseMutex(HANDLE handle) {

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -59,8 +60,10 @@ void OnCloseSignal(int sig) {
         raise(sig);
     }
 }
+}
 
-void InstallSignalHandlers() {
+namespace platform {
+void InstallCloseSignalHandlers() {
     if (g_signalsInstalled) return;
     struct sigaction sa {};
     sa.sa_handler = OnCloseSignal;
@@ -70,7 +73,9 @@ void InstallSignalHandlers() {
     sigaction(SIGTERM, &sa, &g_oldTerm);
     g_signalsInstalled = true;
 }
+}
 
+namespace {
 void RestoreSignalHandlers() {
     if (!g_signalsInstalled) return;
     sigaction(SIGINT, &g_oldInt, nullptr);
@@ -89,6 +94,16 @@ bool HoldVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         // The game gives up silently when its window fails; say why where the player can see it.
         std::fprintf(stderr, "Cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    // With no display SDL falls back to a driver that shows nothing, and the game would run unseen
+    // until killed. Only a driver asked for by name (as headless runs do) may be one of those.
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!chosen || !*chosen) && driver &&
+        (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr, "Cannot open a window: no display\n");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     s.videoHeld = true;
@@ -264,7 +279,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    InstallSignalHandlers();
+    platform::InstallCloseSignalHandlers();
 
     int sx = (x == CW_USEDEFAULT) ? (int)SDL_WINDOWPOS_UNDEFINED : x;
     int sy = (x == CW_USEDEFAULT || y == CW_USEDEFAULT) ? (int)SDL_WINDOWPOS_UNDEFINED : y;
@@ -495,8 +510,28 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     POINT o = platform::detail::ClientOrigin(*w);
     int cw, ch;
     platform::detail::ClientSize(*w, &cw, &ch);
-    *rect = RECT{o.x, o.y, o.x + cw, o.y + ch};
+    // A window placed near the end of the coordinate range keeps its far edges in range.
+    auto edge = [](LONG origin, int size) {
+        return (LONG)std::min<long long>((long long)origin + size, std::numeric_limits<LONG>::max());
+    };
+    *rect = RECT{o.x, o.y, edge(o.x, cw), edge(o.y, ch)};
     return TRUE;
+}
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags) {
+    Window* w = FindWindow(hwnd);
+    if (!w || !w->sdl || flags != MONITOR_DEFAULTTONULL) return nullptr;
+    POINT o = platform::detail::ClientOrigin(*w);
+    int cw, ch;
+    platform::detail::ClientSize(*w, &cw, &ch);
+    const long long left = o.x, top = o.y, right = left + cw, bottom = top + ch;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayBounds(i, &d) != 0) continue;
+        if (left < (long long)d.x + d.w && right > d.x && top < (long long)d.y + d.h && bottom > d.y)
+            return reinterpret_cast<HMONITOR>((uintptr_t)(i + 1));  // any non-null value names the display
+    }
+    return nullptr;
 }
 
 BOOL GetWindowInfo(HWND hwnd, WINDOWINFO* info) {

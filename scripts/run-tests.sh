@@ -11,13 +11,39 @@ jobs="$(nproc)"
 status=0
 for kind in normal sanitize; do
   dir="$root/build/test-$kind"
-  extra=()
-  [ "$kind" = sanitize ] && extra=(-DTW_SANITIZE=ON -DTW_BENCH=OFF)
+  extra=(-DTW_WERROR=ON)
+  [ "$kind" = sanitize ] && extra+=(-DTW_SANITIZE=ON -DTW_BENCH=OFF)
   echo "== $kind build"
   "$root/scripts/build.sh" "$dir" "${extra[@]}"
   echo "== $kind tests"
   (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs") || status=1
+  # Every test program once more as one process, in a shuffled order: a test that leaves state
+  # behind for the next fails here. TW_SHUFFLE_SEED repeats a failed order.
+  seed="${TW_SHUFFLE_SEED:-$(( RANDOM % 99999 + 1 ))}"
+  echo "== $kind test programs whole, shuffled (TW_SHUFFLE_SEED=$seed)"
+  logs="$(mktemp -d)"
+  pids=()
+  programs=()
+  for program in "$dir"/test_*; do
+    [ -f "$program" ] && [ -x "$program" ] || continue
+    name="$(basename "$program")"
+    (cd "$dir" && LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$logs/$name.log" 2>&1) &
+    pids+=($!)
+    programs+=("$name")
+  done
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      echo "${programs[$i]}: passed"
+    else
+      echo "${programs[$i]}: FAILED (seed $seed)"
+      cat "$logs/${programs[$i]}.log"
+      status=1
+    fi
+  done
+  rm -rf "$logs"
 done
-# The file readers' fuzz targets, about a minute each under the sanitizers.
+# The fuzz targets of every reader of outside bytes, 40 s each under the sanitizers, two at a time.
 "$root/scripts/run-fuzz.sh" || status=1
 exit $status

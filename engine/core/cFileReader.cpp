@@ -24,14 +24,15 @@ void cFileReader::Free() {
     m_count = 0;
 }
 
-bool cFileReader::Load(const wchar_t* path, int cipherType) {
+bool cFileReader::Load(const wchar_t* path, int cipherType, long long maxBytes) {
     Free();
     m_cipherType = cipherType;
     if (!path) {
         LOG_ERROR();
         return false;
     }
-    const bool loaded = g_pakFileManager.GetCurrentPAK() ? LoadFromArchive(path) : LoadFromDisk(path);
+    const bool loaded =
+        g_pakFileManager.GetCurrentPAK() ? LoadFromArchive(path, maxBytes) : LoadFromDisk(path, maxBytes);
     if (!loaded) {
         Free();
         return false;
@@ -45,9 +46,14 @@ bool cFileReader::Load(const wchar_t* path, int cipherType) {
     return true;
 }
 
-bool cFileReader::LoadFromArchive(const wchar_t* path) {
+bool cFileReader::LoadFromArchive(const wchar_t* path, long long maxBytes) {
     cPAKFile* archive = g_pakFileManager.GetCurrentPAK();
     uint32_t size = g_pakFileManager.ExtractForPath(path);
+    if (maxBytes >= 0 && size > maxBytes) {
+        LOG_ERROR();
+        archive->FreeFileData();
+        return false;
+    }
     if (size % 2 != 0) LOG_ERROR();  // the odd last byte is dropped
     const uint32_t count = size / 2;
     if (count == 0 || count > (uint32_t)INT_MAX) {
@@ -67,7 +73,7 @@ bool cFileReader::LoadFromArchive(const wchar_t* path) {
     return true;
 }
 
-bool cFileReader::LoadFromDisk(const wchar_t* path) {
+bool cFileReader::LoadFromDisk(const wchar_t* path, long long maxBytes) {
     FILE* file = _wfopen(path, L"rb");
     if (!file) {
         LOG_ERROR();
@@ -76,6 +82,11 @@ bool cFileReader::LoadFromDisk(const wchar_t* path) {
     long length = -1;
     if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);
     if (length < 0 || fseek(file, 0, SEEK_SET) != 0) {
+        LOG_ERROR();
+        fclose(file);
+        return false;
+    }
+    if (maxBytes >= 0 && length > maxBytes) {
         LOG_ERROR();
         fclose(file);
         return false;

@@ -14,7 +14,14 @@ public:
     cFileReader(const cFileReader&) = delete;
     cFileReader& operator=(const cFileReader&) = delete;
 
-    bool Load(const wchar_t* path, int cipherType);
+    static constexpr long long NO_SIZE_LIMIT = -1;
+    // Above the largest file the game writes into the per-user folder: a played profile takes some
+    // 25 KB, one whose every id list holds six times a level's task stays under 300 KB.
+    // A profile or "settings.ini" beyond it did not come from the game and is refused unread.
+    static constexpr long long USER_FILE_MAX_BYTES = 512 * 1024;
+
+    // A file larger than maxBytes is refused with one report, before anything is allocated.
+    bool Load(const wchar_t* path, int cipherType, long long maxBytes = NO_SIZE_LIMIT);
     // The next unit; false at the end or when nothing is loaded.
     bool GetChar(uint16_t& unit);
     void Seek(int position);
@@ -27,8 +34,8 @@ public:
 
 private:
     void Free();
-    bool LoadFromArchive(const wchar_t* path);
-    bool LoadFromDisk(const wchar_t* path);
+    bool LoadFromArchive(const wchar_t* path, long long maxBytes);
+    bool LoadFromDisk(const wchar_t* path, long long maxBytes);
 
     std::unique_ptr<uint16_t[]> m_units;
     int m_position;
@@ -37,5 +44,5 @@ private:
     int m_cipherType;
 };
 
-// True when the file can be opened for reading.
+// True when the path names a regular file that can be opened for reading.
 bool FileExists(const wchar_t* path);

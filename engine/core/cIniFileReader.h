@@ -14,9 +14,11 @@ public:
     cIniFileReader(const cIniFileReader&) = delete;
     cIniFileReader& operator=(const cIniFileReader&) = delete;
 
-    bool Open(const wchar_t* path, int cipherType);
+    // maxBytes as for cFileReader::Load.
+    bool Open(const wchar_t* path, int cipherType, long long maxBytes = cFileReader::NO_SIZE_LIMIT);
     void Rewind();
-    // Reads up to the next completed line; null when no unit was left to read.
+    // Reads up to the next completed line; null when no unit was left to read. A line longer than
+    // the buffers is cut and reported once, however long it is.
     cIniFileReader* ReadLine();
 
     const wchar_t* GetKey() const { return m_key; }
@@ -25,10 +27,13 @@ public:
 private:
     // Moves the gathered units into the key or value buffer, cut to 1023 characters.
     void TakeGathered(wchar_t* target);
+    // The report of an over-long line: the first cut of a line only.
+    void ReportOverlong();
 
     wchar_t m_key[BUFFER_SIZE];
     wchar_t m_value[BUFFER_SIZE];
     cFileReader m_file;
     uint16_t m_gathered[BUFFER_SIZE];
     int m_gatheredCount;
+    bool m_lineReported;
 };

@@ -4,7 +4,9 @@
 #include "engine/core/utils.h"
 #include "platform/crt.h"
 
-cPAKFileManager::~cPAKFileManager() {
+cPAKFileManager::~cPAKFileManager() { Clear(); }
+
+void cPAKFileManager::Clear() {
     m_current = nullptr;
     m_archives.clear();
 }

@@ -28,6 +28,8 @@ public:
     bool HasPAK(const wchar_t* path) const;
     cPAKFile* FindPAK(const wchar_t* path) const;
     int GetCount() const { return (int)m_archives.size(); }
+    // Closes and forgets every archive; none is current.
+    void Clear();
 
 private:
     std::vector<std::unique_ptr<cPAKFile>> m_archives;

@@ -6,8 +6,9 @@
 //  - SINGLETON_REBUILDABLE: after DestroyInstance a later Instance() builds a fresh object
 //    (resource manager, graphics, sound engine).
 //  - SINGLETON_FINAL: DestroyInstance marks the class destroyed before the destructor runs; from
-//    then on Instance() returns null and never builds again, and IsDestroyed() tells global objects
-//    destroyed later (event queue, animators) to leave it alone (framework, GUI manager).
+//    then on Instance() returns null and never builds again (unless DestroyForRestart lifts the
+//    mark), and IsDestroyed() tells global objects destroyed later (event queue, animators) to leave
+//    it alone (framework, GUI manager).
 //
 // Use:   class cGUIManager : public cSingleton<cGUIManager, SINGLETON_FINAL> {
 //            friend class cSingleton<cGUIManager, SINGLETON_FINAL>;
@@ -52,6 +53,13 @@ public:
     }
 
     static bool IsDestroyed() { return s_destroyed; }
+
+    // DestroyInstance, after which a later Instance() builds afresh, also for a final singleton: for a
+    // process that shuts the engine down and starts it again (the test programs between tests).
+    static void DestroyForRestart() {
+        DestroyInstance();
+        s_destroyed = false;
+    }
 
 protected:
     cSingleton() = default;

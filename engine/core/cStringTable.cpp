@@ -12,14 +12,16 @@ void cStringTable::Clear() {
     m_index.reset();
 }
 
-bool cStringTable::Load(const wchar_t* path) { return LoadFile(path, false, 0); }
+bool cStringTable::Load(const wchar_t* path, long long maxBytes) { return LoadFile(path, false, 0, maxBytes); }
 
-bool cStringTable::LoadWithBreaks(const wchar_t* path, wchar_t marker) { return LoadFile(path, true, marker); }
+bool cStringTable::LoadWithBreaks(const wchar_t* path, wchar_t marker) {
+    return LoadFile(path, true, marker, cFileReader::NO_SIZE_LIMIT);
+}
 
-bool cStringTable::LoadFile(const wchar_t* path, bool breaks, wchar_t marker) {
+bool cStringTable::LoadFile(const wchar_t* path, bool breaks, wchar_t marker, long long maxBytes) {
     // The reader's buffers are large; keep them off the stack.
     auto reader = std::make_unique<cIniFileReader>();
-    if (!reader->Open(path, CIPHER_NONE)) return false;
+    if (!reader->Open(path, CIPHER_NONE, maxBytes)) return false;
     while (cIniFileReader* line = reader->ReadLine()) {
         if (!breaks) {
             Add(line->GetValue(), line->GetKey());

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/cFileReader.h"
+
 class cStringTable {
 public:
     // Constant-initialised, so the global tables exist before any other global's constructor runs.
@@ -15,8 +17,9 @@ public:
     cStringTable(const cStringTable&) = delete;
     cStringTable& operator=(const cStringTable&) = delete;
 
-    // Adds every line of the file (no cipher); a file that cannot be opened leaves the table as it was.
-    bool Load(const wchar_t* path);
+    // Adds every line of the file (no cipher); a file that cannot be opened, or is larger than
+    // maxBytes, leaves the table as it was.
+    bool Load(const wchar_t* path, long long maxBytes = cFileReader::NO_SIZE_LIMIT);
     // As Load, but every marker character in a value becomes a line feed ("^" for the game's texts).
     bool LoadWithBreaks(const wchar_t* path, wchar_t marker);
     // Appends copies of both texts (value first); nothing when either is null.
@@ -31,7 +34,7 @@ private:
         std::wstring value;
         std::wstring key;
     };
-    bool LoadFile(const wchar_t* path, bool breaks, wchar_t marker);
+    bool LoadFile(const wchar_t* path, bool breaks, wchar_t marker, long long maxBytes);
 
     std::vector<std::unique_ptr<Entry>> m_entries;
     // Folded key -> the first entry with it, so large tables answer in constant time.

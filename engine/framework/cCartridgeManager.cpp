@@ -67,6 +67,17 @@ void cCartridgeManager::AddCartridge(iCartridge* cartridge) {
 
 void cCartridgeManager::RemoveCartridge(iCartridge* cartridge) { m_cartridges.Remove(cartridge); }
 
+void cCartridgeManager::Clear() {
+    // One at a time from the front: an Unload may unregister or delete other cartridges.
+    while (iCartridge** first = m_cartridges.FindIf([](iCartridge*) { return true; })) {
+        iCartridge* cartridge = *first;
+        cartridge->SetActive(false);
+        cartridge->Unregister();
+        m_cartridges.Remove(cartridge);
+    }
+    m_snapshots.Clear();
+}
+
 bool cCartridgeManager::IsRegistered(const iCartridge* cartridge) const {
     return m_cartridges.Contains(const_cast<iCartridge*>(cartridge));
 }

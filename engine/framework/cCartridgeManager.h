@@ -42,6 +42,9 @@ public:
 
     void AddCartridge(iCartridge* cartridge);
     void RemoveCartridge(iCartridge* cartridge);
+    // Deactivates and unregisters (Unload, then leave) every cartridge, first registered first, and
+    // drops the saved states: the registry as the program starts it.
+    void Clear();
 
     size_t GetCount() const { return m_cartridges.Size(); }
     bool IsRegistered(const iCartridge* cartridge) const;

@@ -133,6 +133,15 @@ void cEventQueue::AddListener(EventListener listener) {
 
 void cEventQueue::ClearFrameEvents() { m_frameEvents.Clear(); }
 
+void cEventQueue::Clear() {
+    m_delayedEvents.Clear();
+    m_frameEvents.Clear();
+    m_listeners.Clear();
+    m_nesting = 0;
+    m_updating = false;
+    GetTimer().Reset();
+}
+
 std::vector<FrameEvent> cEventQueue::GetFrameEvents() const {
     std::vector<FrameEvent> events;
     m_frameEvents.ForEachConst([&](const FrameEvent& event) { events.push_back(event); });

@@ -69,6 +69,9 @@ public:
 
     void AddListener(EventListener listener);
     void ClearFrameEvents();
+    // The queue as the program starts it: no waiting or frame events, no listeners, the timer just
+    // stepped. For a restart of the engine in the same process; never from inside a delivery.
+    void Clear();
     // Writes the frame list to the log.
     void DumpLastFrame() const;
 

@@ -1,5 +1,6 @@
 #include "engine/framework/tesselengine.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "engine/core/cBinaryCipher.h"
@@ -50,6 +51,31 @@ bool IsFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+void LogInstanceGuard() {
+    const std::string place = platform::NamedMutexLockPath(s_instanceMutex);
+    if (place.empty()) g_logger.Log(L"Single instance guard: none could be taken, a second copy would not be stopped.");
+    else g_logger.LogString(L"Single instance guard", platform::Utf8ToWide(place).c_str());
+}
+
+bool CanWriteIn(const std::wstring& folder) {
+    const std::wstring probe = folder + WRITE_PROBE_FILE_NAME;
+    FILE* file = _wfopen(probe.c_str(), L"wb");
+    if (!file) return false;
+    fclose(file);
+    DeleteFileW(probe.c_str());
+    return true;
+}
+
+// Nothing can be saved, and the log cannot be kept in that folder either: say it where it can be read.
+void SayUnwritableFolder() {
+    const std::wstring line = FormatToWString(
+        L"The per-user folder \"%ls\" cannot be written: settings, profiles and this log will not be kept.",
+        g_appDataFolder.c_str());
+    g_logger.Log(line.c_str());
+    std::fprintf(stderr, "%s\n", platform::WideToUtf8(line).c_str());
+    std::fflush(stderr);
+}
+
 // The shell folder of that kind plus our own folder; false when the shell knows no such folder.
 bool UseShellFolder(int kind) {
     wchar_t path[MAX_PATH] = {};
@@ -91,6 +117,14 @@ bool CreateMainWindow(HINSTANCE instance, int showCommand) {
                                    g_settingsBlock.wndPosY, outer.right - outer.left, outer.bottom - outer.top,
                                    nullptr, nullptr, instance, nullptr);
     if (!g_gameWindow) return false;
+    // A place saved on a display that is gone would keep the window out of sight for good.
+    if (!MonitorFromWindow(g_gameWindow, MONITOR_DEFAULTTONULL)) {
+        const cSettingsBlock defaults;
+        g_settingsBlock.wndPosX = defaults.wndPosX;
+        g_settingsBlock.wndPosY = defaults.wndPosY;
+        SetWindowPos(g_gameWindow, nullptr, defaults.wndPosX, defaults.wndPosY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        g_logger.Log(L"The saved window place is off every display: the window opens at the default place.");
+    }
     ShowWindow(g_gameWindow, showCommand);
     UpdateWindow(g_gameWindow);
     return true;
@@ -213,6 +247,8 @@ bool StartGame(HINSTANCE instance, int showCommand, int* exitCode) {
     DeleteFileW(logPath.c_str());
     if (!IsFolder(L"data/pak"))
         g_logger.Log(L"No game data in \"data/pak/\": running with placeholder pictures and silence.");
+    LogInstanceGuard();
+    if (!CanWriteIn(g_appDataFolder)) SayUnwritableFolder();
 
     // 6-8. "settings.ini", created when missing.
     g_logger.Log(L"Generating settings filename...");
@@ -222,7 +258,7 @@ bool StartGame(HINSTANCE instance, int showCommand, int* exitCode) {
         if (!CreateDefaultSettings()) LogError(kModule, __LINE__);
     }
     g_logger.Log(L"Loading settings...");
-    g_settingsTable.Load(g_settingsPath.c_str());
+    g_settingsTable.Load(g_settingsPath.c_str(), cFileReader::USER_FILE_MAX_BYTES);
 
     // 9-10. Every profile; the current one's options become the running ones.
     g_logger.Log(L"Loading profiles...");
@@ -263,22 +299,27 @@ bool StartGame(HINSTANCE instance, int showCommand, int* exitCode) {
     return true;
 }
 
-int RunMessageLoop() {
+bool RunMessageLoopPass(int* exitCode) {
     MSG message{};
-    for (;;) {
-        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) break;
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-            continue;
-        }
-        cFramework* framework = cFramework::Instance();
-        if (!framework) break;
-        // Repeated on every idle pass until the quit message arrives.
-        if (framework->IsQuitRequested()) DestroyWindow(g_gameWindow);
-        else framework->Tick();
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        *exitCode = static_cast<int>(message.wParam);
+        if (message.message == WM_QUIT) return false;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
-    return static_cast<int>(message.wParam);
+    cFramework* framework = cFramework::Instance();
+    if (!framework) return false;
+    // Repeated on every idle pass until the quit message arrives.
+    if (framework->IsQuitRequested()) DestroyWindow(g_gameWindow);
+    else framework->Tick();
+    return true;
+}
+
+int RunMessageLoop() {
+    int exitCode = 0;
+    while (RunMessageLoopPass(&exitCode)) {
+    }
+    return exitCode;
 }
 
 void ShutdownGame() {

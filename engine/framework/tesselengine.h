@@ -18,6 +18,8 @@ constexpr const wchar_t* APP_FOLDER_NAME = L"/TarrelWendlowRV";
 constexpr const wchar_t* FALLBACK_DATA_FOLDER = L"data/core";
 constexpr const wchar_t* LOG_FILE_NAME = L"WENDLOW-log.txt";
 constexpr const wchar_t* SETTINGS_FILE_NAME = L"settings.ini";
+// Made and deleted at start to learn whether the per-user folder can be written.
+constexpr const wchar_t* WRITE_PROBE_FILE_NAME = L"write-check.tmp";
 // Exit codes besides the quit message's own 0.
 constexpr int EXIT_ALREADY_RUNNING = 1;
 constexpr int EXIT_NO_WINDOW = 1;
@@ -46,5 +48,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 bool StartGame(HINSTANCE instance, int showCommand, int* exitCode);
 // The message loop; returns the quit message's code.
 int RunMessageLoop();
+// One pass of it: every waiting message, then one idle step (a tick, or the window's end once the
+// quit was asked for). False once the quit message came, with its code in *exitCode.
+bool RunMessageLoopPass(int* exitCode);
 // The final save, the framework's end and the release of the instance guard.
 void ShutdownGame();

@@ -274,14 +274,21 @@ void cGUIManager::Route(eInput kind, float x, float y, int code) {
     cGUIWalkGuard guard;
     // Menus shown, hidden or reordered by handlers take part from the next input call on.
     std::vector<cGUIMenu*> stack(m_shown);
+    // A deleted menu leaves the sets at once, yet keeps its part for the rest of this call: the
+    // part noted here when a handler above it deleted it, the part it had when served when its own did.
+    std::vector<bool> passing;
+    passing.reserve(stack.size());
+    for (cGUIMenu* menu : stack) passing.push_back(IsPassThrough(menu->GetId()));
     while (!stack.empty()) {
         cGUIMenu* menu = stack.back();
         stack.pop_back();
-        const int id = menu->GetId();
-        // A menu deleted meanwhile has left the sets; it keeps the part it had when it was served.
-        const bool passedBefore = IsPassThrough(id);
-        if (!menu->IsDetached()) Serve(menu, kind, x, y, code);
-        const bool passes = menu->IsDetached() ? passedBefore : IsPassThrough(id);
+        bool passedBefore = passing.back();
+        passing.pop_back();
+        if (!menu->IsDetached()) {
+            passedBefore = IsPassThrough(menu->GetId());
+            Serve(menu, kind, x, y, code);
+        }
+        const bool passes = menu->IsDetached() ? passedBefore : IsPassThrough(menu->GetId());
         if (passes) continue;
         // The first blocking menu: the always-listen menus below it still hear the input, bottom first.
         for (cGUIMenu* below : stack)

@@ -176,6 +176,11 @@ D3DXVECTOR2 iGUIComponent::GetHitRectCenter() {
     return D3DXVECTOR2((r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f);
 }
 
+D3DXVECTOR2 iGUIComponent::GetPlacedHitRectCenter() {
+    const D3DXVECTOR2 centre = GetHitRectCenter();
+    return m_state.hitRectRelative ? centre + m_state.position : centre;
+}
+
 void iGUIComponent::ClearHitRect() { m_state.hitRectSet = false; }
 
 cGUIMenu* iGUIComponent::GetMenu() const {

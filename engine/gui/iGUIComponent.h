@@ -103,6 +103,8 @@ public:
     virtual void SetHitRect(const GUIRect& rect, bool relative);
     virtual GUIRect GetHitRect();
     virtual D3DXVECTOR2 GetHitRectCenter();
+    // The centre of the hit rectangle where the hit test places it: a relative one follows the position.
+    D3DXVECTOR2 GetPlacedHitRectCenter();
     virtual void ClearHitRect();
 
     // Flags and identity.

@@ -135,6 +135,11 @@ protected:
     Entry* Find(int id) {
         return m_bank->FindIf([id](const Entry& e) { return e.id == id; });
     }
+    // The entry Play may start: a released one is freed at the next update step without an end
+    // event, so a sound started on it would never be reported as finished.
+    Entry* FindPlayable(int id) {
+        return m_bank->FindIf([id](const Entry& e) { return e.id == id && e.keep; });
+    }
 
     enum class eExisting { LOAD, REUSED, REFUSED };
     // The rules for a sound that may be there already: with failIfIdExists an id already in the

@@ -48,7 +48,11 @@ HRESULT cDirectSoundDevice::Create(cMultiSoundBuffer** sound, const wchar_t* pat
     DSBUFFERDESC desc{};
     desc.dwSize = sizeof(desc);
     desc.dwFlags = flags;
+    // The buffer holds whole frames only, and the reader fills it to its end: a part frame at the
+    // end of the data is left out, or no fill would fit the buffer.
+    const DWORD frameBytes = reader->GetFormat()->nBlockAlign;
     desc.dwBufferBytes = (DWORD)reader->GetDataSize();
+    if (frameBytes > 0) desc.dwBufferBytes -= desc.dwBufferBytes % frameBytes;
     desc.lpwfxFormat = reinterpret_cast<WAVEFORMATEX*>(format.data());
     desc.guid3DAlgorithm = algorithm;
 

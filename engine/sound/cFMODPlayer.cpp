@@ -155,7 +155,7 @@ void cFMODPlayer::FreeEntry(cSoundEntry& e) {
 }
 
 bool cFMODPlayer::Play(int id, float volume, int endEvent, bool rewind, bool loop, float startSeconds) {
-    cSoundEntry* e = Find(id);
+    cSoundEntry* e = FindPlayable(id);
     if (!e) return false;
     const int channelVolume = ToChannelVolume(volume * m_masterVolume);
     e->endEvent = endEvent;

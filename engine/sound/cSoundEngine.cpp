@@ -144,6 +144,7 @@ void cSoundEngine::ReportUnusable(int id, int notLoadedLine, int notRegisteredLi
 }
 
 bool cSoundEngine::LoadSound(int id, bool failIfIdExists, bool asStream) {
+    Notify(CALL_LOAD, id, 0.0f, 0.0f, asStream);
     if (m_mode == MODE_NONE) return false;
     iSoundPlayer* player = LoadingPlayer();
     if (!player) {
@@ -166,6 +167,7 @@ bool cSoundEngine::LoadSound(int id, bool failIfIdExists, bool asStream) {
 }
 
 void cSoundEngine::UnloadSound(int id) {
+    Notify(CALL_UNLOAD, id);
     if (m_mode == MODE_NONE) return;
     iSoundPlayer* player = LoadingPlayer();
     if (!player) {
@@ -244,17 +246,29 @@ void cSoundEngine::OnChannelEvent(sChannel& channel, bool ended, int value) {
 }
 
 void cSoundEngine::PlaySfx(int id, float volume, float fadeIn, float start, bool force, bool loop) {
+    Notify(CALL_PLAY_SFX, id, volume, fadeIn, loop);
     Play(m_sfx, id, volume, fadeIn, start, force, loop);
 }
 void cSoundEngine::PlayEnv(int id, float volume, float fadeIn, float start, bool force, bool loop) {
+    Notify(CALL_PLAY_ENV, id, volume, fadeIn, loop);
     Play(m_env, id, volume, fadeIn, start, force, loop);
 }
 void cSoundEngine::PlayScore(int id, float volume, float fadeIn, float start, bool force, bool loop) {
+    Notify(CALL_PLAY_SCORE, id, volume, fadeIn, loop);
     Play(m_score, id, volume, fadeIn, start, force, loop);
 }
-void cSoundEngine::StopSfx(int id, float fadeOut) { Stop(m_sfx, id, fadeOut); }
-void cSoundEngine::StopEnv(int id, float fadeOut) { Stop(m_env, id, fadeOut); }
-void cSoundEngine::StopScore(int id, float fadeOut) { Stop(m_score, id, fadeOut); }
+void cSoundEngine::StopSfx(int id, float fadeOut) {
+    Notify(CALL_STOP_SFX, id, 0.0f, fadeOut);
+    Stop(m_sfx, id, fadeOut);
+}
+void cSoundEngine::StopEnv(int id, float fadeOut) {
+    Notify(CALL_STOP_ENV, id, 0.0f, fadeOut);
+    Stop(m_env, id, fadeOut);
+}
+void cSoundEngine::StopScore(int id, float fadeOut) {
+    Notify(CALL_STOP_SCORE, id, 0.0f, fadeOut);
+    Stop(m_score, id, fadeOut);
+}
 bool cSoundEngine::IsSfxPlaying(int id) const { return m_sfx.Has(id); }
 bool cSoundEngine::IsScorePlaying(int id) const { return m_score.Has(id); }
 
@@ -372,6 +386,7 @@ void cSoundEngine::CancelEvent(int id) {
 }
 
 void cSoundEngine::PlayMusicScene(const cMusicScene& scene) {
+    Notify(CALL_PLAY_SCENE, scene.ambience, 0.0f, 0.0f, false, &scene);
     if (m_mode == MODE_NONE) return;
     if (!m_pendingScenes.empty()) {
         m_pendingScenes.front() = scene;
@@ -521,6 +536,7 @@ void cSoundEngine::RemoveScene(const void* data) {
 }
 
 void cSoundEngine::StopMusicScene() {
+    Notify(CALL_STOP_SCENE, -1);
     if (m_mode == MODE_NONE) return;
     cMusicScene* scene = GetCurrentScene();
     if (!scene) return Report(2066);
@@ -528,6 +544,7 @@ void cSoundEngine::StopMusicScene() {
 }
 
 void cSoundEngine::FadeOutSceneMusic() {
+    Notify(CALL_FADE_OUT_SCENE_MUSIC, -1);
     if (m_mode == MODE_NONE) return;
     cMusicScene* scene = GetCurrentScene();
     if (!scene) return Report(2017);
@@ -535,6 +552,7 @@ void cSoundEngine::FadeOutSceneMusic() {
 }
 
 void cSoundEngine::SwitchAmbience(int id, float seconds) {
+    Notify(CALL_SWITCH_AMBIENCE, id, 0.0f, seconds);
     if (m_mode == MODE_NONE) return;
     cMusicScene* scene = GetCurrentScene();
     if (id < 0) return Report(1278);
@@ -555,6 +573,7 @@ void cSoundEngine::SwitchAmbience(int id, float seconds) {
 }
 
 void cSoundEngine::SetSceneProfile(int profileId) {
+    Notify(CALL_SET_SCENE_PROFILE, profileId);
     if (m_mode == MODE_NONE) return;
     cMusicScene* scene = GetCurrentScene();
     if (!scene) return Report(2051);
@@ -562,6 +581,7 @@ void cSoundEngine::SetSceneProfile(int profileId) {
 }
 
 void cSoundEngine::SaveActiveScenes() {
+    Notify(CALL_SAVE_SCENES, -1);
     if (m_mode == MODE_NONE) return;
     m_savedScenes = m_activeScenes;
     for (const cMusicScene& scene : m_savedScenes)
@@ -569,6 +589,7 @@ void cSoundEngine::SaveActiveScenes() {
 }
 
 void cSoundEngine::RestoreSavedScenes() {
+    Notify(CALL_RESTORE_SCENES, -1);
     if (m_mode == MODE_NONE) return;
     std::list<cMusicScene> saved;
     saved.swap(m_savedScenes);
@@ -579,12 +600,14 @@ void cSoundEngine::RestoreSavedScenes() {
 }
 
 void cSoundEngine::SetDeferredScene(const cMusicScene& scene) {
+    Notify(CALL_SET_DEFERRED_SCENE, scene.ambience, 0.0f, 0.0f, false, &scene);
     if (m_mode == MODE_NONE) return;
     m_deferredScenes.clear();
     m_deferredScenes.push_back(scene);
 }
 
 void cSoundEngine::StartDeferredScene() {
+    Notify(CALL_START_DEFERRED_SCENE, -1);
     if (m_mode == MODE_NONE || m_deferredScenes.empty()) return;
     cMusicScene scene = m_deferredScenes.front();
     m_deferredScenes.clear();

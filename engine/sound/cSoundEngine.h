@@ -87,9 +87,34 @@ public:
     iSoundPlayer* GetEnvPlayer() const { return m_env.player; }
     iSoundPlayer* GetScorePlayer() const { return m_score.player; }
 
+    // Test seam: one observer hears every load, unload, play, stop, fade and music-scene call as it
+    // is made (calls the engine makes on itself included), whatever comes of it.
+    enum eCall {
+        CALL_LOAD, CALL_UNLOAD, CALL_PLAY_SFX, CALL_PLAY_ENV, CALL_PLAY_SCORE, CALL_STOP_SFX, CALL_STOP_ENV,
+        CALL_STOP_SCORE, CALL_PLAY_SCENE, CALL_STOP_SCENE, CALL_FADE_OUT_SCENE_MUSIC, CALL_SWITCH_AMBIENCE,
+        CALL_SET_SCENE_PROFILE, CALL_SAVE_SCENES, CALL_RESTORE_SCENES, CALL_SET_DEFERRED_SCENE,
+        CALL_START_DEFERRED_SCENE
+    };
+    struct sCall {
+        eCall kind;
+        int id;                     // the sound, the ambience or the profile; -1 for none
+        float volume;
+        float seconds;              // fade-in, fade-out or switch time
+        bool loop;                  // loop for a play, stream for a load
+        const cMusicScene* scene;   // the scene handed over, for the length of the call; else null
+    };
+    typedef void (*CallObserver)(const sCall& call);
+    static void SetCallObserver(CallObserver observer) { s_callObserver = observer; }
+
 private:
     cSoundEngine();
     ~cSoundEngine();
+
+    static void Notify(eCall kind, int id, float volume = 0.0f, float seconds = 0.0f, bool loop = false,
+                       const cMusicScene* scene = nullptr) {
+        if (s_callObserver) s_callObserver(sCall{kind, id, volume, seconds, loop, scene});
+    }
+    static inline CallObserver s_callObserver = nullptr;
 
     struct sRegisteredSound {
         wchar_t path[PATH_SIZE];

@@ -68,7 +68,7 @@ bool cWavePlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
 }
 
 bool cWavePlayer::Play(int id, float volume, int endEvent, bool rewind, bool loop, float startSeconds) {
-    cWaveSoundEntry* e = Find(id);
+    cWaveSoundEntry* e = FindPlayable(id);
     if (!e || !e->sound) return false;
     const LONG attenuation = ToAttenuation(volume * m_masterVolume);
     e->endEvent = endEvent;

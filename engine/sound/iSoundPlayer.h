@@ -18,9 +18,9 @@ public:
     virtual bool LoadSample(int id, const wchar_t* path, bool failIfIdExists) = 0;
     virtual void Release(int id) = 0;
     virtual void UnloadAll() = 0;
-    // False when the sound is not loaded or gets no channel: it does not play, and no end event
-    // will ever come for it. A sound the library fails to start keeps its channel and reports
-    // its end at the next update step.
+    // False when the sound is not loaded, is released, or gets no channel: it does not play, and
+    // no end event will ever come for it. A sound the library fails to start keeps its channel
+    // and reports its end at the next update step.
     virtual bool Play(int id, float volume, int endEvent, bool rewind, bool loop, float startSeconds) = 0;
     virtual void Stop(int id) = 0;
     virtual void StopAll() = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// Every inventory item the game knows, defined once at start-up. Items never leave the catalogue,
-// so the pointers that profiles and the HUD keep stay valid for the whole run.
+// Every inventory item the game knows, defined once at start-up. Items leave the catalogue only when a
+// restart clears it, so the pointers that profiles and the HUD keep stay valid for the whole run.
 #include <deque>
 
 #include "game/play/cInventoryObject.h"
@@ -14,6 +14,9 @@ public:
     cInventoryObject* Find(int id);
     int GetCount() const { return (int)m_items.size(); }
     bool IsEmpty() const { return m_items.empty(); }
+    // Forgets every item, for a game started again in the same process: whatever still points at an
+    // item (profiles, the HUD, the cursor) must have been cleared first.
+    void Clear() { m_items.clear(); }
 
 private:
     std::deque<cInventoryObject> m_items;  // a deque keeps element addresses when it grows

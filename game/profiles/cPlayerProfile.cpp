@@ -15,6 +15,7 @@
 #include "game/play/cInventoryCatalogue.h"
 #include "game/play/cInventoryObject.h"
 #include "platform/crt.h"
+#include "platform/win32.h"
 
 namespace {
 const int kSurvivorLimits[cPlayerProfile::CHAPTER_SLOTS] = {60, 60, 60, 60, 60, 10, 7};
@@ -45,7 +46,8 @@ cPlayerProfile::cPlayerProfile()
       hints2Tutorial(false),
       skipCost(30),
       skipCostBase(30),
-      skipCostFactor(1.0f) {
+      skipCostFactor(1.0f),
+      creationTime(0) {
     SetName(L"Guest");
     for (int c = 0; c < CHAPTER_SLOTS; ++c) {
         survivorLimits[c] = kSurvivorLimits[c];
@@ -335,6 +337,7 @@ enum eKeyKind {
     KEY_PLAYER_NAME,
     KEY_GAME_TYPE,
     KEY_CHAPTER_PROGRESS,
+    KEY_CREATION_TIME,
     KEY_FTP,  // per chapter, counted from 1 in the key
     KEY_PLAYTIME,  // per chapter, counted from 1 in the key
     KEY_TUTORIAL_PROGRESS,
@@ -369,6 +372,7 @@ const GlobalKey kGlobalKeys[] = {
     {L"player name", KEY_PLAYER_NAME},
     {L"game type", KEY_GAME_TYPE},
     {L"chapter progress", KEY_CHAPTER_PROGRESS},
+    {L"creation time", KEY_CREATION_TIME},
     {L"chapter%i ftp", KEY_FTP},
     {L"playtime%i", KEY_PLAYTIME},
     {L"tutorial progress", KEY_TUTORIAL_PROGRESS},
@@ -458,6 +462,33 @@ bool ParseFloat(const wchar_t* text, float& out) {
 
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
+// A creation time from the file: decimal digits only, above 0 and within 64 bits.
+bool ParseCreationTime(const wchar_t* text, uint64_t& out) {
+    uint64_t value = 0;
+    if (!*text) return false;
+    for (; *text; ++text) {
+        if (*text < L'0' || *text > L'9') return false;
+        const uint64_t digit = (uint64_t)(*text - L'0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    if (value == 0) return false;
+    out = value;
+    return true;
+}
+
+// Now in file-time units, and later than any stamp given before in this run, so players created
+// within one tick of the clock still keep the order they were made in.
+uint64_t NewCreationTime() {
+    static uint64_t s_last = 0;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    uint64_t stamp = ((uint64_t)now.dwHighDateTime << 32) | now.dwLowDateTime;
+    if (stamp <= s_last) stamp = s_last + 1;
+    s_last = stamp;
+    return stamp;
+}
+
 // A file that holds less than one unit: nothing in it can be lost by writing over it.
 bool IsEmptyFile(const wchar_t* path) {
     FILE* file = _wfopen(path, L"rb");
@@ -540,6 +571,7 @@ bool cPlayerProfile::Save(const wchar_t* folder) {
         return false;
     }
     const std::wstring path = std::wstring(folder) + m_fileName;
+    if (creationTime == 0) creationTime = NewCreationTime();
     cIniFileWriter writer;
     if (!writer.Open(path.c_str(), false, CIPHER_XOR)) {
         LOG_ERROR();
@@ -559,6 +591,9 @@ bool cPlayerProfile::Save(const wchar_t* folder) {
             case KEY_PLAYER_NAME: out.String(global.key, name); break;
             case KEY_GAME_TYPE: out.Int(global.key, gameType); break;
             case KEY_CHAPTER_PROGRESS: out.Int(global.key, chapterProgress); break;
+            case KEY_CREATION_TIME:
+                out.String(global.key, FormatToWString(L"%I64u", (unsigned long long)creationTime).c_str());
+                break;
             case KEY_FTP:
                 for (int c = 0; c < CHAPTER_SLOTS; ++c) out.Int(Key(global.key, c + 1), chapters[c].ftp);
                 break;
@@ -611,13 +646,15 @@ bool cPlayerProfile::Save(const wchar_t* folder) {
 
 cPlayerProfile::eLoadResult cPlayerProfile::Load(const wchar_t* path) {
     cIniFileReader reader;
-    bool opened = path && reader.Open(path, CIPHER_XOR);
+    bool opened = path && reader.Open(path, CIPHER_XOR, cFileReader::USER_FILE_MAX_BYTES);
     bool nameAccepted = true;
+    bool keyFound = false;
     if (opened) {
         const std::unordered_map<std::wstring, KeyTarget>& table = KeyTable();
         while (cIniFileReader* line = reader.ReadLine()) {
             auto found = table.find(FoldCaseAscii(line->GetKey()));
             if (found == table.end()) continue;
+            keyFound = true;
             const KeyTarget& target = found->second;
             const wchar_t* value = line->GetValue();
             const int number = _wtoi(value);
@@ -642,6 +679,7 @@ cPlayerProfile::eLoadResult cPlayerProfile::Load(const wchar_t* path) {
                     if (number >= GAME_TYPE_NONE && number <= GAME_TYPE_SURVIVOR) gameType = number;
                     break;
                 case KEY_CHAPTER_PROGRESS: chapterProgress = Clamp(number, 0, CHAPTER_SLOTS); break;
+                case KEY_CREATION_TIME: ParseCreationTime(value, creationTime); break;
                 case KEY_FTP: chapter.ftp = Clamp(number, 0, 1); break;
                 case KEY_PLAYTIME: if (ParseFloat(value, real)) timeLeft[target.chapter] = real; break;
                 case KEY_TUTORIAL_PROGRESS: tutorialProgress = Clamp(number, 0, kMaxTutorialProgress); break;
@@ -676,5 +714,9 @@ cPlayerProfile::eLoadResult cPlayerProfile::Load(const wchar_t* path) {
         if (timeLeft[c] < 0.0f) timeLeft[c] = 0.0f;
     }
     if (!nameAccepted) return LOAD_REJECTED;
-    return (opened || (path && IsEmptyFile(path))) ? LOAD_OK : LOAD_UNREADABLE;
+    // A file that opened but gave no key holds nothing the game wrote in a way it can read (one
+    // byte too many at its start shifts every unit): it may still hold a player, so it counts as
+    // unreadable rather than as an empty profile that may be saved over it.
+    if (opened) return keyFound ? LOAD_OK : LOAD_UNREADABLE;
+    return (path && IsEmptyFile(path)) ? LOAD_OK : LOAD_UNREADABLE;
 }

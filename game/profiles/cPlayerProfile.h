@@ -2,6 +2,7 @@
 // One player's whole game state: name, game type, clocks, tutorial flags, skip cost, per-chapter
 // inventory, boat stages and one progress record per level. A plain value type: the profile
 // database keeps profiles by value and every screen reads and writes the fields directly.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,9 @@ public:
     // What Load made of a file.
     enum eLoadResult {
         LOAD_OK,          // every line was read (an empty file has none)
-        LOAD_UNREADABLE,  // the file could not be read: the profile keeps its defaults, and the
-                          // file may still hold a player, so nothing may ever be saved over it
+        LOAD_UNREADABLE,  // the file could not be read, or no line of it was a profile key: the
+                          // profile keeps its defaults, and the file may still hold a player, so
+                          // nothing may ever be saved over it
         LOAD_REJECTED,    // the file names a player the game could never have made: do not use it
     };
 
@@ -93,9 +95,11 @@ public:
     static bool IsSafeFileName(const std::wstring& fileName);
 
     // Writes the whole profile into folder + file name, replacing the old file only once the new
-    // one is complete. Takes the global settings block. False (and a log line) when nothing was saved.
+    // one is complete. Takes the global settings block, and stamps the creation time on the first
+    // save of a profile without one. False (and a log line) when nothing was saved.
     bool Save(const wchar_t* folder);
-    // Reads a file into this freshly constructed profile.
+    // Reads a file into this freshly constructed profile. A file larger than any the game writes is
+    // not read (cFileReader::USER_FILE_MAX_BYTES).
     eLoadResult Load(const wchar_t* path);
 
     // ---- fields (other screens use them directly) ----
@@ -119,6 +123,10 @@ public:
     int skipCostBase;
     float skipCostFactor;
     cSettingsBlock settings;
+    // When the player was created, in file-time units (100 ns since 1601, as the directory search
+    // gives): saving rewrites the file, so the file system's creation time says only when it was
+    // last saved. 0 until the first save, or for a file written before the key existed.
+    uint64_t creationTime;
 
 private:
     bool IsChapter(int c) const { return c >= 0 && c < CHAPTER_SLOTS; }

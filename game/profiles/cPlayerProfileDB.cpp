@@ -144,34 +144,44 @@ void cPlayerProfileDB::LoadAll() { LoadFiles(FindProfileFiles()); }
 
 void cPlayerProfileDB::LoadFiles(std::vector<FileMatch> matches) {
     if (!matches.empty()) Clear();
-    while (!matches.empty() && GetProfileCount() < MAX_PROFILES) {
-        // The newest file; of equal times the one found later.
-        size_t newest = 0;
-        for (size_t i = 1; i < matches.size(); ++i)
-            if (matches[i].created >= matches[newest].created) newest = i;
-        FileMatch match = matches[newest];
-        matches.erase(matches.begin() + (long)newest);
-
+    // A profile's own creation time ranks it: every save renews the file, so the file system's time
+    // only says when it was last saved. Every file is read once; the newest four usable ones stay,
+    // newest first, and of equal times the one found later first.
+    struct Candidate {
         cPlayerProfile profile;
-        std::wstring path = m_folder + match.fileName;
-        const cPlayerProfile::eLoadResult result = profile.Load(path.c_str());
+        std::wstring fileName;
+        bool unreadable;
+    };
+    std::vector<Candidate> newest;
+    for (const FileMatch& match : matches) {
+        Candidate candidate{cPlayerProfile(), match.fileName, false};
+        const cPlayerProfile::eLoadResult result = candidate.profile.Load((m_folder + match.fileName).c_str());
         if (result == cPlayerProfile::LOAD_REJECTED) {
             // Not a file the game wrote: leave it alone and never write over it.
             LOG_ERROR();
             g_logger.LogString(L"Profile file skipped", match.fileName.c_str());
             continue;
         }
-        std::wstring fileName = match.fileName;
-        if (result == cPlayerProfile::LOAD_UNREADABLE) {
-            // The file may still hold a player (a read error, a missing permission): the default
-            // "Guest" that stands in for it saves into a file of its own, never over that one.
+        candidate.unreadable = result == cPlayerProfile::LOAD_UNREADABLE;
+        // A file from before the key existed keeps the file system's time, and its next save keeps it.
+        if (candidate.profile.creationTime == 0) candidate.profile.creationTime = match.created;
+        auto place = newest.begin();
+        while (place != newest.end() && place->profile.creationTime > candidate.profile.creationTime) ++place;
+        if (place - newest.begin() >= MAX_PROFILES) continue;
+        newest.insert(place, std::move(candidate));
+        if ((int)newest.size() > MAX_PROFILES) newest.pop_back();
+    }
+    for (Candidate& candidate : newest) {
+        if (candidate.unreadable) {
+            // The file may still hold a player (a read error, a missing permission, damage): the
+            // default "Guest" that stands in for it saves into a file of its own, never over that one.
             LOG_ERROR();
-            g_logger.LogString(L"Profile file unreadable", match.fileName.c_str());
-            fileName = NewFileName(profile.GetName());
-            if (fileName.empty()) continue;
+            g_logger.LogString(L"Profile file unreadable", candidate.fileName.c_str());
+            candidate.fileName = NewFileName(candidate.profile.GetName());
+            if (candidate.fileName.empty()) continue;
         }
-        profile.SetFileName(fileName);
-        m_profiles.push_back(profile);
+        candidate.profile.SetFileName(candidate.fileName);
+        m_profiles.push_back(std::move(candidate.profile));
     }
     if (m_profiles.empty()) CreateProfile(PLACEHOLDER_NAME);
 }

@@ -17,7 +17,8 @@ public:
     // One "*.pro" file of the folder.
     struct FileMatch {
         std::wstring fileName;
-        uint64_t created;  // file-system creation time; larger is newer
+        uint64_t created;  // file-system creation time; larger is newer. The profile's own
+                           // creation time, where its file holds one, ranks before it.
     };
 
     cPlayerProfileDB();
@@ -42,8 +43,9 @@ public:
     // -1: fewer than two profiles or no name; 0: none of that name, or it was not current; 1: the
     // current profile was deleted and a neighbour became current.
     int DeleteProfile(const wchar_t* name);
-    // Loads the four newest "*.pro" files of the folder, newest first; a placeholder when none is
-    // usable. A file that cannot be read gives a default "Guest" that saves into a file of its own.
+    // Loads the four newest "*.pro" files of the folder, newest first by the creation time a
+    // profile holds (by the file's otherwise); a placeholder when none is usable. A file that
+    // cannot be read gives a default "Guest" that saves into a file of its own.
     void LoadAll();
     // Saves the current profile into the folder; false (logged) when there is none or it failed.
     bool SaveCurrent();

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/TestSupport.h"
+#include "support/ProcessReset.h"
+#include "support/TestSupport.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cPAKFileManager.h"
 #include "platform/crt.h"
@@ -17,11 +18,12 @@
 class CoreFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        twtest::ResetProcessState();
         m_dir = twtest::FreshTestFolder("core_files");
         m_logPath = twtest::RedirectLog(m_dir / "WENDLOW-log.txt");
     }
 
-    void TearDown() override { g_pakFileManager.SelectPAK(nullptr); }
+    void TearDown() override { twtest::ResetProcessState(); }
 
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
     std::wstring WPath(const std::string& name) const { return platform::Utf8ToWide(Path(name)); }

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -80,13 +78,23 @@ TEST_F(LoggerTest, UnopenableLogDropsLinesQuietly) {
     EXPECT_TRUE(std::filesystem::is_empty(Path("blocked")));
 }
 
+// A log file that exists and that no one may write, root included (a kernel setting that is
+// read-only): every kind of line is dropped, the file keeps what it held, and the logger writes
+// again once its path is writable.
 TEST_F(LoggerTest, ReadOnlyLogIsLeftAlone) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files anyway";
+    const std::string readOnly = "/proc/sys/kernel/ostype";
+    const std::string held = twtest::ReadWholeFile(readOnly);
+    ASSERT_FALSE(held.empty()) << readOnly;
     g_logger.Log(L"before");
-    std::filesystem::permissions(m_logPath, std::filesystem::perms::owner_read);
+    g_logger.SetPath(platform::Utf8ToWide(readOnly).c_str());
     g_logger.Log(L"after");
-    std::filesystem::permissions(m_logPath, std::filesystem::perms::owner_all);
-    EXPECT_EQ(ReadLog(), "before\r\n");
+    g_logger.LogInt(L"after", 1);
+    g_logger.LogString(L"after", L"x");
+    LogError("x", 1);
+    EXPECT_EQ(twtest::ReadWholeFile(readOnly), held);
+    g_logger.SetPath(platform::Utf8ToWide(m_logPath).c_str());
+    g_logger.Log(L"again");
+    EXPECT_EQ(ReadLog(), "before\r\nagain\r\n");
 }
 
 TEST_F(LoggerTest, SetPathIgnoresNullAndAppends) {

@@ -243,6 +243,28 @@ TEST_F(PakTest, ManagerListsArchivesOnceAndSelects) {
     EXPECT_EQ(current->GetFileData(), nullptr);
 }
 
+TEST_F(PakTest, ManagerClearClosesEveryArchiveSoTheyCanBeAddedAgain) {
+    twtools::PakBuilder builder(1, 9);
+    ASSERT_TRUE(builder.Add("x.txt", std::string("xx")));
+    ASSERT_TRUE(builder.WriteTo(Path("a.pak")));
+    const std::wstring path = WPath("a.pak");
+    cPAKFileManager manager;
+    ASSERT_TRUE(manager.AddPAK(path.c_str()));
+    manager.AddPAK(WPath("gone.pak").c_str());
+    ASSERT_TRUE(manager.SelectPAK(path.c_str()));
+    const int errors = ErrorsFrom("cPAKFileManager");
+
+    manager.Clear();
+    EXPECT_EQ(manager.GetCount(), 0);
+    EXPECT_EQ(manager.GetCurrentPAK(), nullptr);
+    EXPECT_FALSE(manager.HasPAK(path.c_str()));
+    EXPECT_EQ(manager.ExtractForPath(L"data/x.txt"), 0u);
+    EXPECT_TRUE(manager.AddPAK(path.c_str()));  // not a duplicate any more
+    ASSERT_TRUE(manager.SelectPAK(path.c_str()));
+    EXPECT_EQ(manager.ExtractForPath(L"data/x.txt"), 2u);
+    EXPECT_EQ(ErrorsFrom("cPAKFileManager"), errors);
+}
+
 TEST_F(PakTest, ScopedSelectionUnselectsAndRestores) {
     twtools::PakBuilder a(1, 1), b(0, 2);
     ASSERT_TRUE(a.Add("a.txt", std::string("aa")));
@@ -281,7 +303,7 @@ TEST_F(PakTest, ScopedSelectionUnselectsAndRestores) {
 // The packer turns a folder tree into an archive of file names.
 TEST_F(PakTest, PackerToolPacksAFolder) {
     const std::filesystem::path tool = std::filesystem::path(TW_TEST_HOME).parent_path() / "pakpack";
-    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "pakpack not built";
+    ASSERT_TRUE(std::filesystem::exists(tool)) << "pakpack is built along with this test program: " << tool;
     std::filesystem::create_directories(m_dir / "tree" / "Text");
     std::filesystem::create_directories(m_dir / "tree" / "misc");
     ASSERT_TRUE(twtools::WriteUnitTextFile(Path("tree/Text/ui.txt"), L"Title=One\n"));
@@ -307,7 +329,7 @@ TEST_F(PakTest, PackerToolPacksAFolder) {
 // An archive written into the folder it packs is left out when the folder is packed again.
 TEST_F(PakTest, PackerLeavesItsOwnArchiveOut) {
     const std::filesystem::path tool = std::filesystem::path(TW_TEST_HOME).parent_path() / "pakpack";
-    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "pakpack not built";
+    ASSERT_TRUE(std::filesystem::exists(tool)) << "pakpack is built along with this test program: " << tool;
     std::filesystem::create_directories(m_dir / "tree");
     ASSERT_TRUE(twtools::WriteBytes(Path("tree/a.bin"), {1, 2, 3}));
     const std::string command = tool.string() + " " + Path("tree") + " " + Path("tree/self.pak") + " > /dev/null";

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/TestSupport.h"
+#include "support/ProcessReset.h"
+#include "support/TestSupport.h"
 #include "engine/framework/cEventQueue.h"
 #include "platform/crt.h"
 #include "platform/wintime.h"
@@ -20,16 +21,14 @@ using twtest::RecordingListener;
 class RuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        twtest::ResetProcessState();
         platform::SetManualClock(true);
         m_dir = twtest::FreshTestFolder("core_runtime");
         m_logPath = twtest::RedirectLog(m_dir / "WENDLOW-log.txt");
-        twtest::ClearRecordedEvents();
         g_eventQueue.AddListener(&RecordingListener);
-        // Start every test with a queue timer that has just stepped.
-        g_eventQueue.GetTimer().Reset();
     }
 
-    void TearDown() override { g_onEvent = nullptr; }
+    void TearDown() override { twtest::ResetProcessState(); }
 
     // One frame of the queue and the clock: time passes, then the delayed events are advanced.
     void Frame(double seconds) {

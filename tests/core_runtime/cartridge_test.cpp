@@ -20,7 +20,10 @@ public:
     void Load() override { g_calls.push_back(m_name + ".Load"); }
     void Activate() override { g_calls.push_back(m_name + ".Activate"); }
     void Deactivate() override { g_calls.push_back(m_name + ".Deactivate"); }
-    void Unload() override { g_calls.push_back(m_name + ".Unload"); }
+    void Unload() override {
+        g_calls.push_back(m_name + ".Unload");
+        if (onUnload) onUnload();
+    }
     void Update() override {
         g_calls.push_back(m_name + ".Update");
         if (onUpdate) onUpdate();
@@ -32,6 +35,7 @@ public:
 
     std::function<void(int)> onEvent;
     std::function<void()> onUpdate;
+    std::function<void()> onUnload;
 
 private:
     std::string m_name;
@@ -283,4 +287,28 @@ TEST_F(Cartridge, ManagerDestructionLeavesCartridgesAlone) {
     manager->SaveState(3);
     manager.reset();
     EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(Cartridge, ClearUnloadsEveryCartridgeInOrderAndForgetsTheSavedStates) {
+    cScriptCartridge* a = Make("A", 1);
+    cScriptCartridge* b = Make("B", 2, false);
+    cScriptCartridge* c = Make("C", 3);
+    g_cartridgeManager.SaveState(7);
+    // An Unload may delete a cartridge that has not been reached yet.
+    b->onUnload = [&] {
+        delete c;
+        c = nullptr;
+    };
+    g_calls.clear();
+    g_cartridgeManager.Clear();
+    EXPECT_EQ(g_calls, (Calls{"A.Unload", "B.Unload", "C.~"}));
+    EXPECT_EQ(g_cartridgeManager.GetCount(), 0u);
+    EXPECT_EQ(g_cartridgeManager.GetSnapshotCount(), 0u);
+    EXPECT_FALSE(a->IsActive());
+    EXPECT_TRUE(Dispatch(5).empty());
+    // Registered again, a cartridge starts inactive.
+    a->Register(1);
+    EXPECT_EQ(Dispatch(5), Calls{});
+    delete a;
+    delete b;
 }

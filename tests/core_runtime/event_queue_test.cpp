@@ -7,7 +7,18 @@
 #include "engine/framework/iCartridge.h"
 #include "engine/gui/cGUIManager.h"
 
-class EventQueue : public RuntimeTest {};
+namespace {
+// What the listeners and cartridges below heard, in order.
+std::vector<std::string> g_trace;
+}  // namespace
+
+class EventQueue : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        g_trace.clear();
+    }
+};
 
 TEST_F(EventQueue, IdsOfZeroOrLessAreIgnoredByEveryPost) {
     for (int id : {0, -5}) {
@@ -170,7 +181,6 @@ TEST_F(EventQueue, ConsumeRemovesTheFirstRecordOnly) {
 }
 
 namespace {
-std::vector<std::string> g_trace;
 void LateListener(int id, void*, int) { g_trace.push_back("late" + std::to_string(id)); }
 }  // namespace
 
@@ -326,4 +336,23 @@ TEST_F(EventQueue, TheGUIManagersUpdateDeliversAndForgetsQueuesThatGo) {
     platform::AdvanceClock(0.2);
     gui->Update();
     EXPECT_EQ(RecordedIds(), (std::vector<int>{110, 111}));
+}
+
+TEST_F(EventQueue, ClearDropsWaitingAndFrameEventsAndEveryListener) {
+    g_eventQueue.PostEvent(5, nullptr, -1);
+    g_eventQueue.PostEvent(6, nullptr, -1, 0.5f);
+    g_eventQueue.PostEventNextUpdate(7, nullptr, -1);
+    g_eventQueue.Clear();
+    EXPECT_EQ(g_eventQueue.GetFrameEventCount(), 0u);
+    EXPECT_EQ(g_eventQueue.GetDelayedEventCount(), 0u);
+    g_recorded.clear();
+    Frame(1.0);
+    g_eventQueue.PostEvent(8, nullptr, -1);
+    EXPECT_TRUE(g_recorded.empty());  // neither the waiting events nor the recorder are left
+    EXPECT_EQ(g_eventQueue.GetFrameEventCount(), 1u);
+    // The queue works on as before.
+    g_eventQueue.AddListener(&RecordingListener);
+    g_eventQueue.PostEvent(9, nullptr, -1, 0.1f);
+    Frame(0.1);
+    EXPECT_EQ(RecordedIds(), (std::vector<int>{9}));
 }

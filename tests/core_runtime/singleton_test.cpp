@@ -19,6 +19,12 @@ class cFinal : public cSingleton<cFinal, SINGLETON_FINAL> {
     ~cFinal() { g_seenDuringDestruction = Instance(); }
 };
 
+class cRestartable : public cSingleton<cRestartable, SINGLETON_FINAL> {
+    friend class cSingleton<cRestartable, SINGLETON_FINAL>;
+    cRestartable() { ++g_built; }
+    ~cRestartable() { g_seenDuringDestruction = Instance(); }
+};
+
 }  // namespace
 
 TEST(Singleton, RebuildableComesBackFreshAfterDestruction) {
@@ -51,4 +57,26 @@ TEST(Singleton, FinalNeverComesBack) {
     EXPECT_EQ(cFinal::InstanceIfExists(), nullptr);
     EXPECT_EQ(g_built, 1);
     cFinal::DestroyInstance();
+}
+
+TEST(Singleton, FinalComesBackAfterADestroyForRestart) {
+    g_built = 0;
+    ASSERT_NE(cRestartable::Instance(), nullptr);
+    g_seenDuringDestruction = reinterpret_cast<void*>(1);
+    cRestartable::DestroyForRestart();
+    // Inside its destructor it is already gone, as with DestroyInstance.
+    EXPECT_EQ(g_seenDuringDestruction, nullptr);
+    EXPECT_FALSE(cRestartable::IsDestroyed());
+    EXPECT_FALSE(cRestartable::HasInstance());
+    ASSERT_NE(cRestartable::Instance(), nullptr);
+    EXPECT_EQ(g_built, 2);
+
+    // It also lifts the mark of a plain DestroyInstance, which nothing else can.
+    cRestartable::DestroyInstance();
+    EXPECT_EQ(cRestartable::Instance(), nullptr);
+    cRestartable::DestroyForRestart();
+    EXPECT_FALSE(cRestartable::IsDestroyed());
+    EXPECT_NE(cRestartable::Instance(), nullptr);
+    EXPECT_EQ(g_built, 3);
+    cRestartable::DestroyForRestart();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "platform/d3d_internal_testing.h"
+#include "support/ProcessReset.h"
 
 namespace d3dfix {
 
@@ -34,6 +35,7 @@ struct Quad {
 class D3dDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        twtest::ResetProcessState();
         D3DPRESENT_PARAMETERS p = DefaultTestParameters();
         ASSERT_EQ(CreateTestDevice(&p, &dev), D3D_OK);
         ASSERT_NE(dev, nullptr);
@@ -41,6 +43,9 @@ protected:
     void TearDown() override {
         if (vb) vb->Release();
         if (dev) dev->Release();
+        vb = nullptr;
+        dev = nullptr;
+        twtest::ResetProcessState();
     }
 
     // The game's fixed states, camera and projection.

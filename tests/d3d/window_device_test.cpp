@@ -2,25 +2,17 @@
 #include <SDL.h>
 #include "d3d_fixture.h"
 #include "platform/sdl_bridge.h"
+#include "support/HeadlessScreen.h"
 
 using namespace d3dfix;
 
 namespace {
 
-LRESULT TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 class D3dWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &TestWindowProc;
-        wc.lpszClassName = L"d3d test window";
-        RegisterClassExW(&wc);
-        hwnd = CreateWindowExW(0, L"d3d test window", L"d3d", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 800, 600,
-                               nullptr, nullptr, nullptr, nullptr);
+        twtest::ResetProcessState();
+        hwnd = twtest::CreateHeadlessWindow();
         ASSERT_NE(hwnd, nullptr);
         d3d = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
@@ -29,7 +21,7 @@ protected:
         if (dev) dev->Release();
         if (d3d) d3d->Release();
         if (hwnd) DestroyWindow(hwnd);
-        platform::ShutdownWindows();
+        twtest::ResetProcessState();
     }
     D3DPRESENT_PARAMETERS Params(bool windowed) {
         D3DPRESENT_PARAMETERS p{};

@@ -7,47 +7,25 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/framework/cFramework.h"
 #include "platform/d3d_internal_testing.h"
+#include "support/GameDataFixtures.h"
+#include "support/TestSupport.h"
 
 namespace fwtest {
-
-struct Event {
-    int id;
-    void* data;
-    int param;
-};
-
-// Every event delivered since the last Clear, and a hook run inside each delivery.
-std::vector<Event>& Events();
-std::function<void(int, void*, int)>& OnEventHook();
-void ClearEvents();
-void RecordingListener(int id, void* data, int param);
-
-// What the data folder holds.
-struct DataSet {
-    bool text = true;     // data/pak/text.pak with the seven tables
-    bool intro = true;    // data/pak/intro.pak: devlogo.png, logo.png, bell.ogg
-    bool common = true;   // data/pak/common.pak: the cursor pictures
-    bool routes = true;   // data/misc/wonk
-};
-
-// ARGB pixels of a solid picture, written as a PNG file's bytes.
-std::vector<uint8_t> SolidPng(int width, int height, uint32_t argb);
 
 class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The game data under the test folder.
-    void BuildData(const DataSet& set = DataSet());
-    // The route file with the sections given as (name, points) in the "x;y;" form.
-    void WriteRouteFile(const std::vector<std::pair<std::string, std::vector<std::pair<float, float>>>>& sections);
+    // The start-up data under the test folder.
+    void BuildData(const twtest::StartupData& set = twtest::StartupData());
+    // data/misc/wonk with the sections.
+    void WriteRouteFile(const std::vector<twtest::RouteSection>& sections);
 
     // Window and framework as the program entry makes them (class, window, Init), windowed.
     // The event recorder is listening from before the framework's set-up.
@@ -64,12 +42,6 @@ protected:
     // The pointer at a client pixel.
     void PointAt(int x, int y);
 
-    int Count(int id) const;
-    int CountWithParam(int id, int param) const;
-    std::vector<int> Ids() const;
-    // Index of the first event with the id after index from, or -1.
-    int IndexOf(int id, int from = 0) const;
-
     std::vector<std::string> LogLines() const;
     bool LogHas(const std::string& line) const;
     int ErrorCount(const std::string& module) const;
@@ -80,17 +52,11 @@ protected:
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
     std::filesystem::path m_dir;
     std::filesystem::path m_home;
-    std::filesystem::path m_previousDir;
     std::string m_logPath;
 };
 
 inline int Red(uint32_t c) { return (c >> 16) & 0xFF; }
 inline int Green(uint32_t c) { return (c >> 8) & 0xFF; }
 inline int Blue(uint32_t c) { return c & 0xFF; }
-
-// Bytes of a file ("" when missing).
-std::string ReadFile(const std::string& path);
-// A file of 16-bit units as text (ASCII only).
-std::string ReadUnitText(const std::string& path);
 
 }  // namespace fwtest

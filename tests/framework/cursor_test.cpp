@@ -22,6 +22,7 @@
 #include "platform/win32.h"
 
 using namespace fwtest;
+using namespace twtest;
 
 namespace {
 // Runs code in its Update, after the cursor's own Update of the same frame (as the HUD does).
@@ -37,7 +38,6 @@ public:
     std::function<void()> onUpdate;
 };
 
-using Points = std::vector<std::pair<float, float>>;
 }  // namespace
 
 class CursorTest : public FrameworkTest {
@@ -55,7 +55,7 @@ protected:
         Frames(1);
         // The splash made the cursor invisible; the tests want to see it.
         g_eventQueue.PostEvent(EV_CURSOR_ALPHA, nullptr, 100);
-        ClearEvents();
+        g_recorded.clear();
     }
 
     cCustomMouseCartridge& Cursor() { return Framework()->GetCursor(); }
@@ -242,14 +242,14 @@ TEST_F(CursorTest, AuxiliaryCopyTakesASecondReleaseHalfAScreenAway) {
     EXPECT_NEAR(Part(1)->GetPosition().y, pointer.y - PixelsToWorldSize(0, 300).y, 1e-5);
     Send(WM_LBUTTONDOWN);
     Send(WM_LBUTTONUP);
-    EXPECT_EQ(Count(900501), 1);  // the copy's release, at once
+    EXPECT_EQ(RecordedCount(900501), 1);  // the copy's release, at once
     Frames(1);
-    EXPECT_EQ(Count(900501), 1);  // the pointer's own release hits nothing
+    EXPECT_EQ(RecordedCount(900501), 1);  // the pointer's own release hits nothing
 
     g_eventQueue.PostEvent(EV_CURSOR_AUX_HIDE, nullptr, 10);
     Send(WM_LBUTTONDOWN);
     Send(WM_LBUTTONUP);
-    EXPECT_EQ(Count(900501), 1);
+    EXPECT_EQ(RecordedCount(900501), 1);
 }
 
 TEST_F(CursorTest, AutomaticMoveTakesTheRealPointerAlongARouteInsideThePlayArea) {
@@ -261,7 +261,7 @@ TEST_F(CursorTest, AutomaticMoveTakesTheRealPointerAlongARouteInsideThePlayArea)
     ASSERT_TRUE(Cursor().IsAutoMoving());
     // The player's own moves are overridden every frame.
     bool moved = false;
-    for (int frame = 0; frame < 240 && Count(EV_CURSOR_AUTO_MOVE_DONE) == 0; ++frame) {
+    for (int frame = 0; frame < 240 && RecordedCount(EV_CURSOR_AUTO_MOVE_DONE) == 0; ++frame) {
         PointAt(10, 10);
         Frames(1);
         const POINT p = SystemPointer();
@@ -272,7 +272,7 @@ TEST_F(CursorTest, AutomaticMoveTakesTheRealPointerAlongARouteInsideThePlayArea)
         EXPECT_NEAR(world.x, start.x, 0.1f);
     }
     EXPECT_TRUE(moved);
-    EXPECT_EQ(Count(EV_CURSOR_AUTO_MOVE_DONE), 1);
+    EXPECT_EQ(RecordedCount(EV_CURSOR_AUTO_MOVE_DONE), 1);
     EXPECT_FALSE(Cursor().IsAutoMoving());
     // It ends at the route's end: 0.05 from the start in one of the four directions, within a pixel.
     const POINT end = SystemPointer();
@@ -287,7 +287,7 @@ TEST_F(CursorTest, AutomaticMoveLastsAboutTwoPointThreeSeconds) {
     Frames(1);
     g_eventQueue.PostEvent(EV_CURSOR_AUTO_MOVE, nullptr, -1);
     int frames = 0;
-    while (Count(EV_CURSOR_AUTO_MOVE_DONE) == 0 && frames < 400) {
+    while (RecordedCount(EV_CURSOR_AUTO_MOVE_DONE) == 0 && frames < 400) {
         Frames(1);
         ++frames;
     }
@@ -296,7 +296,7 @@ TEST_F(CursorTest, AutomaticMoveLastsAboutTwoPointThreeSeconds) {
 
 TEST_F(CursorTest, NoFittingRouteEndsTheMoveAtOnce) {
     // Routes that all wander far to the right.
-    std::vector<std::pair<std::string, Points>> sections;
+    std::vector<twtest::RouteSection> sections;
     for (const char* s : {"wonk0", "wonk1", "wonk2", "wonk3", "wonk4", "wonk5", "wonk6", "wonk7", "wonk8", "wonk9",
                           "wonk16"})
         sections.push_back({s, {{0, 0}, {0, 0}, {0.5f, 0}, {1.0f, 0}, {1.0f, 0}}});
@@ -305,7 +305,7 @@ TEST_F(CursorTest, NoFittingRouteEndsTheMoveAtOnce) {
     PointAt(400, 300);
     Frames(1);
     g_eventQueue.PostEvent(EV_CURSOR_AUTO_MOVE, nullptr, -1);
-    EXPECT_EQ(Count(EV_CURSOR_AUTO_MOVE_DONE), 1);
+    EXPECT_EQ(RecordedCount(EV_CURSOR_AUTO_MOVE_DONE), 1);
     EXPECT_FALSE(Cursor().IsAutoMoving());
     EXPECT_TRUE(LogHas("--->Error in file: cCustomMouseCartridge, on line:253"));
     EXPECT_TRUE(LogHas("--->Error in file: cCustomMouseCartridge, on line:275"));
@@ -313,7 +313,7 @@ TEST_F(CursorTest, NoFittingRouteEndsTheMoveAtOnce) {
 
 TEST_F(CursorTest, FallbackRoutesAreTriedAfterTheRandomOnes) {
     // The random wobbles go out of the area at every angle, the fallback stays near.
-    std::vector<std::pair<std::string, Points>> sections;
+    std::vector<twtest::RouteSection> sections;
     for (const char* s : {"wonk0", "wonk1", "wonk2", "wonk3", "wonk4", "wonk5", "wonk6", "wonk7", "wonk8", "wonk9"})
         sections.push_back({s, {{0, 0}, {0, 0}, {0.3f, 0.3f}, {0.9f, 0.9f}, {0.9f, 0.9f}}});
     sections.push_back({"wonk16", {{0, 0}, {0, 0}, {0.01f, 0.0f}, {0.02f, 0.0f}, {0.02f, 0.0f}}});
@@ -329,7 +329,7 @@ TEST_F(CursorTest, MissingRoutesAreReportedAndTheMoveEndsAtOnce) {
     std::filesystem::remove(Path("data/misc/wonk"));
     Start();
     g_eventQueue.PostEvent(EV_CURSOR_AUTO_MOVE, nullptr, -1);
-    EXPECT_EQ(Count(EV_CURSOR_AUTO_MOVE_DONE), 1);
+    EXPECT_EQ(RecordedCount(EV_CURSOR_AUTO_MOVE_DONE), 1);
     EXPECT_TRUE(LogHas("--->Error in file: cCustomMouseCartridge, on line:216"));
 }
 
@@ -350,8 +350,8 @@ TEST_F(CursorTest, PulseKeepsScalingTheCursorDownAndUp) {
     const float width = Part(0)->GetSize().x;
     g_eventQueue.PostEvent(EV_CURSOR_PULSE_DOWN, nullptr, -1);
     Frames(32);
-    EXPECT_EQ(Count(EV_CURSOR_PULSE_UP), 1);
+    EXPECT_EQ(RecordedCount(EV_CURSOR_PULSE_UP), 1);
     EXPECT_NEAR(Part(0)->GetSize().x, width * 0.83333f, width * 0.02f);
     Frames(31);
-    EXPECT_GE(Count(EV_CURSOR_PULSE_DOWN), 2);
+    EXPECT_GE(RecordedCount(EV_CURSOR_PULSE_DOWN), 2);
 }

@@ -31,6 +31,7 @@
 #include "platform/win32.h"
 
 using namespace fwtest;
+using namespace twtest;
 namespace fs = std::filesystem;
 
 class EntryTest : public FrameworkTest {
@@ -70,7 +71,7 @@ TEST_F(EntryTest, StartUpRunsInOrderAndTheCloseSignalEndsTheRunWithASave) {
     bool seen = false;
     std::string settingsAtStart;
     bool profileLoaded = false, textBroken = false, soundsRegistered = false, windowExists = false;
-    OnEventHook() = [&](int id, void*, int) {
+    g_onEvent = [&](int id, void*, int) {
         if (id != EV_CURSOR_ALPHA || seen) return;
         seen = true;
         settingsAtStart = ReadUnitText(UserFile("settings.ini"));
@@ -102,7 +103,7 @@ TEST_F(EntryTest, StartUpRunsInOrderAndTheCloseSignalEndsTheRunWithASave) {
     }
     EXPECT_EQ(lines.back(), "Exiting game...");
     // The close box's save and the one after the loop.
-    EXPECT_EQ(Count(EV_SAVE_ALL), 2);
+    EXPECT_EQ(RecordedCount(EV_SAVE_ALL), 2);
     EXPECT_EQ(ReadUnitText(UserFile("settings.ini")), "lastprofile=zq__\n");
     EXPECT_TRUE(fs::exists(UserFile("zq__.pro")));
     // The profile cartridge came first and the framework is gone.
@@ -112,15 +113,15 @@ TEST_F(EntryTest, StartUpRunsInOrderAndTheCloseSignalEndsTheRunWithASave) {
 
 TEST_F(EntryTest, CloseBoxWritesTheSettingsTwiceWithTheSameContent) {
     std::vector<std::string> before;
-    OnEventHook() = [&](int id, void*, int) {
-        if (id == EV_CURSOR_ALPHA && before.empty() && Count(EV_SAVE_ALL) == 0)
+    g_onEvent = [&](int id, void*, int) {
+        if (id == EV_CURSOR_ALPHA && before.empty() && RecordedCount(EV_SAVE_ALL) == 0)
             PostMessageW(g_gameWindow, WM_CLOSE, 0, 0);
         // The recorder hears the save before the framework writes: the file then holds the last one.
-        if (id == EV_SAVE_ALL) before.push_back(ReadFile(UserFile("settings.ini")));
+        if (id == EV_SAVE_ALL) before.push_back(ReadWholeFile(UserFile("settings.ini")));
     };
     EXPECT_EQ(RunWinMain(), 0);
     ASSERT_EQ(before.size(), 2u);
-    const std::string final = ReadFile(UserFile("settings.ini"));
+    const std::string final = ReadWholeFile(UserFile("settings.ini"));
     EXPECT_EQ(before[1], final);
     EXPECT_NE(before[0], final);  // the first save replaced "Dummy=0"
     EXPECT_EQ(ReadUnitText(UserFile("settings.ini")), "lastprofile=zq__\n");
@@ -128,20 +129,20 @@ TEST_F(EntryTest, CloseBoxWritesTheSettingsTwiceWithTheSameContent) {
 
 // Alt+F4 and the quit request destroy the window without the close box's save.
 TEST_F(EntryTest, AltF4SavesOnlyOnceAfterTheLoop) {
-    OnEventHook() = [](int id, void*, int) {
+    g_onEvent = [](int id, void*, int) {
         if (id == EV_CURSOR_ALPHA) PostMessageW(g_gameWindow, WM_SYSKEYDOWN, VK_F4, LPARAM(1) << KF_ALTDOWN_BIT);
     };
     EXPECT_EQ(RunWinMain(), 0);
-    EXPECT_EQ(Count(EV_SAVE_ALL), 1);
+    EXPECT_EQ(RecordedCount(EV_SAVE_ALL), 1);
     EXPECT_EQ(ReadUnitText(UserFile("settings.ini")), "lastprofile=zq__\n");
 }
 
 TEST_F(EntryTest, QuitRequestEndsTheLoopAndSavesOnce) {
-    OnEventHook() = [](int id, void*, int) {
+    g_onEvent = [](int id, void*, int) {
         if (id == EV_CURSOR_ALPHA) g_eventQueue.PostEvent(EV_QUIT, nullptr, -1);
     };
     EXPECT_EQ(RunWinMain(), 0);
-    EXPECT_EQ(Count(EV_SAVE_ALL), 1);
+    EXPECT_EQ(RecordedCount(EV_SAVE_ALL), 1);
     EXPECT_EQ(ReadUnitText(UserFile("settings.ini")), "lastprofile=zq__\n");
     EXPECT_EQ(LogLines().back(), "Exiting game...");
 }
@@ -223,7 +224,7 @@ TEST_F(EntryTest, PerUserFolderFallsBackToTheCoreDataFolder) {
 
 TEST_F(EntryTest, MissingDataIsSaidInOneLineAtStart) {
     fs::remove_all(m_dir / "data");
-    OnEventHook() = [](int id, void*, int) {
+    g_onEvent = [](int id, void*, int) {
         if (id == EV_CURSOR_ALPHA) platform::RaiseCloseSignalForTest();
     };
     EXPECT_EQ(RunWinMain(), 0);
@@ -281,7 +282,7 @@ protected:
     }
 
     void ExpectCleanRun(const std::string& errPath) {
-        const std::string err = ReadFile(errPath);
+        const std::string err = ReadWholeFile(errPath);
         EXPECT_EQ(err.find("Sanitizer"), std::string::npos) << err;
         EXPECT_EQ(err.find("runtime error"), std::string::npos) << err;
     }
@@ -292,9 +293,11 @@ TEST_F(ProgramTest, RunsThroughTheSplashToTheLoadingScreenAndEndsCleanlyOnSigter
     const std::string errPath = Path("stderr.txt");
     const pid_t pid = Launch(errPath);
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(WaitForLog("Entering game loop...", 30.0)) << ReadFile(errPath);
-    // The splash takes 4.5 s; then the loading screen asks for the main menu.
-    std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+    ASSERT_TRUE(WaitForLog("Entering game loop...", 30.0)) << ReadWholeFile(errPath);
+    // The splash takes 4.5 s, the loading screen's fade-in 1 s more; at its end the framework asks
+    // for the main menu, which this build does not have: its report dumps the frame's events, the
+    // request among them. Nothing else shows from outside that the loading screen came.
+    EXPECT_TRUE(WaitForLog("Event id:=" + std::to_string(EV_LOAD_MAIN_MENU), 30.0)) << ReadWholeFile(errPath);
     kill(pid, SIGTERM);
     EXPECT_EQ(Wait(pid, 30.0), 0);
     EXPECT_EQ(LogLines().back(), "Exiting game...");
@@ -306,10 +309,10 @@ TEST_F(ProgramTest, RunsThroughTheSplashToTheLoadingScreenAndEndsCleanlyOnSigter
 TEST_F(ProgramTest, SecondInstanceExitsWithOneWhileTheFirstRunsAndSigintEndsTheFirst) {
     const pid_t first = Launch(Path("first.txt"));
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(WaitForLog("Entering game loop...", 30.0)) << ReadFile(Path("first.txt"));
+    ASSERT_TRUE(WaitForLog("Entering game loop...", 30.0)) << ReadWholeFile(Path("first.txt"));
     const pid_t second = Launch(Path("second.txt"));
     EXPECT_EQ(Wait(second, 30.0), 1);
-    EXPECT_NE(ReadFile(Path("second.txt")).find("Tarrel Wendlow is already running!"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(Path("second.txt")).find("Tarrel Wendlow is already running!"), std::string::npos);
     kill(first, SIGINT);
     EXPECT_EQ(Wait(first, 30.0), 0);
     EXPECT_EQ(LogLines().back(), "Exiting game...");

@@ -26,6 +26,7 @@
 #include "platform/wintime.h"
 
 using namespace fwtest;
+using namespace twtest;
 namespace d3dtest = platform::d3dtest;
 
 namespace {
@@ -39,15 +40,15 @@ public:
     void Deactivate() override {}
     void Update() override {}
     void OnEvent(int id, void* data, int param) override {
-        received.push_back(Event{id, data, param});
+        received.push_back(twtest::RecordedEvent{id, data, param});
         if (onEvent) onEvent(id, param);
     }
     bool Got(int id) const {
-        for (const Event& e : received)
+        for (const twtest::RecordedEvent& e : received)
             if (e.id == id) return true;
         return false;
     }
-    std::vector<Event> received;
+    std::vector<twtest::RecordedEvent> received;
     std::function<void()> onLoad;
     std::function<void(int, int)> onEvent;
     int activations = 0;
@@ -66,7 +67,7 @@ protected:
         Frames(1);
         probe.Register(900200);
         g_cartridgeManager.ActivateCartridge(900200);
-        ClearEvents();
+        g_recorded.clear();
     }
 
     void Pause() {
@@ -82,20 +83,20 @@ TEST_F(EventCasesTest, PausingIsOffAfterStartUpSoAFocusLossDoesNotPause) {
     EXPECT_FALSE(Framework()->IsPauseOnDeactivate());
     Send(WM_ACTIVATEAPP, 0);
     EXPECT_FALSE(g_appPaused);
-    EXPECT_EQ(Count(EV_PAUSE), 0);
+    EXPECT_EQ(RecordedCount(EV_PAUSE), 0);
 }
 
 TEST_F(EventCasesTest, FocusLossPausesTheClockAndThePauseEventStillReachesCartridges) {
     g_levelClockPaused = false;
     Pause();
     EXPECT_FALSE(g_keepLevelClockPaused);
-    const int clock = IndexOf(EV_CLOCK_PAUSE);
+    const int clock = RecordedIndexOf(EV_CLOCK_PAUSE);
     ASSERT_GE(clock, 0);
-    EXPECT_GT(IndexOf(EV_PAUSE), clock);
+    EXPECT_GT(RecordedIndexOf(EV_PAUSE), clock);
     EXPECT_TRUE(probe.Got(EV_PAUSE));
     // A second focus loss while paused changes nothing.
     Send(WM_ACTIVATEAPP, 0);
-    EXPECT_EQ(Count(EV_PAUSE), 1);
+    EXPECT_EQ(RecordedCount(EV_PAUSE), 1);
 }
 
 TEST_F(EventCasesTest, WhilePausedKeysCharactersAndClicksAreDropped) {
@@ -122,7 +123,7 @@ TEST_F(EventCasesTest, WhilePausedKeysCharactersAndClicksAreDropped) {
         Send(c.message, c.wParam);
         EXPECT_FALSE(probe.Got(c.id)) << c.id;
     }
-    EXPECT_EQ(Count(kEscapeBound), 0);
+    EXPECT_EQ(RecordedCount(kEscapeBound), 0);
     // The right button's press and the wheel are not clicks: they still pass.
     Send(WM_RBUTTONDOWN);
     EXPECT_TRUE(probe.Got(EV_MOUSE_RIGHT_DOWN));
@@ -132,7 +133,7 @@ TEST_F(EventCasesTest, WhilePausedKeysCharactersAndClicksAreDropped) {
     // After the resume, Escape reaches the GUI and the cartridges again.
     Send(WM_KEYUP, 27);
     EXPECT_TRUE(probe.Got(27));
-    EXPECT_EQ(Count(kEscapeBound), 1);
+    EXPECT_EQ(RecordedCount(kEscapeBound), 1);
 }
 
 TEST_F(EventCasesTest, OutsideAPauseKeysGoToTheGuiAndOnlyEscapeAndEnterToCartridges) {
@@ -153,12 +154,12 @@ TEST_F(EventCasesTest, ResumingClickRestartsTheClockOnlyWhenItRanBeforeThePause)
     for (const Case& c : {Case{false, 1}, Case{true, 0}}) {
         g_levelClockPaused = c.clockPausedBefore;
         Pause();
-        ClearEvents();
+        g_recorded.clear();
         Send(WM_LBUTTONDOWN);
         Send(WM_LBUTTONUP);
         EXPECT_FALSE(g_appPaused);
-        EXPECT_EQ(Count(EV_RESUME), 1);
-        EXPECT_EQ(Count(EV_CLOCK_RESUME), c.clockResumes);
+        EXPECT_EQ(RecordedCount(EV_RESUME), 1);
+        EXPECT_EQ(RecordedCount(EV_CLOCK_RESUME), c.clockResumes);
         EXPECT_EQ(g_mouseSkipFrames, 4);
         Frames(5);
     }
@@ -177,10 +178,10 @@ TEST_F(EventCasesTest, ResumingClickKeepsTheGuiFromClicksForFourFrames) {
     Send(WM_LBUTTONDOWN);
     Send(WM_LBUTTONUP);
     Frames(4);
-    EXPECT_EQ(Count(900102), 0);
-    EXPECT_EQ(Count(900103), 0);
+    EXPECT_EQ(RecordedCount(900102), 0);
+    EXPECT_EQ(RecordedCount(900103), 0);
     Frames(1);
-    EXPECT_EQ(Count(900103), 1);
+    EXPECT_EQ(RecordedCount(900103), 1);
 }
 
 TEST_F(EventCasesTest, EveryReleaseRestartsTheIdleTimerOneUpdateLater) {
@@ -188,9 +189,9 @@ TEST_F(EventCasesTest, EveryReleaseRestartsTheIdleTimerOneUpdateLater) {
     g_idleTimer.Update();
     EXPECT_GT(g_idleTimer.GetElapsed(), 0.0f);
     Send(WM_LBUTTONUP);
-    EXPECT_EQ(Count(EV_CLICK_STEP), 0);
+    EXPECT_EQ(RecordedCount(EV_CLICK_STEP), 0);
     Frames(1);
-    EXPECT_EQ(Count(EV_CLICK_STEP), 1);
+    EXPECT_EQ(RecordedCount(EV_CLICK_STEP), 1);
     EXPECT_EQ(g_idleTimer.GetElapsed(), 0.0f);
 }
 
@@ -227,9 +228,9 @@ TEST_F(EventCasesTest, ClickRateDetectorTable) {
         std::vector<int> trips;
         for (size_t i = 0; i < c.intervals.size(); ++i) {
             platform::AdvanceClock(c.intervals[i]);
-            ClearEvents();
+            g_recorded.clear();
             g_eventQueue.PostEvent(EV_CLICK_STEP, nullptr, -1);
-            if (Count(EV_FAST_CLICKING) > 0) trips.push_back((int)i + 1);
+            if (RecordedCount(EV_FAST_CLICKING) > 0) trips.push_back((int)i + 1);
             EXPECT_EQ(g_idleTimer.GetElapsed(), 0.0f);
         }
         EXPECT_EQ(trips, c.trips);
@@ -252,7 +253,7 @@ TEST_F(EventCasesTest, ResetCancelsPendingClickSteps) {
     EXPECT_TRUE(g_eventQueue.IsDelayedEventPending(EV_CLICK_STEP));
     g_eventQueue.PostEvent(EV_CLICK_RATE_RESET, nullptr, -1);
     Frames(1);
-    EXPECT_EQ(Count(EV_CLICK_STEP), 0);
+    EXPECT_EQ(RecordedCount(EV_CLICK_STEP), 0);
 }
 
 TEST_F(EventCasesTest, PauseOverlayIsLaidOutBesideTheHudPanelOrInTheMiddle) {
@@ -362,8 +363,8 @@ protected:
 
     // Runs frames until the event has been seen (at most the seconds given).
     bool RunUntil(int id, double seconds) {
-        for (int i = 0; i < (int)(seconds * 100) && Count(id) == 0; ++i) Tick(0.01);
-        return Count(id) > 0;
+        for (int i = 0; i < (int)(seconds * 100) && RecordedCount(id) == 0; ++i) Tick(0.01);
+        return RecordedCount(id) > 0;
     }
 
     RecordingCartridge loader;
@@ -378,11 +379,11 @@ TEST_F(StartupChainTest, SplashLoadingAndMainMenuFollowInOrder) {
                                     EV_LOADING_FADE_OUT, EV_LOADING_FADED};
     int at = 0;
     for (int id : chain) {
-        const int next = IndexOf(id, at);
+        const int next = RecordedIndexOf(id, at);
         ASSERT_GE(next, at) << "event " << id;
         at = next;
     }
-    for (int id : chain) EXPECT_GE(Count(id), 1) << id;
+    for (int id : chain) EXPECT_GE(RecordedCount(id), 1) << id;
     EXPECT_EQ(g_cartridgeManager.FindCartridge(CART_SPLASH), nullptr);
     EXPECT_EQ(g_cartridgeManager.FindCartridge(CART_LOADING), nullptr);
     ASSERT_EQ(g_cartridgeManager.FindCartridge(CART_MAIN_MENU), &mainMenu);
@@ -412,11 +413,11 @@ TEST_F(StartupChainTest, FaderFadesFromBlackWhileTheLoadingScreenAppears) {
 
 TEST_F(StartupChainTest, ASecondSplashDoneDoesNotRunTheChainTwice) {
     ASSERT_TRUE(RunUntil(EV_LOADING_FADED, 10.0));
-    ClearEvents();
+    g_recorded.clear();
     g_eventQueue.PostEvent(EV_SPLASH_DONE, nullptr, 0);
     for (int i = 0; i < 300; ++i) Tick(0.01);
-    EXPECT_EQ(Count(EV_LOAD_MAIN_MENU), 0);
-    EXPECT_EQ(Count(EV_LOADING_PROGRESS), 0);
+    EXPECT_EQ(RecordedCount(EV_LOAD_MAIN_MENU), 0);
+    EXPECT_EQ(RecordedCount(EV_LOADING_PROGRESS), 0);
     EXPECT_EQ(mainMenu.activations, 1);
     EXPECT_TRUE(mainMenu.IsActive());
 }
@@ -427,13 +428,13 @@ TEST_F(StartupChainTest, ReturnFromTheEndingFadesToBlackAndHandsBackToTheMainMen
     ending.Register(CART_EXTRO);
     g_cartridgeManager.ActivateCartridge(CART_EXTRO);
     g_cartridgeManager.DeactivateCartridge(CART_MAIN_MENU);
-    ClearEvents();
+    g_recorded.clear();
     g_eventQueue.PostEvent(EV_EXTRO_FINISHED, nullptr, -1);
     cGUIManager* gui = cGUIManager::Instance();
     EXPECT_TRUE(gui->IsMenuShown(MENU_FRONT_FADER));
     EXPECT_EQ(gui->GetTopMenu(), gui->GetMenu(MENU_FRONT_FADER));
     ASSERT_TRUE(RunUntil(EV_EXTRO_RETURN, 3.0));
-    EXPECT_GT(IndexOf(EV_EXTRO_RETURN), IndexOf(EV_EXTRO_FADED));
+    EXPECT_GT(RecordedIndexOf(EV_EXTRO_RETURN), RecordedIndexOf(EV_EXTRO_FADED));
     EXPECT_EQ(g_cartridgeManager.FindCartridge(CART_EXTRO), nullptr);
     EXPECT_TRUE(mainMenu.IsActive());
     EXPECT_EQ(gui->GetShownCount(), 0);

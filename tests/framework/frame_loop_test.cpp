@@ -25,6 +25,7 @@
 #include "platform/wintime.h"
 
 using namespace fwtest;
+using namespace twtest;
 namespace d3dtest = platform::d3dtest;
 
 namespace {
@@ -93,80 +94,80 @@ TEST_F(FrameLoopTest, FrameClearsWithTheClearColourOverTheFullViewport) {
 
 TEST_F(FrameLoopTest, HeldButtonIsPostedAgainEveryFrameUntilTheRelease) {
     Frames(1);
-    ClearEvents();
+    g_recorded.clear();
     Send(WM_LBUTTONDOWN);
-    EXPECT_EQ(Count(EV_MOUSE_LEFT_DOWN), 1);
-    EXPECT_EQ(Count(EV_MOUSE_LEFT_HELD), 1);
+    EXPECT_EQ(RecordedCount(EV_MOUSE_LEFT_DOWN), 1);
+    EXPECT_EQ(RecordedCount(EV_MOUSE_LEFT_HELD), 1);
     for (int frame = 1; frame <= 3; ++frame) {
         Frames(1);
-        EXPECT_EQ(Count(EV_MOUSE_LEFT_HELD), 1 + frame) << "frame " << frame;
+        EXPECT_EQ(RecordedCount(EV_MOUSE_LEFT_HELD), 1 + frame) << "frame " << frame;
         EXPECT_TRUE(g_eventQueue.HasEvent(EV_MOUSE_LEFT_HELD));
     }
     Send(WM_LBUTTONUP);
     Frames(1);
     Frames(1);
-    EXPECT_EQ(Count(EV_MOUSE_LEFT_HELD), 4);
-    EXPECT_EQ(Count(EV_MOUSE_LEFT_UP), 1);
+    EXPECT_EQ(RecordedCount(EV_MOUSE_LEFT_HELD), 4);
+    EXPECT_EQ(RecordedCount(EV_MOUSE_LEFT_UP), 1);
     EXPECT_FALSE(g_eventQueue.HasEvent(EV_MOUSE_LEFT_HELD));
 }
 
 TEST_F(FrameLoopTest, SecondButtonDownWithoutUpPostsOnlyHeldAndTwoUpsInAFramePostOne) {
     Frames(1);
-    ClearEvents();
+    g_recorded.clear();
     Send(WM_LBUTTONDOWN);
     Frames(1);
     Send(WM_LBUTTONDOWN);
-    EXPECT_EQ(Count(EV_MOUSE_LEFT_DOWN), 1);
+    EXPECT_EQ(RecordedCount(EV_MOUSE_LEFT_DOWN), 1);
     Send(WM_LBUTTONUP);
     Send(WM_LBUTTONUP);
-    EXPECT_EQ(Count(EV_MOUSE_LEFT_UP), 1);
+    EXPECT_EQ(RecordedCount(EV_MOUSE_LEFT_UP), 1);
 }
 
 TEST_F(FrameLoopTest, PressAndReleaseBetweenFramesReachTheGuiOnlyAsARelease) {
     ShowInputMenu();
     PointAt(400, 300);
     Frames(1);
-    ClearEvents();
+    g_recorded.clear();
     Send(WM_LBUTTONDOWN);
     Send(WM_LBUTTONUP);
     Frames(1);
-    EXPECT_EQ(Count(kClick), 1);
-    EXPECT_EQ(Count(kPress), 0);
-    EXPECT_EQ(Count(kHold), 0);
-    EXPECT_EQ(Count(kHover), 0);
+    EXPECT_EQ(RecordedCount(kClick), 1);
+    EXPECT_EQ(RecordedCount(kPress), 0);
+    EXPECT_EQ(RecordedCount(kHold), 0);
+    EXPECT_EQ(RecordedCount(kHover), 0);
 }
 
 TEST_F(FrameLoopTest, PressThenHoldThenReleaseInSeparateFrames) {
     ShowInputMenu();
     PointAt(400, 300);
     Frames(1);
-    ClearEvents();
+    g_recorded.clear();
     Send(WM_LBUTTONDOWN);
     Frames(1);
-    EXPECT_EQ(Count(kPress), 1);
-    EXPECT_EQ(Count(kHold), 1);
+    EXPECT_EQ(RecordedCount(kPress), 1);
+    EXPECT_EQ(RecordedCount(kHold), 1);
     Frames(1);
-    EXPECT_EQ(Count(kHold), 2);
-    EXPECT_EQ(Count(kPress), 1);
+    EXPECT_EQ(RecordedCount(kHold), 2);
+    EXPECT_EQ(RecordedCount(kPress), 1);
     Send(WM_LBUTTONUP);
     Frames(1);
-    EXPECT_EQ(Count(kClick), 1);
+    EXPECT_EQ(RecordedCount(kClick), 1);
     Frames(1);
-    EXPECT_EQ(Count(kHold), 2);
-    EXPECT_EQ(Count(kHover), 1);  // back to hovering
+    EXPECT_EQ(RecordedCount(kHold), 2);
+    EXPECT_EQ(RecordedCount(kHover), 1);  // back to hovering
 }
 
 TEST_F(FrameLoopTest, MouseSkipFramesSkipFourFramesAndTheFifthProcessesTheMouse) {
     ShowInputMenu();
     PointAt(400, 300);
     Frames(1);
-    ClearEvents();
+    g_recorded.clear();
     g_mouseSkipFrames = 4;
     Frames(4);
-    EXPECT_EQ(Count(kHover), 0);
+    EXPECT_EQ(RecordedCount(kHover), 0);
     EXPECT_EQ(g_mouseSkipFrames, 0);
     Frames(1);
-    EXPECT_EQ(Count(kHover), 1);
+    EXPECT_EQ(RecordedCount(kHover), 1);
 }
 
 // Typed characters carry their code as the event id; some codes equal the mouse ids.
@@ -174,22 +175,22 @@ TEST_F(FrameLoopTest, TypedCharactersWithMouseEventCodesAreNotClicks) {
     ShowInputMenu();
     PointAt(400, 300);
     Frames(1);
-    ClearEvents();
+    g_recorded.clear();
     Send(WM_CHAR, EV_MOUSE_LEFT_UP);    // U+03E8
     Send(WM_CHAR, EV_MOUSE_LEFT_HELD);  // U+03F2
     Frames(1);
-    EXPECT_EQ(Count(kClick), 0);
-    EXPECT_EQ(Count(kHold), 0);
-    EXPECT_EQ(Count(kHover), 1);
+    EXPECT_EQ(RecordedCount(kClick), 0);
+    EXPECT_EQ(RecordedCount(kHold), 0);
+    EXPECT_EQ(RecordedCount(kHover), 1);
     // No held button is carried into the next frame either.
-    EXPECT_EQ(CountWithParam(EV_MOUSE_LEFT_HELD, -1), 0);
+    EXPECT_EQ(RecordedCountWithParam(EV_MOUSE_LEFT_HELD, -1), 0);
     // And a real click in the same frame as such a character still counts.
     Send(WM_CHAR, EV_MOUSE_LEFT_UP);
     Send(WM_LBUTTONDOWN);
     Send(WM_LBUTTONUP);
-    EXPECT_EQ(CountWithParam(EV_MOUSE_LEFT_UP, -1), 1);
+    EXPECT_EQ(RecordedCountWithParam(EV_MOUSE_LEFT_UP, -1), 1);
     Frames(1);
-    EXPECT_EQ(Count(kClick), 1);
+    EXPECT_EQ(RecordedCount(kClick), 1);
 }
 
 TEST_F(FrameLoopTest, StoppedTimersStopFramesUntilTheFrameTimerIsRestored) {
@@ -256,29 +257,29 @@ TEST_F(FrameLoopTest, DisplayChangeOfTheProgramsOwnToggleIsNotTakenForAnOutsideO
 
 TEST_F(FrameLoopTest, AltEnterTogglesFullScreenAtTheNextTick) {
     Frames(1);
-    ClearEvents();
+    g_recorded.clear();
     Send(WM_SYSKEYDOWN, VK_RETURN, LPARAM(1) << KF_ALTDOWN_BIT);
     EXPECT_TRUE(Framework()->IsResetRequested());
     EXPECT_FALSE(cDirect3D9Graphics::Instance()->IsFullscreen());
     Tick(0.01);
     EXPECT_TRUE(cDirect3D9Graphics::Instance()->IsFullscreen());
     EXPECT_FALSE(Framework()->IsResetRequested());
-    const int changed = IndexOf(EV_DISPLAY_MODE_CHANGED);
+    const int changed = RecordedIndexOf(EV_DISPLAY_MODE_CHANGED);
     ASSERT_GE(changed, 0);
-    EXPECT_GT(IndexOf(EV_STORE_OPTIONS), changed);
+    EXPECT_GT(RecordedIndexOf(EV_STORE_OPTIONS), changed);
     EXPECT_FALSE(g_settingsBlock.windowed);
 }
 
 TEST_F(FrameLoopTest, EnterAloneIsEventThirteenOnRelease) {
-    ClearEvents();
+    g_recorded.clear();
     Send(WM_SYSKEYDOWN, VK_RETURN, 0);  // no Alt: nothing
     EXPECT_FALSE(Framework()->IsResetRequested());
     Send(WM_KEYUP, VK_RETURN);
-    EXPECT_EQ(CountWithParam(13, PARAM_KEY_UP), 1);
+    EXPECT_EQ(RecordedCountWithParam(13, PARAM_KEY_UP), 1);
 }
 
 TEST_F(FrameLoopTest, KeyDownOfBackspaceEnterEscapeBecomesCharacters) {
-    ClearEvents();
+    g_recorded.clear();
     for (WPARAM key : {WPARAM(VK_BACK), WPARAM(VK_RETURN), WPARAM(VK_ESCAPE)}) {
         MSG msg{g_gameWindow, WM_KEYDOWN, key, 0, 0, {0, 0}};
         DispatchMessageW(&msg);
@@ -289,25 +290,25 @@ TEST_F(FrameLoopTest, KeyDownOfBackspaceEnterEscapeBecomesCharacters) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    EXPECT_EQ(CountWithParam(8, PARAM_CHAR), 1);
-    EXPECT_EQ(CountWithParam(13, PARAM_CHAR), 1);
-    EXPECT_EQ(CountWithParam(27, PARAM_CHAR), 1);
+    EXPECT_EQ(RecordedCountWithParam(8, PARAM_CHAR), 1);
+    EXPECT_EQ(RecordedCountWithParam(13, PARAM_CHAR), 1);
+    EXPECT_EQ(RecordedCountWithParam(27, PARAM_CHAR), 1);
 }
 
 TEST_F(FrameLoopTest, AltF4DestroysTheWindowWithoutSaving) {
-    ClearEvents();
+    g_recorded.clear();
     Send(WM_SYSKEYDOWN, VK_F4, LPARAM(1) << KF_ALTDOWN_BIT);
     EXPECT_FALSE(IsWindow(g_gameWindow));
-    EXPECT_EQ(Count(EV_SAVE_ALL), 0);
+    EXPECT_EQ(RecordedCount(EV_SAVE_ALL), 0);
 }
 
 TEST_F(FrameLoopTest, CloseBoxSavesAndDestroysTheWindow) {
     g_profileCartridge.Register(CART_PROFILE);
     g_cartridgeManager.ActivateCartridge(CART_PROFILE);
-    ClearEvents();
+    g_recorded.clear();
     Send(WM_CLOSE);
     EXPECT_FALSE(IsWindow(g_gameWindow));
-    EXPECT_EQ(Count(EV_SAVE_ALL), 1);
+    EXPECT_EQ(RecordedCount(EV_SAVE_ALL), 1);
     EXPECT_EQ(ReadUnitText(Path("settings.ini")), "lastprofile=zq__\n");
     EXPECT_TRUE(std::filesystem::exists(Path("zq__.pro")));
 }
@@ -320,17 +321,17 @@ TEST_F(FrameLoopTest, QuitRequestIsKeptForTheLoop) {
 
 TEST_F(FrameLoopTest, WindowActivationFollowsTheFlagAndSleepsWhileInactive) {
     Frames(1);
-    ClearEvents();
+    g_recorded.clear();
     Send(WM_ACTIVATEAPP, 0);
     EXPECT_FALSE(Framework()->IsWindowActive());
-    EXPECT_EQ(Count(EV_WINDOW_DEACTIVATED), 1);
+    EXPECT_EQ(RecordedCount(EV_WINDOW_DEACTIVATED), 1);
     // Inactive: every tick sleeps 50 ms but frames go on.
     const unsigned before = Framework()->GetFrameCount();
     Tick(0.0);
     EXPECT_EQ(Framework()->GetFrameCount(), before + 1);
     Send(WM_ACTIVATEAPP, 1);
     EXPECT_TRUE(Framework()->IsWindowActive());
-    EXPECT_EQ(Count(EV_WINDOW_ACTIVATED), 1);
+    EXPECT_EQ(RecordedCount(EV_WINDOW_ACTIVATED), 1);
 }
 
 TEST_F(FrameLoopTest, CursorMenuIsDrawnOverEveryMenuAndThePauseOverlayOnlyWhilePaused) {
@@ -419,7 +420,7 @@ TEST_F(FrameLoopTest, SaveSettingsWithoutProfileOrLastProfileLeavesAnEmptyFile) 
     ASSERT_EQ(g_playerProfileDB.GetCurrentProfile(), nullptr);
     Framework()->SaveSettings();
     EXPECT_TRUE(std::filesystem::exists(Path("settings.ini")));
-    EXPECT_EQ(ReadFile(Path("settings.ini")), "");
+    EXPECT_EQ(ReadWholeFile(Path("settings.ini")), "");
 }
 
 TEST_F(FrameLoopTest, SaveSettingsWithoutProfileWritesTheLastProfileAgain) {

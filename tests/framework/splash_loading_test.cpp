@@ -17,6 +17,7 @@
 #include "platform/win32.h"
 
 using namespace fwtest;
+using namespace twtest;
 namespace d3dtest = platform::d3dtest;
 
 class SplashTest : public FrameworkTest {
@@ -30,7 +31,7 @@ protected:
     double SecondsUntil(int id, double limit = 8.0) {
         for (int i = 1; i <= (int)(limit * 100); ++i) {
             Frames(1);
-            if (Count(id) > 0) return i * 0.01;
+            if (RecordedCount(id) > 0) return i * 0.01;
         }
         return -1.0;
     }
@@ -45,20 +46,20 @@ TEST_F(SplashTest, WithoutInputSplashDoneComesAfterFourAndAHalfSeconds) {
     const double seconds = SecondsUntil(EV_SPLASH_DONE);
     // The two fades advance in steps of 0.05 s, so each may end a few frames late.
     EXPECT_NEAR(seconds, 4.5, 0.1);
-    const int at = IndexOf(EV_SPLASH_DONE);
+    const int at = RecordedIndexOf(EV_SPLASH_DONE);
     ASSERT_GE(at, 0);
-    EXPECT_EQ(Events()[at].param, 0);
+    EXPECT_EQ(g_recorded[at].param, 0);
 }
 
 TEST_F(SplashTest, LoadMakesTheFrameBlackAndActivateHidesTheCursor) {
     StartFramework(true);
-    const int clear = IndexOf(EV_SET_CLEAR_COLOR);
+    const int clear = RecordedIndexOf(EV_SET_CLEAR_COLOR);
     ASSERT_GE(clear, 0);
-    EXPECT_EQ(*static_cast<D3DCOLOR*>(Events()[clear].data), 0xFF000000u);
-    const int alpha = IndexOf(EV_CURSOR_ALPHA);
+    EXPECT_EQ(*static_cast<D3DCOLOR*>(g_recorded[clear].data), 0xFF000000u);
+    const int alpha = RecordedIndexOf(EV_CURSOR_ALPHA);
     ASSERT_GT(alpha, clear);
-    EXPECT_EQ(Events()[alpha].param, 0);
-    EXPECT_GT(IndexOf(EV_SPLASH_LOGO_START), clear);
+    EXPECT_EQ(g_recorded[alpha].param, 0);
+    EXPECT_GT(RecordedIndexOf(EV_SPLASH_LOGO_START), clear);
     Frames(1);
     EXPECT_FLOAT_EQ(Framework()->GetCursor().GetCurrentItem()->GetAlpha(), 0.0f);
     EXPECT_EQ(Framework()->GetClearColor(), 0xFF000000u);
@@ -77,13 +78,13 @@ void SplashTest::CheckSkip(UINT message, WPARAM key) {
     StartFramework(true);
     Run(1.0);
     Send(message, key);
-    EXPECT_EQ(Count(EV_SPLASH_LOGO_FADE_OUT), 0);
+    EXPECT_EQ(RecordedCount(EV_SPLASH_LOGO_FADE_OUT), 0);
     EXPECT_EQ(Framework()->GetSplash().GetPhase(), 1);
     Run(0.5);
-    ClearEvents();
+    g_recorded.clear();
     Send(message, key);
-    ASSERT_EQ(Count(EV_SPLASH_LOGO_FADE_OUT), 1);
-    EXPECT_EQ(Events()[IndexOf(EV_SPLASH_LOGO_FADE_OUT)].param, 1);
+    ASSERT_EQ(RecordedCount(EV_SPLASH_LOGO_FADE_OUT), 1);
+    EXPECT_EQ(g_recorded[RecordedIndexOf(EV_SPLASH_LOGO_FADE_OUT)].param, 1);
     EXPECT_EQ(Framework()->GetSplash().GetPhase(), -1);
     EXPECT_NEAR(SecondsUntil(EV_SPLASH_DONE), 1.7, 0.04);
 }
@@ -98,10 +99,10 @@ TEST_F(SplashTest, SecondSkipAfterTheFadeOutBeganDoesNotRunTheChainTwice) {
     Send(WM_LBUTTONUP);
     Run(1.0);  // faded out, in the black
     Send(WM_LBUTTONUP);
-    EXPECT_EQ(Count(EV_SPLASH_LOGO_FADE_OUT), 2);
+    EXPECT_EQ(RecordedCount(EV_SPLASH_LOGO_FADE_OUT), 2);
     Run(3.0);
-    EXPECT_EQ(Count(EV_SHOW_LOADING), 1);
-    EXPECT_EQ(Count(EV_LOAD_MAIN_MENU), 1);
+    EXPECT_EQ(RecordedCount(EV_SHOW_LOADING), 1);
+    EXPECT_EQ(RecordedCount(EV_LOAD_MAIN_MENU), 1);
 }
 
 TEST_F(SplashTest, SplashGivesWayToTheLoadingScreen) {
@@ -113,8 +114,8 @@ TEST_F(SplashTest, SplashGivesWayToTheLoadingScreen) {
     ASSERT_NE(loading, nullptr);
     EXPECT_TRUE(loading->IsActive());
     EXPECT_TRUE(cGUIManager::Instance()->IsMenuShown(MENU_LOADING));
-    EXPECT_EQ(Count(EV_LOADING_PROGRESS), 1);
-    EXPECT_GT(IndexOf(EV_CURSOR_HIDE), IndexOf(EV_SHOW_LOADING));
+    EXPECT_EQ(RecordedCount(EV_LOADING_PROGRESS), 1);
+    EXPECT_GT(RecordedIndexOf(EV_CURSOR_HIDE), RecordedIndexOf(EV_SHOW_LOADING));
     EXPECT_FALSE(Framework()->GetCursor().GetComponent(0)->IsVisible());
 }
 
@@ -150,7 +151,7 @@ TEST_F(SplashTest, FirstFramesShowTheLogoFadingInOverBlack) {
 }
 
 TEST_F(SplashTest, MissingLogoStillRunsTheSequence) {
-    DataSet set;
+    twtest::StartupData set;
     set.intro = false;
     BuildData(set);
     std::filesystem::remove(Path("data/pak/intro.pak"));
@@ -166,7 +167,7 @@ protected:
         StartFramework(true);
         Frames(1);
         g_cartridgeManager.DeactivateCartridge(CART_SPLASH);
-        ClearEvents();
+        g_recorded.clear();
         g_cartridgeManager.ActivateCartridge(CART_LOADING);
     }
     iGUIComponent* Part(int id) { return cGUIManager::Instance()->GetMenu(MENU_LOADING)->GetComponent(id); }
@@ -174,13 +175,13 @@ protected:
 
 TEST_F(LoadingTest, ActivateHidesTheCursorShowsTheScreenAndRingsTheBell) {
     StartLoading();
-    EXPECT_EQ(Count(EV_CURSOR_HIDE), 1);
+    EXPECT_EQ(RecordedCount(EV_CURSOR_HIDE), 1);
     EXPECT_TRUE(cGUIManager::Instance()->IsMenuShown(MENU_LOADING));
     cSoundEngine* sound = cSoundEngine::Instance();
     ASSERT_EQ(sound->GetMode(), cSoundEngine::MODE_FMOD);
     EXPECT_TRUE(sound->IsSfxPlaying(10));
     g_cartridgeManager.DeactivateCartridge(CART_LOADING);
-    EXPECT_EQ(Count(EV_CURSOR_SHOW), 1);
+    EXPECT_EQ(RecordedCount(EV_CURSOR_SHOW), 1);
     EXPECT_FALSE(cGUIManager::Instance()->IsMenuShown(MENU_LOADING));
 }
 

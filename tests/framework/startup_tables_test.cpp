@@ -21,6 +21,7 @@
 #include "platform/sound_device.h"
 
 using namespace fwtest;
+using namespace twtest;
 
 class StartupTablesTest : public FrameworkTest {
 protected:

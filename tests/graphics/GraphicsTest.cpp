@@ -3,7 +3,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "common/TestSupport.h"
+#include "support/HeadlessScreen.h"
+#include "support/ProcessReset.h"
+#include "support/TestSupport.h"
 #include "platform/crt.h"
 #include "tools/lib/PakBuilder.h"
 
@@ -188,39 +190,21 @@ void UseRealDirect3D() { platform::d3dtest::SetDirect3DCreateHook(nullptr); }
 int FakeCreateDeviceCalls() { return g_createDeviceCalls; }
 
 // ---------------------------------------------------------------------------------------------
-namespace {
-LRESULT TestWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-}  // namespace
-
 void GraphicsTest::SetUp() {
+    twtest::ResetProcessState();
     m_dir = twtest::FreshTestFolder("graphics");
     m_logPath = twtest::RedirectLog(m_dir / "WENDLOW-log.txt");
 }
 
+// The reset destroys resources, graphics object and windows in the game's order and puts the real
+// Direct3D back.
 void GraphicsTest::TearDown() {
-    g_pakFileManager.SelectPAK(nullptr);
-    // The game's order: resources, then the graphics object, then the window.
-    resourceManager::DestroyInstance();
-    cDirect3D9Graphics::DestroyInstance();
-    UseRealDirect3D();
-    if (m_window) DestroyWindow(m_window);
+    twtest::ResetProcessState();
     m_window = nullptr;
 }
 
 HWND GraphicsTest::CreateTestWindow(int clientWidth, int clientHeight) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &TestWindowProc;
-        wc.lpszClassName = L"GraphicsTestWindow";
-        RegisterClassExW(&wc);
-        registered = true;
-    }
-    return CreateWindowExW(0, L"GraphicsTestWindow", L"graphics test", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 40,
-                           30, clientWidth, clientHeight, nullptr, nullptr, nullptr, nullptr);
+    return twtest::CreateHeadlessWindow(clientWidth, clientHeight);
 }
 
 void GraphicsTest::InitGraphics(bool fullscreen, int clientWidth, int clientHeight) {

@@ -1,7 +1,10 @@
 // The sprite render engine: runs of equal states, text entries in between, the state cache, growth,
 // zoom and rotation, a frame without vertex buffer, and what the drawn frame shows.
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "GraphicsTest.h"
 #include "engine/core/screenCoords.h"
@@ -264,41 +267,74 @@ TEST_F(SpriteRenderTest, ReserveRules) {
     EXPECT_FALSE(fresh.HasVertexBuffer());
 }
 
+// Layers from the lowest to the highest of the range, both included, are moved by the offset and
+// drawn nearer the eye by the scale (so they look larger); the layers around the range are not.
 TEST_F(SpriteRenderTest, ZoomMovesAndScalesTheLayerRange) {
     cTexture* a = SolidPicture("a.png");
-    SpriteDrawEntry zoomed;
-    zoomed.texture = a;
-    zoomed.layer = 5;
-    zoomed.left = -0.1f;
-    zoomed.top = 0.2f;
-    zoomed.right = 0.3f;
-    zoomed.bottom = -0.2f;
-    SpriteDrawEntry outside = zoomed;
-    outside.layer = 1100;
-    m_engine->SetZoom(0, 1010, 0.8f, D3DXVECTOR2(0.1f, 0.0f));
-    m_engine->Submit(&zoomed);
-    m_engine->Submit(&outside);
+    const float left = -0.1f, top = 0.2f, right = 0.3f, bottom = -0.2f;
+    struct Case {
+        int layer;
+        bool zoomed;
+    } cases[] = {{-1, false}, {0, true}, {500, true}, {1010, true}, {1011, false}, {1100, false}};
+    std::vector<SpriteDrawEntry> entries(std::size(cases));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].texture = a;
+        entries[i].layer = cases[i].layer;
+        entries[i].left = left;
+        entries[i].top = top;
+        entries[i].right = right;
+        entries[i].bottom = bottom;
+    }
+    const D3DXVECTOR2 offset(0.1f, -0.05f);
+    m_engine->SetZoom(0, 1010, 0.8f, offset);
+    for (SpriteDrawEntry& e : entries) m_engine->Submit(&e);
     std::vector<RecordedCall> draws = OnlyCalls(RenderRecorded(), CallKind::DrawPrimitive);
     ASSERT_EQ(draws.size(), 1u);
-    ASSERT_EQ(draws[0].vertices.size(), 12u);
-    const auto& v = draws[0].vertices;
-    // Bottom-left of the zoomed quad: on the view axis (screen centre), at distance 0.8.
-    EXPECT_NEAR(v[0].x, 0.0f, 1e-6f);
-    EXPECT_NEAR(v[0].y, -0.2f, 1e-6f);
-    EXPECT_NEAR(v[0].z, 0.8f, 1e-6f);
-    EXPECT_NEAR(v[5].x, 0.4f, 1e-6f);  // top-right
-    // Layer 1100 is drawn as it is.
-    EXPECT_NEAR(v[6].x, -0.1f, 1e-6f);
-    EXPECT_NEAR(v[6].z, 1.0f, 1e-6f);
+    ASSERT_EQ(draws[0].vertices.size(), 6 * entries.size());
+    // bottom-left, top-left, bottom-right, bottom-right, top-left, top-right
+    const float xs[] = {left, left, right, right, left, right};
+    const float ys[] = {bottom, top, bottom, bottom, top, top};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const bool zoomed = cases[i].zoomed;
+        for (size_t k = 0; k < 6; ++k) {
+            const auto& v = draws[0].vertices[6 * i + k];
+            EXPECT_NEAR(v.x, xs[k] + (zoomed ? offset.x : 0.0f), 1e-6f) << cases[i].layer << " corner " << k;
+            EXPECT_NEAR(v.y, ys[k] + (zoomed ? offset.y : 0.0f), 1e-6f) << cases[i].layer << " corner " << k;
+            EXPECT_NEAR(v.z, zoomed ? 0.8f : 1.0f, 1e-6f) << cases[i].layer << " corner " << k;
+        }
+    }
 
-    // Seen on screen the zoomed left edge lies at the centre column.
-    D3DXVECTOR2 centre = WorldToPixel(0.0f, 0.0f);
-    EXPECT_NEAR(centre.x, 400.0f, 1e-3f);
+    // On screen: a quad of 0.2 x 0.2 around the centre, moved right by 0.1 and zoomed at half the
+    // distance, covers 0.4 x 0.4 of the screen from the centre column rightwards.
+    SpriteDrawEntry square;
+    square.texture = a;
+    square.layer = 5;
+    square.left = -0.1f;
+    square.right = 0.1f;
+    square.top = 0.1f;
+    square.bottom = -0.1f;
+    m_engine->SetZoom(5, 5, 0.5f, D3DXVECTOR2(0.1f, 0.0f));
+    m_engine->Submit(&square);
+    RenderRecorded();
+    const D3DXVECTOR2 centre = WorldToPixel(0.0f, 0.0f);
+    const D3DXVECTOR2 corner = WorldToPixel(0.4f, -0.2f);
+    const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
+    const int fx = static_cast<int>(corner.x), fy = static_cast<int>(corner.y);
+    EXPECT_EQ(Pixel(cx + 2, cy), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(cx - 2, cy), 0xFF000000u);
+    EXPECT_EQ(Pixel(fx - 2, fy - 2), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(fx + 2, cy), 0xFF000000u);
+    EXPECT_EQ(Pixel(cx + 2, fy + 2), 0xFF000000u);
+    EXPECT_EQ(Pixel(cx + 2, 2 * cy - fy + 2), 0xFFFFFFFFu);  // the top edge, as far above the centre
 
-    m_engine->SetZoom(-100, -100, 1.0f, D3DXVECTOR2(0, 0));
-    m_engine->Submit(&zoomed);
+    // Switched off, every layer is drawn as it is.
+    m_engine->SetZoom(cSpriteRenderEngine::ZOOM_OFF_LAYER, cSpriteRenderEngine::ZOOM_OFF_LAYER, 1.0f,
+                      D3DXVECTOR2(0, 0));
+    m_engine->Submit(&entries[1]);
     draws = OnlyCalls(RenderRecorded(), CallKind::DrawPrimitive);
-    EXPECT_NEAR(draws[0].vertices[0].x, -0.1f, 1e-6f);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_NEAR(draws[0].vertices[0].x, left, 1e-6f);
+    EXPECT_NEAR(draws[0].vertices[0].z, 1.0f, 1e-6f);
 }
 
 TEST_F(SpriteRenderTest, QuadLayoutAndRotationAboutAPivot) {
@@ -442,7 +478,31 @@ TEST_F(SpriteRenderTest, SavesTheFrameAsPng) {
     m_engine->Submit(&e);
     RenderRecorded();
     ASSERT_TRUE(platform::d3dtest::SaveBackBufferPng(Device(), Path("frame.png")));
-    EXPECT_GT(std::filesystem::file_size(Path("frame.png")), 100u);
+
+    // Read back, the file is the frame texel for texel: the orange square on black.
+    std::vector<uint32_t> frame;
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::d3dtest::ReadBackBuffer(Device(), frame, width, height));
+    IDirect3DTexture9* saved = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileExW(Device(), WPath("frame.png").c_str(), D3DX_DEFAULT_NONPOW2,
+                                           D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                           D3DX_FILTER_NONE, D3DX_DEFAULT, 0, nullptr, nullptr, &saved),
+              D3D_OK);
+    std::vector<uint32_t> texels;
+    int savedWidth = 0, savedHeight = 0;
+    ASSERT_TRUE(platform::d3dtest::ReadTexturePixels(saved, texels, savedWidth, savedHeight));
+    saved->Release();
+    ASSERT_EQ(savedWidth, 800);
+    ASSERT_EQ(savedHeight, 600);
+    auto at = [&texels](int x, int y) { return texels[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)]; };
+    for (auto [x, y] : {std::pair{300, 200}, {499, 399}, {400, 300}}) EXPECT_EQ(at(x, y), 0xFFFFC000u) << x << "," << y;
+    for (auto [x, y] : {std::pair{300, 199}, {299, 200}, {500, 399}, {499, 400}, {10, 10}})
+        EXPECT_EQ(at(x, y) & 0xFFFFFF, 0u) << x << "," << y;
+    ASSERT_EQ(width, savedWidth);
+    ASSERT_EQ(height, savedHeight);
+    size_t differing = 0;
+    while (differing < frame.size() && frame[differing] == texels[differing]) ++differing;
+    EXPECT_EQ(differing, frame.size()) << "the first texel that differs from the frame";
 }
 
 class PillarboxRenderTest : public GraphicsTest {};

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/TestSupport.h"
+#include "support/ProcessReset.h"
+#include "support/TestSupport.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
@@ -24,31 +25,19 @@ using twtest::RecordedEvent;
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        twtest::ResetProcessState();
         platform::SetManualClock(true);
         m_dir = twtest::FreshTestFolder("gui");
         m_logPath = twtest::RedirectLog(m_dir / "WENDLOW-log.txt");
-        twtest::ClearRecordedEvents();
         g_eventQueue.AddListener(&twtest::RecordingListener);
-        g_eventQueue.GetTimer().Reset();
         gui = cGUIManager::Instance();
         ASSERT_NE(gui, nullptr);
     }
 
-    void TearDown() override {
-        g_onEvent = nullptr;
-        if (cGUIManager* manager = cGUIManager::InstanceIfExists()) {
-            manager->HideAllMenus();
-            for (int id : m_menuIds) manager->DeleteMenu(id);
-            manager->SetInputBounds(-1.0f, 1.0f, 1.0f, -1.0f);
-        }
-        cGUIManager::ClearInputTagFilter();
-        g_eventQueue.ClearFrameEvents();
-    }
+    // The menus go with the GUI manager, which the reset destroys and the next test builds afresh.
+    void TearDown() override { twtest::ResetProcessState(); }
 
-    cGUIMenu* Menu(int id) {
-        m_menuIds.push_back(id);
-        return gui->AddMenu(id);
-    }
+    cGUIMenu* Menu(int id) { return gui->AddMenu(id); }
 
     // One frame of time and the GUI update.
     void Frame(double seconds = 0.01) {
@@ -70,7 +59,6 @@ protected:
     std::wstring WPath(const std::string& name) const { return platform::Utf8ToWide(Path(name)); }
 
     cGUIManager* gui = nullptr;
-    std::vector<int> m_menuIds;
     std::filesystem::path m_dir;
     std::string m_logPath;
 };

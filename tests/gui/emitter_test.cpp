@@ -244,15 +244,37 @@ TEST_F(Emitter, KeepOnScreenGivesUpOnAnImpossiblePlace) {
     EXPECT_EQ(e.GetParticleCount(), 4);
 }
 
+// The area is a horizontal line through the origin: turned by one radian counter-clockwise, every
+// offset lies on the line at that angle, spread along it; turned by zero, back on the horizontal.
 TEST_F(Emitter, SpawnRotationTurnsTheOffsets) {
     cParticleEmitter e;
-    Plain(e, 0, 1, 0.0f);
-    e.SetEmitArea(0.0f, 0.0f);
+    Plain(e, 0, 20, 0.0f);
+    e.SetEmitArea(1.0f, 0.0f);
     e.SetSpawnRotation(1.0f);
     e.Emit();
-    ASSERT_EQ(e.GetParticleCount(), 1);
-    EXPECT_NEAR(e.GetParticle(0).position.x, 0.0f, 1e-6);
+    ASSERT_EQ(e.GetParticleCount(), 20);
+    const float c = std::cos(1.0f), s = std::sin(1.0f);
+    float longest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        const D3DXVECTOR2 p = e.GetParticle(i).position;
+        EXPECT_NEAR(p.x * s - p.y * c, 0.0f, 1e-5f) << i;  // across the turned line
+        const float length = std::hypot(p.x, p.y);
+        EXPECT_LE(length, 0.5f + 1e-5f) << i;
+        if (length > longest) longest = length;
+    }
+    EXPECT_GT(longest, 0.1f);
+
+    e.ClearParticles();
     e.SetSpawnRotation(0.0f);
+    e.Emit();
+    ASSERT_EQ(e.GetParticleCount(), 20);
+    longest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        const D3DXVECTOR2 p = e.GetParticle(i).position;
+        EXPECT_EQ(p.y, 0.0f) << i;
+        if (std::fabs(p.x) > longest) longest = std::fabs(p.x);
+    }
+    EXPECT_GT(longest, 0.1f);
 }
 
 TEST_F(Emitter, ShapeFileSectionsAndSequentialPoints) {

@@ -22,6 +22,7 @@
 #include "engine/gui/cText.h"
 #include "platform/d3d_internal_testing.h"
 #include "platform/win32.h"
+#include "support/HeadlessScreen.h"
 
 using namespace guitest;
 
@@ -70,28 +71,15 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         g_mouse = MouseState();
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof(wc);
-            wc.lpfnWndProc = &ScreenWindowProc;
-            wc.lpszClassName = L"GuiScreenTestWindow";
-            RegisterClassExW(&wc);
-            registered = true;
-        }
-        m_window = CreateWindowExW(0, L"GuiScreenTestWindow", L"gui test", WS_CAPTION | WS_SYSMENU, 40, 30, 800, 600,
-                                   nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(m_window, nullptr);
-        ASSERT_TRUE(cDirect3D9Graphics::Instance()->Init(m_window, false));
-        ASSERT_NE(Device(), nullptr);
+        ASSERT_TRUE(m_screen.Open(false, 800, 600, &ScreenWindowProc));
     }
+    // The pictures go before the device; the reset then takes the GUI, the device and the window.
     void TearDown() override {
-        GuiTest::TearDown();
         m_textures.ReleaseAll();
-        if (m_window) DestroyWindow(m_window);
+        GuiTest::TearDown();
     }
 
-    IDirect3DDevice9* Device() { return cDirect3D9Graphics::Instance()->GetDevice(); }
+    IDirect3DDevice9* Device() { return m_screen.GetDevice(); }
 
     cTexture* Solid(const std::string& name, uint32_t argb, int width = 16, int height = 16) {
         const std::string path = Path(name);
@@ -105,7 +93,9 @@ protected:
     // The world point of a client pixel, as the mouse processing computes it.
     static D3DXVECTOR2 World(int px, int py) { return PixelToWorld(static_cast<float>(px), static_cast<float>(py)); }
 
-    void Post(UINT message, WPARAM wParam, LPARAM lParam) { PostMessageW(m_window, message, wParam, lParam); }
+    void Post(UINT message, WPARAM wParam, LPARAM lParam) {
+        PostMessageW(m_screen.GetWindow(), message, wParam, lParam);
+    }
     void Pump() {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -144,7 +134,7 @@ protected:
 
     uint32_t Pixel(int x, int y) { return platform::d3dtest::ReadBackBufferPixel(Device(), x, y) & 0x00FFFFFFu; }
 
-    HWND m_window = nullptr;
+    twtest::cHeadlessScreen m_screen;
     cTextureList m_textures;
 };
 

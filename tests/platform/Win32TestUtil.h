@@ -8,6 +8,7 @@
 
 #include "platform/sdl_bridge.h"
 #include "platform/win32.h"
+#include "support/ProcessReset.h"
 
 namespace win32test {
 
@@ -74,9 +75,12 @@ inline std::vector<Received> Interesting() {
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log().clear(); }
+    void SetUp() override {
+        twtest::ResetProcessState();
+        Log().clear();
+    }
     void TearDown() override {
-        platform::ResetWindowsForTest();
+        twtest::ResetProcessState();
         Log().clear();
     }
 };

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
-#include "common/TestSupport.h"
+#include "support/TestSupport.h"
 #include "platform/crt.h"
 #include "platform/wintime.h"
 

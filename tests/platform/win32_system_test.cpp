@@ -53,7 +53,10 @@ TEST(Win32SingleInstance, LockFileStaysInsideTheFolder) {
     CloseHandle(h);
 }
 
-TEST(Win32UserFolder, FromXdgDataHomeThenHome) {
+// The reset puts HOME and XDG_DATA_HOME back.
+using Win32UserFolder = twtest::CleanProcessTest;
+
+TEST_F(Win32UserFolder, FromXdgDataHomeThenHome) {
     ScratchDir dir;
     wchar_t path[MAX_PATH];
 
@@ -238,6 +241,7 @@ constexpr const char* kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 class Win32Fonts : public ::testing::Test {
 protected:
     void SetUp() override {
+        twtest::ResetProcessState();
         if (!fs::exists(kSans)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
         fs::create_directories(dir_ / "data/pak");
         fs::copy_file(kSans, dir_ / "data/pak/fonts.pak");
@@ -249,6 +253,7 @@ protected:
             EXPECT_EQ(chdir(cwd_.c_str()), 0);
         }
         platform::SetFallbackFontFile("");
+        twtest::ResetProcessState();
     }
     ScratchDir dir_;
     std::string cwd_;

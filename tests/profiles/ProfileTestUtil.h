@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "engine/core/cBinaryCipher.h"
-#include "common/TestSupport.h"
+#include "support/ProcessReset.h"
+#include "support/TestSupport.h"
 #include "engine/core/cLogger.h"
 #include "game/play/cInventoryCatalogue.h"
 #include "platform/crt.h"
@@ -23,10 +24,13 @@ namespace profiletest {
 namespace fs = std::filesystem;
 
 // A fresh folder under the test home: <home>/profiles-<test>-<pid>/sandbox/folder/. The profile code
-// gets folder/; everything beside it inside sandbox/ shows a write outside the folder.
+// gets folder/; everything beside it inside sandbox/ shows a write outside the folder. While it lives
+// the process is as at start (no profiles, no items, no cartridges) but for the log, which goes into
+// the folder; it is reset again when it goes.
 class TempFolders {
 public:
     TempFolders() {
+        twtest::ResetProcessState();
         m_root = fs::path(TW_TEST_HOME) / ("profiles-" + twtest::CurrentTestName("-") + "-" + std::to_string(getpid()));
         fs::remove_all(m_root);
         fs::create_directories(Folder());
@@ -34,6 +38,7 @@ public:
         g_logger.SetPath(m_log.wstring().c_str());
     }
     ~TempFolders() {
+        twtest::ResetProcessState();
         std::error_code ignored;
         fs::remove_all(m_root, ignored);
     }

@@ -124,6 +124,19 @@ TEST(InventoryCatalogue, FindReturnsTheFirstOfEqualIdsAndNullForUnknown) {
     EXPECT_EQ(catalogue.Find(57), nullptr);
 }
 
+TEST(InventoryCatalogue, ClearForgetsEveryItemAndTheCatalogueFillsAgain) {
+    cInventoryCatalogue catalogue;
+    catalogue.Add(56, kSize, -1, L"skull0.png", L"skull", 3, 66, kNoAlt);
+    catalogue.Add(57, kSize, -1, L"rope.png", L"rope", 3, 67, kNoAlt);
+    catalogue.Clear();
+    EXPECT_TRUE(catalogue.IsEmpty());
+    EXPECT_EQ(catalogue.GetCount(), 0);
+    EXPECT_EQ(catalogue.Find(56), nullptr);
+    cInventoryObject* again = catalogue.Add(57, kSize, -1, L"rope.png", L"rope", 3, 67, kNoAlt);
+    EXPECT_EQ(catalogue.Find(57), again);
+    EXPECT_EQ(catalogue.GetCount(), 1);
+}
+
 TEST(InventoryCatalogue, ItemsKeepTheirAddressWhileTheCatalogueGrows) {
     cInventoryCatalogue catalogue;
     std::vector<cInventoryObject*> items;

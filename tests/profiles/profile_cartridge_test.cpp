@@ -29,20 +29,13 @@ void Listener(int id, void* data, int param) {
 
 class ProfileCartridgeTest : public ::testing::Test {
 protected:
+    // The folders have put the process back as at start.
     void SetUp() override {
-        static bool listening = false;
-        if (!listening) g_eventQueue.AddListener(Listener);
-        listening = true;
+        g_eventQueue.AddListener(Listener);
         g_seen.clear();
-        g_settingsTable.Clear();
-        g_settingsBlock = cSettingsBlock();
         g_appDataFolder = folders.FolderW();
     }
-    void TearDown() override {
-        if (g_profileCartridge.IsActive()) g_cartridgeManager.DeactivateCartridge(CART_PROFILE);
-        g_profileCartridge.Unregister();
-        g_playerProfileDB.Clear();
-    }
+    void TearDown() override { twtest::ResetProcessState(); }
     void Start() {
         g_profileCartridge.Register(CART_PROFILE);
         g_cartridgeManager.ActivateCartridge(CART_PROFILE);
@@ -110,7 +103,7 @@ TEST_F(ProfileCartridgeTest, AnInactiveCartridgeHearsNothing) {
 // The start-up order: profiles load before any item exists, the window may close (save) right
 // then, and the main menu defines the items and asks for a reload.
 TEST_F(ProfileCartridgeTest, EarlySaveThenReloadKeepsTheInventory) {
-    if (!g_inventoryCatalogue.IsEmpty()) GTEST_SKIP() << "needs a process without items (ctest runs each test alone)";
+    ASSERT_TRUE(g_inventoryCatalogue.IsEmpty());
     WriteProfileFile(folders.Folder() / "a.pro", L"player name=Ann\nchapter0inventory=7\nchapter0inventory=11\n");
     WriteProfileFile(folders.Folder() / "b.pro", L"player name=Ben\n");
     g_settingsTable.Add(L"Ann", L"lastprofile");

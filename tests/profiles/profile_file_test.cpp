@@ -29,6 +29,7 @@ cPlayerProfile FullProfile() {
     p.hints2Tutorial = false;
     p.skipTutorial = true;
     p.tutbits = 0x15;
+    p.creationTime = 133497216001234567ull;
     for (int c = 0; c < 7; ++c) {
         cChapterProgress& chapter = p.chapters[c];
         chapter.ftp = c % 2;
@@ -74,6 +75,7 @@ void ExpectSameStoredFields(const cPlayerProfile& a, const cPlayerProfile& b) {
     EXPECT_EQ(a.hints2Tutorial, b.hints2Tutorial);
     EXPECT_EQ(a.skipTutorial, b.skipTutorial);
     EXPECT_EQ(a.tutbits, b.tutbits);
+    EXPECT_EQ(a.creationTime, b.creationTime);
     for (int c = 0; c < 7; ++c) {
         SCOPED_TRACE(c);
         const cChapterProgress& x = a.chapters[c];
@@ -205,8 +207,10 @@ TEST(ProfileFile, GoldenBytes) {
     std::vector<uint8_t> written = ReadBytes(folders.Folder() / "golden.pro");
     fs::path golden = fs::path(TW_FIXTURES) / "profiles" / "golden.pro";
     if (const char* regenerate = std::getenv("TW_WRITE_GOLDEN"); regenerate && *regenerate) {
+        // A rewritten file compares equal by construction: say so instead of passing.
         fs::create_directories(golden.parent_path());
         WriteBytes(golden, written);
+        GTEST_FAIL() << "wrote " << golden << "; run again without TW_WRITE_GOLDEN to compare";
     }
     ASSERT_TRUE(fs::exists(golden)) << golden;
     EXPECT_TRUE(ReadBytes(golden) == written) << "the profile file format changed";
@@ -266,7 +270,7 @@ TEST(ProfileFile, LoadRules) {
              EXPECT_STREQ(p.GetName(), L"B");
          }},
         {"unknown keys are ignored",
-         L"bogus=5\nchapter9hints=3\nactiveItems77=1,\nplaytime0=5\nplaytime8=5\nchapter0 ftp=0\nchapter7hints=2\n",
+         L"player name=Kim\nbogus=5\nchapter9hints=3\nactiveItems77=1,\nplaytime0=5\nplaytime8=5\nchapter0 ftp=0\nchapter7hints=2\n",
          [](const cPlayerProfile& p) {
              cPlayerProfile fresh;
              for (int c = 0; c < 7; ++c) {
@@ -493,13 +497,74 @@ TEST(ProfileFile, TruncatedFilesLoadWhatTheyHold) {
     full.SetFileName(L"full.pro");
     ASSERT_TRUE(full.Save(folders.FolderW().c_str()));
     std::vector<uint8_t> bytes = ReadBytes(folders.Folder() / "full.pro");
+
+    // Fields spread over the file, each away from its default, and the key of its line(s).
+    struct Probe {
+        const wchar_t* key;
+        std::function<bool(const cPlayerProfile&, const cPlayerProfile&)> same;
+    };
+    const Probe probes[] = {
+        {L"scorevol", [](auto& a, auto& b) { return a.settings.scorevol == b.settings.scorevol; }},
+        {L"wndPosY", [](auto& a, auto& b) { return a.settings.wndPosY == b.settings.wndPosY; }},
+        {L"player name", [](auto& a, auto& b) { return std::wstring(a.GetName()) == b.GetName(); }},
+        {L"game type", [](auto& a, auto& b) { return a.gameType == b.gameType; }},
+        {L"chapter progress", [](auto& a, auto& b) { return a.chapterProgress == b.chapterProgress; }},
+        {L"creation time", [](auto& a, auto& b) { return a.creationTime == b.creationTime; }},
+        {L"chapter3 ftp", [](auto& a, auto& b) { return a.chapters[2].ftp == b.chapters[2].ftp; }},
+        {L"playtime5", [](auto& a, auto& b) { return a.timeLeft[4] == b.timeLeft[4]; }},
+        {L"tutbits", [](auto& a, auto& b) { return a.tutbits == b.tutbits; }},
+        {L"chapter1hints", [](auto& a, auto& b) { return a.chapters[1].hints == b.chapters[1].hints; }},
+        {L"boat visual progress3", [](auto& a, auto& b) { return a.chapters[3].boatVisualProgress == b.chapters[3].boatVisualProgress; }},
+        {L"chapter1game2", [](auto& a, auto& b) { return a.chapters[1].games[2].completed == b.chapters[1].games[2].completed; }},
+        {L"activeItems34", [](auto& a, auto& b) { return a.chapters[3].games[4].activeItems == b.chapters[3].games[4].activeItems; }},
+        {L"genPurpose44", [](auto& a, auto& b) { return a.chapters[4].games[4].genPurpose == b.chapters[4].games[4].genPurpose; }},
+        {L"sprogress56", [](auto& a, auto& b) { return a.chapters[5].games[6].sprogress == b.chapters[5].games[6].sprogress; }},
+        {L"skiplock61", [](auto& a, auto& b) { return a.chapters[6].games[1].skiplock == b.chapters[6].games[1].skiplock; }},
+        {L"chapter0inventory", [](auto& a, auto& b) { return Ids(a.chapters[0].ownedItems) == Ids(b.chapters[0].ownedItems); }},
+        {L"chapter2inventory", [](auto& a, auto& b) { return Ids(a.chapters[2].ownedItems) == Ids(b.chapters[2].ownedItems); }},
+    };
+    // The lines of the full file as [first unit, line feed) ranges.
+    const std::wstring text = ReadProfileText(folders.Folder() / "full.pro");
+    std::vector<std::pair<size_t, size_t>> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(L'\n', start);
+        lines.emplace_back(start, end);
+        start = end + 1;
+    }
+    // What the whole file holds (the non-persistent item is not in it), and what no file gives.
+    cPlayerProfile whole;
+    ASSERT_EQ(whole.Load((folders.FolderW() + L"full.pro").c_str()), cPlayerProfile::LOAD_OK);
+    const cPlayerProfile defaults;
     for (size_t size = 0; size < bytes.size(); size += 97) {
+        SCOPED_TRACE(size);
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + (long)size);
         WriteBytes(folders.Folder() / "cut.pro", cut);
         cPlayerProfile p;
         cPlayerProfile::eLoadResult result = p.Load((folders.FolderW() + L"cut.pro").c_str());
-        EXPECT_NE(result, cPlayerProfile::LOAD_REJECTED) << size;
-        EXPECT_TRUE(cPlayerProfile::IsValidName(p.GetName())) << size;
+        EXPECT_NE(result, cPlayerProfile::LOAD_REJECTED);
+        EXPECT_TRUE(cPlayerProfile::IsValidName(p.GetName()));
+
+        const size_t units = size / 2;
+        for (const Probe& probe : probes) {
+            SCOPED_TRACE(platform::WideToUtf8(probe.key));
+            const std::wstring prefix = std::wstring(probe.key) + L"=";
+            size_t first = lines.size(), last = 0;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (text.compare(lines[i].first, prefix.size(), prefix) != 0) continue;
+                if (first == lines.size()) first = i;
+                last = i;
+            }
+            ASSERT_LT(first, lines.size()) << "the full file holds the key";
+            ASSERT_FALSE(probe.same(whole, defaults)) << "the probe tells loaded from default";
+            // A cut line without "=" gives its text to the key of the line before, so a key counts
+            // as held once a whole line follows it.
+            if (last + 1 < lines.size() && lines[last + 1].second < units) {
+                EXPECT_TRUE(probe.same(p, whole)) << "held before the cut";
+            }
+            if (lines[first].first >= units) {
+                EXPECT_TRUE(probe.same(p, defaults)) << "cut off";
+            }
+        }
     }
 }
 
@@ -566,7 +631,7 @@ TEST(ProfileFile, FuzzedFilesStayInRange) {
 // Profiles are first read before any item exists; a save in that window must keep the inventory.
 TEST(ProfileFile, SaveBeforeTheItemsExistKeepsTheInventory) {
     TempFolders folders;
-    if (!g_inventoryCatalogue.IsEmpty()) GTEST_SKIP() << "needs a process without items (ctest runs each test alone)";
+    ASSERT_TRUE(g_inventoryCatalogue.IsEmpty());
     WriteProfileFile(folders.Folder() / "Nia.pro",
                      L"player name=Nia\nchapter0inventory=7\nchapter0inventory=5\nchapter2inventory=11\n"
                      L"chapter2inventory=11\nchapter0inventory=9\nchapter0inventory=4242\n");

@@ -6,6 +6,7 @@
 #include "platform/dsound.h"
 #include "platform/sound_wave.h"
 #include "sound_fixtures.h"
+#include "support/ProcessReset.h"
 
 using namespace soundtest;
 
@@ -14,13 +15,15 @@ namespace {
 class SoundDSound : public ::testing::Test {
 protected:
     void SetUp() override {
+        twtest::ResetProcessState();
         platform::SetSoundOutput(platform::SoundOutput::Pumped);
         ASSERT_EQ(DirectSoundCreate8(nullptr, &ds, nullptr), DS_OK);
         ASSERT_EQ(ds->SetCooperativeLevel(nullptr, DSSCL_PRIORITY), DS_OK);
     }
     void TearDown() override {
         for (auto* b : buffers) b->Release();
-        ds->Release();
+        if (ds) ds->Release();
+        twtest::ResetProcessState();
     }
 
     IDirectSoundBuffer* Create(int channels, int bits, int rate, DWORD bytes, DWORD flags = DSBCAPS_CTRLVOLUME,
@@ -67,16 +70,18 @@ protected:
     std::vector<IDirectSoundBuffer*> buffers;
 };
 
+using SoundDSoundOutput = twtest::CleanProcessTest;
+
 }  // namespace
 
-TEST(SoundDSoundOutput, CreateFailsWithoutAnOutput) {
+TEST_F(SoundDSoundOutput, CreateFailsWithoutAnOutput) {
     platform::SetSoundOutput(platform::SoundOutput::None);
     IDirectSound8* ds = reinterpret_cast<IDirectSound8*>(1);
     EXPECT_EQ(DirectSoundCreate8(nullptr, &ds, nullptr), DSERR_NODRIVER);
     EXPECT_EQ(ds, nullptr);
 }
 
-TEST(SoundDSoundOutput, ProgramResourcesAreNotFound) {
+TEST_F(SoundDSoundOutput, ProgramResourcesAreNotFound) {
     EXPECT_EQ(FindResourceW(nullptr, L"bell", L"WAVE"), nullptr);
     EXPECT_EQ(FindResourceW(nullptr, L"bell", L"WAV"), nullptr);
     EXPECT_EQ(LoadResource(nullptr, nullptr), nullptr);

@@ -417,7 +417,10 @@ TEST_F(SoundChannels, PlayersAreRegisteredWhileTheEngineRuns) {
     EXPECT_EQ(engine->GetMode(), cSoundEngine::MODE_NONE);
 }
 
-TEST(SoundEngineSilent, WithoutAnOutputEverythingDoesNothingAndReportsNothing) {
+// Chooses no output and starts the global engine; the reset takes both back.
+using SoundEngineSilent = twtest::CleanProcessTest;
+
+TEST_F(SoundEngineSilent, WithoutAnOutputEverythingDoesNothingAndReportsNothing) {
     platform::SetSoundOutput(platform::SoundOutput::None);
     std::string log = TempDir() + "/silent-log.txt";
     std::remove(log.c_str());

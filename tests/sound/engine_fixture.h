@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/TestSupport.h"
+#include "support/ProcessReset.h"
+#include "support/TestSupport.h"
 #include "engine/core/cLogger.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/sound/SoundIds.h"
@@ -43,24 +44,35 @@ inline void ForwardToSoundEngine(int id, void* data, int value) {
 
 class SoundEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        StartEngine(cSoundEngine::MODE_FMOD);
-        g_eventQueue.GetTimer().Reset();
-    }
-    void TearDown() override { cSoundEngine::DestroyInstance(); }
+    void SetUp() override { StartEngine(cSoundEngine::MODE_FMOD); }
+    void TearDown() override { twtest::ResetProcessState(); }
 
-    // Stepped clock, pumped mixer, a fresh log in the scratch folder, and the engine started in
-    // the mode.
+    // A process as at start, then a stepped clock, the pumped mixer, a fresh folder of the test's own
+    // with the log in it, no sound events seen yet, and the engine started in the mode.
     void StartEngine(int mode) {
+        twtest::ResetProcessState();
+        Seen().clear();
+        Now() = 0.0;
         platform::SetManualClock(true);
         platform::SetSoundOutput(platform::SoundOutput::Pumped);
-        dir = TempDir();
+        dir = FreshShortFolder();
         logPath = dir + "/log.txt";
         std::remove(logPath.c_str());
         g_logger.SetPath(platform::Utf8ToWide(logPath).c_str());
         g_eventQueue.AddListener(ForwardToSoundEngine);
         engine = cSoundEngine::Instance();
         ASSERT_TRUE(engine->Init(mode));
+    }
+
+    // A new empty folder under the process's scratch folder for each test, so a sound made for an id
+    // by one test is never taken by the next; named by a number because registered paths are short.
+    static std::string FreshShortFolder() {
+        static int tests = 0;
+        std::string folder = TempDir() + "/" + std::to_string(++tests);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        std::filesystem::create_directories(folder, ignored);
+        return folder;
     }
 
     // Writes a tone and registers it under the id.

@@ -207,7 +207,11 @@ TEST_F(SoundWave, LoadsFromTheCurrentArchive) {
     EXPECT_TRUE(Logged("cWavePlayer", 171));
 }
 
-TEST(SoundWaveDevice, WithoutAnOutputTheDeviceStartsButMakesNoSounds) {
+// These choose the output or the clock; the reset puts them back.
+using SoundWaveDevice = twtest::CleanProcessTest;
+using SoundWaveBuffer = twtest::CleanProcessTest;
+
+TEST_F(SoundWaveDevice, WithoutAnOutputTheDeviceStartsButMakesNoSounds) {
     platform::SetSoundOutput(platform::SoundOutput::None);
     cDirectSoundDevice device;
     EXPECT_TRUE(device.Initialise(nullptr, DSSCL_PRIORITY));
@@ -253,7 +257,7 @@ struct BufferFixture {
 };
 }  // namespace
 
-TEST(SoundWaveBuffer, ShortDataIsFollowedBySilenceOrRepeated) {
+TEST_F(SoundWaveBuffer, ShortDataIsFollowedBySilenceOrRepeated) {
     struct Case {
         int bits;
         bool repeat;
@@ -276,7 +280,7 @@ TEST(SoundWaveBuffer, ShortDataIsFollowedBySilenceOrRepeated) {
     }
 }
 
-TEST(SoundWaveBuffer, LostBufferIsRestoredAndRefilledButNotWaitedForForever) {
+TEST_F(SoundWaveBuffer, LostBufferIsRestoredAndRefilledButNotWaitedForForever) {
     platform::SetManualClock(true);  // the 10 ms sleeps only move the clock
     BufferFixture f(8, 4);
     auto reader = std::make_unique<cRiffWaveReader>();
@@ -324,4 +328,39 @@ TEST(SoundWaveReader, ReadsNoMoreThanTheDataChunk) {
     recipe.dataSizeOverride = 7;
     std::vector<uint8_t> lying = MakeWave(recipe);
     EXPECT_FALSE(cRiffWaveReader().OpenMemory(lying.data(), lying.size()));
+}
+
+TEST_F(SoundWaveDevice, DataEndingInAPartFrameFillsItsWholeFrames) {
+    struct Case {
+        int channels;
+        int bits;
+        std::vector<uint8_t> data;
+    };
+    const Case cases[] = {
+        {2, 8, {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70}},
+        {1, 16, {1, 2, 3, 4, 5}},
+        {2, 16, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    platform::SetSoundOutput(platform::SoundOutput::Pumped);
+    cDirectSoundDevice device;
+    ASSERT_TRUE(device.Initialise(nullptr, DSSCL_PRIORITY));
+    for (const Case& c : cases) {
+        WaveRecipe recipe;
+        recipe.channels = c.channels;
+        recipe.bits = c.bits;
+        recipe.data = c.data;
+        const std::vector<uint8_t> wav = MakeWave(recipe);
+        cMultiSoundBuffer* sound = nullptr;
+        ASSERT_TRUE(SUCCEEDED(device.CreateSoundFromMemory(&sound, wav.data(), wav.size(), DSBCAPS_CTRLVOLUME,
+                                                            DS3DALG_DEFAULT, 1)));
+        const size_t whole = c.data.size() - c.data.size() % (size_t)(c.channels * c.bits / 8);
+        EXPECT_EQ(sound->GetBufferBytes(), whole);
+        void* p = nullptr;
+        DWORD n = 0;
+        ASSERT_TRUE(SUCCEEDED(sound->GetBuffer(0)->Lock(0, 0, &p, &n, nullptr, nullptr, DSBLOCK_ENTIREBUFFER)));
+        const std::vector<uint8_t> held(static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + n);
+        sound->GetBuffer(0)->Unlock(p, n, nullptr, 0);
+        EXPECT_EQ(held, std::vector<uint8_t>(c.data.begin(), c.data.begin() + (long)whole)) << c.channels << "x" << c.bits;
+        delete sound;
+    }
 }

@@ -310,7 +310,10 @@ TEST_F(SoundMusic, PausingTheEnginePausesTheSceneToo) {
 
 // ---- the start-up tables
 
-TEST(SoundTables, ProfilesInCreationOrderWithTheirValues) {
+// These build the sound engine's tables on the global engine; the reset takes them down again.
+using SoundTables = twtest::CleanProcessTest;
+
+TEST_F(SoundTables, ProfilesInCreationOrderWithTheirValues) {
     g_musicProfiles.clear();
     cSoundEngine* engine = cSoundEngine::Instance();
     EXPECT_EQ(engine->GetLastMusicProfile()->id, 100);  // made when the list is empty
@@ -344,7 +347,7 @@ TEST(SoundTables, ProfilesInCreationOrderWithTheirValues) {
     cSoundEngine::DestroyInstance();
 }
 
-TEST(SoundTables, AllSoundsRegisteredWithSharedFilesUnderSeveralIds) {
+TEST_F(SoundTables, AllSoundsRegisteredWithSharedFilesUnderSeveralIds) {
     platform::SetSoundOutput(platform::SoundOutput::Pumped);
     cSoundEngine* engine = cSoundEngine::Instance();
     ASSERT_TRUE(engine->Init(cSoundEngine::MODE_FMOD));

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sound_fixtures.h"
+#include "support/ProcessReset.h"
 
 using namespace soundtest;
 
@@ -12,10 +13,14 @@ namespace {
 class SoundFmod : public ::testing::Test {
 protected:
     void SetUp() override {
+        twtest::ResetProcessState();
         platform::SetSoundOutput(platform::SoundOutput::Pumped);
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
     }
-    void TearDown() override { FSOUND_Close(); }
+    void TearDown() override {
+        FSOUND_Close();
+        twtest::ResetProcessState();
+    }
 
     FSOUND_SAMPLE* LoadSample(const std::vector<uint8_t>& ogg, unsigned mode = FSOUND_NORMAL) {
         return FSOUND_Sample_Load(FSOUND_FREE, reinterpret_cast<const char*>(ogg.data()), mode | FSOUND_LOADMEMORY, 0,
@@ -27,9 +32,12 @@ protected:
     }
 };
 
+// The output choice goes back to the game's own with the reset.
+using SoundFmodOutput = twtest::CleanProcessTest;
+
 }  // namespace
 
-TEST(SoundFmodOutput, InitFailsWithoutAnOutputAndEverythingStaysSilent) {
+TEST_F(SoundFmodOutput, InitFailsWithoutAnOutputAndEverythingStaysSilent) {
     platform::SetSoundOutput(platform::SoundOutput::None);
     EXPECT_FALSE(FSOUND_Init(44100, 32, 0));
     auto ogg = MakeSineOgg(1, 44100, 0.2, 440);
@@ -39,7 +47,7 @@ TEST(SoundFmodOutput, InitFailsWithoutAnOutputAndEverythingStaysSilent) {
     FSOUND_Close();
 }
 
-TEST(SoundFmodOutput, OpensTheDummyDeviceAndCloses) {
+TEST_F(SoundFmodOutput, OpensTheDummyDeviceAndCloses) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // a real device would do as well
     platform::SetSoundOutput(platform::SoundOutput::Device);
     ASSERT_TRUE(FSOUND_Init(44100, 32, 0));

@@ -1,7 +1,7 @@
 #pragma once
 // What many test programs set up the same way: a folder of the test's own with the log redirected
 // into it, the log read back as lines, the error reports counted, and a recorder of every event the
-// queue delivers. Headers only: a .cpp file here would make this folder a test program of its own.
+// queue delivers.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -76,6 +76,17 @@ inline int CountErrorReports(const std::vector<std::string>& lines, const std::s
     return count;
 }
 
+// How many error reports name exactly this module (not one whose name merely ends with it).
+inline int CountModuleErrorReports(const std::vector<std::string>& lines, const std::string& module) {
+    return CountErrorReports(lines, ": " + module + ", on line:");
+}
+
+inline bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+    for (const std::string& l : lines)
+        if (l == line) return true;
+    return false;
+}
+
 // How many "--->Error in file: module, on line:line" reports the lines hold.
 inline int CountErrorReportsAt(const std::vector<std::string>& lines, const std::string& module, int line) {
     const std::string wanted = "--->Error in file: " + module + ", on line:" + std::to_string(line);
@@ -85,8 +96,8 @@ inline int CountErrorReportsAt(const std::vector<std::string>& lines, const std:
 }
 
 // ---------------------------------------------------------------------------------------------
-// Every event the queue delivered, and an optional hook that runs inside each delivery. A fixture
-// clears both and adds RecordingListener to the queue in its set-up.
+// Every event the queue delivered, and an optional hook that runs inside each delivery. The process
+// reset clears both (and the queue's listeners); a fixture then adds RecordingListener in its set-up.
 struct RecordedEvent {
     int id;
     void* data;
@@ -122,6 +133,43 @@ inline int RecordedCount(int id) {
     for (const RecordedEvent& e : g_recorded) n += e.id == id;
     return n;
 }
+
+inline int RecordedCountWithParam(int id, int param) {
+    int n = 0;
+    for (const RecordedEvent& e : g_recorded) n += e.id == id && e.param == param;
+    return n;
+}
+
+// Index of the first recorded event with the id at or after index from, or -1.
+inline int RecordedIndexOf(int id, int from = 0) {
+    for (size_t i = from < 0 ? 0 : (size_t)from; i < g_recorded.size(); ++i)
+        if (g_recorded[i].id == id) return (int)i;
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sets (or, with null, removes) an environment variable for a scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        const char* old = std::getenv(name);
+        m_had = old != nullptr;
+        if (old) m_old = old;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
+        else unsetenv(m_name.c_str());
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_had = false;
+};
 
 // ---------------------------------------------------------------------------------------------
 // A numeric locale whose decimal separator is a comma (and whose thousands separator is a dot):

@@ -1,0 +1,229 @@
+// Profile folders holding what the game never wrote, and the order of players across saves: a damaged
+// or oversized file is kept untouched while a Guest stands in for it, and saving a player never moves
+// it to the front of the list.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ProfileTestUtil.h"
+#include "engine/core/cFileReader.h"
+#include "game/profiles/cPlayerProfile.h"
+#include "game/profiles/cPlayerProfileDB.h"
+
+using namespace profiletest;
+
+namespace {
+
+std::vector<std::wstring> Names(cPlayerProfileDB& db) {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < db.GetProfileCount(); ++i) names.push_back(db.GetProfile(i)->GetName());
+    return names;
+}
+
+void LoadFolder(cPlayerProfileDB& db, const TempFolders& folders) {
+    db.SetFolder(folders.FolderW().c_str());
+    db.LoadAll();
+}
+
+int ReportsFrom(const TempFolders& folders, const std::string& module) {
+    return twtest::CountErrorReports(twtest::SplitCrLfLines(folders.Log()), module);
+}
+
+// The "creation time" line of a profile file, or "" without one.
+std::wstring CreationLine(const fs::path& path) {
+    const std::wstring text = ReadProfileText(path);
+    const size_t at = text.find(L"\ncreation time=");
+    if (at == std::wstring::npos) return L"";
+    return text.substr(at + 1, text.find(L'\n', at + 1) - at - 1);
+}
+
+// Saves a new player with the real writer, as the store does when a player is created.
+void CreatePlayer(const TempFolders& folders, const wchar_t* name) {
+    cPlayerProfile p;
+    p.SetName(name);
+    ASSERT_TRUE(p.Save(folders.FolderW().c_str()));
+}
+
+struct DamagedCase {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int lineReports;  // reports of over-long lines while reading it once
+};
+
+}  // namespace
+
+// A file that opens but yields no profile key may still hold a player: it is never saved over, and the
+// Guest that stands in for it gets a file of its own. One stray byte before a real profile shifts every
+// 16-bit unit, so the whole file reads as one endless line without a key.
+TEST(HostileProfiles, FilesWithoutAnyProfileKeyAreKeptAndTheGuestGetsItsOwnFile) {
+    TempFolders folders;
+    g_settingsBlock = cSettingsBlock();
+    cPlayerProfile rosa;
+    rosa.SetName(L"Rosa");
+    rosa.SetSurvivor();
+    rosa.chapterProgress = 5;
+    for (int c = 0; c < 5; ++c)
+        for (int g = 0; g < 6; ++g) rosa.GetGameProgress(c, g).originalActiveItems = {100 + g, 200 + g, 300 + c};
+    rosa.SetFileName(L"Rosa.pro");
+    ASSERT_TRUE(rosa.Save(folders.FolderW().c_str()));
+    std::vector<uint8_t> shifted = ReadBytes(folders.Folder() / "Rosa.pro");
+    shifted.insert(shifted.begin(), 0x41);
+
+    const DamagedCase cases[] = {
+        {"one stray byte before a saved profile", shifted, 1},
+        {"only keys the game never writes", ScrambledBytes(L"colour=blue\nsize=3\n"), 0},
+        {"only line ends", ScrambledBytes(L"\n\n\n"), 0},
+    };
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folders.Folder());
+        fs::create_directories(folders.Folder());
+        const fs::path file = folders.Folder() / "Rosa.pro";
+        WriteBytes(file, c.bytes);
+
+        const int before = ReportsFrom(folders, "cIniFileReader");
+        cPlayerProfile direct;
+        EXPECT_EQ(direct.Load(file.wstring().c_str()), cPlayerProfile::LOAD_UNREADABLE);
+        EXPECT_EQ(ReportsFrom(folders, "cIniFileReader") - before, c.lineReports) << "the log is not flooded";
+
+        cPlayerProfileDB db;
+        LoadFolder(db, folders);
+        ASSERT_EQ(Names(db), std::vector<std::wstring>{L"Guest"});
+        EXPECT_EQ(db.GetProfile(0)->GetFileName(), L"Guest.pro");
+        EXPECT_NE(folders.Log().find("Rosa.pro"), std::string::npos) << "the log names the file";
+        db.SelectProfile(L"Guest", false);
+        ASSERT_TRUE(db.SaveCurrent());  // as the quit does
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+        EXPECT_EQ(folders.FolderFiles(), (std::set<std::string>{"Rosa.pro", "Guest.pro"}));
+    }
+}
+
+// A profile larger than any the game writes is not read at all (a 1 GB file once took 2 GB of
+// memory): one report, the file kept as it is, a Guest in its place.
+TEST(HostileProfiles, OversizedProfileIsRefusedUnreadAndKept) {
+    TempFolders folders;
+    const fs::path big = folders.Folder() / "Big.pro";
+    const std::uintmax_t size = 4 * (std::uintmax_t)cFileReader::USER_FILE_MAX_BYTES;
+    WriteBytes(big, {});
+    fs::resize_file(big, size);  // sparse: zeros that take no room
+
+    cPlayerProfile direct;
+    EXPECT_EQ(direct.Load(big.wstring().c_str()), cPlayerProfile::LOAD_UNREADABLE);
+    EXPECT_EQ(ReportsFrom(folders, "cFileReader"), 1);
+    EXPECT_EQ(ReportsFrom(folders, "cIniFileReader"), 0) << "nothing of it was read";
+
+    cPlayerProfileDB db;
+    LoadFolder(db, folders);
+    ASSERT_EQ(Names(db), std::vector<std::wstring>{L"Guest"});
+    db.SelectProfile(L"Guest", false);
+    ASSERT_TRUE(db.SaveCurrent());
+    EXPECT_EQ(fs::file_size(big), size);
+    EXPECT_EQ(folders.FolderFiles(), (std::set<std::string>{"Big.pro", "Guest.pro"}));
+}
+
+// A profile fuller than the game makes it (every list of every level holding 64 long ids, where a
+// level picks about ten objects) stays inside the size limit and loads whole.
+TEST(HostileProfiles, FullestProfileLoadsWithinTheSizeLimit) {
+    TempFolders folders;
+    cPlayerProfile p;
+    p.SetName(L"Full Player 12");
+    p.chapterProgress = 7;
+    for (int c = 0; c < 7; ++c) {
+        for (int g = 0; g < 7; ++g) {
+            cGameProgress& game = p.chapters[c].games[g];
+            game.completed = true;
+            std::vector<int> ids;
+            for (int i = 0; i < 64; ++i) ids.push_back(100000 + 1000 * g + i);
+            for (std::vector<int>* list : {&game.activeItems, &game.activeDuplicateItems, &game.originalActiveDuplicateItems,
+                                           &game.originalActiveItems, &game.foundHints, &game.genPurpose})
+                *list = ids;
+        }
+        p.currentChapter = c;
+        for (int id : {5, 7, 11}) p.AddInventoryItem(Item(id), true);
+    }
+    ASSERT_TRUE(p.Save(folders.FolderW().c_str()));
+    const fs::path file = folders.Folder() / "Full Player 12.pro";
+    EXPECT_LT((long long)fs::file_size(file), cFileReader::USER_FILE_MAX_BYTES);
+
+    cPlayerProfile loaded;
+    ASSERT_EQ(loaded.Load(file.wstring().c_str()), cPlayerProfile::LOAD_OK);
+    EXPECT_EQ(loaded.chapters[6].games[6].genPurpose, p.chapters[6].games[6].genPurpose);
+    EXPECT_EQ(Ids(loaded.chapters[6].ownedItems), (std::vector<int>{5, 7, 11}));
+}
+
+// Every save renews the file and with it the file system's creation time; the order of the players
+// is the order they were created in all the same.
+TEST(HostileProfiles, PlayersKeepTheirCreationOrderAcrossSaves) {
+    TempFolders folders;
+    for (const wchar_t* name : {L"Ann", L"Ben", L"Cid", L"Dee", L"Eve"}) CreatePlayer(folders, name);
+    const std::wstring benCreated = CreationLine(folders.Folder() / "Ben.pro");
+    ASSERT_NE(benCreated, L"");
+
+    // The second player created plays on and is saved.
+    cPlayerProfile ben;
+    ASSERT_EQ(ben.Load((folders.FolderW() + L"Ben.pro").c_str()), cPlayerProfile::LOAD_OK);
+    ben.SetFileName(L"Ben.pro");
+    ben.chapters[0].hints = 2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(ben.Save(folders.FolderW().c_str()));
+    EXPECT_EQ(CreationLine(folders.Folder() / "Ben.pro"), benCreated);
+
+    const std::vector<std::wstring> newestFirst = {L"Eve", L"Dee", L"Cid", L"Ben"};
+    cPlayerProfileDB db;
+    LoadFolder(db, folders);
+    EXPECT_EQ(Names(db), newestFirst);
+
+    // The same through the store: the player is selected, saved on a switch and at the end.
+    db.SelectProfile(L"Ben", false);
+    db.GetCurrentProfile()->chapters[0].hints = 3;
+    db.SelectProfile(L"Cid", true);
+    db.SelectProfile(L"Ben", false);
+    ASSERT_TRUE(db.SaveCurrent());
+    cPlayerProfileDB again;
+    LoadFolder(again, folders);
+    EXPECT_EQ(Names(again), newestFirst);
+    EXPECT_EQ(CreationLine(folders.Folder() / "Ben.pro"), benCreated);
+}
+
+// Files from before the key existed are placed by the file system's time; the first save writes that
+// time into the file, so the player keeps its place from then on.
+TEST(HostileProfiles, FilesWithoutACreationTimeKeepTheirPlaceAfterASave) {
+    TempFolders folders;
+    for (const wchar_t* name : {L"Zed", L"Yan", L"Xia"}) {
+        WriteProfileFile(folders.Folder() / (platform::WideToUtf8(name) + ".pro"), std::wstring(L"player name=") + name + L"\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    const std::vector<std::wstring> newestFirst = {L"Xia", L"Yan", L"Zed"};
+    cPlayerProfileDB db;
+    LoadFolder(db, folders);
+    ASSERT_EQ(Names(db), newestFirst);
+
+    db.SelectProfile(L"Zed", false);
+    ASSERT_TRUE(db.SaveCurrent());
+    EXPECT_NE(CreationLine(folders.Folder() / "Zed.pro"), L"");
+    cPlayerProfileDB again;
+    LoadFolder(again, folders);
+    EXPECT_EQ(Names(again), newestFirst);
+}
+
+TEST(HostileProfiles, CreationTimesTheGameCannotWriteAreIgnored) {
+    TempFolders folders;
+    const std::pair<std::wstring, uint64_t> cases[] = {
+        {L"133497216000000000", 133497216000000000ull},
+        {L"18446744073709551615", 18446744073709551615ull},
+        {L"18446744073709551616", 0},
+        {L"0", 0},
+        {L"-5", 0},
+        {L"12abc", 0},
+        {L" 12", 0},
+        {L"nan", 0},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(platform::WideToUtf8(value));
+        WriteProfileFile(folders.Folder() / "Kim.pro", L"player name=Kim\ncreation time=" + value + L"\n");
+        cPlayerProfile p;
+        ASSERT_EQ(p.Load((folders.FolderW() + L"Kim.pro").c_str()), cPlayerProfile::LOAD_OK);
+        EXPECT_EQ(p.creationTime, expected);
+    }
+}

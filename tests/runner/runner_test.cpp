@@ -1,0 +1,159 @@
+// The game runner on the real program: start-up, input through window messages, waiting with a
+// frame limit, the saved frame, and the close box's end with its log and settings.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "engine/framework/FrameworkIds.h"
+#include "engine/framework/cCartridgeManager.h"
+#include "engine/framework/iCartridge.h"
+#include "engine/graphics/cDirect3D9Graphics.h"
+#include "game/frontend/FrontendIds.h"
+#include "game/frontend/cLoadingCartridge.h"
+#include "game/frontend/cSplashCartridge.h"
+#include "game/profiles/ProfileIds.h"
+#include "platform/d3d_internal_testing.h"
+#include "support/GameDataFixtures.h"
+#include "support/cGameRunner.h"
+#include "support/cSoundSpy.h"
+
+namespace fs = std::filesystem;
+using namespace twtest;
+
+namespace {
+
+class RunnerTest : public cGameRunner {
+protected:
+    void SetUp() override {
+        cGameRunner::SetUp();
+        ASSERT_TRUE(WriteStartupData(WorkFolder()));
+    }
+
+    bool IsCartridgeActive(int id) {
+        iCartridge* cartridge = g_cartridgeManager.FindCartridge(id);
+        return cartridge && cartridge->IsActive();
+    }
+
+    uint32_t Pixel(int x, int y) {
+        return platform::d3dtest::ReadBackBufferPixel(cDirect3D9Graphics::Instance()->GetDevice(), x, y);
+    }
+};
+
+TEST_F(RunnerTest, ClickSkipsTheSplashToTheLoadingScreenAndTheCloseBoxEndsTheRunWithASave) {
+    cSoundSpy sound;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(IsMenuShown(MENU_SPLASH));
+    // Clicks count from 1.4 s on; the logo would stand until 2.8 s by itself.
+    ASSERT_TRUE(Frames(145));
+    EXPECT_EQ(RecordedCount(EV_SPLASH_LOGO_FADE_OUT), 0);
+    ASSERT_TRUE(Click(MENU_SPLASH, cSplashCartridge::COMPONENT_HOTSPOT));
+    EXPECT_EQ(RecordedCountWithParam(EV_SPLASH_LOGO_FADE_OUT, 1), 1);
+
+    // Fade-out and the moment of black: 1.7 s, well before the 4.5 s of the whole splash.
+    ASSERT_TRUE(WaitForEvent(EV_SHOW_LOADING, 180, 0));
+    EXPECT_FALSE(IsMenuShown(MENU_SPLASH));
+    EXPECT_TRUE(IsMenuShown(MENU_LOADING));
+    EXPECT_TRUE(IsCartridgeActive(CART_LOADING));
+    EXPECT_NE(Find(MENU_LOADING, cLoadingCartridge::COMPONENT_LOGO), nullptr);
+    EXPECT_EQ(sound.Count(cSoundEngine::CALL_LOAD, cLoadingCartridge::SOUND_BELL), 1);
+    EXPECT_EQ(sound.Count(cSoundEngine::CALL_PLAY_SFX, cLoadingCartridge::SOUND_BELL), 1);
+
+    // Once the black overlay has faded away the grey logo is on the screen.
+    ASSERT_TRUE(WaitForEvent(EV_LOAD_MAIN_MENU, 150, 0));
+    ASSERT_TRUE(Frames(1));
+    const uint32_t centre = Pixel(400, 300);
+    EXPECT_NEAR((centre >> 16) & 0xFF, 0x80, 8) << std::hex << centre;
+    EXPECT_NEAR(centre & 0xFF, 0x80, 8) << std::hex << centre;
+    EXPECT_FALSE(SaveScreen("loading").empty());
+    EXPECT_TRUE(fs::exists(TestFolder() / "loading.png"));
+
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(ExitCode(), 0);
+    EXPECT_FALSE(IsRunning());
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(LogHas("Entering game loop..."));
+    EXPECT_EQ(lines.back(), "Exiting game...");
+    // The close box's save and the one after the loop.
+    EXPECT_EQ(RecordedCount(EV_SAVE_ALL), 2);
+    EXPECT_EQ(ReadUnitText(UserFile("settings.ini")), "lastprofile=zq__\n");
+}
+
+TEST_F(RunnerTest, ClickBeforeTheSkipDelayLeavesTheSplashRunning) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(100));
+    ASSERT_TRUE(Click(MENU_SPLASH, cSplashCartridge::COMPONENT_HOTSPOT));
+    EXPECT_EQ(RecordedCount(EV_SPLASH_LOGO_FADE_OUT), 0);
+    EXPECT_TRUE(IsMenuShown(MENU_SPLASH));
+}
+
+TEST_F(RunnerTest, EnterSkipsTheSplashThroughTheKeyboard) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(145));
+    ASSERT_TRUE(Key(VK_RETURN));
+    EXPECT_EQ(RecordedCountWithParam(EV_SPLASH_LOGO_FADE_OUT, 1), 1);
+}
+
+TEST_F(RunnerTest, PreparedDataFolderIsCopiedIntoTheWorkingFolder) {
+    fs::remove_all(WorkFolder() / "data");
+    ASSERT_TRUE(WriteStartupData(TestFolder() / "prepared"));
+    ASSERT_TRUE(CopyData(TestFolder() / "prepared" / "data"));
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(LogHas("No game data in \"data/pak/\": running with placeholder pictures and silence."));
+    // The white developer logo has faded in.
+    ASSERT_TRUE(Frames(100));
+    EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// What the runner says when the game does not do what the test waits for.
+TEST_F(RunnerTest, FailuresNameWhatWasMissing) {
+    EXPECT_FALSE(Frames(1));
+    ASSERT_TRUE(Start());
+    struct Case {
+        ::testing::AssertionResult result;
+        std::string says;
+    };
+    const Case cases[] = {
+        {WaitForEvent(INT_MAX, 5), "event 2147483647 did not come within 5 frames (0.05 s)"},
+        {WaitUntil([] { return false; }, 3, "the moon"), "the moon did not come within 3 frames"},
+        {Click(MENU_LOADING, cLoadingCartridge::COMPONENT_LOGO), "menu 104221 is not shown"},
+        {Click(MENU_SPLASH, 99), "no component 99 of menu 100000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.result) << c.says;
+        EXPECT_NE(std::string(c.result.message()).find(c.says), std::string::npos) << c.result.message();
+    }
+}
+
+// A failed test leaves its last frame behind: the runner's own fixture, run in a child process on
+// a test that fails on purpose.
+TEST_F(RunnerTest, FailedTestSavesTheLastFrameAndPrintsItsPath) {
+    const std::string out = (TestFolder() / "child.txt").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!std::freopen(out.c_str(), "w", stdout)) _exit(100);
+        execl("/proc/self/exe", "runner-child", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=RunnerTest.DISABLED_FailsOnPurpose", (char*)nullptr);
+        _exit(101);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string printed = ReadWholeFile(out);
+    const fs::path saved = fs::path(TW_TEST_HOME) / "runner" / "RunnerTest_DISABLED_FailsOnPurpose" / "failure.png";
+    EXPECT_NE(printed.find("[  SCREEN  ] " + saved.string()), std::string::npos) << printed;
+    EXPECT_TRUE(fs::exists(saved));
+}
+
+TEST_F(RunnerTest, DISABLED_FailsOnPurpose) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(2));
+    ADD_FAILURE() << "on purpose";
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "support/GameDataFixtures.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/crt.h"
+#include "platform/d3d_internal_testing.h"
+#include "support/TestSupport.h"
+#include "tools/lib/PakBuilder.h"
+#include "tools/lib/UnitTextWriter.h"
+#include "tools/lib/oggwriter.h"
+
+namespace fs = std::filesystem;
+
+namespace twtest {
+
+std::vector<uint8_t> SolidPng(int width, int height, uint32_t argb) {
+    // The picture writer only writes files: a scratch file of this process, read back and removed.
+    const fs::path path = fs::temp_directory_path() / ("tw_solid_" + std::to_string(getpid()) + ".png");
+    std::vector<uint32_t> pixels((size_t)width * height, argb);
+    std::vector<uint8_t> bytes;
+    if (platform::d3dtest::SavePixelsImage(path.string(), pixels, width, height, false))
+        twtools::ReadBytes(path.string(), bytes);
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return bytes;
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> TextTableFiles() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    for (const char* file : {"ui.txt", "sceneNames.txt", "dialogs.txt", "tasks.txt", "itemNames.txt",
+                             "multipleItemNames.txt", "pauseQuestions.txt"})
+        files.push_back({file, twtools::UnitTextBytes(L"hint=Hint^for " + platform::Utf8ToWide(file) + L"\n")});
+    return files;
+}
+
+bool WritePak(const fs::path& path, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    twtools::PakBuilder pak;
+    for (const auto& file : files) pak.Add(file.first, file.second);
+    return pak.WriteTo(path.string());
+}
+
+bool WriteRouteFile(const fs::path& path, const std::vector<RouteSection>& sections) {
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    std::wstring text;
+    for (const RouteSection& section : sections) {
+        text += platform::Utf8ToWide(section.name) + L"\n";
+        for (const auto& p : section.points) text += FormatToWString(L"%.4f;%.4f;\n", p.first, p.second);
+        text += L"<end>\n";
+    }
+    return twtools::WriteUnitTextFile(path.string(), text);
+}
+
+bool WriteStartupData(const fs::path& root, const StartupData& set) {
+    const fs::path pak = root / "data/pak";
+    bool ok = true;
+    if (set.text) ok &= WritePak(pak / "text.pak", TextTableFiles());
+    if (set.intro)
+        ok &= WritePak(pak / "intro.pak", {{"devlogo.png", SolidPng(256, 128, 0xFFFFFFFF)},
+                                           {"logo.png", SolidPng(128, 64, 0xFF808080)},
+                                           {"bell.ogg", tools::MakeSineOgg(1, 22050, 0.3, 880.0)}});
+    if (set.common)
+        ok &= WritePak(pak / "common.pak", {{"cursor_idle.png", SolidPng(32, 32, 0xFFFF0000)},
+                                            {"hand0.png", SolidPng(32, 32, 0xFF00FF00)},
+                                            {"hand2.png", SolidPng(32, 32, 0xFF00FF00)},
+                                            {"eye0.png", SolidPng(32, 16, 0xFF0000FF)},
+                                            {"eye1.png", SolidPng(32, 16, 0xFF0000FF)},
+                                            {"eye2.png", SolidPng(32, 16, 0xFF0000FF)}});
+    if (set.routes) {
+        // Small wobbles of a few pixels around the start.
+        std::vector<RouteSection> sections;
+        for (const char* name : {"wonk0", "wonk1", "wonk2", "wonk3", "wonk4", "wonk5", "wonk6", "wonk7", "wonk8",
+                                 "wonk9", "wonk16"})
+            sections.push_back({name, {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.02f, 0.01f}, {0.04f, -0.01f}, {0.05f, 0.0f},
+                                       {0.05f, 0.0f}}});
+        ok &= WriteRouteFile(root / "data/misc/wonk", sections);
+    }
+    EXPECT_TRUE(ok) << "start-up data under " << root;
+    return ok;
+}
+
+std::string ReadUnitText(const fs::path& path) {
+    const std::string bytes = ReadWholeFile(path);
+    std::string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += bytes[i];
+    return text;
+}
+
+}  // namespace twtest

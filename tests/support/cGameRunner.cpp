@@ -1,0 +1,244 @@
+#include "support/cGameRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/framework/cEventQueue.h"
+#include "engine/framework/cFramework.h"
+#include "engine/framework/tesselengine.h"
+#include "engine/graphics/cDirect3D9Graphics.h"
+#include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGUIMenu.h"
+#include "engine/gui/iGUIComponent.h"
+#include "platform/crt.h"
+#include "platform/d3d_internal_testing.h"
+#include "platform/sound_device.h"
+#include "platform/wintime.h"
+#include "support/ProcessReset.h"
+#include "support/SteppedFrames.h"
+#include "support/WindowInput.h"
+
+namespace fs = std::filesystem;
+
+namespace twtest {
+namespace {
+// The mix that plays during one frame step.
+const int kSoundFramesPerStep = static_cast<int>(platform::snd::kOutputRate * kFrameSeconds + 0.5);
+}  // namespace
+
+void cGameRunner::SetUp() {
+    ResetProcessState();
+    m_dir = fs::path(TW_TEST_HOME) / "runner" / CurrentTestName();
+    fs::remove_all(m_dir);
+    m_work = m_dir / "work";
+    m_home = m_dir / "home";
+    fs::create_directories(m_work);
+    fs::create_directories(m_home);
+    setenv("XDG_DATA_HOME", m_home.string().c_str(), 1);
+    fs::current_path(m_work);
+    platform::SetManualClock(true);
+    // Sound advances with the stepped clock, not with a device of its own.
+    platform::SetSoundOutput(platform::SoundOutput::Pumped);
+}
+
+void cGameRunner::TearDown() {
+    if (HasFailure() && m_started && !m_shutDown) SaveScreen("failure");
+    if (m_started && !m_shutDown) ShutdownGame();
+    m_shutDown = true;
+    ResetProcessState();
+}
+
+fs::path cGameRunner::UserFolder() const {
+    // The program's folder name starts with its separator.
+    return m_home / platform::WideToUtf8(APP_FOLDER_NAME + 1);
+}
+
+::testing::AssertionResult cGameRunner::CopyData(const fs::path& source) {
+    std::error_code error;
+    fs::copy(source, m_work / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (error) return ::testing::AssertionFailure() << "cannot copy " << source << ": " << error.message();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult cGameRunner::Start(unsigned seed) {
+    if (m_started) return ::testing::AssertionFailure() << "the game was started already";
+    g_eventQueue.AddListener(&RecordingListener);
+    int exitCode = 0;
+    m_started = StartGame(platform::GetModuleInstance(), SW_SHOWNORMAL, &exitCode);
+    if (!m_started) {
+        m_exitCode = exitCode;
+        return ::testing::AssertionFailure() << "the start-up failed with exit code " << exitCode;
+    }
+    srand(seed);
+    return ::testing::AssertionSuccess();
+}
+
+void cGameRunner::Pass() {
+    if (!m_started || m_loopEnded) return;
+    platform::PumpSound(kSoundFramesPerStep);
+    if (!RunMessageLoopPass(&m_exitCode)) m_loopEnded = true;
+}
+
+::testing::AssertionResult cGameRunner::Frames(int n) {
+    if (!IsRunning()) return ::testing::AssertionFailure() << "the game is not running";
+    ::testing::AssertionResult result = StepFrames(n, [this] { Pass(); });
+    if (!result) result << "; last events: " << LastEvents();
+    return result;
+}
+
+::testing::AssertionResult cGameRunner::WaitForEvent(int id, int maxFrames, int from) {
+    const int start = from < 0 ? static_cast<int>(g_recorded.size()) : from;
+    return WaitUntil([&] { return RecordedIndexOf(id, start) >= 0; }, maxFrames,
+                     "event " + std::to_string(id));
+}
+
+::testing::AssertionResult cGameRunner::WaitUntil(const std::function<bool()>& condition, int maxFrames,
+                                                  const std::string& what) {
+    for (int frame = 0;; ++frame) {
+        if (condition()) return ::testing::AssertionSuccess();
+        if (frame == maxFrames) break;
+        if (::testing::AssertionResult stepped = Frames(1); !stepped)
+            return stepped << " while waiting for " << what;
+    }
+    char seconds[32];
+    snprintf(seconds, sizeof seconds, "%.2f", maxFrames * kFrameSeconds);
+    return ::testing::AssertionFailure() << what << " did not come within " << maxFrames << " frames (" << seconds
+                                         << " s); last events: " << LastEvents();
+}
+
+iGUIComponent* cGameRunner::Find(int menuId, int componentId) const {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
+    return menu ? menu->GetComponent(componentId) : nullptr;
+}
+
+bool cGameRunner::IsMenuShown(int menuId) const {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    return gui && gui->IsMenuShown(menuId);
+}
+
+::testing::AssertionResult cGameRunner::PixelOf(int menuId, int componentId, POINT* pixel) const {
+    const std::string name = "component " + std::to_string(componentId) + " of menu " + std::to_string(menuId);
+    if (!IsMenuShown(menuId)) return ::testing::AssertionFailure() << "menu " << menuId << " is not shown";
+    iGUIComponent* component = Find(menuId, componentId);
+    if (!component) return ::testing::AssertionFailure() << "no " << name;
+    if (!component->IsVisible()) return ::testing::AssertionFailure() << name << " is hidden";
+    // The centre of the hit rectangle where the hit test places it; without one, the centre of the box.
+    const D3DXVECTOR2 centre = component->HasHitRect() ? component->GetPlacedHitRectCenter() : component->GetCenter();
+    const D3DXVECTOR2 world = centre + component->GetOffset();
+    // WorldToPixel leaves Direct3D's half pixel in: a pixel's world point lies half a pixel further.
+    const D3DXVECTOR2 at = WorldToPixel(world.x, world.y);
+    *pixel = POINT{static_cast<LONG>(std::lround(at.x + 0.5f)), static_cast<LONG>(std::lround(at.y + 0.5f))};
+    const D3DXVECTOR2 back = PixelToWorld(static_cast<float>(pixel->x), static_cast<float>(pixel->y));
+    if (component->HitTest(back.x, back.y)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << " is not hit at its centre pixel (" << pixel->x << ", "
+                                         << pixel->y << ")";
+}
+
+void cGameRunner::PointAt(int x, int y) {
+    m_pointer = POINT{x, y};
+    PlacePointer(x, y);
+    if (g_gameWindow) PostMessageW(g_gameWindow, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
+
+::testing::AssertionResult cGameRunner::PointAtComponent(int menuId, int componentId) {
+    POINT pixel;
+    if (::testing::AssertionResult found = PixelOf(menuId, componentId, &pixel); !found) return found;
+    PointAt(pixel.x, pixel.y);
+    return Frames(1);
+}
+
+::testing::AssertionResult cGameRunner::Press(UINT down, UINT up, int heldFrames) {
+    const LPARAM at = MAKELPARAM(m_pointer.x, m_pointer.y);
+    PostMessageW(g_gameWindow, down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, at);
+    if (::testing::AssertionResult pressed = Frames(heldFrames); !pressed) return pressed;
+    PostMessageW(g_gameWindow, up, 0, at);
+    return Frames(2);
+}
+
+::testing::AssertionResult cGameRunner::Click(int menuId, int componentId) {
+    if (::testing::AssertionResult pointed = PointAtComponent(menuId, componentId); !pointed) return pointed;
+    return Press(WM_LBUTTONDOWN, WM_LBUTTONUP, 1);
+}
+
+::testing::AssertionResult cGameRunner::RightClick(int menuId, int componentId) {
+    if (::testing::AssertionResult pointed = PointAtComponent(menuId, componentId); !pointed) return pointed;
+    return Press(WM_RBUTTONDOWN, WM_RBUTTONUP, 1);
+}
+
+::testing::AssertionResult cGameRunner::Hover(int menuId, int componentId) {
+    if (::testing::AssertionResult pointed = PointAtComponent(menuId, componentId); !pointed) return pointed;
+    return Frames(1);
+}
+
+::testing::AssertionResult cGameRunner::Hold(int menuId, int componentId, int frames) {
+    if (::testing::AssertionResult pointed = PointAtComponent(menuId, componentId); !pointed) return pointed;
+    return Press(WM_LBUTTONDOWN, WM_LBUTTONUP, frames);
+}
+
+::testing::AssertionResult cGameRunner::ClickAt(int x, int y) {
+    if (!IsRunning()) return ::testing::AssertionFailure() << "the game is not running";
+    PointAt(x, y);
+    if (::testing::AssertionResult rested = Frames(1); !rested) return rested;
+    return Press(WM_LBUTTONDOWN, WM_LBUTTONUP, 1);
+}
+
+::testing::AssertionResult cGameRunner::Key(int virtualKey) {
+    if (!IsRunning()) return ::testing::AssertionFailure() << "the game is not running";
+    PostMessageW(g_gameWindow, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
+    if (::testing::AssertionResult down = Frames(1); !down) return down;
+    PostMessageW(g_gameWindow, WM_KEYUP, static_cast<WPARAM>(virtualKey), 1);
+    return Frames(2);
+}
+
+::testing::AssertionResult cGameRunner::Type(const std::wstring& text) {
+    if (!IsRunning()) return ::testing::AssertionFailure() << "the game is not running";
+    for (wchar_t c : text) {
+        PostMessageW(g_gameWindow, WM_CHAR, static_cast<WPARAM>(c), 1);
+        if (::testing::AssertionResult typed = Frames(1); !typed) return typed;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult cGameRunner::CloseWindow(int maxPasses) {
+    if (!IsRunning()) return ::testing::AssertionFailure() << "the game is not running";
+    PostMessageW(g_gameWindow, WM_CLOSE, 0, 0);
+    for (int pass = 0; pass < maxPasses && !m_loopEnded; ++pass) StepClock(kFrameSeconds, [this] { Pass(); });
+    if (!m_loopEnded)
+        return ::testing::AssertionFailure() << "the loop still ran " << maxPasses << " passes after WM_CLOSE";
+    ShutdownGame();
+    m_shutDown = true;
+    return ::testing::AssertionSuccess();
+}
+
+std::string cGameRunner::SaveScreen(const std::string& name) {
+    cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
+    IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
+    if (!device) return "";
+    const std::string path = (m_dir / (name + ".png")).string();
+    if (!platform::d3dtest::SaveBackBufferPng(device, path)) {
+        printf("[  SCREEN  ] could not save %s\n", path.c_str());
+        return "";
+    }
+    printf("[  SCREEN  ] %s\n", path.c_str());
+    fflush(stdout);
+    return path;
+}
+
+bool cGameRunner::LogHas(const std::string& line) const { return HasLine(LogLines(), line); }
+
+int cGameRunner::ErrorCount(const std::string& module) const { return CountModuleErrorReports(LogLines(), module); }
+
+std::string cGameRunner::LastEvents(size_t count) {
+    std::string text;
+    const size_t first = g_recorded.size() > count ? g_recorded.size() - count : 0;
+    for (size_t i = first; i < g_recorded.size(); ++i) {
+        if (!text.empty()) text += " ";
+        text += std::to_string(g_recorded[i].id);
+        if (g_recorded[i].param != -1) text += "/" + std::to_string(g_recorded[i].param);
+    }
+    return text.empty() ? "none" : text;
+}
+
+}  // namespace twtest

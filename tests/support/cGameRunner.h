@@ -1,0 +1,110 @@
+#pragma once
+// The whole program, headless, as a test fixture: the program's own start-up and message loop, one
+// pass at a time on the settable clock, with a per-user folder and a working folder of the test's
+// own, and input given as the window messages a player's mouse and keyboard make.
+//
+// Folders: <test home>/runner/<suite>_<test>/ holds work/ (the working folder: put the game data in
+// work/data/ before Start) and home/ (the per-user data folder, where the program's own folder with
+// the log and "settings.ini" is made). On a failed test the last frame is saved as failure.png there.
+//
+// Use:   class MyTest : public twtest::cGameRunner {};
+//        TEST_F(MyTest, ...) { WriteStartupData(WorkFolder()); ASSERT_TRUE(Start());
+//                              ASSERT_TRUE(Click(MENU_X, 3)); ASSERT_TRUE(WaitForEvent(EV_Y, 300)); }
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/screenCoords.h"
+#include "platform/win32.h"
+#include "support/TestSupport.h"
+
+class iGUIComponent;
+
+namespace twtest {
+
+class cGameRunner : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::filesystem::path& TestFolder() const { return m_dir; }
+    const std::filesystem::path& WorkFolder() const { return m_work; }
+    const std::filesystem::path& HomeFolder() const { return m_home; }
+    // Copies a prepared data folder (its contents) into work/data/.
+    ::testing::AssertionResult CopyData(const std::filesystem::path& source);
+    // The program's per-user folder, and a file in it.
+    std::filesystem::path UserFolder() const;
+    std::filesystem::path UserFile(const std::string& name) const { return UserFolder() / name; }
+
+    // The program's start-up up to its message loop, then the random seed set to the seed. Every
+    // event from the first on is recorded (TestSupport.h's recorder).
+    ::testing::AssertionResult Start(unsigned seed = 1);
+    bool IsRunning() const { return m_started && !m_loopEnded; }
+
+    // Passes of the loop at 0.01 s steps until the framework has drawn n more frames.
+    ::testing::AssertionResult Frames(int n);
+    // Frames until an event with the id arrives (one recorded at or after the index from, else one
+    // arriving from now on), at most maxFrames.
+    ::testing::AssertionResult WaitForEvent(int id, int maxFrames, int from = -1);
+    // Frames until the condition holds (it is tried first as things are), at most maxFrames.
+    ::testing::AssertionResult WaitUntil(const std::function<bool()>& condition, int maxFrames,
+                                         const std::string& what);
+
+    // The component of the menu, or null.
+    iGUIComponent* Find(int menuId, int componentId) const;
+    bool IsMenuShown(int menuId) const;
+    // The client pixel where a player points at the component: the centre of its hit rectangle
+    // (its box when it has none); fails when the menu is not shown or the component is missing,
+    // hidden, or not hit at that pixel.
+    ::testing::AssertionResult PixelOf(int menuId, int componentId, POINT* pixel) const;
+
+    // Input as the window gets it. The pointer moves there and rests a frame; a press and its
+    // release are a frame apart, then two frames run.
+    ::testing::AssertionResult Click(int menuId, int componentId);
+    ::testing::AssertionResult RightClick(int menuId, int componentId);
+    // The pointer rests on the component for two frames.
+    ::testing::AssertionResult Hover(int menuId, int componentId);
+    // The left button held on the component for the frames, then released.
+    ::testing::AssertionResult Hold(int menuId, int componentId, int frames);
+    ::testing::AssertionResult ClickAt(int x, int y);
+    void PointAt(int x, int y);
+    // Key down and up (the loop turns Enter, Escape, Tab and Backspace into characters as well).
+    ::testing::AssertionResult Key(int virtualKey);
+    // One character message a frame.
+    ::testing::AssertionResult Type(const std::wstring& text);
+
+    // The close box: WM_CLOSE, the loop runs to its end, then the program's shut-down. The exit code
+    // is ExitCode().
+    ::testing::AssertionResult CloseWindow(int maxPasses = 100);
+    int ExitCode() const { return m_exitCode; }
+
+    // Saves the last drawn frame as <test folder>/<name>.png and prints the path; "" when no frame.
+    std::string SaveScreen(const std::string& name);
+
+    std::vector<std::string> LogLines() const { return ReadLogLines(UserFile("WENDLOW-log.txt")); }
+    bool LogHas(const std::string& line) const;
+    // Error reports of exactly this module.
+    int ErrorCount(const std::string& module) const;
+    // The last recorded event ids, for failure messages.
+    static std::string LastEvents(size_t count = 12);
+
+private:
+    // One pass of the loop; nothing once the quit message has come.
+    void Pass();
+    ::testing::AssertionResult Press(UINT down, UINT up, int heldFrames);
+    ::testing::AssertionResult PointAtComponent(int menuId, int componentId);
+
+    std::filesystem::path m_dir;
+    std::filesystem::path m_work;
+    std::filesystem::path m_home;
+    bool m_started = false;
+    bool m_loopEnded = false;
+    bool m_shutDown = false;
+    int m_exitCode = 0;
+    POINT m_pointer{0, 0};
+};
+
+}  // namespace twtest
