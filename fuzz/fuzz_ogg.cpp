@@ -21,10 +21,8 @@ constexpr int kReadFrames = 1000;
 // never ends.
 constexpr uint64_t kMostFrames = (uint64_t(256) << 20) / 4 + 1;
 
-// Sets the checksum of every complete page the bytes hold, as an encoder would have. True when a
-// page had a checksum that did not match it, that is when a page is no longer what an encoder wrote.
-bool StampChecksums(std::vector<uint8_t>& bytes) {
-    bool changed = false;
+// Sets the checksum of every complete page the bytes hold, as an encoder would have.
+void StampChecksums(std::vector<uint8_t>& bytes) {
     size_t pos = 0;
     while (bytes.size() - pos >= 27) {
         if (std::memcmp(bytes.data() + pos, "OggS", 4) != 0) {
@@ -42,13 +40,9 @@ bool StampChecksums(std::vector<uint8_t>& bytes) {
         page.header_len = (long)headerSize;
         page.body = bytes.data() + pos + headerSize;
         page.body_len = (long)bodySize;
-        uint8_t given[4];
-        std::memcpy(given, page.header + 22, 4);
         ogg_page_checksum_set(&page);
-        if (std::memcmp(given, page.header + 22, 4) != 0) changed = true;
         pos += headerSize + bodySize;
     }
-    return changed;
 }
 
 // Reads the stream to its end; every frame, as the mixer gets them (stereo floats).
@@ -77,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t flags = data[0];
     // The decoder gets a copy of exactly the input's bytes, so a read past them is caught.
     std::vector<uint8_t> bytes(data + 1, data + size);
-    const bool pagesChanged = (flags & kStampChecksums) && StampChecksums(bytes);
+    if (flags & kStampChecksums) StampChecksums(bytes);
     platform::snd::EncodedSource source;
     source.data = bytes.data();
     source.size = bytes.size();
@@ -110,19 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    // Seeking in a stream whose pages were changed can make libvorbis (1.3.7) divide by zero in its
-    // residue decoder, where decoding from a fresh start does not; nothing this layer checks tells
-    // such a stream beforehand. Seeks are tried on streams whose pages are as an encoder wrote them.
-    if (pagesChanged) return 0;
     // A seek anywhere in the sound, or past it.
     const uint64_t total = stream->TotalFrames();
     const uint64_t target = total * (flags >> 1) / 100;
     stream->Seek(target);
     stream->Tell();
     // Looping, the start follows the end: whole pieces for as long as asked, unless there is nothing
-    // to play. A stream whose last page claims no length at all cannot go back to its start.
+    // to play, whatever length the last page claims.
     std::vector<float> piece(2 * kReadFrames);
-    const bool endless = !frames.empty() && total > 0;
+    const bool endless = !frames.empty();
     for (int i = 0; i < 3; ++i) {
         const int got = stream->Read(piece.data(), kReadFrames, true);
         FUZZ_CHECK(got >= 0 && got <= kReadFrames);

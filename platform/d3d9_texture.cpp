@@ -197,7 +197,8 @@ void Texture::DestroySdlTextures() {
 
 // ---------------------------------------------------------------------------------------------
 
-VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD fvf) : device_(device), data_(length), fvf_(fvf) {}
+// The vertex format is fixed by the draw path, so the buffer keeps only its bytes.
+VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD) : device_(device), data_(length) {}
 
 VertexBuffer::~VertexBuffer() = default;
 

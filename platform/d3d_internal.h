@@ -182,7 +182,6 @@ private:
     ~VertexBuffer();
     Device* device_;
     std::vector<uint8_t> data_;
-    DWORD fvf_;
 };
 
 class Device final : public IDirect3DDevice9 {

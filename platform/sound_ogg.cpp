@@ -39,6 +39,11 @@ struct Reader {
         file = _wfopen(platform::Utf8ToWide(source.path).c_str(), L"rb");
         return file != nullptr;
     }
+    // Back to the first byte, for a decoder opened anew on the same bytes.
+    bool Restart() {
+        pos = 0;
+        return !file || fseeko(file, 0, SEEK_SET) == 0;
+    }
 };
 
 size_t ReadCallback(void* ptr, size_t size, size_t count, void* source) {
@@ -263,6 +268,10 @@ struct OggStream::State {
     Reader reader;
     OggVorbis_File vf{};
     bool open = false;
+    // libvorbis (1.3.7) is not safe to use once it has reported a fault: a damaged setup header
+    // makes it fail to set up its decoder, and a later read or seek then divides by zero. A
+    // faulted decoder is never called again; the next seek opens a new one.
+    bool faulted = false;
     SDL_AudioStream* resampler = nullptr;  // only when the file's rate differs from the output
     std::vector<uint8_t> pending;          // decoded, not yet delivered (file rate, file channels)
     size_t pendingPos = 0;
@@ -300,12 +309,37 @@ std::unique_ptr<OggStream> OggStream::Open(const EncodedSource& source) {
     return s;
 }
 
+bool OggStream::Reopen() {
+    State& st = *state_;
+    if (st.open) ov_clear(&st.vf);
+    st.open = st.faulted = false;
+    int channels = 0, rate = 0;
+    uint64_t frames = 0;
+    if (!st.reader.Restart() || !OpenVorbis(&st.reader, &st.vf, &channels, &rate, &frames)) return false;
+    st.open = true;
+    // The same bytes give the same stream; anything else is treated as a fault.
+    st.faulted = channels != channels_ || rate != rate_;
+    return !st.faulted;
+}
+
+bool OggStream::SeekDecoder(uint64_t frame) {
+    State& st = *state_;
+    // The start is reached by opening anew rather than by seeking: that needs nothing of the old
+    // decoder, and it holds for a stream whose last page claims no length.
+    if (frame == 0) return Reopen();
+    if (frame >= totalFrames_) return false;
+    if ((st.faulted || !st.open) && !Reopen()) return false;
+    if (ov_pcm_seek(&st.vf, (ogg_int64_t)frame) != 0) st.faulted = true;
+    return !st.faulted;
+}
+
 bool OggStream::Decode() {
     State& st = *state_;
     const size_t frameBytes = size_t(channels_) * 2;
     st.pending.resize(kPieceFrames * frameBytes);
     st.pendingPos = 0;
-    long got = ReadPcm(&st.vf, st.pending.data(), (int)st.pending.size(), channels_);
+    long got = st.open && !st.faulted ? ReadPcm(&st.vf, st.pending.data(), (int)st.pending.size(), channels_) : 0;
+    if (got < 0) st.faulted = true;
     if (got <= 0) {
         st.pending.clear();
         return false;
@@ -318,7 +352,7 @@ bool OggStream::Decode() {
 bool OggStream::Rewind() {
     State& st = *state_;
     // A turn that gave nothing would spin for ever.
-    if (st.turnFrames == 0 || ov_pcm_seek(&st.vf, 0) != 0) return false;
+    if (st.turnFrames == 0 || !SeekDecoder(0)) return false;
     st.turnFrames = 0;
     return true;
 }
@@ -430,7 +464,7 @@ void OggStream::Seek(uint64_t frame) {
     st.carry.clear();
     if (st.resampler) SDL_AudioStreamClear(st.resampler);
     // At or past the end (or a failed seek) there is nothing more to deliver.
-    st.ended = frame >= totalFrames_ || ov_pcm_seek(&st.vf, (ogg_int64_t)frame) != 0;
+    st.ended = !SeekDecoder(frame);
 }
 
 bool OggStream::Finished() const {
@@ -442,6 +476,7 @@ bool OggStream::Finished() const {
 
 uint64_t OggStream::Tell() const {
     const State& st = *state_;
+    if (!st.open) return 0;
     ogg_int64_t at = ov_pcm_tell(const_cast<OggVorbis_File*>(&st.vf));
     if (at < 0) return 0;
     uint64_t pendingFrames = (st.pending.size() - std::min(st.pendingPos, st.pending.size())) / (size_t(channels_) * 2);

@@ -43,6 +43,8 @@ private:
     OggStream() = default;
     bool Decode();  // appends one decoded piece to the pending PCM; false at the end
     bool Rewind();  // back to the start for the next turn of a loop; false when a turn is empty
+    bool Reopen();  // a new decoder on the same bytes, at the start
+    bool SeekDecoder(uint64_t frame);  // false when nothing can be delivered from there
     int ReadDirect(float* stereo, int frames, bool loop);
     int ReadConverted(float* stereo, int frames, bool loop);
 

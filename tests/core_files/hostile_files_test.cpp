@@ -49,8 +49,8 @@ struct OverlongCase {
 };
 }  // namespace
 
-// One report per over-long line, whatever its length: a file of one endless line used to log a
-// line per unit and stall the start for minutes.
+// One report per over-long line, whatever its length: a report per unit would turn a file of one
+// endless line into minutes of start-up and a log of hundreds of megabytes.
 TEST_F(HostileFilesTest, OverlongLinesAreReportedOncePerLine) {
     const std::wstring v1500(1500, L'v'), k1500(1500, L'K');
     const std::wstring v1023(1023, L'v'), k1023(1023, L'K');

@@ -5,8 +5,6 @@
 #include "framework/FrameworkTest.h"
 
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -29,6 +27,7 @@
 #include "platform/crt.h"
 #include "platform/sdl_bridge.h"
 #include "platform/win32.h"
+#include "support/GameProcess.h"
 
 using namespace fwtest;
 using namespace twtest;
@@ -239,38 +238,9 @@ TEST_F(EntryTest, MissingDataIsSaidInOneLineAtStart) {
 
 class ProgramTest : public EntryTest {
 protected:
-    std::string Program() const { return (fs::path(TW_TEST_HOME).parent_path() / "tarrel-wendlow").string(); }
-
-    pid_t Launch(const std::string& errPath) {
-        const std::string program = Program();
-        const std::string home = m_home.string();
-        const std::string dir = m_dir.string();
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(100);
-            setenv("XDG_DATA_HOME", home.c_str(), 1);
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            FILE* err = std::freopen(errPath.c_str(), "w", stderr);
-            (void)err;
-            execl(program.c_str(), program.c_str(), (char*)nullptr);
-            _exit(101);
-        }
-        return pid;
-    }
-
-    // The exit code, or -1 when it had not ended within the seconds (it is killed then).
-    int Wait(pid_t pid, double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
+    std::string Program() const { return GameProgramPath(); }
+    pid_t Launch(const std::string& errPath) { return LaunchGameProgram(m_dir.string(), m_home.string(), errPath); }
+    static int Wait(pid_t pid, double seconds) { return WaitForExit(pid, seconds); }
 
     bool WaitForLog(const std::string& line, double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

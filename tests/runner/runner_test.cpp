@@ -11,6 +11,8 @@
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/iCartridge.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
+#include "engine/gui/cEditbox.h"
+#include "engine/gui/cGUIManager.h"
 #include "game/frontend/FrontendIds.h"
 #include "game/frontend/cLoadingCartridge.h"
 #include "game/frontend/cSplashCartridge.h"
@@ -106,6 +108,28 @@ TEST_F(RunnerTest, PreparedDataFolderIsCopiedIntoTheWorkingFolder) {
     // The white developer logo has faded in.
     ASSERT_TRUE(Frames(100));
     EXPECT_EQ(Pixel(400, 300) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+// Typed characters and a click reach a component through the window's messages: an edit box on a
+// menu of the test's own, shown above the splash.
+TEST_F(RunnerTest, ClickFocusesAnEditboxAndTypedTextReachesIt) {
+    constexpr int kMenu = 990001;
+    ASSERT_TRUE(Start());
+    cGUIManager* gui = cGUIManager::Instance();
+    ASSERT_NE(gui->AddMenu(kMenu), nullptr);
+    cEditbox* box = gui->AddEditbox(kMenu);
+    box->Init(1, 1, nullptr, {-0.5f, 0.1f}, {1.0f, 0.2f}, {0.8f, 0.5f}, nullptr, 0, nullptr);
+    gui->ShowMenu(kMenu, false, false);
+    ASSERT_TRUE(Frames(1));
+    ASSERT_FALSE(box->HasFocus());
+    ASSERT_TRUE(Type(L"x"));
+    EXPECT_EQ(box->GetText(), nullptr);
+
+    ASSERT_TRUE(Click(kMenu, 1));
+    EXPECT_TRUE(box->HasFocus());
+    ASSERT_TRUE(Type(L"Ann\b"));
+    ASSERT_NE(box->GetText(), nullptr);
+    EXPECT_EQ(std::wstring(box->GetText()), L"An");
 }
 
 // What the runner says when the game does not do what the test waits for.

@@ -8,6 +8,7 @@
 
 #include "platform/sound_mixer.h"
 #include "sound_fixtures.h"
+#include "support/ProcessReset.h"
 
 using namespace soundtest;
 using platform::snd::Mixer;
@@ -52,13 +53,17 @@ void PrintTo(const SeamCase& c, std::ostream* os) { *os << c.rate << (c.stream ?
 class LoopSeam : public ::testing::TestWithParam<SeamCase> {
 protected:
     void SetUp() override {
+        twtest::ResetProcessState();
         platform::SetSoundOutput(platform::SoundOutput::Pumped);
         ASSERT_TRUE(FSOUND_Init(44100, 32, 0));
         // Encoded at the codec's best, so that what is left at a loop point is the mixer's own doing.
         ogg = tools::EncodeOgg(Tone(GetParam().rate), 1, GetParam().rate, 1.0f);
         ASSERT_FALSE(ogg.empty());
     }
-    void TearDown() override { FSOUND_Close(); }
+    void TearDown() override {
+        FSOUND_Close();
+        twtest::ResetProcessState();
+    }
 
     // Starts the sound looping on channel 0, the way the game does: loop mode set after the start.
     void StartLooping() {
