@@ -44,6 +44,6 @@ for kind in normal sanitize; do
   done
   rm -rf "$logs"
 done
-# The fuzz targets of every reader of outside bytes, 40 s each under the sanitizers, two at a time.
+# The fuzz targets of every reader of outside bytes, 30 s each under the sanitizers, two at a time.
 "$root/scripts/run-fuzz.sh" || status=1
 exit $status
