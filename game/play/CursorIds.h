@@ -1,5 +1,8 @@
 #pragma once
-// Ids of the custom cursor: its cartridge, its menu and the events it answers.
+// Ids of the custom cursor: its cartridge, its menu and the events it answers. It also answers the
+// HUD's held-item events (game/hud/HudIds.h).
+#include "game/hud/HudIds.h"
+
 constexpr int CART_CUSTOM_MOUSE = 101000;
 constexpr int MENU_CURSOR = 106238;
 
@@ -17,9 +20,3 @@ constexpr int EV_CURSOR_PULSE_DOWN = 104343;
 constexpr int EV_CURSOR_PULSE_UP = 104344;
 constexpr int EV_CURSOR_AUTO_MOVE = 106484;    // the penalty for clicking too fast
 constexpr int EV_CURSOR_AUTO_MOVE_DONE = 106488;
-
-// Posted by the HUD's inventory bar; the cursor fades out while an item hangs at it.
-constexpr int EV_ITEM_HELD = 104039;
-constexpr int EV_ITEM_RETURNED = 104042;
-constexpr int EV_ITEM_USED = 104043;
-constexpr int EV_ITEM_USED_QUIET = 104317;

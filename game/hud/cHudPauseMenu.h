@@ -1,0 +1,16 @@
+#pragma once
+// The pause menu, the options dialog and the help.
+class cUICartridge;
+class cHudDispatchTable;
+struct cHudState;
+
+class cHudPauseMenu {
+public:
+    explicit cHudPauseMenu(cUICartridge& hud);
+    // Adds the ids this concern handles to the HUD's table.
+    void RegisterHandlers(cHudDispatchTable& table);
+
+private:
+    cUICartridge& m_hud;
+    cHudState& m_state;
+};

@@ -1,0 +1,152 @@
+#pragma once
+// Shared set-up of the HUD tests: a process as at start, the stopped clock, the log in a folder of
+// the test's own, the event recorder, the sound engine (silent output) watched by a spy, a current
+// survivor profile in chapter 0, the empty input-blocking menus the main menu would build, the HUD
+// registered (which builds its menus) and a test level registered after it that answers the HUD as
+// the chapter levels do. Frame() runs one frame as the framework does: clocks, cartridges, GUI.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/framework/cCartridgeManager.h"
+#include "engine/framework/cEventQueue.h"
+#include "engine/framework/framework.h"
+#include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGUIMenu.h"
+#include "engine/gui/iGUIComponent.h"
+#include "engine/sound/cSoundEngine.h"
+#include "game/hud/HudIds.h"
+#include "game/hud/cUICartridge.h"
+#include "game/profiles/cPlayerProfile.h"
+#include "game/profiles/cPlayerProfileDB.h"
+#include "platform/crt.h"
+#include "platform/sound_device.h"
+#include "platform/wintime.h"
+#include "support/ProcessReset.h"
+#include "support/TestSupport.h"
+#include "support/cSoundSpy.h"
+
+namespace hudtest {
+
+// A level as the chapters write them, reduced to what the HUD expects back: it records what reaches
+// it and answers a flight's arrival, a skipped puzzle and the end screens' events.
+class TestLevel : public iCartridge {
+public:
+    static constexpr int CART_ID = 909101;
+
+    void Load() override {}
+    void Activate() override {}
+    void Deactivate() override {}
+    void Update() override {}
+    void OnEvent(int id, void* data, int value) override {
+        received.push_back(id);
+        values.push_back(value);
+        if (id == EV_OBJECT_ARRIVED && answerArrivals) g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, data, -1);
+        if (id == EV_PUZZLE_SKIPPED && answerSkips) g_eventQueue.PostEvent(EV_STAGE_COMPLETE, nullptr, stageGame);
+    }
+
+    // The set-up posts of a level's Activate, in their order.
+    void PostSetUp(int panelVariant, int hudMode, int backTag, int game) {
+        stageGame = game;
+        g_eventQueue.PostEvent(EV_HUD_PANEL_SETUP, nullptr, panelVariant);
+        g_eventQueue.PostEvent(EV_HUD_MODE, nullptr, hudMode);
+        if (backTag >= 0) g_eventQueue.PostEvent(EV_BACK_BUTTON_ON, nullptr, backTag);
+        else g_eventQueue.PostEvent(EV_BACK_BUTTON_OFF, nullptr, -1);
+        g_eventQueue.PostEvent(EV_TASK_PANEL_CLEAR, nullptr, -1);
+        g_eventQueue.PostEvent(EV_STAGE_STARTED, nullptr, game);
+    }
+
+    int Received(int id) const {
+        int n = 0;
+        for (int r : received) n += r == id;
+        return n;
+    }
+
+    std::vector<int> received;
+    std::vector<int> values;  // the value of each received event
+    bool answerArrivals = true;
+    bool answerSkips = true;
+    int stageGame = 1;
+};
+
+class HudTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        twtest::ResetProcessState();
+        platform::SetManualClock(true);
+        platform::SetSoundOutput(platform::SoundOutput::Pumped);
+        m_dir = twtest::FreshTestFolder("hud");
+        m_logPath = twtest::RedirectLog(m_dir / "WENDLOW-log.txt");
+        g_eventQueue.AddListener(&twtest::RecordingListener);
+        gui = cGUIManager::Instance();
+        ASSERT_NE(gui, nullptr);
+        sound = cSoundEngine::Instance();
+        sound->Init(cSoundEngine::MODE_FMOD);
+        spy = std::make_unique<twtest::cSoundSpy>();
+
+        std::filesystem::create_directories(m_dir / "profiles");
+        g_playerProfileDB.SetFolder((platform::Utf8ToWide((m_dir / "profiles").string()) + L"/").c_str());
+        profile = g_playerProfileDB.CreateProfile(L"Tester");
+        ASSERT_NE(profile, nullptr);
+
+        // The main menu builds these empty full-screen blockers before it registers the HUD.
+        for (int id : {MENU_BLOCK_FOUND, MENU_BLOCK_HINT, MENU_BLOCK_ITEM}) gui->AddMenu(id);
+
+        hud = std::make_unique<cUICartridge>();
+        hud->Register(CART_UI);
+        level = std::make_unique<TestLevel>();
+        level->Register(TestLevel::CART_ID);
+    }
+
+    void TearDown() override {
+        spy.reset();
+        level.reset();
+        hud.reset();
+        twtest::ResetProcessState();
+    }
+
+    // Both cartridges active, as a chapter cartridge leaves them when a level starts.
+    void ActivateHudAndLevel() {
+        g_cartridgeManager.ActivateCartridge(CART_UI);
+        g_cartridgeManager.ActivateCartridge(TestLevel::CART_ID);
+    }
+
+    // One frame of the given time: the clock, the game clocks, the active cartridges, the GUI.
+    void Frame(double seconds = 0.01) {
+        platform::AdvanceClock(seconds);
+        g_particleClock.Update();
+        g_levelClock.Update();
+        g_animationClock.Update();
+        g_cartridgeManager.UpdateActive();
+        gui->Update();
+        g_eventQueue.ClearFrameEvents();
+    }
+    void Frames(int n, double seconds = 0.01) {
+        for (int i = 0; i < n; ++i) Frame(seconds);
+    }
+
+    iGUIComponent* Component(int menuId, int id) {
+        cGUIMenu* menu = gui->GetMenu(menuId);
+        return menu ? menu->GetComponent(id) : nullptr;
+    }
+
+    int Count(int id) const { return twtest::RecordedCount(id); }
+    std::vector<std::string> LogLines() const { return twtest::ReadLogLines(m_logPath); }
+    int Errors(const std::string& module, int line) const {
+        return twtest::CountErrorReportsAt(LogLines(), module, line);
+    }
+
+    cGUIManager* gui = nullptr;
+    cSoundEngine* sound = nullptr;
+    std::unique_ptr<twtest::cSoundSpy> spy;
+    cPlayerProfile* profile = nullptr;
+    std::unique_ptr<cUICartridge> hud;
+    std::unique_ptr<TestLevel> level;
+    std::filesystem::path m_dir;
+    std::string m_logPath;
+};
+
+}  // namespace hudtest
