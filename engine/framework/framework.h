@@ -34,6 +34,8 @@ extern cInventoryObject* g_itemAtCursor;
 
 // Seconds of the short cross-fades of cursors and tooltips.
 extern float g_quickFadeTime;
+// Seconds of the fade with which a level leaves on EV_LEAVE_LEVEL; set by whoever posts it.
+extern float g_leaveFadeTime;
 // Story timing: effects run this much slower, fast steps this fraction of that.
 extern float g_storyEffectFactor;
 extern float g_storyFastFactor;

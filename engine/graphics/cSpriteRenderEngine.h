@@ -79,6 +79,10 @@ public:
     // Entries with minLayer <= layer <= maxLayer are drawn at distance scale, seen from the eye moved
     // by offset; (-100, -100, 1, (0, 0)) switches it off.
     void SetZoom(int minLayer, int maxLayer, float scale, const D3DXVECTOR2& offset);
+    bool IsZoomOff() const {
+        return m_zoomMinLayer == ZOOM_OFF_LAYER && m_zoomMaxLayer == ZOOM_OFF_LAYER && m_zoomScale == 1.0f &&
+               m_zoomOffset.x == 0.0f && m_zoomOffset.y == 0.0f;
+    }
     // Back to the states that cDirect3D9Graphics::ApplyRenderStates sets.
     void ResetStateCache();
 

@@ -51,16 +51,6 @@ void AddKeyframes(cGUIAnimator* animator, const float (&keyframes)[N]) {
     for (float k : keyframes) animator->AddScaleKeyframe(k);
 }
 
-void StartOpen(iGUIComponent* component, const D3DXVECTOR2& pivot, int finishEvent, int easing) {
-    cGUIAnimator* animator = component->GetAnimator();
-    if (!animator) return;
-    animator->StopAll();
-    animator->ScaleAround(pivot, kOpenFrom, kOpenTo, kDuration, finishEvent, easing, kStepInterval);
-    AddKeyframes(animator, kOpenKeyframes);
-    // Applied at once so that no component shows at full size for a frame before it pops.
-    animator->UpdateScaleAround();
-}
-
 void StartClose(iGUIComponent* component, const D3DXVECTOR2& pivot, int finishEvent, int easing) {
     cGUIAnimator* animator = component->GetAnimator();
     if (!animator) return;
@@ -71,18 +61,32 @@ void StartClose(iGUIComponent* component, const D3DXVECTOR2& pivot, int finishEv
 
 }  // namespace
 
+void PopInComponent(iGUIComponent* component, const D3DXVECTOR2& pivot, int finishEvent, int easing) {
+    cGUIAnimator* animator = component ? component->GetAnimator() : nullptr;
+    if (!animator) return;
+    animator->StopAll();
+    animator->ScaleAround(pivot, kOpenFrom, kOpenTo, kDuration, finishEvent, easing, kStepInterval);
+    AddKeyframes(animator, kOpenKeyframes);
+    // Applied at once so that no component shows at full size for a frame before it pops.
+    animator->UpdateScaleAround();
+}
+
 void OpenMenuAnimated(int menuId, int easing, int finishEvent, int tag) {
+    OpenMenuAnimated(menuId, easing, finishEvent, tag, true);
+}
+
+void OpenMenuAnimated(int menuId, int easing, int finishEvent, int tag, bool restoreStates) {
     cGUIMenu* menu = MenuToAnimate(menuId);
     if (!menu) return;
-    menu->RestoreAllStates();
+    if (restoreStates) menu->RestoreAllStates();
     iGUIComponent* first = menu->GetComponentAt(0);
     if (!first) return;
     const D3DXVECTOR2 pivot = first->GetCenter();
-    StartOpen(first, pivot, finishEvent, easing);
+    PopInComponent(first, pivot, finishEvent, easing);
     // The count is read again each time: a component's effects may change the menu.
     for (int i = 1; i < menu->GetComponentCount(); ++i) {
         iGUIComponent* component = menu->GetComponentAt(i);
-        if (component && Selected(component, tag)) StartOpen(component, pivot, -1, easing);
+        if (component && Selected(component, tag)) PopInComponent(component, pivot, -1, easing);
     }
 }
 

@@ -11,10 +11,20 @@
 // Both post EV_CLICK_RATE_RESET first, also for an empty menu (which then gets nothing else: no
 // finish event ever comes) and for a menu id with no menu (logged).
 
+#include "platform/d3dx9.h"
+
+class iGUIComponent;
+
 // Restores every saved state, then scales each component from a tenth of its size to its full
 // size about the first component's centre over 0.3 s, overshooting by 10 % before it settles.
 // The first step is applied at once.
 void OpenMenuAnimated(int menuId, int easing, int finishEvent, int tag);
+// The same pop; the saved states are restored first only when asked (the HUD pops some menus as
+// its handlers have just arranged them).
+void OpenMenuAnimated(int menuId, int easing, int finishEvent, int tag, bool restoreStates);
+// One component's pop about the pivot, as the open gives each: its animator stops, the scale starts
+// and its first step is applied at once.
+void PopInComponent(iGUIComponent* component, const D3DXVECTOR2& pivot, int finishEvent, int easing);
 
 // Each component swells a little, then shrinks to a tenth of its size towards the first
 // component's centre while it fades out, over 0.3 s. Nothing changes before the next animator update.

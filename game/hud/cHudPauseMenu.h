@@ -11,6 +11,16 @@ public:
     void RegisterHandlers(cHudDispatchTable& table);
 
 private:
+    void OnPause();
+    void OnContinue();
+    void OnSaveAndExit();
+    void OnOptionsOpen();
+    void OnOptionsBack();
+    void OnHelp();
+    void OnDisplayModeChanged();
+    // Puts the next question of the current chapter into the menu.
+    void AskQuestion();
+
     cUICartridge& m_hud;
     cHudState& m_state;
 };

@@ -1,7 +1,12 @@
 #pragma once
 // The level set-up protocol: panel variant, HUD mode, stage start, travel-back button, scene changes, fader and level clock, close-ups, location and exit tooltips, raw mouse events and the fast-click penalty.
+// It also holds the small conventions every concern of the HUD shares: looking up a component,
+// fading it, restarting a sound, dimming the screen and clearing the dim.
+#include "game/hud/cTipInfo.h"
+
 class cUICartridge;
 class cHudDispatchTable;
+class iGUIComponent;
 struct cHudState;
 
 class cHudProtocol {
@@ -10,7 +15,49 @@ public:
     // Adds the ids this concern handles to the HUD's table.
     void RegisterHandlers(cHudDispatchTable& table);
 
+    // Component id of the menu; null (reported) when either is missing.
+    static iGUIComponent* Component(int menuId, int id);
+    // Component id of the main panel.
+    static iGUIComponent* Panel(int id);
+    // Fades the component's alpha; a negative from or to means its current alpha. Null does nothing.
+    static void Fade(iGUIComponent* component, float from, float to, float seconds, int finishEvent = -1,
+                     int easing = 0);
+    // Restarts the sound on the effects channel at full volume.
+    static void PlaySound(int id);
+    // Shows the fader over everything shown so far and darkens it to 0.85 in 0.5 s.
+    static void DimScreen();
+    // Lightens the fader to 0 in 0.5 s; at the end it hides and the level clock resumes.
+    static void ClearDim();
+
+    // The fast-click warning, kept for the HUD's life: the tip window copies it when shown.
+    const cTipInfo& WarningTip() const { return m_warningTip; }
+
 private:
+    void OnPanelSetUp(int value);
+    void OnHudMode(int value);
+    void OnStageStarted(int game);
+    void OnBackButtonOn(int tag);
+    void OnBackButtonOff();
+    void OnSceneChange();
+    void OnNamePlateFadeOut();
+    void OnNamePlateRestore();
+    void OnClockPause();
+    void OnClockResume();
+    void OnCloseUpOpen(int menuId);
+    void OnCloseUpClose(void* data);
+    void OnCloseUpFaded(void* data);
+    void OnLocationHover(void* data, int value);
+    void OnExitHover(void* data);
+    void OnEscape();
+    void OnMouseLeftUp();
+    void OnMouseRightUp();
+    void OnMouseLeftDown();
+    void OnFastClickCheck(void* data, int value);
+    void OnFastClickWarning();
+    void OnPenaltyDone();
+    void OnAutoMoveDone();
+
     cUICartridge& m_hud;
     cHudState& m_state;
+    cTipInfo m_warningTip;
 };

@@ -30,6 +30,8 @@ struct cHudState {
     const cTipInfo* currentTipSource = nullptr;
     D3DXVECTOR2 hudPoint{0.0f, 0.0f};       // draw offset of the held item while the left button is down
     bool penaltyPending = false;            // a relaxed game's cursor auto-move runs
+    // The level takes input (EV_LEVEL_INTERACTIVE until EV_LEVEL_INACTIVE); only the idle check reads it.
+    bool levelInteractive = false;
     int travelSoundToggle = 0;              // scene-change counter choosing sound 517 or 518
     cTipInfo currentTip;                    // copy of the tip in the tip window
     float penaltyTarget = 60.0f;
@@ -63,7 +65,8 @@ struct cHudState {
     float tooltipLengthMedium = 11.0f;
     float tooltipLengthLong = 25.0f;
     // Half width last measured for an overlay tooltip; texts longer than the long length keep it.
-    float tooltipHalfWidth = 0.0f;
+    // Negative until the first measure: such a text then takes the long length's width.
+    float tooltipHalfWidth = -1.0f;
     D3DXVECTOR2 searchMarkPoint{0.0f, 0.0f};
     cTaskRequest taskRequest;               // copy of the last task-list request
     cTimedEvent hudTick;                    // EV_HUD_TICK every second from Load on

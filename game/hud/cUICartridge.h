@@ -62,7 +62,24 @@ public:
     cUICartridge& operator=(const cUICartridge&) = delete;
 
 private:
+    // The steps of Update, in their order.
+    void UpdateHintSelectionTooltip();
+    void RestoreTaskRowHover();
+    void UpdateOverlayTooltips();
+    void UpdateItemTooltip();
+    void PostItemFlightNotice();
+    void CheckIdle();
+    void UpdateLevelClock();
+    void SuggestHintsRunOut(float timeLeft);
+    void UpdateCursorTooltip();
+    // The survivor penalty running down the clock: the time left it gives, stopped at 0.
+    void ApplyTimeDeduction(float& timeLeft);
+    // Half width of an overlay tooltip for its text and background; stored for the longer texts.
+    float MeasureTooltipHalfWidth(const iGUIComponent* text, const iGUIComponent* background);
+
     cHudState m_state;
+    // The data of the flight notice: it must outlive the post.
+    D3DXVECTOR2 m_flightNoticePoint{0.0f, 0.0f};
     cHudDispatchTable m_dispatch;
     cHudMenus m_menus;
     cHudProtocol m_protocol;

@@ -16,6 +16,8 @@
 #include "engine/framework/framework.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cImage.h"
+#include "engine/gui/cText.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
@@ -95,11 +97,16 @@ protected:
         // The main menu builds these empty full-screen blockers before it registers the HUD.
         for (int id : {MENU_BLOCK_FOUND, MENU_BLOCK_HINT, MENU_BLOCK_ITEM}) gui->AddMenu(id);
 
+        BeforeHud();
         hud = std::make_unique<cUICartridge>();
         hud->Register(CART_UI);
         level = std::make_unique<TestLevel>();
         level->Register(TestLevel::CART_ID);
     }
+
+    // Runs in SetUp just before the HUD registers (and builds its menus): a test that draws opens
+    // its screen and makes the fonts here, so that the menus find them.
+    virtual void BeforeHud() {}
 
     void TearDown() override {
         spy.reset();
@@ -131,6 +138,25 @@ protected:
     iGUIComponent* Component(int menuId, int id) {
         cGUIMenu* menu = gui->GetMenu(menuId);
         return menu ? menu->GetComponent(id) : nullptr;
+    }
+
+    // The component the menus build under that id, or, while they do not have it, a stand-in of the
+    // kind (a picture, a text) of size (0.1, 0.1) at (0, 0), added to the menu (made when missing).
+    // Tests of the cartridge itself use it so that they depend on the ids, not on every layout detail.
+    iGUIComponent* Ensure(int menuId, int id, bool text = false) {
+        if (!gui->GetMenu(menuId)) gui->AddMenu(menuId);
+        if (iGUIComponent* existing = Component(menuId, id)) return existing;
+        iGUIComponent* made = nullptr;
+        if (text) {
+            cText* t = gui->AddText(menuId);
+            t->Init(1, id, nullptr, 0, D3DXVECTOR2(0.0f, 0.0f), D3DXVECTOR2(0.1f, 0.1f), L"");
+            made = t;
+        } else {
+            cImage* i = gui->AddImage(menuId);
+            i->Init(1, id, nullptr, D3DXVECTOR2(0.0f, 0.0f), D3DXVECTOR2(0.1f, 0.1f));
+            made = i;
+        }
+        return made;
     }
 
     int Count(int id) const { return twtest::RecordedCount(id); }

@@ -71,7 +71,7 @@ struct Start {
     bool appPaused, keepLevelClockPaused, levelClockPaused, clickDetectorEnabled, leftButtonDown;
     int mouseSkipFrames;
     Point2 mousePosition;
-    float quickFadeTime, storyEffectFactor, storyFastFactor;
+    float quickFadeTime, leaveFadeTime, storyEffectFactor, storyFastFactor;
     std::filesystem::path workingFolder;
     std::optional<std::string> home, dataHome, localePath;
     // The drivers a test may switch to make the window or the sound fail.
@@ -95,6 +95,7 @@ Start TakeStart() {
     s.mouseSkipFrames = g_mouseSkipFrames;
     s.mousePosition = g_mousePosition;
     s.quickFadeTime = g_quickFadeTime;
+    s.leaveFadeTime = g_leaveFadeTime;
     s.storyEffectFactor = g_storyEffectFactor;
     s.storyFastFactor = g_storyFastFactor;
     std::error_code ignored;
@@ -193,6 +194,7 @@ void RestoreValues(const Start& start) {
     g_mousePosition = start.mousePosition;
     g_itemAtCursor = nullptr;
     g_quickFadeTime = start.quickFadeTime;
+    g_leaveFadeTime = start.leaveFadeTime;
     g_storyEffectFactor = start.storyEffectFactor;
     g_storyFastFactor = start.storyFastFactor;
     g_appDataFolder = start.appDataFolder;
