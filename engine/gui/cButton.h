@@ -16,6 +16,8 @@ public:
                const D3DXVECTOR2& size);
     void SetTextures(cTexture* normal, cTexture* hover, cTexture* pressed);
     int GetLook() const { return m_look; }
+    // The front end picks a button's click sound by this picture's path.
+    cTexture* GetNormalTexture() const { return m_normal; }
 
     int OnHover(float x, float y) override;
     // Posts EV_GUI_BUTTON_CLICK first (the front end plays the button sound on it).

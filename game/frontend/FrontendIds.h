@@ -5,6 +5,8 @@ constexpr int CART_SPLASH = 100001;
 constexpr int CART_MAIN_MENU = 103000;
 constexpr int CART_LOADING = 104222;
 constexpr int CART_EXTRO = 106330;
+constexpr int CART_CREDITS = 106524;  // owned and registered by the main menu
+constexpr int CART_SHIPYARD = 104053;  // owned and registered by the main menu
 
 constexpr int MENU_SPLASH = 100000;
 constexpr int MENU_FRONT_FADER = 103056;  // made by the splash; faded by the framework and the main menu

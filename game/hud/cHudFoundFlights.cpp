@@ -264,10 +264,13 @@ void cHudFoundFlights::OnFoundDone(void* data) {
         return;
     }
     iGUIComponent* slot = OverlayComponent(s);
-    if (cGUIAnimator* animator = slot->GetExistingAnimator()) animator->StopAll();
-    slot->RestoreState();
-    cGUIManager::Instance()->HideMenu(MENU_BLOCK_FOUND);
-    if (iGUIComponent* flash = OverlayComponent(SlotComponentId(FLIGHT_FLASH, s))) flash->SetVisible(false);
+    // A doubled answer finds its slot free already: ending it again would lift the block that
+    // another flight's last free slot set up, or play the chest's closing once more.
+    if (!slot->IsVisible()) {
+        LOG_ERROR_WITH_EVENTS();
+        return;
+    }
+    FreeSlot(s);
     if (CountHiddenTaskRows() == FLIGHT_SLOT_COUNT) {
         g_eventQueue.PostEvent(EV_CHEST_CLOSE, nullptr, -1, kChestCloseDelay);
         m_state.foundFlight.Stop();
@@ -277,6 +280,59 @@ void cHudFoundFlights::OnFoundDone(void* data) {
         trail->SetBurst(0.5f, 5);
         trail->Emit();
         trail->SetBurst(0.0f, 0);
+    }
+}
+
+void cHudFoundFlights::FreeSlot(int s) {
+    iGUIComponent* slot = OverlayComponent(s);
+    if (cGUIAnimator* animator = slot->GetExistingAnimator()) animator->StopAll();
+    slot->RestoreState();
+    cGUIManager::Instance()->HideMenu(MENU_BLOCK_FOUND);
+    if (iGUIComponent* flash = OverlayComponent(SlotComponentId(FLIGHT_FLASH, s))) flash->SetVisible(false);
+}
+
+void cHudFoundFlights::AbandonFlights() {
+    int cut = 0;
+    for (int k = 0; k < FLIGHT_SLOT_COUNT; ++k) {
+        iGUIComponent* slot = OverlayComponent(k);
+        if (!slot || !slot->IsVisible()) continue;
+        ++cut;
+        cGUIAnimator* animator = slot->GetExistingAnimator();
+        // Still popping or flying: its arrival has not been sent. One that has arrived already waits
+        // only for the level's answer and must not arrive twice.
+        bool owed = false;
+        if (animator) {
+            for (int step : {EV_FLIGHT_POP_BACK, EV_FLIGHT_POP_AGAIN, EV_FLIGHT_TAKE_OFF, EV_OBJECT_ARRIVED})
+                owed = owed || animator->IsFinishEventPending(step);
+            animator->StopAll();
+        }
+        // Levels end their stage on the last arrival, and the object is already found. Posted at
+        // once, while the slot still holds the object's id and the other cut flights still count as
+        // flying: it reaches only a level that is still registered and active, and nothing of it
+        // waits for a later level.
+        if (owed) g_eventQueue.PostEvent(EV_OBJECT_ARRIVED, animator, -1);
+        // A HUD that still hears events has ended the flight on the level's answer.
+        if (slot->IsVisible()) FreeSlot(k);
+        if (iGUIComponent* flash = OverlayComponent(SlotComponentId(FLIGHT_FLASH, k)))
+            if (cGUIAnimator* flashAnimator = flash->GetExistingAnimator()) flashAnimator->StopAll();
+        for (int kind : {FLIGHT_BURST, FLIGHT_TRAIL}) {
+            if (cParticleEmitter* emitter = SlotEmitter(kind, k)) {
+                if (cGUIAnimator* emitterAnimator = emitter->GetExistingAnimator()) emitterAnimator->StopAll();
+                emitter->ClearParticles();
+            }
+        }
+    }
+    if (cut == 0) return;
+    // As the last flight's end leaves them, without the chest's closing: the chest is put back at
+    // once, or its pending opening or closing would play in the next level.
+    m_state.foundFlight.Stop();
+    cGUIManager::Instance()->HideMenu(MENU_BLOCK_FOUND);
+    SetMenuEnabled(MENU_HUD_PANEL, true);
+    for (int id : {EV_CHEST_OPEN, EV_CHEST_CLOSE}) g_eventQueue.CancelDelayedEvent(id);
+    if (cFrameAnimation* chest = dynamic_cast<cFrameAnimation*>(cHudProtocol::Panel(PANEL_CHEST))) {
+        chest->SetReverse(false);
+        chest->Finish();
+        chest->RestoreState();
     }
 }
 

@@ -22,6 +22,12 @@ public:
     // of a second per world unit of distance to the chest.
     static float FlightTime(const D3DXVECTOR2& start);
 
+    // The level is going away (the HUD is deactivated and hears no more events): every flight still
+    // taking a slot ends at once, so that the next level starts with five free slots and a usable
+    // panel. A flight still on its way first delivers its arrival, at once, to the level if it is
+    // still there, so that its stage can end; a level already gone gets nothing.
+    void AbandonFlights();
+
 private:
     void OnObjectFound(void* data, int value);
     void OnPopBack(void* data);
@@ -41,6 +47,9 @@ private:
     cGUIAnimator* SlotAnimator(void* data, int line) const;
     // A find with no slot still reaches the level, so that its stage can end.
     void ArriveWithoutFlight(iGUIComponent* found);
+    // What every end of a flight does to its slot: the slot free and hidden, its flash hidden and the
+    // level's clicks no longer blocked.
+    void FreeSlot(int slot);
 
     cUICartridge& m_hud;
     cHudState& m_state;

@@ -18,9 +18,9 @@
 #include "engine/gui/cParticleEmitter.h"
 #include "engine/gui/cText.h"
 #include "engine/gui/iGUIComponent.h"
-#include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cHudDispatchTable.h"
+#include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/hud/hudCrossFade.h"
 #include "game/play/cHiddenObject.h"
@@ -34,10 +34,10 @@ namespace {
 // The reports of the HUD keep their numbers, so a log reads the same on every build.
 const char kModule[] = "cUICartridge";
 const int kLineNoTaskRow = 4047;
-const int kLineNoHintTarget = 6296;
-const int kLineNoHiddenObject = 6270;
-const int kLineNoBonusSpot = 6312;
-const int kLineBonusGame = 6325;
+const int kLineNoHintTarget = 4301;
+const int kLineNoHiddenObject = 4302;
+const int kLineNoBonusSpot = 4303;
+const int kLineBonusGame = 4304;
 
 // Components of the main panel.
 constexpr int HINT_BUTTON = 2;
@@ -83,6 +83,8 @@ constexpr float kSpotHalfSide = 0.15f;
 constexpr float kSpotLeftmost = -0.485f;
 // A bonus spot's layer carries its game as +-game; larger values are not games.
 constexpr int kBonusLayerLimit = 100;
+// The tag of a bonus spot whose hint leaves the hint button as it is.
+constexpr int kBonusTagKeepsButton = 100;
 
 cGUIManager* Gui() { return cGUIManager::Instance(); }
 
@@ -121,12 +123,6 @@ void SetFontById(cText* text, int fontId) {
 bool HasFont(const cText* text, int fontId) { return text && text->GetFont() && text->GetFont()->GetId() == fontId; }
 
 void SetInputBounds(const GUIRect& r) { Gui()->SetInputBounds(r.left, r.top, r.right, r.bottom); }
-
-void PlaySound(int id) {
-    cSoundEngine* sound = cSoundEngine::Instance();
-    sound->StopSfx(id, 0.0f);
-    sound->PlaySfx(id, 1.0f, 0.0f, 0.0f, false, false);
-}
 
 cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
 
@@ -306,7 +302,7 @@ void cHudHints::OnHintShow(void* data, int value) {
         m_state.searchMarkPoint = a;
         g_eventQueue.PostEvent(EV_SEARCH_MARK_SHOW, &m_state.searchMarkPoint, -1, 0.3f);
     }
-    PlaySound(SOUND_HINT_SHOW);
+    cHudProtocol::PlaySound(SOUND_HINT_SHOW);
     SetInputBounds(GUIRect{std::max(a.x - kSpotHalfSide, kSpotLeftmost), a.y + kSpotHalfSide, a.x + kSpotHalfSide,
                            a.y - kSpotHalfSide});
 
@@ -479,7 +475,7 @@ void cHudHints::OnBonusHintFound(void* data, int value) {
         LogErrorWithEvents(kModule, kLineNoBonusSpot);
         return;
     }
-    if (value == 100) m_state.bonusHintEffect = false;
+    if (value == kBonusTagKeepsButton) m_state.bonusHintEffect = false;
     Gui()->ShowMenu(MENU_BLOCK_HINT, false, false);
     g_eventQueue.PostEvent(EV_CLICK_RATE_RESET, nullptr, -1);
 
@@ -528,7 +524,7 @@ void cHudHints::OnBonusHintFound(void* data, int value) {
         if (game < cPlayerProfile::GAME_SLOTS) profile->AddFoundHint(profile->GetCurrentChapter(), game, spot->GetId());
         else LogErrorWithEvents(kModule, kLineBonusGame);
     }
-    PlaySound(SOUND_BONUS_HINT);
+    cHudProtocol::PlaySound(SOUND_BONUS_HINT);
 }
 
 void cHudHints::OnBonusHintCounted() {

@@ -173,13 +173,19 @@ void cHudInventoryBar::FadeOutName() {
     cText* name = TextOf(Panel(kNameLine));
     cText* partner = TextOf(Panel(kNameLinePartner));
     if (!name || !partner) return;
+    // Only the partner fades: the name line keeps its alpha and is emptied after the fonts are
+    // fitted, so the refresh at the landing fades the new name in from there.
     if (HasText(name)) {
-        CrossFadeText(name, partner, L"", kNameFadeSeconds, 1.0f, -1);
+        partner->SetVisible(true);
+        partner->SetText(name->GetText());
+        cGUIAnimator* fade = partner->GetAnimator();
+        fade->FadeAlpha(1.0f, 0.0f, kNameFadeSeconds, -1, EASE_LINEAR, 0.0f);
+        fade->UpdateFade();
         cUICartridge::FitInventoryNameFonts(true, true);
     } else {
         partner->SetAlpha(0.0f);
-        name->SetText(L"");
     }
+    name->SetText(L"");
 }
 
 void cHudInventoryBar::ResetChest() {
@@ -214,6 +220,11 @@ void cHudInventoryBar::OnPickUp(void* data) {
     Gui()->ShowMenu(MENU_BLOCK_ITEM, false, false);
     if (profile->HasInventoryItem(id)) LogErrorWithEvents(kModule, kLineAlreadyOwned);
     profile->AddInventoryItem(item, true);
+    if (!profile->GetLastInventoryItem()) {
+        // Nothing was added, so nothing flies: the level must stay clickable.
+        Gui()->HideMenu(MENU_BLOCK_ITEM);
+        return;
+    }
 
     cHudProtocol::PlaySound(SOUND_ITEM_PICK_UP);
     Post(EV_CURSOR_FADE_OUT, nullptr, 25);

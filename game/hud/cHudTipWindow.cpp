@@ -19,6 +19,7 @@
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cHudDispatchTable.h"
+#include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/hud/hudLayout.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -137,12 +138,7 @@ void SetText(iGUIComponent* component, const wchar_t* text) {
     if (cText* t = component ? iGUIComponent::AsText(component) : nullptr) t->SetText(text);
 }
 
-void PlayButtonSound() {
-    cSoundEngine* sound = cSoundEngine::InstanceIfExists();
-    if (!sound) return;
-    sound->StopSfx(SOUND_TIP_BUTTON, 0.0f);
-    sound->PlaySfx(SOUND_TIP_BUTTON, 1.0f, 0.0f, 0.0f, false, false);
-}
+void PlayButtonSound() { cHudProtocol::PlaySound(SOUND_TIP_BUTTON); }
 
 // The help page of g_tipInfos at that address, or null when the record is not one of them (a
 // poster's own record, which may be gone by the time a page button is pressed).

@@ -319,6 +319,7 @@ void cUICartridge::Deactivate() {
     // The rows' objects belong to the level that is leaving.
     std::fill(std::begin(m_state.taskRowObjects), std::end(m_state.taskRowObjects), nullptr);
     m_hints.ForgetLevel();
+    m_foundFlights.AbandonFlights();
 }
 
 void cUICartridge::Update() {

@@ -14,6 +14,7 @@
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/framework/framework.h"
+#include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cImage.h"
@@ -46,7 +47,11 @@ public:
     void OnEvent(int id, void* data, int value) override {
         received.push_back(id);
         values.push_back(value);
-        if (id == EV_OBJECT_ARRIVED && answerArrivals) g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, data, -1);
+        // The arrival carries the flight's animator; the level answers with the slot it moved.
+        if (id == EV_OBJECT_ARRIVED && answerArrivals) {
+            auto* animator = static_cast<cGUIAnimator*>(data);
+            g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, animator ? animator->GetTarget() : nullptr, -1);
+        }
         if (id == EV_PUZZLE_SKIPPED && answerSkips) g_eventQueue.PostEvent(EV_STAGE_COMPLETE, nullptr, stageGame);
     }
 
@@ -79,6 +84,11 @@ protected:
     void SetUp() override {
         twtest::ResetProcessState();
         platform::SetManualClock(true);
+        // The reset restarted the game clocks on the real counter; restart them on the stopped one so
+        // the first frame counts only its own step.
+        g_levelClock.Reset();
+        g_particleClock.Reset();
+        g_animationClock.Reset();
         platform::SetSoundOutput(platform::SoundOutput::Pumped);
         m_dir = twtest::FreshTestFolder("hud");
         m_logPath = twtest::RedirectLog(m_dir / "WENDLOW-log.txt");

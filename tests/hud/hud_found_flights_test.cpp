@@ -1,6 +1,8 @@
 // Found objects fly from the scene to the chest: slot choice, timings, the chest, the sounds and the
 // handshake with the level (the slot's layer names the object; the level's answer frees the slot).
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "engine/core/cRoute.h"
@@ -229,6 +231,160 @@ TEST_F(FoundFlights, AnAnswerThatNamesNoSlotIsReportedAndFreesNothing) {
     EXPECT_EQ(twtest::CountErrorReports(LogLines(), "hud/cHudFoundFlights.cpp"), 2);
     EXPECT_EQ(BusySlots(), std::vector<int>({4}));
     EXPECT_FALSE(gui->GetMenu(MENU_HUD_PANEL)->IsEnabled());
+}
+
+TEST_F(FoundFlights, ADoubledAnswerForAFreedSlotIsReportedAndEndsNothingAgain) {
+    ASSERT_NE(Slot(4), nullptr);
+    Find(ObjectAtDistance(760, 0.5f));
+    Run(3.0);  // arrives; the level answers; the chest closes half a second later
+    ASSERT_EQ(TimesOf(EV_OBJECT_FOUND_DONE).size(), 1u);
+    ASSERT_EQ(TimesOf(EV_CHEST_CLOSE).size(), 1u);
+    EXPECT_FALSE(g_eventQueue.IsDelayedEventPending(EV_CHEST_CLOSE));
+
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, Slot(4), -1);
+    EXPECT_EQ(twtest::CountErrorReports(LogLines(), "hud/cHudFoundFlights.cpp"), 1);
+    EXPECT_FALSE(g_eventQueue.IsDelayedEventPending(EV_CHEST_CLOSE)) << "the closed chest is not closed again";
+    EXPECT_FALSE(Slot(4)->IsVisible());
+}
+
+// A scene switch while flights run: the HUD is deactivated and hears nothing more, so no flight may
+// keep a slot, the panel disabled or the level's clicks blocked into the next level.
+struct CutCase {
+    const char* name;
+    int finds;            // objects found at distance 1.0, one frame apart
+    double flown;         // seconds between the finds and the switch
+    bool levelAnswers;    // the level answers an arrival
+    bool levelGone;       // the chapter unregisters the level before it deactivates the HUD
+    int arrivalsAtSwitch; // arrivals the switch delivers to the level
+};
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class FlightsCutBySwitch : public FoundFlights, public ::testing::WithParamInterface<CutCase> {
+protected:
+    void SetUp() override {
+        FoundFlights::SetUp();
+        // Each arrival with the free slots that the level sees when it checks for the stage's end.
+        auto recordTimes = twtest::g_onEvent;
+        twtest::g_onEvent = [this, recordTimes](int id, void* data, int value) {
+            recordTimes(id, data, value);
+            if (id == EV_OBJECT_ARRIVED) {
+                auto* animator = static_cast<cGUIAnimator*>(data);
+                arrivals.push_back({animator ? animator->GetTarget()->GetLayer() : -1, CountHiddenTaskRows()});
+            }
+        };
+    }
+    struct Arrival {
+        int object;
+        int freeSlots;
+    };
+    std::vector<Arrival> arrivals;
+};
+
+TEST_P(FlightsCutBySwitch, EndEveryFlightAndArriveOnlyAtALevelThatIsStillThere) {
+    const CutCase c = GetParam();
+    ASSERT_NE(Slot(0), nullptr);
+    level->answerArrivals = c.levelAnswers;
+    for (int i = 0; i < c.finds; ++i) {
+        Find(ObjectAtDistance(800 + i, 1.0f));
+        Run(0.01);
+    }
+    Run(c.flown);
+    ASSERT_EQ(static_cast<int>(BusySlots().size()), c.finds) << "the flights still take their slots";
+    EXPECT_EQ(gui->IsMenuShown(MENU_BLOCK_FOUND), c.finds == FLIGHT_SLOT_COUNT);
+    const size_t arrivedBefore = arrivals.size();
+    const int levelArrivalsBefore = level->Received(EV_OBJECT_ARRIVED);
+
+    if (c.levelGone) level->Unregister();
+    g_cartridgeManager.DeactivateCartridge(CART_UI);
+
+    EXPECT_TRUE(BusySlots().empty());
+    EXPECT_TRUE(gui->GetMenu(MENU_HUD_PANEL)->IsEnabled());
+    EXPECT_FALSE(gui->IsMenuShown(MENU_BLOCK_FOUND));
+    for (int k = 0; k < FLIGHT_SLOT_COUNT; ++k) {
+        iGUIComponent* flash = Component(MENU_HUD_OVERLAY, FLIGHT_FLASH + FLIGHT_COMPONENT_STEP * k);
+        ASSERT_NE(flash, nullptr);
+        EXPECT_FALSE(flash->IsVisible()) << "flash " << k;
+    }
+
+    const std::vector<Arrival> atSwitch(arrivals.begin() + static_cast<long>(arrivedBefore), arrivals.end());
+    const int levelArrivals = level->Received(EV_OBJECT_ARRIVED) - levelArrivalsBefore;
+    if (c.levelGone) {
+        EXPECT_EQ(levelArrivals, 0);
+    } else {
+        EXPECT_EQ(levelArrivals, c.arrivalsAtSwitch);
+        ASSERT_EQ(static_cast<int>(atSwitch.size()), c.arrivalsAtSwitch);
+        // Each cut flight names its own object, and only the last sees no other flight: the stage
+        // ends once, as on the normal road.
+        std::vector<int> objects;
+        int lone = 0;
+        for (const Arrival& a : atSwitch) {
+            objects.push_back(a.object);
+            lone += a.freeSlots > FLIGHT_SLOT_COUNT - 2;
+        }
+        std::sort(objects.begin(), objects.end());
+        for (int i = 0; i < c.arrivalsAtSwitch; ++i) EXPECT_EQ(objects[static_cast<size_t>(i)], 800 + c.finds - c.arrivalsAtSwitch + i);
+        if (c.arrivalsAtSwitch > 0) {
+            EXPECT_EQ(lone, 1);
+        }
+    }
+
+    // The cut flights stay silent: no more steps, ticks or arrivals, and the chest neither opens
+    // nor closes later (nothing waits for the next level).
+    const int ticks = Count(EV_FLIGHT_TICK);
+    const size_t arrivedAfter = arrivals.size();
+    const size_t chestBefore = TimesOf(EV_CHEST_OPEN).size() + TimesOf(EV_CHEST_CLOSE).size();
+    Run(3.0);
+    EXPECT_EQ(Count(EV_FLIGHT_TICK), ticks);
+    EXPECT_EQ(arrivals.size(), arrivedAfter);
+    EXPECT_EQ(TimesOf(EV_CHEST_OPEN).size() + TimesOf(EV_CHEST_CLOSE).size(), chestBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, FlightsCutBySwitch,
+    ::testing::Values(CutCase{"PoppingLevelStays", 1, 0.2, true, false, 1},
+                      CutCase{"FlyingLevelStays", 1, 1.2, true, false, 1},
+                      CutCase{"FiveFlyingLevelStays", FLIGHT_SLOT_COUNT, 1.2, true, false, FLIGHT_SLOT_COUNT},
+                      CutCase{"FlyingLevelSilent", 2, 1.2, false, false, 2},
+                      CutCase{"FlyingLevelGone", 2, 1.2, true, true, 0},
+                      // Arrived, the level has not answered: it does not arrive a second time.
+                      CutCase{"ArrivedUnanswered", 1, 3.0, false, false, 0}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FoundFlights, TheNextLevelsFindFliesNormallyAfterACutFlight) {
+    ASSERT_NE(Slot(4), nullptr);
+    Find(ObjectAtDistance(820, 1.0f));
+    Run(1.2);
+    level->Unregister();
+    g_cartridgeManager.DeactivateCartridge(CART_UI);
+
+    // The next scene: a level registered after the HUD, then both activated.
+    level = std::make_unique<TestLevel>();
+    level->Register(TestLevel::CART_ID);
+    ActivateHudAndLevel();
+    level->answerArrivals = false;
+    times.clear();
+    const double start = now;
+    Find(ObjectAtDistance(821, 0.75f));
+    EXPECT_EQ(BusySlots(), std::vector<int>({3})) << "a fresh slot, not the last one used";
+    EXPECT_FALSE(gui->GetMenu(MENU_HUD_PANEL)->IsEnabled());
+    EXPECT_TRUE(g_eventQueue.IsDelayedEventPending(EV_CHEST_OPEN)) << "a lone flight opens the chest";
+    Run(3.0);
+
+    ASSERT_EQ(level->Received(EV_OBJECT_ARRIVED), 1);
+    auto* animator = static_cast<cGUIAnimator*>(LastDataOf(EV_OBJECT_ARRIVED));
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->GetTarget(), Slot(3));
+    EXPECT_EQ(Slot(3)->GetLayer(), 821);
+    EXPECT_NEAR(TimesOf(EV_OBJECT_ARRIVED)[0] - start, kPops + 1.5, kSlack);
+    ASSERT_EQ(TimesOf(EV_CHEST_OPEN).size(), 1u);
+    EXPECT_NEAR(TimesOf(EV_CHEST_OPEN)[0] - start, 1.5, kSlack);
+
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, Slot(3), -1);
+    Run(1.0);
+    EXPECT_EQ(TimesOf(EV_CHEST_CLOSE).size(), 1u);
+    EXPECT_TRUE(BusySlots().empty());
+    EXPECT_TRUE(gui->GetMenu(MENU_HUD_PANEL)->IsEnabled());
+    EXPECT_EQ(twtest::CountErrorReports(LogLines(), "hud/cHudFoundFlights.cpp"), 0);
 }
 
 }  // namespace

@@ -373,9 +373,9 @@ struct NullCase {
 };
 
 TEST_F(HudHints, EventsWithoutTheirDataAreReportedAndChangeNothing) {
-    const NullCase cases[] = {{"spotlight", EV_HINT_SHOW, 6296},
-                              {"object", EV_HINT_ON_OBJECT, 6270},
-                              {"bonus", EV_BONUS_HINT_FOUND, 6312}};
+    const NullCase cases[] = {{"spotlight", EV_HINT_SHOW, 4301},
+                              {"object", EV_HINT_ON_OBJECT, 4302},
+                              {"bonus", EV_BONUS_HINT_FOUND, 4303}};
     for (const NullCase& c : cases) {
         g_eventQueue.PostEvent(c.event, nullptr, -1);
         Frames(40);

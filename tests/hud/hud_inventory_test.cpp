@@ -357,6 +357,29 @@ TEST_F(InventoryBar, PickingUpAnOwnedItemIsReportedAndStillFlies) {
     EXPECT_FALSE(Blocked());
 }
 
+// The name line's partner takes the old name and fades it out; the line itself is only emptied
+// (its alpha stays) until the landing fades the new name in.
+TEST_F(InventoryBar, APickUpHandsTheOldNameToThePartnerAndEmptiesTheLine) {
+    Own({kBell});
+    cText* line = static_cast<cText*>(Component(MENU_HUD_PANEL, 15));
+    cText* partner = static_cast<cText*>(Component(MENU_HUD_PANEL, 1915));
+    ASSERT_STREQ(NameLine(), L"Bell");
+    ASSERT_FLOAT_EQ(line->GetAlpha(), 1.0f);
+
+    g_eventQueue.PostEvent(EV_PICK_UP_ITEM, SceneItem(kAnchor, D3DXVECTOR2(0.0f, 0.0f)), -1);
+    EXPECT_STREQ(NameLine(), L"");
+    EXPECT_FLOAT_EQ(line->GetAlpha(), 1.0f);
+    EXPECT_STREQ(partner->GetText(), L"Bell");
+    EXPECT_TRUE(partner->IsVisible());
+    Frames(40);
+    EXPECT_FLOAT_EQ(partner->GetAlpha(), 0.0f);
+    EXPECT_FLOAT_EQ(line->GetAlpha(), 1.0f);
+
+    Frames(300);
+    EXPECT_STREQ(NameLine(), L"Anchor");
+    EXPECT_FLOAT_EQ(line->GetAlpha(), 1.0f);
+}
+
 // A failed item look-up is reported, and nothing is left blocking the level.
 TEST_F(InventoryBar, AFailedItemLookUpLeavesNoBlockShown) {
     // A picked-up component that no catalogue item matches.
@@ -366,6 +389,17 @@ TEST_F(InventoryBar, AFailedItemLookUpLeavesNoBlockShown) {
     EXPECT_FALSE(Blocked());
     EXPECT_TRUE(unknown->IsVisible());
     EXPECT_EQ(profile->GetLastInventoryItem(), nullptr);
+
+    // A pick-up that leaves the profile without a last item (its chapter is out of range, so the
+    // item has nowhere to go) stops before anything flies, and blocks nothing.
+    const int chapter = profile->currentChapter;
+    profile->currentChapter = cPlayerProfile::CHAPTER_SLOTS;
+    iGUIComponent* anchor = SceneItem(kAnchor, D3DXVECTOR2(0.0f, 0.0f));
+    g_eventQueue.PostEvent(EV_PICK_UP_ITEM, anchor, -1);
+    profile->currentChapter = chapter;
+    EXPECT_FALSE(Blocked());
+    EXPECT_TRUE(anchor->IsVisible());
+    EXPECT_FALSE(ItemPicture()->IsVisible());
 
     // A return with nothing held, and a flight back of nothing.
     g_eventQueue.PostEvent(EV_ITEM_RETURNED, nullptr, -1);
