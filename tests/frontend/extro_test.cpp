@@ -1,17 +1,13 @@
 // The ending: the slide schedule on its clock, the captions from "credits.txt", Escape in each phase,
 // the closing scene running once, the drifting clouds, the focus pause with the system cursor, what
 // Unload takes back, and one frame of the closing scene saved as PNG.
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/cPAKFileManager.h"
 #include "engine/framework/startupFonts.h"
-#include "engine/graphics/cDirect3D9Graphics.h"
-#include "engine/graphics/cTextureList.h"
 #include "engine/gui/cText.h"
 #include "engine/sound/cMusicProfile.h"
 #include "frontend/ScreenTest.h"
@@ -19,10 +15,8 @@
 #include "game/frontend/cExtroCartridge.h"
 #include "game/play/CursorIds.h"
 #include "game/profiles/ProfileIds.h"
-#include "platform/d3d_internal_testing.h"
 #include "platform/win32.h"
 #include "support/GameDataFixtures.h"
-#include "support/HeadlessScreen.h"
 #include "tools/lib/UnitTextWriter.h"
 
 using namespace screentest;
@@ -290,15 +284,9 @@ TEST_F(Extro, UnloadTakesBackEveryDelayedEventOfItsOwn) {
 
 // ---- one frame of the closing scene, drawn and saved ----
 
-struct Picture {
-    const wchar_t* path;
-    int width;
-    int height;
-    uint32_t argb;
-};
 // The main menu's pictures the scene borrows, and the ending's own, as plain colours of
 // power-of-two sizes (the size of a texture's top level places a picture).
-const Picture kBorrowed[] = {
+const std::vector<twtest::SolidPicture> kBorrowed = {
     {L"data/mainmenu/sky.png", 256, 256, 0xFF6FA8DC},
     {L"data/mainmenu/clouds0.png", 256, 64, 0xC0FFFFFF},
     {L"data/mainmenu/clouds1.png", 256, 64, 0xA0FFFFFF},
@@ -306,7 +294,7 @@ const Picture kBorrowed[] = {
     {L"data/mainmenu/sunshine.png", 32, 32, 0x30FFF2C0},
     {L"data/ui/introrope.png", 1024, 16, 0xFF8B5A2B},
 };
-const Picture kOwn[] = {
+const twtest::SolidPicture kOwn[] = {
     {L"data/extro/sebg0.png", 512, 256, 0xFF3D6B35},
     {L"data/extro/sebg1.png", 512, 256, 0xFF4C7A3F},
     {L"data/extro/dogeyes.png", 32, 16, 0xFF202020},
@@ -315,50 +303,13 @@ const Picture kOwn[] = {
 
 class ExtroRender : public Extro {
 protected:
-    void BeforeFaders() override { ASSERT_TRUE(m_screen.Open()); }
+    void BeforeFaders() override { ASSERT_NO_FATAL_FAILURE(OpenScreen()); }
     void BeforeRegister() override {
         CreateStartupFonts();
-        m_borrowed = std::make_unique<cTextureList>();
-        for (const Picture& p : kBorrowed) {
-            Write(p);
-            ASSERT_TRUE(m_borrowed->Load(p.path, cTexture::FORMAT_A8R8G8B8));
-        }
-        for (const Picture& p : kOwn) Write(p);
+        ASSERT_NO_FATAL_FAILURE(LoadSolidPictures(kBorrowed));
+        for (const twtest::SolidPicture& p : kOwn)
+            ASSERT_TRUE(twtest::WriteSolidPng(m_dir / std::filesystem::path(p.path), p.width, p.height, p.argb));
     }
-    void TearDown() override {
-        if (extro) extro->Unregister();
-        extro.reset();
-        if (m_borrowed) m_borrowed->ReleaseAll();
-        m_borrowed.reset();
-        m_screen.Close();
-        Extro::TearDown();
-    }
-
-    void Write(const Picture& p) {
-        const std::filesystem::path file = m_dir / std::filesystem::path(p.path);
-        std::filesystem::create_directories(file.parent_path());
-        const std::vector<uint8_t> png = twtest::SolidPng(p.width, p.height, p.argb);
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), (std::streamsize)png.size());
-    }
-
-    void Draw() {
-        IDirect3DDevice9* device = m_screen.GetDevice();
-        device->BeginScene();
-        device->SetViewport(&cDirect3D9Graphics::Instance()->GetFullViewport());
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-        gui->RenderMenus();
-        gui->DrawQueue();
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-    }
-
-    uint32_t Pixel(const D3DXVECTOR2& world) {
-        const D3DXVECTOR2 p = WorldToPixel(world.x, world.y);
-        return platform::d3dtest::ReadBackBufferPixel(m_screen.GetDevice(), (int)p.x, (int)p.y) & 0x00FFFFFFu;
-    }
-
-    twtest::cHeadlessScreen m_screen;
-    std::unique_ptr<cTextureList> m_borrowed;
 };
 
 TEST_F(ExtroRender, OneFrameOfTheClosingSceneIsDrawnAndSavedAsPng) {
@@ -370,8 +321,7 @@ TEST_F(ExtroRender, OneFrameOfTheClosingSceneIsDrawnAndSavedAsPng) {
     ASSERT_FALSE(gui->IsMenuShown(MENU_FRONT_FADER));
     Draw();
     const std::string path = (m_dir / "extro_closing_scene.png").string();
-    ASSERT_TRUE(platform::d3dtest::SaveBackBufferPng(m_screen.GetDevice(), path));
-    std::printf("[  SCREEN  ] %s\n", path.c_str());
+    ASSERT_TRUE(m_screen.SaveFrame(path));
     // The foreground and the closing picture are drawn where the scene puts them.
     EXPECT_NE(Pixel(Component(MENU_EXTRO_SCENE, EXTRO_FOREGROUND_LEFT)->GetCenter()), 0u);
     EXPECT_NE(Pixel(Component(MENU_EXTRO_SCENE, EXTRO_CLOSING_PICTURE)->GetCenter()), 0u);

@@ -3,8 +3,6 @@
 // the name boxes, the saved dialog states an opening brings back, and one frame of the main screen
 // and one of a dialog drawn and kept as PNG.
 #include <cmath>
-#include <cstdio>
-#include <set>
 #include <string>
 
 #include "engine/core/cStringTable.h"
@@ -23,7 +21,6 @@
 #include "game/frontend/cMainMenuMenus.h"
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
-#include "platform/d3d_internal_testing.h"
 #include "platform/win32.h"
 
 using namespace mainmenutest;
@@ -70,10 +67,7 @@ TEST_F(MainMenuMenus, BuildMakesEveryMenuAndShowsNone) {
         cGUIMenu* menu = gui->GetMenu(id);
         ASSERT_NE(menu, nullptr) << id;
         EXPECT_FALSE(gui->IsMenuShown(id)) << id;
-        std::set<int> ids;
-        for (int i = 0; i < menu->GetComponentCount(); ++i)
-            EXPECT_TRUE(ids.insert(menu->GetComponentAt(i)->GetId()).second)
-                << id << " repeats " << menu->GetComponentAt(i)->GetId();
+        EXPECT_EQ(RepeatedIds(id), std::vector<int>{}) << id;
     }
     EXPECT_EQ(gui->GetShownCount(), 0);
     EXPECT_TRUE(twtest::RecordedIds().empty());
@@ -458,36 +452,13 @@ protected:
         });
         CreateStartupFonts();
     }
-
-    void Draw() {
-        IDirect3DDevice9* device = m_screen.GetDevice();
-        device->BeginScene();
-        device->SetViewport(&cDirect3D9Graphics::Instance()->GetFullViewport());
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-        gui->RenderMenus();
-        gui->DrawQueue();
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-    }
-
-    std::string Save(const char* name) {
-        const std::string path = (m_dir / name).string();
-        EXPECT_TRUE(platform::d3dtest::SaveBackBufferPng(m_screen.GetDevice(), path));
-        std::printf("[  SCREEN  ] %s\n", path.c_str());
-        return path;
-    }
-
-    uint32_t Pixel(const D3DXVECTOR2& world) {
-        const D3DXVECTOR2 p = WorldToPixel(world.x, world.y);
-        return platform::d3dtest::ReadBackBufferPixel(m_screen.GetDevice(), (int)p.x, (int)p.y) & 0x00FFFFFFu;
-    }
 };
 
 TEST_F(MainMenuFrames, TheMainScreenAndAConfirmationAreDrawnAndSavedAsPng) {
     gui->ShowMenu(MENU_MAIN, false, false);
     gui->ShowMenu(MENU_CHAPTER_BOOK, false, false);
     Draw();
-    EXPECT_GT(std::filesystem::file_size(Save("main_menu.png")), 0u);
+    EXPECT_GT(std::filesystem::file_size(SaveFrame("main_menu.png")), 0u);
     // The sky shows at the bottom right, the figure where it stands.
     EXPECT_EQ(Pixel(GetScreenOriginWorld() + D3DXVECTOR2(GetScreenWorldSize().x - 0.02f, 0.02f - GetScreenWorldSize().y)),
               0x7FB2E0u);
@@ -495,7 +466,7 @@ TEST_F(MainMenuFrames, TheMainScreenAndAConfirmationAreDrawnAndSavedAsPng) {
 
     gui->ShowMenu(MENU_QUIT_CONFIRM, false, false);
     Draw();
-    EXPECT_GT(std::filesystem::file_size(Save("quit_dialog.png")), 0u);
+    EXPECT_GT(std::filesystem::file_size(SaveFrame("quit_dialog.png")), 0u);
     // The sheet covers the middle of the screen, between the title plate and the buttons.
     EXPECT_EQ(Pixel(D3DXVECTOR2(0.3f, 0.1f)), 0xEDE0B8u);
     EXPECT_EQ(Pixel(Component(MENU_QUIT_CONFIRM, CONFIRM_YES)->GetCenter()), 0x3D7A3Du);

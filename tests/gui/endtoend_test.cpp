@@ -122,17 +122,10 @@ protected:
         g_mouse.cameUp = g_mouse.wentDown = false;
         gui->Update();
         g_eventQueue.ClearFrameEvents();
-        IDirect3DDevice9* device = Device();
-        device->BeginScene();
-        device->SetViewport(&cDirect3D9Graphics::Instance()->GetFullViewport());
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-        gui->RenderMenus();
-        gui->DrawQueue();
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
+        m_screen.DrawGui();
     }
 
-    uint32_t Pixel(int x, int y) { return platform::d3dtest::ReadBackBufferPixel(Device(), x, y) & 0x00FFFFFFu; }
+    uint32_t Pixel(int x, int y) { return m_screen.Pixel(x, y); }
 
     twtest::cHeadlessScreen m_screen;
     cTextureList m_textures;

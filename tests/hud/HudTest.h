@@ -1,9 +1,7 @@
 #pragma once
-// Shared set-up of the HUD tests: a process as at start, the stopped clock, the log in a folder of
-// the test's own, the event recorder, the sound engine (silent output) watched by a spy, a current
-// survivor profile in chapter 0, the empty input-blocking menus the main menu would build, the HUD
-// registered (which builds its menus) and a test level registered after it that answers the HUD as
-// the chapter levels do. Frame() runs one frame as the framework does: clocks, cartridges, GUI.
+// Shared set-up of the HUD tests: the screen tests' set-up, a current survivor profile in chapter 0,
+// the empty input-blocking menus the main menu would build, the HUD registered (which builds its
+// menus) and a test level registered after it that answers the HUD as the chapter levels do.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,10 +24,11 @@
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
-#include "platform/sound_device.h"
 #include "platform/wintime.h"
+#include "support/CartridgeRouting.h"
 #include "support/ProcessReset.h"
 #include "support/TestSupport.h"
+#include "support/cScreenTest.h"
 #include "support/cSoundSpy.h"
 
 namespace hudtest {
@@ -45,6 +44,7 @@ public:
     void Deactivate() override {}
     void Update() override {}
     void OnEvent(int id, void* data, int value) override {
+        if (id == twtest::ROUTING_PROBE_EVENT) return;
         received.push_back(id);
         values.push_back(value);
         // The arrival carries the flight's animator; the level answers with the slot it moved.
@@ -79,33 +79,14 @@ public:
     int stageGame = 1;
 };
 
-class HudTest : public ::testing::Test {
+class HudTest : public twtest::cScreenTest {
 protected:
+    HudTest() : cScreenTest("hud") {}
+
     void SetUp() override {
-        twtest::ResetProcessState();
-        platform::SetManualClock(true);
-        // The reset restarted the game clocks on the real counter; restart them on the stopped one so
-        // the first frame counts only its own step.
-        g_levelClock.Reset();
-        g_particleClock.Reset();
-        g_animationClock.Reset();
-        platform::SetSoundOutput(platform::SoundOutput::Pumped);
-        m_dir = twtest::FreshTestFolder("hud");
-        m_logPath = twtest::RedirectLog(m_dir / "WENDLOW-log.txt");
-        g_eventQueue.AddListener(&twtest::RecordingListener);
-        gui = cGUIManager::Instance();
-        ASSERT_NE(gui, nullptr);
-        sound = cSoundEngine::Instance();
-        sound->Init(cSoundEngine::MODE_FMOD);
-        spy = std::make_unique<twtest::cSoundSpy>();
-
-        std::filesystem::create_directories(m_dir / "profiles");
-        g_playerProfileDB.SetFolder((platform::Utf8ToWide((m_dir / "profiles").string()) + L"/").c_str());
-        profile = g_playerProfileDB.CreateProfile(L"Tester");
-        ASSERT_NE(profile, nullptr);
-
-        // The main menu builds these empty full-screen blockers before it registers the HUD.
-        for (int id : {MENU_BLOCK_FOUND, MENU_BLOCK_HINT, MENU_BLOCK_ITEM}) gui->AddMenu(id);
+        ASSERT_NO_FATAL_FAILURE(cScreenTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(CreateProfile());
+        AddInputBlockers();
 
         BeforeHud();
         hud = std::make_unique<cUICartridge>();
@@ -119,35 +100,15 @@ protected:
     virtual void BeforeHud() {}
 
     void TearDown() override {
-        spy.reset();
         level.reset();
         hud.reset();
-        twtest::ResetProcessState();
+        cScreenTest::TearDown();
     }
 
     // Both cartridges active, as a chapter cartridge leaves them when a level starts.
     void ActivateHudAndLevel() {
         g_cartridgeManager.ActivateCartridge(CART_UI);
         g_cartridgeManager.ActivateCartridge(TestLevel::CART_ID);
-    }
-
-    // One frame of the given time: the clock, the game clocks, the active cartridges, the GUI.
-    void Frame(double seconds = 0.01) {
-        platform::AdvanceClock(seconds);
-        g_particleClock.Update();
-        g_levelClock.Update();
-        g_animationClock.Update();
-        g_cartridgeManager.UpdateActive();
-        gui->Update();
-        g_eventQueue.ClearFrameEvents();
-    }
-    void Frames(int n, double seconds = 0.01) {
-        for (int i = 0; i < n; ++i) Frame(seconds);
-    }
-
-    iGUIComponent* Component(int menuId, int id) {
-        cGUIMenu* menu = gui->GetMenu(menuId);
-        return menu ? menu->GetComponent(id) : nullptr;
     }
 
     // The component the menus build under that id, or, while they do not have it, a stand-in of the
@@ -169,20 +130,8 @@ protected:
         return made;
     }
 
-    int Count(int id) const { return twtest::RecordedCount(id); }
-    std::vector<std::string> LogLines() const { return twtest::ReadLogLines(m_logPath); }
-    int Errors(const std::string& module, int line) const {
-        return twtest::CountErrorReportsAt(LogLines(), module, line);
-    }
-
-    cGUIManager* gui = nullptr;
-    cSoundEngine* sound = nullptr;
-    std::unique_ptr<twtest::cSoundSpy> spy;
-    cPlayerProfile* profile = nullptr;
     std::unique_ptr<cUICartridge> hud;
     std::unique_ptr<TestLevel> level;
-    std::filesystem::path m_dir;
-    std::string m_logPath;
 };
 
 }  // namespace hudtest

@@ -5,7 +5,7 @@
 
 #include "engine/gui/cImage.h"
 #include "engine/gui/cText.h"
-#include "hud/HudEventRouting.h"
+#include "hud/HudTest.h"
 
 using namespace hudtest;
 
@@ -15,7 +15,7 @@ class EndScreens : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        EnsureCartridgeRouting(*level);
+        twtest::EnsureCartridgeRouting();
         ActivateHudAndLevel();
         twtest::g_onEvent = [this](int id, void*, int) { times.push_back({id, now}); };
     }
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"LaterStage", false, 0, 2, 3, false, true, EV_UPDATE_BOAT},
                       LayoutCase{"GameZeroOfALaterChapter", false, 1, 1, 0, false, true, EV_UPDATE_BOAT},
                       LayoutCase{"LastUnfinishedGame", false, 1, -1, 4, false, false, EV_UPDATE_BOAT}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    twtest::CaseName());
 
 struct ClickableCase {
     bool faded;

@@ -9,7 +9,8 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cImage.h"
 #include "game/hud/cHudFoundFlights.h"
-#include "hud/HudEventRouting.h"
+#include "hud/HudTest.h"
+#include "support/CartridgeRouting.h"
 
 using namespace hudtest;
 
@@ -32,7 +33,7 @@ protected:
         }
         gui->AddMenu(kSceneMenu);
         gui->ShowMenu(kSceneMenu, false, false);
-        EnsureCartridgeRouting(*level);
+        twtest::EnsureCartridgeRouting();
         ActivateHudAndLevel();
         twtest::g_onEvent = [this](int id, void* data, int) {
             if (id == EV_OBJECT_ARRIVED || id == EV_OBJECT_FOUND_DONE || id == EV_CHEST_OPEN || id == EV_CHEST_CLOSE)

@@ -14,7 +14,6 @@
 #include "engine/gui/cText.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObjectCartridge.h"
-#include "hud/HudEventRouting.h"
 #include "hud/HudTest.h"
 #include "support/HeadlessScreen.h"
 
@@ -54,7 +53,7 @@ class HudHints : public HudTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(HudTest::SetUp());
-        EnsureCartridgeRouting(*level);
+        twtest::EnsureCartridgeRouting();
         ActivateHudAndLevel();
         gui->ShowMenu(MENU_HUD_PANEL, false, true);
         SetHints(5);
@@ -208,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"BonusAtNine", 9, true, 10, kFontNarrow, L"9", kFontWide, L"10"},
                       // A spotlight posted with no hint left does not run the count into debt.
                       CountCase{"SpotlightAtZero", 0, false, 0, kFontNarrow, L"0", kFontNarrow, L"0"}),
-    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+    twtest::CaseName());
 
 struct ButtonCase {
     const char* name;
@@ -237,7 +236,7 @@ TEST_P(HudHintButtonCases, SpendingTheLastHintTurnsTheButtonIntoTheNoHintPicture
 
 INSTANTIATE_TEST_SUITE_P(Cases, HudHintButtonCases,
                          ::testing::Values(ButtonCase{"LastHint", 1, false}, ButtonCase{"HintsLeft", 2, true}),
-                         [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
+                         twtest::CaseName());
 
 TEST_F(HudHints, ObjectsLeftLeavesTheButtonAloneOutsideHiddenObjectScenes) {
     hud->State().hudMode = 1;
@@ -541,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HudBonusLayers,
                                            LayerCase{"OneHundredFifty", 150, 0}, LayerCase{"LowestInt", INT_MIN, 0},
                                            // Below 100 but past the profile's seven games.
                                            LayerCase{"Seven", 7, -1}),
-                         [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
+                         twtest::CaseName());
 
 struct BonusButtonCase {
     const char* name;
@@ -572,9 +571,7 @@ TEST_P(HudBonusButton, ABonusHintBringsTheButtonBackUnlessItsTagIs100) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HudBonusButton,
                          ::testing::Values(BonusButtonCase{"Tag100", 100, false}, BonusButtonCase{"OtherTag", 5, true}),
-                         [](const ::testing::TestParamInfo<BonusButtonCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         twtest::CaseName());
 
 // The effect's second step comes 0.3 s after the find; the level's scene may be gone by then.
 TEST_F(HudHints, BonusEffectPictureOutlivesTheSpotsScene) {

@@ -2,7 +2,6 @@
 // selected item onto the cursor, returning it on a release, using it on a target, the hotspot
 // tooltip and the pointing hand.
 #include <cmath>
-#include <fstream>
 
 #include "engine/core/Point2.h"
 #include "engine/core/cRoute.h"
@@ -14,10 +13,8 @@
 #include "game/play/CursorIds.h"
 #include "game/play/cInventoryCatalogue.h"
 #include "game/play/cInventoryObject.h"
-#include "hud/HudEventRouting.h"
 #include "hud/HudTest.h"
 #include "support/GameDataFixtures.h"
-#include "support/HeadlessScreen.h"
 
 using namespace hudtest;
 
@@ -35,9 +32,9 @@ class InventoryBar : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        EnsureCartridgeRouting(*level);
+        twtest::EnsureCartridgeRouting();
         ASSERT_TRUE(m_screen.Open());
-        m_textures = std::make_unique<cTextureList>();
+        m_pictures = std::make_unique<cTextureList>();
         g_uiText.Add(L"Empty", L"empty");
         DefineItem(kAnchor, L"Anchor");
         DefineItem(kBell, L"Bell");
@@ -50,13 +47,6 @@ protected:
         g_mousePosition = Point2{0.0f, 0.0f};
     }
 
-    void TearDown() override {
-        m_textures->ReleaseAll();
-        m_textures.reset();
-        m_screen.Close();
-        HudTest::TearDown();
-    }
-
     cHudState& State() { return hud->State(); }
 
     // A small picture under the test's folder, known to FindTexture by its path relative to that
@@ -64,12 +54,8 @@ protected:
     void LoadPicture(const std::wstring& path) {
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(m_dir);
-        const std::filesystem::path file = platform::WideToUtf8(path);
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-        const std::vector<uint8_t> png = twtest::SolidPng(4, 2, 0xFF336699);
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), (std::streamsize)png.size());
-        m_textures->Load(path.c_str(), cTexture::FORMAT_A8R8G8B8);
+        twtest::WriteSolidPng(platform::WideToUtf8(path), 4, 2, 0xFF336699);
+        m_pictures->Load(path.c_str(), cTexture::FORMAT_A8R8G8B8);
         std::filesystem::current_path(previous);
         ASSERT_NE(FindTexture(path.c_str()), &g_nullTexture);
     }
@@ -126,9 +112,6 @@ protected:
     cTexture* TextureOf(iGUIComponent* c) { return static_cast<cImage*>(c)->GetTexture(); }
     cTexture* Icon(int id) { return FindTexture(g_inventoryCatalogue.Find(id)->GetIconPath()); }
     bool Blocked() { return gui->IsMenuShown(MENU_BLOCK_ITEM); }
-
-    twtest::cHeadlessScreen m_screen;
-    std::unique_ptr<cTextureList> m_textures;
 };
 
 // ---------------------------------------------------------------- take

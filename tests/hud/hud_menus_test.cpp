@@ -1,6 +1,5 @@
 // The HUD's menus as its Load leaves them: nothing shown, every component where the handlers and
 // the levels expect it, the slot pictures that only take clicks, the saved states and the tick.
-#include <set>
 
 #include "engine/core/screenCoords.h"
 #include "engine/gui/cFrameAnimation.h"
@@ -29,11 +28,7 @@ TEST_F(HudMenus, BuildsEveryMenuAndShowsNone) {
         ASSERT_NE(menu, nullptr) << id;
         EXPECT_GT(menu->GetComponentCount(), 0) << id;
         EXPECT_FALSE(gui->IsMenuShown(id)) << id;
-        // The handlers find components by id: no id may hide another.
-        std::set<int> ids;
-        for (int i = 0; i < menu->GetComponentCount(); ++i)
-            EXPECT_TRUE(ids.insert(menu->GetComponentAt(i)->GetId()).second)
-                << id << " repeats " << menu->GetComponentAt(i)->GetId();
+        EXPECT_EQ(RepeatedIds(id), std::vector<int>{}) << id;
     }
     EXPECT_EQ(gui->GetShownCount(), 0);
     // Load posts nothing but the tick, which has not come round yet.

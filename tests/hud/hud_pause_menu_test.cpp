@@ -9,9 +9,8 @@
 #include "game/hud/cTipInfo.h"
 #include "game/play/cInventoryObject.h"
 #include "game/profiles/ProfileIds.h"
-#include "hud/HudEventRouting.h"
-#include "support/HeadlessScreen.h"
 #include "hud/HudTest.h"
+#include "support/HeadlessScreen.h"
 
 using namespace hudtest;
 
@@ -21,7 +20,7 @@ class HudPauseMenu : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        EnsureCartridgeRouting(*level);
+        twtest::EnsureCartridgeRouting();
     }
 
     // A level in play: panel up, clock running.

@@ -14,7 +14,6 @@
 #include "engine/gui/iParticleEmitter.h"
 #include "game/play/CursorIds.h"
 #include "game/play/cInventoryObject.h"
-#include "hud/HudEventRouting.h"
 #include "hud/HudTest.h"
 #include "support/GameDataFixtures.h"
 #include "support/HeadlessScreen.h"
@@ -29,7 +28,7 @@ class HudProtocol : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        EnsureCartridgeRouting(*level);
+        twtest::EnsureCartridgeRouting();
     }
 
     // A level has started: both cartridges active and the level's set-up posted.

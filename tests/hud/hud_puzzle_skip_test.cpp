@@ -11,7 +11,6 @@
 #include "game/hud/cHudPuzzleSkip.h"
 #include "game/hud/cTipInfo.h"
 #include "game/play/cInventoryObject.h"
-#include "hud/HudEventRouting.h"
 #include "hud/HudTest.h"
 
 using namespace hudtest;
@@ -29,7 +28,7 @@ class PuzzleSkip : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        EnsureCartridgeRouting(*level);
+        twtest::EnsureCartridgeRouting();
         ActivateHudAndLevel();
         ASSERT_NE(Component(MENU_HUD_PANEL, SKIP_BUTTON), nullptr) << "the panel's skip button is missing";
         g_levelClockPaused = false;

@@ -1,36 +1,22 @@
 // One frame of the HUD as a level shows it, drawn on the headless device and kept as a PNG in the
 // test's folder, so that a person can look at the panel.
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
 #include "engine/framework/startupFonts.h"
-#include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cFont.h"
-#include "engine/graphics/cTexture.h"
-#include "engine/graphics/cTextureList.h"
-#include "hud/HudEventRouting.h"
-#include "platform/d3d_internal_testing.h"
+#include "hud/HudTest.h"
 #include "support/GameDataFixtures.h"
-#include "support/HeadlessScreen.h"
 
 using namespace hudtest;
 
 namespace {
 
-struct Picture {
-    const wchar_t* path;
-    int width;
-    int height;
-    uint32_t argb;
-};
-
 // The panel's large pictures as plain colours of about their size; the rest draw as placeholders.
-const Picture kPictures[] = {
+const std::vector<twtest::SolidPicture> kPictures = {
     {L"data/UI/mainpanel0.png", 190, 430, 0xFF6B4A2B},
     {L"data/UI/mainpanel2.png", 190, 420, 0xFF7A5634},
     {L"data/UI/gamenamebg.png", 330, 40, 0xFF3C5A78},
@@ -39,19 +25,9 @@ const Picture kPictures[] = {
 class HudRender : public HudTest {
 protected:
     void BeforeHud() override {
-        ASSERT_TRUE(m_screen.Open());
+        ASSERT_NO_FATAL_FAILURE(OpenScreen());
         CreateStartupFonts();
-        // The game reads "data/..." from its working folder; the reset goes back to the old one.
-        std::filesystem::current_path(m_dir);
-        m_textures = std::make_unique<cTextureList>();
-        for (const Picture& p : kPictures) {
-            const std::filesystem::path file = m_dir / std::filesystem::path(p.path);
-            std::filesystem::create_directories(file.parent_path());
-            const std::vector<uint8_t> png = twtest::SolidPng(p.width, p.height, p.argb);
-            std::ofstream(file, std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), (std::streamsize)png.size());
-            ASSERT_TRUE(m_textures->Load(p.path, cTexture::FORMAT_A8R8G8B8));
-        }
+        ASSERT_NO_FATAL_FAILURE(LoadSolidPictures(kPictures));
         g_uiText.Add(L"Inventory", L"inventory");
         g_uiText.Add(L"Tasks", L"tasks");
         g_uiText.Add(L"Shipyard", L"Shipyard");
@@ -59,39 +35,12 @@ protected:
         g_uiText.Add(L"Empty", L"empty");
         g_sceneNamesText.Add(L"The lower deck", L"gamestage01");
     }
-
-    void TearDown() override {
-        if (m_textures) m_textures->ReleaseAll();
-        m_textures.reset();
-        m_screen.Close();
-        HudTest::TearDown();
-    }
-
-    // One frame as the game draws it: the GUI's render pass onto a black back buffer.
-    void Draw() {
-        IDirect3DDevice9* device = m_screen.GetDevice();
-        device->BeginScene();
-        device->SetViewport(&cDirect3D9Graphics::Instance()->GetFullViewport());
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-        gui->RenderMenus();
-        gui->DrawQueue();
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
-    }
-
-    uint32_t Pixel(const D3DXVECTOR2& world) {
-        const D3DXVECTOR2 p = WorldToPixel(world.x, world.y);
-        return platform::d3dtest::ReadBackBufferPixel(m_screen.GetDevice(), (int)p.x, (int)p.y) & 0x00FFFFFFu;
-    }
-
-    twtest::cHeadlessScreen m_screen;
-    std::unique_ptr<cTextureList> m_textures;
 };
 
 TEST_F(HudRender, OneFrameOfThePanelIsDrawnAndSavedAsPng) {
     profile->SetSurvivor();
     profile->GetCurrentTimeLeft() = 1234.0f;
-    EnsureCartridgeRouting(*level);
+    twtest::EnsureCartridgeRouting();
     ActivateHudAndLevel();
     level->PostSetUp(0, 0, 3, 1);
     Frames(5);
@@ -99,8 +48,7 @@ TEST_F(HudRender, OneFrameOfThePanelIsDrawnAndSavedAsPng) {
     Draw();
 
     const std::string path = (m_dir / "hud_panel.png").string();
-    ASSERT_TRUE(platform::d3dtest::SaveBackBufferPng(m_screen.GetDevice(), path));
-    std::printf("[  SCREEN  ] %s\n", path.c_str());
+    ASSERT_TRUE(m_screen.SaveFrame(path));
     EXPECT_GT(std::filesystem::file_size(path), 0u);
     // The panel's picture is drawn where the menus put it; the play area stays black.
     iGUIComponent* panel = Component(MENU_HUD_PANEL, 910);

@@ -13,9 +13,7 @@
 #include "game/hud/cHudTaskPanel.h"
 #include "game/hud/cTaskRequest.h"
 #include "game/play/cHiddenObjectManager.h"
-#include "hud/HudEventRouting.h"
 #include "hud/HudTest.h"
-#include "support/HeadlessScreen.h"
 
 using namespace hudtest;
 
@@ -38,13 +36,12 @@ protected:
         ASSERT_NE(cFont::FindById(103050), nullptr);
         ASSERT_NE(cFont::FindById(103051), nullptr);
         gui->AddMenu(SCENE_MENU);
-        EnsureCartridgeRouting(*level);
+        twtest::EnsureCartridgeRouting();
         ActivateHudAndLevel();
         ASSERT_NE(Row(0), nullptr) << "the panel's task rows are missing";
     }
     void TearDown() override {
         manager.Clear();
-        m_screen.Close();
         HudTest::TearDown();
     }
 
@@ -93,7 +90,6 @@ protected:
     bool Struck(int i) { return Strike(i)->IsVisible() && Row(i)->GetFinalAlpha() < 0.5f; }
 
     cHiddenObjectManager manager;
-    twtest::cHeadlessScreen m_screen;
 };
 
 TEST_F(TaskPanel, NamesUpToTwelveCharactersTakeTheSmallerFont) {

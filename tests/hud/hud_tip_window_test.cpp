@@ -11,7 +11,7 @@
 #include "engine/gui/cText.h"
 #include "game/hud/cTaskRequest.h"
 #include "game/hud/hudLayout.h"
-#include "hud/HudEventRouting.h"
+#include "hud/HudTest.h"
 #include "support/WindowInput.h"
 
 using namespace hudtest;
@@ -29,7 +29,7 @@ protected:
         HudTest::SetUp();
         ASSERT_NE(gui->GetMenu(MENU_TIP_WINDOW), nullptr);
         ActivateHudAndLevel();
-        EnsureCartridgeRouting(*level);
+        twtest::EnsureCartridgeRouting();
         profile->GetCurrentTimeLeft() = 600.0f;
         g_uiText.Add(L"Hint", L"hint");
         g_uiText.Add(L"Tip", L"tip");

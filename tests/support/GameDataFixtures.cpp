@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "platform/crt.h"
 #include "platform/d3d_internal_testing.h"
 #include "support/TestSupport.h"
@@ -32,6 +34,16 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> TextTableFiles() {
                              "multipleItemNames.txt", "pauseQuestions.txt"})
         files.push_back({file, twtools::UnitTextBytes(L"hint=Hint^for " + platform::Utf8ToWide(file) + L"\n")});
     return files;
+}
+
+bool WriteSolidPng(const fs::path& file, int width, int height, uint32_t argb) {
+    const std::vector<uint8_t> png = SolidPng(width, height, argb);
+    if (png.empty()) return false;
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return static_cast<bool>(out);
 }
 
 bool WritePak(const fs::path& path, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {

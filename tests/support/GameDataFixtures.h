@@ -12,6 +12,16 @@ namespace twtest {
 
 // ARGB pixels of a solid picture, as a PNG file's bytes (empty when it could not be made).
 std::vector<uint8_t> SolidPng(int width, int height, uint32_t argb);
+// Writes such a picture as a PNG file, making its folder; false when it could not be written.
+bool WriteSolidPng(const std::filesystem::path& file, int width, int height, uint32_t argb);
+
+// A solid picture as a test lays it out: its path under the game's working folder, size and colour.
+struct SolidPicture {
+    const wchar_t* path;
+    int width;
+    int height;
+    uint32_t argb;
+};
 
 // The seven text tables the framework loads, each with the one line "hint=Hint^for <file>".
 std::vector<std::pair<std::string, std::vector<uint8_t>>> TextTableFiles();

@@ -1,9 +1,13 @@
 #include "support/HeadlessScreen.h"
 
+#include <cstdio>
 #include <cwchar>
 
+#include "engine/core/screenCoords.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/resourceManager.h"
+#include "engine/gui/cGUIManager.h"
+#include "platform/d3d_internal_testing.h"
 
 namespace twtest {
 
@@ -42,6 +46,34 @@ void cHeadlessScreen::Close() {
 IDirect3DDevice9* cHeadlessScreen::GetDevice() const {
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::HasInstance() ? cDirect3D9Graphics::Instance() : nullptr;
     return graphics ? graphics->GetDevice() : nullptr;
+}
+
+void cHeadlessScreen::DrawGui() {
+    IDirect3DDevice9* device = GetDevice();
+    if (!device) return;
+    cGUIManager* gui = cGUIManager::Instance();
+    device->BeginScene();
+    device->SetViewport(&cDirect3D9Graphics::Instance()->GetFullViewport());
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    gui->RenderMenus();
+    gui->DrawQueue();
+    device->EndScene();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+bool cHeadlessScreen::SaveFrame(const std::string& path) const {
+    if (!platform::d3dtest::SaveBackBufferPng(GetDevice(), path)) return false;
+    std::printf("[  SCREEN  ] %s\n", path.c_str());
+    return true;
+}
+
+uint32_t cHeadlessScreen::Pixel(int x, int y) const {
+    return platform::d3dtest::ReadBackBufferPixel(GetDevice(), x, y) & 0x00FFFFFFu;
+}
+
+uint32_t cHeadlessScreen::PixelAt(const D3DXVECTOR2& world) const {
+    const D3DXVECTOR2 p = WorldToPixel(world.x, world.y);
+    return Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
 }  // namespace twtest

@@ -2,7 +2,11 @@
 // A window of the system layer and a device on it, as the tests that draw need them: under the dummy
 // video driver nothing reaches a screen, but the window has its client area, its messages and its
 // back buffer like the game's.
+#include <cstdint>
+#include <string>
+
 #include "platform/d3d9.h"
+#include "platform/d3dx9.h"
 #include "platform/win32.h"
 
 namespace twtest {
@@ -28,6 +32,16 @@ public:
     HWND GetWindow() const { return m_window; }
     // The graphics object's device; null while closed.
     IDirect3DDevice9* GetDevice() const;
+
+    // One frame as the game draws it: the GUI's shown menus and its draw queue onto a black back
+    // buffer, then presented.
+    void DrawGui();
+    // Keeps the back buffer as a PNG at path and names it on the test's output, so that a person can
+    // look at the frame; false when it could not be written.
+    bool SaveFrame(const std::string& path) const;
+    // The back buffer's colour (0xRRGGBB, no alpha) at a pixel, or at the pixel under a world point.
+    uint32_t Pixel(int x, int y) const;
+    uint32_t PixelAt(const D3DXVECTOR2& world) const;
 
 private:
     HWND m_window = nullptr;

@@ -30,6 +30,14 @@ inline std::string CurrentTestName(const char* separator = "_") {
     return name;
 }
 
+// Names each case of a parameterised test after the `name` field of its parameter.
+struct CaseName {
+    template <class T>
+    std::string operator()(const ::testing::TestParamInfo<T>& info) const {
+        return std::string(info.param.name);
+    }
+};
+
 // <test home>/<area>/<suite>_<test>, emptied and made again.
 inline std::filesystem::path FreshTestFolder(const std::string& area) {
     std::filesystem::path dir = std::filesystem::path(TW_TEST_HOME) / area / CurrentTestName();
