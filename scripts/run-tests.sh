@@ -9,27 +9,19 @@ trap 'rm -rf "$home"' EXIT
 export XDG_DATA_HOME="$home"
 jobs="$(nproc)"
 status=0
-for kind in normal sanitize; do
-  dir="$root/build/test-$kind"
-  extra=(-DTW_WERROR=ON)
-  [ "$kind" = sanitize ] && extra+=(-DTW_SANITIZE=ON -DTW_BENCH=OFF)
-  echo "== $kind build"
-  "$root/scripts/build.sh" "$dir" "${extra[@]}"
-  echo "== $kind tests"
-  (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs") || status=1
-  # Every test program once more as one process, in a shuffled order: a test that leaves state
-  # behind for the next fails here. TW_SHUFFLE_SEED repeats a failed order.
-  seed="${TW_SHUFFLE_SEED:-$(( RANDOM % 99999 + 1 ))}"
-  echo "== $kind test programs whole, shuffled (TW_SHUFFLE_SEED=$seed)"
+# Runs every test program of the build folder as one process each, all at once, with the extra
+# gtest arguments; a test that leaves state behind for the next fails here.
+run_programs() {
+  local dir="$1" label="$2"
+  shift 2
+  local logs pids=() programs=() program name i
   logs="$(mktemp -d)"
-  pids=()
-  programs=()
   for program in "$dir"/test_*; do
     [ -f "$program" ] && [ -x "$program" ] || continue
     name="$(basename "$program")"
     (cd "$dir" && LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$logs/$name.log" 2>&1) &
+        "$program" --gtest_brief=1 "$@" >"$logs/$name.log" 2>&1) &
     pids+=($!)
     programs+=("$name")
   done
@@ -37,12 +29,35 @@ for kind in normal sanitize; do
     if wait "${pids[$i]}"; then
       echo "${programs[$i]}: passed"
     else
-      echo "${programs[$i]}: FAILED (seed $seed)"
+      echo "${programs[$i]}: FAILED ($label)"
       cat "$logs/${programs[$i]}.log"
       status=1
     fi
   done
   rm -rf "$logs"
+}
+
+for kind in normal sanitize; do
+  dir="$root/build/test-$kind"
+  extra=(-DTW_WERROR=ON)
+  [ "$kind" = sanitize ] && extra+=(-DTW_SANITIZE=ON -DTW_BENCH=OFF)
+  echo "== $kind build"
+  "$root/scripts/build.sh" "$dir" "${extra[@]}"
+  if [ "$kind" = normal ]; then
+    # One process per test case: each case also passes alone.
+    echo "== $kind tests"
+    (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs") || status=1
+  else
+    # Under the sanitizers every program runs whole in its own order (the cases alone already ran
+    # in the normal build), and the layering rule is checked once more.
+    echo "== $kind test programs whole"
+    run_programs "$dir" "in order"
+    (cd "$dir" && ctest --output-on-failure -R '^layering$') || status=1
+  fi
+  # Every program once more in a shuffled order. TW_SHUFFLE_SEED repeats a failed order.
+  seed="${TW_SHUFFLE_SEED:-$(( RANDOM % 99999 + 1 ))}"
+  echo "== $kind test programs whole, shuffled (TW_SHUFFLE_SEED=$seed)"
+  run_programs "$dir" "seed $seed" --gtest_shuffle --gtest_random_seed="$seed"
 done
 # The fuzz targets of every reader of outside bytes, 30 s each under the sanitizers, two at a time.
 "$root/scripts/run-fuzz.sh" || status=1

@@ -1,6 +1,7 @@
 #pragma once
 // Ids of the credits screen (CART_CREDITS is in FrontendIds.h): its menu and components, its own
 // events and sounds. The main menu answers EV_BACK_TO_MAIN_MENU (game/hud/HudIds.h).
+#include "game/frontend/FrontendIds.h"
 constexpr int MENU_CREDITS = 777900;
 
 // Components of MENU_CREDITS.
@@ -25,4 +26,4 @@ constexpr int EV_CREDITS_CLOSED = 7779015;
 constexpr int EV_CREDITS_HAND_BACK = 7779016;
 
 constexpr int SOUND_CREDITS_MUSIC = 300109;
-constexpr int MUSIC_PROFILE_CREDITS = 104;
+constexpr int MUSIC_PROFILE_CREDITS = MUSIC_PROFILE_FRONT;

@@ -1,6 +1,7 @@
 #pragma once
 // Ids of the ending (CART_EXTRO is in FrontendIds.h): its menus and components, its own events,
 // sounds and music profiles. The framework answers EV_EXTRO_FINISHED (FrameworkIds.h).
+#include "game/frontend/FrontendIds.h"
 constexpr int MENU_EXTRO_SCENE = 650050;
 constexpr int MENU_EXTRO_SLIDES = 106328;
 
@@ -49,6 +50,6 @@ constexpr int EV_EXTRO_CLOSING_PICTURE = 99684;
 
 constexpr int SOUND_EXTRO_MUSIC = 300112;
 constexpr int SOUND_EXTRO_CLOSING_MUSIC = 300113;
-constexpr int SOUND_EXTRO_AMBIENCE = 300001;
+constexpr int SOUND_EXTRO_AMBIENCE = SOUND_AMBIENCE_2;
 constexpr int MUSIC_PROFILE_EXTRO = 108;
 constexpr int MUSIC_PROFILE_EXTRO_CLOSING = 109;

@@ -20,3 +20,7 @@ constexpr int EV_SPLASH_LOGO_GONE = 105188;
 
 // value: the progress step 0-16; the loading screen draws and presents a frame at once.
 constexpr int EV_LOADING_PROGRESS = 104223;
+
+// Sounds and music profiles that several front-end screens play.
+constexpr int SOUND_AMBIENCE_2 = 300001;   // "ambience2": the shipyard's and the ending's ambience
+constexpr int MUSIC_PROFILE_FRONT = 104;   // the credits' and the shipyard's music profile

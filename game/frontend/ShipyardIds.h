@@ -87,6 +87,19 @@ constexpr int EV_SY_NOTICE_GUIDED = 104157;
 constexpr int EV_SY_NOTICE_GUIDED_UPDATE = 104159;
 constexpr int EV_SY_NOTICE_GUIDED_BACK = 104160;
 
+// ---- MENU_ROADSTEAD components (the travel-back button and the title as in MENU_SHIPYARD) ----
+constexpr int RS_SEA_MOTES_FIRST = 8;      // 8-10: bands of light motes over the water
+constexpr int RS_SHIP_MOTES = 11;
+constexpr int RS_SHIP = 100;
+constexpr int RS_OUTLINE = 6000;           // shape emitter sparkling along the ship's outline
+constexpr int RS_OUTLINE_LAYER = 1000;
+constexpr int RS_PALM_FIRST = 206;         // 206-208
+
+// ---- MENU_SHIP_READY components ----
+constexpr int SHIP_READY_SHEET = 100;
+constexpr int SHIP_READY_PICTURE = 103;
+constexpr int SHIP_READY_BACK = 1;
+
 // ---- roadstead ----
 constexpr int EV_RS_OPEN = 556010;
 constexpr int EV_RS_FADED_IN = 556011;
@@ -108,8 +121,8 @@ constexpr int SOUND_SY_BUILDING = 514;
 constexpr int SOUND_SY_BOAT_DONE = 520;
 constexpr int SOUND_SY_CARD = 522;
 constexpr int SOUND_SY_SEA = 300002;              // env channel
-constexpr int SOUND_SY_AMBIENCE = 300001;         // the music scene's ambience
-constexpr int MUSIC_PROFILE_SHIPYARD = 104;
+constexpr int SOUND_SY_AMBIENCE = SOUND_AMBIENCE_2;        // the music scene's ambience
+constexpr int MUSIC_PROFILE_SHIPYARD = MUSIC_PROFILE_FRONT;
 constexpr int SOUND_SHIP_READY = 7000;
 
 // The chapter whose single level has no boat stage: the roadstead stands in for the shipyard.

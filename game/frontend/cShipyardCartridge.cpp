@@ -51,6 +51,7 @@ constexpr float kArrowBob = 0.03f;
 constexpr float kLongSwing = 10000.0f;
 constexpr float kTravelDimmed = 0.4f;
 constexpr float kTravelLocked = 0.35f;
+constexpr float kPopInSeconds = 0.4f;           // one component, a little slower than a dialog's pop
 constexpr int EASE_FLASH = 4;                   // rises to full and falls back (sin(pi t))
 constexpr int EASE_SWING = 2;
 
@@ -720,7 +721,7 @@ void cShipyardCartridge::SpawnWave(iGUIComponent* wave, std::span<const WaveBand
 void cShipyardCartridge::PopIn(iGUIComponent* component, int finishEvent) {
     if (!component) return;
     component->RestoreState();
-    PopInComponent(component, component->GetCenter(), finishEvent, 1);
+    PopInComponent(component, component->GetCenter(), finishEvent, 1, kPopInSeconds);
 }
 
 void cShipyardCartridge::OpenSoundGate() {

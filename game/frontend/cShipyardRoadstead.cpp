@@ -67,14 +67,11 @@ cParticleEmitter* BuildEmitter(const RoadsteadEmitter& e) {
     return emitter;
 }
 
-constexpr int kShapeLayer = 1000;
-constexpr int kShapeId = 6000;
-
 void BuildOutline() {
     auto* shape = static_cast<cShapeEmitter*>(Gui()->AddComponent(MENU_ROADSTEAD, cShapeEmitter::Create));
     if (!shape) return;
     const hudmenus::EmitterSpec& s = RoadsteadOutlineSparkle();
-    shape->Setup(kShapeLayer, kShapeId, FindTexture(s.texture), s.life, s.startSize, s.endSize, s.lowestVelocity,
+    shape->Setup(RS_OUTLINE_LAYER, RS_OUTLINE, FindTexture(s.texture), s.life, s.startSize, s.endSize, s.lowestVelocity,
                  s.highestVelocity, s.fades, s.burstInterval, s.rate, s.burstSize, 0, s.red, s.blue, s.green, s.limit);
     // A missing shape file leaves the emitter without points; the scene goes on.
     shape->LoadShape(kRoadsteadShapeFile, kRoadsteadShapeSection, kRoadsteadShapeEnd);
@@ -172,8 +169,9 @@ void cShipyardRoadstead::Build() {
 void cShipyardRoadstead::Animate() {
     for (int id = SY_WAVE_FIRST; id < SY_WAVE_FIRST + SY_WAVE_COUNT; ++id)
         cShipyardCartridge::SpawnWave(Part(id), RoadsteadWaveBands(), EV_RS_WAVE_DONE);
-    for (int id : {8, 9, 10, 11, kShapeId}) StartEmitter(id);
-    if (iGUIComponent* ship = Part(100)) {
+    for (int id = RS_SEA_MOTES_FIRST; id <= RS_SHIP_MOTES; ++id) StartEmitter(id);
+    StartEmitter(RS_OUTLINE);
+    if (iGUIComponent* ship = Part(RS_SHIP)) {
         // It rocks about its keel and bobs on the swell.
         ship->GetAnimator()->RotateAroundFromTo(D3DXVECTOR2(-0.2511f, 0.0895f), -0.006f, 0.006f, kSwingSeconds, -1,
                                                 EASE_SWING);
@@ -181,9 +179,9 @@ void cShipyardRoadstead::Animate() {
         ship->GetAnimator()->MoveFromTo(centre, centre - D3DXVECTOR2(0.0f, 0.01f), kSwingSeconds, -1, EASE_WOBBLE, true,
                                         0.0f);
     }
-    Swing(206, D3DXVECTOR2(0.0125f, -0.7745f), -0.01f, 0.01f);
-    Swing(207, D3DXVECTOR2(0.8669f, -0.1241f), 0.25f, 0.27f);
-    Swing(208, D3DXVECTOR2(-0.3358f, -0.8745f), 0.008f, -0.008f);
+    Swing(RS_PALM_FIRST, D3DXVECTOR2(0.0125f, -0.7745f), -0.01f, 0.01f);
+    Swing(RS_PALM_FIRST + 1, D3DXVECTOR2(0.8669f, -0.1241f), 0.25f, 0.27f);
+    Swing(RS_PALM_FIRST + 2, D3DXVECTOR2(-0.3358f, -0.8745f), 0.008f, -0.008f);
 }
 
 void cShipyardRoadstead::OnFadedIn() {
@@ -209,7 +207,7 @@ void cShipyardRoadstead::BuildDialog() {
     if (gui->GetMenu(MENU_SHIP_READY)) gui->DeleteMenu(MENU_SHIP_READY);
     if (!gui->AddMenu(MENU_SHIP_READY)) return;
     cHudMenus::BuildTable(MENU_SHIP_READY, ShipReadyComponents(), [](const Spec& spec, iGUIComponent* c) {
-        if (spec.id == 100) FitSpriteHeight(c, PixelsToWorldSize(0, kShipReadySheetPixels).y);
+        if (spec.id == SHIP_READY_SHEET) FitSpriteHeight(c, PixelsToWorldSize(0, kShipReadySheetPixels).y);
     });
     if (cGUIMenu* menu = gui->GetMenu(MENU_SHIP_READY)) menu->SaveAllStates();
 }
@@ -217,7 +215,7 @@ void cShipyardRoadstead::BuildDialog() {
 void cShipyardRoadstead::OpenDialog() {
     cGUIManager* gui = Gui();
     gui->SetInputBounds(-1.0f, 1.0f, 1.0f, -1.0f);
-    if (iGUIComponent* picture = cHudProtocol::Component(MENU_SHIP_READY, 103)) {
+    if (iGUIComponent* picture = cHudProtocol::Component(MENU_SHIP_READY, SHIP_READY_PICTURE)) {
         picture->RestoreState();
         cTexture* texture = FindTexture(kShipReadyPicture);
         if (cImage* image = iGUIComponent::AsImage(picture)) image->SetTexture(texture);
@@ -252,6 +250,10 @@ void cShipyardRoadstead::CloseDialog() {
 
 void cShipyardRoadstead::OnDialogClosed() {
     Gui()->HideMenu(MENU_SHIP_READY);
+    // The hidden dialog stays until the roadstead closes; its picture must not keep the texture
+    // released here.
+    if (cImage* picture = iGUIComponent::AsImage(cHudProtocol::Component(MENU_SHIP_READY, SHIP_READY_PICTURE)))
+        picture->SetTexture(&g_nullTexture);
     m_shipReadyTextures.ReleaseAll();
     m_shipyard.OnEvent(EV_SY_CARD_SPARKLE, nullptr, 10);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kDuration = 0.3f;
+constexpr float kDuration = MENU_POP_SECONDS;
 constexpr float kStepInterval = 0.04f;
 
 // The pop overshoots by 10 % and settles on the full size.
@@ -61,11 +61,11 @@ void StartClose(iGUIComponent* component, const D3DXVECTOR2& pivot, int finishEv
 
 }  // namespace
 
-void PopInComponent(iGUIComponent* component, const D3DXVECTOR2& pivot, int finishEvent, int easing) {
+void PopInComponent(iGUIComponent* component, const D3DXVECTOR2& pivot, int finishEvent, int easing, float seconds) {
     cGUIAnimator* animator = component ? component->GetAnimator() : nullptr;
     if (!animator) return;
     animator->StopAll();
-    animator->ScaleAround(pivot, kOpenFrom, kOpenTo, kDuration, finishEvent, easing, kStepInterval);
+    animator->ScaleAround(pivot, kOpenFrom, kOpenTo, seconds, finishEvent, easing, kStepInterval);
     AddKeyframes(animator, kOpenKeyframes);
     // Applied at once so that no component shows at full size for a frame before it pops.
     animator->UpdateScaleAround();

@@ -22,9 +22,13 @@ void OpenMenuAnimated(int menuId, int easing, int finishEvent, int tag);
 // The same pop; the saved states are restored first only when asked (the HUD pops some menus as
 // its handlers have just arranged them).
 void OpenMenuAnimated(int menuId, int easing, int finishEvent, int tag, bool restoreStates);
-// One component's pop about the pivot, as the open gives each: its animator stops, the scale starts
-// and its first step is applied at once.
-void PopInComponent(iGUIComponent* component, const D3DXVECTOR2& pivot, int finishEvent, int easing);
+// The open's pop lasts this long.
+constexpr float MENU_POP_SECONDS = 0.3f;
+
+// One component's pop about the pivot, as the open gives each (a single component may take longer):
+// its animator stops, the scale starts and its first step is applied at once.
+void PopInComponent(iGUIComponent* component, const D3DXVECTOR2& pivot, int finishEvent, int easing,
+                    float seconds = MENU_POP_SECONDS);
 
 // Each component swells a little, then shrinks to a tenth of its size towards the first
 // component's centre while it fades out, over 0.3 s. Nothing changes before the next animator update.

@@ -96,9 +96,9 @@ const ComponentSpec kButtonsAndPiles[] = {
      .click = EV_SY_TRAVEL_BACK, .filter = true, .at = {0.687f, 0.62f}},
     {.id = SY_PILE_1, .pictures = {SY("updateMaterials0")}, .filter = true, .at = {-0.643f, -0.181f}},
     {.id = SY_PILE_2, .pictures = {SY("updateMaterials1")}, .filter = true, .at = {-0.643f, -0.181f}},
-    {.id = 202, .pictures = {SY("misc0")}, .filter = true, .at = {0.643f, -0.181f}},
-    {.id = 203, .pictures = {SY("misc1")}, .filter = true, .at = {0.643f, -0.181f}},
-    {.id = 204, .pictures = {SY("misc2")}, .filter = true, .at = {0.643f, -0.181f}},
+    {.id = SY_MISC_FIRST, .pictures = {SY("misc0")}, .filter = true, .at = {0.643f, -0.181f}},
+    {.id = SY_MISC_FIRST + 1, .pictures = {SY("misc1")}, .filter = true, .at = {0.643f, -0.181f}},
+    {.id = SY_MISC_FIRST + 2, .pictures = {SY("misc2")}, .filter = true, .at = {0.643f, -0.181f}},
 };
 
 const ComponentSpec kUpdate[] = {
@@ -110,7 +110,7 @@ const ComponentSpec kUpdate[] = {
 };
 
 const ComponentSpec kForeground[] = {
-    {.id = 205, .pictures = {SY("misc3")}, .filter = true, .at = {0.643f, -0.181f}},
+    {.id = SY_MISC_FIRST + 3, .pictures = {SY("misc3")}, .filter = true, .at = {0.643f, -0.181f}},
     {.id = SY_PALM_RIGHT, .pictures = {SY("palm0")}, .at = {0.445f, 0.541f}},
     {.id = SY_PALM_LEFT, .pictures = {SY("palm1")}, .at = {-0.745f, 0.065f}},
     {.id = SY_ARROW_TRAVEL, .pictures = {L"data/ui/arrow1.png"}, .alpha = 0.0f, .rotation = 3.0f * kQuarterTurn,
@@ -181,17 +181,17 @@ EmitterSpec Motes(D3DXVECTOR2 area, D3DXVECTOR2 origin, int rate) {
 }
 
 const RoadsteadEmitter kRoadsteadSea[] = {
-    {8, Motes({0.4f, 1.3f}, {-0.45f, 0.5f}, 80), -1.1f, 1.0f},
-    {9, Motes({0.3f, 1.8f}, {-0.1472f, 0.2204f}, 120), -1.1f, 0.5f},
-    {10, Motes({0.3f, 1.8f}, {-0.0048f, -0.0548f}, 120), -1.1f, 0.3f},
+    {RS_SEA_MOTES_FIRST, Motes({0.4f, 1.3f}, {-0.45f, 0.5f}, 80), -1.1f, 1.0f},
+    {RS_SEA_MOTES_FIRST + 1, Motes({0.3f, 1.8f}, {-0.1472f, 0.2204f}, 120), -1.1f, 0.5f},
+    {RS_SEA_MOTES_FIRST + 2, Motes({0.3f, 1.8f}, {-0.0048f, -0.0548f}, 120), -1.1f, 0.3f},
 };
-const RoadsteadEmitter kRoadsteadShipMotes{11, Motes({0.1f, 0.8f}, {-0.2415f, 0.0079f}, 15), -1.3f, 0.4f};
+const RoadsteadEmitter kRoadsteadShipMotes{RS_SHIP_MOTES, Motes({0.1f, 0.8f}, {-0.2415f, 0.0079f}, 15), -1.3f, 0.4f};
 const EmitterSpec kOutlineSparkle{kFx2, {0.0f, 0.0f}, {0.0f, 0.0f}, {2.0f, 2.5f}, {0.015f, 0.02f},
                                   {0.009f, 0.005f}, {0.005f / 3.0f, -0.0108f / 3.0f}, {0.003f, -0.0045f},
                                   {0.4f, 0.4f}, 0.0f, 25, 0, {0.9f, 1.0f}, {0.9f, 1.0f}, {0.9f, 1.0f}, 256, false};
 
 const ComponentSpec kRoadsteadShip[] = {
-    {.id = 100, .pictures = {RS("ship")}, .place = PLACE_CENTRED, .at = {-0.2377f, 0.3705f}},
+    {.id = RS_SHIP, .pictures = {RS("ship")}, .place = PLACE_CENTRED, .at = {-0.2377f, 0.3705f}},
     {.id = 1010, .pictures = {RS("overlay0")}, .filter = true, .place = PLACE_CENTRED, .at = {-0.2608f, 0.0625f}},
 };
 
@@ -202,9 +202,9 @@ const ComponentSpec kRoadsteadForeground[] = {
     {.id = 104, .pictures = {SY("misc1")}, .filter = true, .at = {0.2896f, -0.1934f}},
     {.id = 106, .pictures = {RS("stone0")}, .filter = true, .flipHorizontal = true, .at = {0.715f, 0.2685f},
      .size = {0.5f, 0.5f}},
-    {.id = 206, .pictures = {SY("palm1")}, .at = {-0.2223f, -0.3093f}},
-    {.id = 207, .pictures = {SY("palm1")}, .flipHorizontal = true, .at = {0.6014f, 0.2473f}},
-    {.id = 208, .pictures = {SY("palm1")}, .flipHorizontal = true, .at = {-0.6774f, -0.3406f}},
+    {.id = RS_PALM_FIRST, .pictures = {SY("palm1")}, .at = {-0.2223f, -0.3093f}},
+    {.id = RS_PALM_FIRST + 1, .pictures = {SY("palm1")}, .flipHorizontal = true, .at = {0.6014f, 0.2473f}},
+    {.id = RS_PALM_FIRST + 2, .pictures = {SY("palm1")}, .flipHorizontal = true, .at = {-0.6774f, -0.3406f}},
     {.id = SY_TRAVEL_BACK, .kind = KIND_BUTTON,
      .pictures = {L"data/mainmenu/travelback0.png", L"data/mainmenu/travelback1.png", L"data/mainmenu/travelback2.png"},
      .click = EV_RS_TRAVEL_BACK, .filter = true, .at = {0.687f, 0.62f}},
@@ -234,11 +234,11 @@ constexpr int FONT_LARGE = 103050;
 constexpr int DT_PLAIN_WRAP = 16;
 
 const ComponentSpec kShipReady[] = {
-    {.id = 100, .pictures = {L"data/UI/sheet0.png"}, .filter = true, .renderStates = RENDER_WRAP,
+    {.id = SHIP_READY_SHEET, .pictures = {L"data/UI/sheet0.png"}, .filter = true, .renderStates = RENDER_WRAP,
      .place = PLACE_CENTRED, .at = {0.0f, 0.0f}},
     {.id = 101, .pictures = {L"data/UI/ironbar.png"}, .filter = true, .at = {-0.4917f, 0.4975f}},
     {.id = 102, .pictures = {L"data/UI/ironbar.png"}, .filter = true, .at = {-0.4936f, -0.4417f}},
-    {.id = 103, .pictures = {L"data/bwart/shipready.png"}, .filter = true, .at = {-0.2569f, 0.4263f},
+    {.id = SHIP_READY_PICTURE, .pictures = {L"data/bwart/shipready.png"}, .filter = true, .at = {-0.2569f, 0.4263f},
      .sizeMode = SIZE_S},
     {.id = 0, .kind = KIND_TEXT, .textSource = TEXT_UI, .text = L"shipready", .font = FONT_MAIN,
      .format = DT_PLAIN_WRAP, .shadow = SHADOW_T, .colour = COLOUR_CREAM, .at = {-0.1309f, 0.4907f},
@@ -246,7 +246,7 @@ const ComponentSpec kShipReady[] = {
     {.id = 33, .kind = KIND_TEXT, .textSource = TEXT_UI, .text = L"shipready2", .font = FONT_LARGE,
      .format = DT_PLAIN_WRAP, .colour = COLOUR_BLACK, .at = {-0.2386f, -0.0751f}, .sizeMode = SIZE_GIVEN,
      .size = {0.5f, 0.7f}},
-    {.id = 1, .kind = KIND_BUTTON,
+    {.id = SHIP_READY_BACK, .kind = KIND_BUTTON,
      .pictures = {L"data/mainmenu/back0.png", L"data/mainmenu/back1.png", L"data/mainmenu/back2.png"},
      .click = EV_RS_DIALOG_CLOSE, .escape = EV_RS_DIALOG_CLOSE, .filter = true, .at = {-0.2396f, -0.3243f},
      .sizeMode = SIZE_S},

@@ -40,8 +40,9 @@ protected:
         });
         gui->AddMenu(kMenu);
         // Real sounds, long enough to be still playing when looked at.
+        const std::filesystem::path sounds = twtest::FreshShortFolder();
         for (int id = SOUND_BUTTON_CLICK; id < SOUND_KEY_FIRST + SOUND_KEY_COUNT; ++id) {
-            const std::string path = (m_dir / ("s" + std::to_string(id) + ".ogg")).string();
+            const std::string path = (sounds / ("s" + std::to_string(id) + ".ogg")).string();
             ASSERT_TRUE(tools::WriteSineOgg(path, 1, 22050, 1.0, 440.0));
             sound->RegisterSound(platform::Utf8ToWide(path).c_str(), id);
             ASSERT_TRUE(sound->LoadSound(id, false, false));

@@ -2,6 +2,7 @@
 // sound kept going until the list is empty, the profile written at the start, the "nothing to
 // build" tip; the chapter's complete boat, the next-chapter card with its blink, and the next
 // chapter's start.
+#include <cmath>
 #include <vector>
 
 #include "frontend/ShipyardTest.h"
@@ -57,8 +58,13 @@ TEST_F(ShipyardBuild, StagesAppearOnePerSecondWithTheBuildingSoundUntilTheListIs
         }
     }
     // A reveal does not hide what an earlier stage shows; the chapter goes on (no card).
+    EXPECT_TRUE(StageShown(1)) << "stage 1 gives way only on the next entry";
     EXPECT_EQ(Count(EV_SY_BOAT_COMPLETE), 0);
     EXPECT_EQ(Count(EV_PROGRESS_NOTICE), 1);
+    g_cartridgeManager.DeactivateCartridge(CART_SHIPYARD);
+    Enter();
+    EXPECT_FALSE(Shown(3002));
+    EXPECT_TRUE(StageShown(9));
 }
 
 TEST_F(ShipyardBuild, ARequestDuringABuildIsIgnored) {
@@ -179,6 +185,23 @@ TEST_F(ShipyardBuild, TheLastChapterBoatLeadsToTheRoadsteadInsteadOfTheCard) {
     Run(2.0);
     EXPECT_EQ(Count(EV_RS_SHIP_READY_FADE), 1);
     EXPECT_EQ(profile->chapterProgress, 6);
+}
+
+// The card's parts pop in over 0.4 s, overshooting before they settle at their size.
+TEST_F(ShipyardBuild, TheCardPartsPopInOverFourTenthsOfASecond) {
+    SetBoat(1, 6, 6);
+    Enter();
+    Run(0.6);
+    iGUIComponent* dog = Component(MENU_NEXT_CHAPTER_CARD, CARD_DOG);
+    ASSERT_NE(dog, nullptr);
+    const D3DXVECTOR2 full = dog->GetSize();
+    Post(EV_SY_CARD_IN);
+    EXPECT_NEAR(dog->GetSize().x, 0.1f * full.x, 1e-5f);
+    Run(0.36);
+    EXPECT_GT(std::fabs(dog->GetSize().x - full.x), 1e-4f) << "still popping";
+    Run(0.1);
+    EXPECT_NEAR(dog->GetSize().x, full.x, 1e-5f);
+    EXPECT_NEAR(dog->GetSize().y, full.y, 1e-5f);
 }
 
 // Showing the card again (or a new visit) never runs two blink loops side by side.

@@ -117,6 +117,21 @@ TEST_F(ShipyardRoads, TheFirstVisitGuideLeadsFromTheTipToTheUpdateAndBack) {
     EXPECT_EQ(Count(EV_LEAVE_SHIPYARD), 1);
 }
 
+// A first visit whose build completes the chapter's boat ends on the card: no arrow to travel back.
+TEST_F(ShipyardRoads, TheGuideShowsNoTravelArrowWhenTheBuildCompletesTheBoat) {
+    SetBoat(0, 6, 5);
+    Enter();
+    Post(EV_SHIPYARD_FROM_GAME);
+    Run(1.6);
+    Post(EV_SY_GUIDE_TIP_CLOSED);
+    Post(EV_SY_UPDATE);
+    Run(2.0);
+    EXPECT_EQ(Count(EV_SY_BOAT_COMPLETE), 1);
+    EXPECT_EQ(Count(EV_SY_GUIDE_TRAVEL_ARROW), 0);
+    EXPECT_FLOAT_EQ(Part(SY_ARROW_TRAVEL)->GetAlpha(), 0.0f);
+    EXPECT_FALSE(Part(SY_TRAVEL_BACK)->IsEnabled());
+}
+
 TEST_F(ShipyardRoads, GuidedModeBuildsAfterAPauseAndListensAboveOtherMenus) {
     SetBoat(0, 2, 1);
     Enter();

@@ -1,6 +1,10 @@
 // The roadstead: the finished ship at anchor in the last chapter and, at the end of the last
 // boat-building chapter, ship-ready mode with its score, dialog and the next-chapter card.
+#include <filesystem>
+
 #include "frontend/ShipyardTest.h"
+#include "engine/gui/cShapeEmitter.h"
+#include "tools/lib/UnitTextWriter.h"
 
 using namespace shipyardtest;
 
@@ -37,6 +41,29 @@ TEST_F(ShipyardRoadstead, TheLastChapterShowsTheShipAtAnchorAndTravelsBack) {
         EXPECT_EQ(Count(EV_LEAVE_SHIPYARD), 1);
         EXPECT_EQ(gui->GetMenu(MENU_ROADSTEAD), nullptr);
         EXPECT_FALSE(sound->GetSoundGate());
+        g_cartridgeManager.DeactivateCartridge(CART_SHIPYARD);
+    }
+}
+
+// The outline sparkle takes its points from the loose shape file; without the file the scene goes
+// on with an empty emitter.
+TEST_F(ShipyardRoadstead, TheOutlineSparkleReadsTheShapeFileWhenThereIsOne) {
+    std::filesystem::current_path(m_dir);
+    SetBoat(5, 0, 0);
+    for (bool file : {false, true}) {
+        SCOPED_TRACE(file);
+        if (file) {
+            std::filesystem::create_directories(m_dir / "data" / "misc");
+            ASSERT_TRUE(twtools::WriteUnitTextFile((m_dir / "data" / "misc" / "emitters7").string(),
+                                                   L"emitter149\n9;9;\n<end>\nemitter150\n0.1;0.2;\n0.2;0.3;\n"
+                                                   L"-0.1;0.05;\n<end>\n"));
+        }
+        Enter();
+        auto* outline = dynamic_cast<cShapeEmitter*>(Roadstead(RS_OUTLINE));
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->GetPointCount(), file ? 3 : 0);
+        EXPECT_TRUE(outline->IsActive());
+        EXPECT_TRUE(gui->IsMenuShown(MENU_ROADSTEAD));
         g_cartridgeManager.DeactivateCartridge(CART_SHIPYARD);
     }
 }

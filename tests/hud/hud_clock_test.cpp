@@ -38,7 +38,7 @@ protected:
 
     // A real tick of a second, loaded, so that "still playing" holds between frames.
     void RegisterTick() {
-        const std::filesystem::path path = m_dir / "tick.ogg";
+        const std::filesystem::path path = twtest::FreshShortFolder() / "tick.ogg";
         ASSERT_TRUE(tools::WriteSineOgg(path.string(), 1, 22050, 1.0, 440.0));
         sound->RegisterSound(platform::Utf8ToWide(path.string()).c_str(), SOUND_CLOCK_TICK);
         ASSERT_TRUE(sound->LoadSound(SOUND_CLOCK_TICK, false, false));

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -41,6 +43,17 @@ struct CaseName {
 // <test home>/<area>/<suite>_<test>, emptied and made again.
 inline std::filesystem::path FreshTestFolder(const std::string& area) {
     std::filesystem::path dir = std::filesystem::path(TW_TEST_HOME) / area / CurrentTestName();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// A new empty folder with a short path, for files whose registered paths have a length limit (the
+// sound engine keeps 128 characters): the test folder's path grows with the test's name.
+inline std::filesystem::path FreshShortFolder() {
+    static int count = 0;
+    std::filesystem::path dir = std::filesystem::path(TW_TEST_HOME) / "s" /
+                                (std::to_string(::getpid()) + "-" + std::to_string(++count));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
