@@ -106,13 +106,13 @@ void cCreditsCartridge::BuildMenu() {
             picture->SetAlpha(0.0f);
     }
 
-    for (const RollingTextSpec& spec : kRollingTexts) {
+    for (const RollingTextSpec& row : kRollingTexts) {
         cText* text = gui->AddText(MENU_CREDITS);
         if (!text) continue;
-        text->Init(0, spec.id, cFont::FindById(kRollFont), kRollFormat, D3DXVECTOR2(0.0f, 0.0f), kRollSize,
-                   g_uiText.Find(spec.key));
+        text->Init(0, row.id, cFont::FindById(kRollFont), kRollFormat, D3DXVECTOR2(0.0f, 0.0f), kRollSize,
+                   g_uiText.Find(row.key));
         text->SetFormat(kRollFormatShown);
-        if (spec.cream) text->SetColor255(kCream[0], kCream[1], kCream[2]);
+        if (row.cream) text->SetColor255(kCream[0], kCream[1], kCream[2]);
         text->SetShadow(kShadowAlpha, kShadowOffset, kShadowColour, D3DXVECTOR2(1.0f, 1.0f));
         text->SetPixelSnap(true);
     }
@@ -161,8 +161,8 @@ void cCreditsCartridge::Unload() {
 
 void cCreditsCartridge::StartRoll() {
     const D3DXVECTOR2 start = PixelToWorld(static_cast<float>(kRollStartPixelX), static_cast<float>(kRollStartPixelY));
-    for (const RollingTextSpec& spec : kRollingTexts) {
-        iGUIComponent* text = ShowComponent(MENU_CREDITS, spec.id);
+    for (const RollingTextSpec& row : kRollingTexts) {
+        iGUIComponent* text = ShowComponent(MENU_CREDITS, row.id);
         if (!text) continue;
         text->SetPosition(start);
         text->GetAnimator()->MoveBy(D3DXVECTOR2(0.0f, ROLL_SPEED), ROLL_SECONDS, 0, 0, false, 0.0f);

@@ -247,20 +247,20 @@ void cExtroCartridge::BuildSlides() {
                 AddShowPictureCentred(MENU_EXTRO_SLIDES, k, 0, texture, D3DXVECTOR2(0.0f, 0.0f), texture->GetSize()))
             picture->SetAlpha(0.0f);
     }
-    for (const CaptionSpec& spec : kCaptions) {
+    for (const CaptionSpec& row : kCaptions) {
         cText* text = gui->AddText(MENU_EXTRO_SLIDES);
         if (!text) continue;
-        const float* centre = spec.title ? m_titleCentre : m_nameCentre;
-        const float* offset = spec.title ? m_titleShadowOffset : m_nameShadowOffset;
-        const D3DXVECTOR2 at(centre[0] - spec.size.x / 2.0f, centre[1] + spec.lift + spec.size.y / 2.0f);
-        const std::wstring key = kCaptionKeyPrefix + std::to_wstring(spec.id);
-        text->Init(0, spec.id, cFont::FindById(spec.title ? kTitleFont : kNameFont), kCaptionFormat, at, spec.size,
+        const float* centre = row.title ? m_titleCentre : m_nameCentre;
+        const float* offset = row.title ? m_titleShadowOffset : m_nameShadowOffset;
+        const D3DXVECTOR2 at(centre[0] - row.size.x / 2.0f, centre[1] + row.lift + row.size.y / 2.0f);
+        const std::wstring key = kCaptionKeyPrefix + std::to_wstring(row.id);
+        text->Init(0, row.id, cFont::FindById(row.title ? kTitleFont : kNameFont), kCaptionFormat, at, row.size,
                    m_captions.Find(key.c_str()));
-        const int* rgb = spec.warm ? kWarmCaptionColour : kCaptionColour;
+        const int* rgb = row.warm ? kWarmCaptionColour : kCaptionColour;
         text->SetColor255(rgb[0], rgb[1], rgb[2]);
         text->SetAlpha(0.0f);
         text->SetShadow(kCaptionShadowAlpha, D3DXVECTOR2(offset[0], offset[1]),
-                        spec.warm ? kWarmCaptionShadowColour : kCaptionShadowColour, D3DXVECTOR2(1.0f, 1.0f));
+                        row.warm ? kWarmCaptionShadowColour : kCaptionShadowColour, D3DXVECTOR2(1.0f, 1.0f));
     }
     cTexture* end = m_textures.Find(kEndPicture);
     if (cImage* picture =
@@ -403,16 +403,16 @@ void cExtroCartridge::EndEarly() {
 }
 
 void cExtroCartridge::DriftCloud(int cloud, bool backToLeft) {
-    for (const CloudSpec& spec : kClouds) {
-        if (spec.id != cloud) continue;
-        iGUIComponent* c = Scene(spec.id);
+    for (const CloudSpec& row : kClouds) {
+        if (row.id != cloud) continue;
+        iGUIComponent* c = Scene(row.id);
         if (!c) return;
         if (backToLeft) {
             const D3DXVECTOR2 origin = GetScreenOriginWorld();
-            const float y = spec.id == EXTRO_CLOUD_A ? origin.y : c->GetPosition().y;
+            const float y = row.id == EXTRO_CLOUD_A ? origin.y : c->GetPosition().y;
             c->SetPosition(D3DXVECTOR2(origin.x - c->GetSize().x, y));
         }
-        c->GetAnimator()->MoveBy(D3DXVECTOR2(spec.speed, 0.0f), CLOUD_DRIFT_SECONDS, 0, 0, false, 0.0f);
+        c->GetAnimator()->MoveBy(D3DXVECTOR2(row.speed, 0.0f), CLOUD_DRIFT_SECONDS, 0, 0, false, 0.0f);
     }
 }
 
@@ -435,9 +435,9 @@ void cExtroCartridge::Rock() {
 
 void cExtroCartridge::Update() {
     const float rightEdge = GetScreenOriginWorld().x + GetScreenWorldSize().x;
-    for (const CloudSpec& spec : kClouds) {
-        iGUIComponent* c = Scene(spec.id);
-        if (c && rightEdge < c->GetPosition().x) OnEvent(spec.backEvent, nullptr, -1);
+    for (const CloudSpec& row : kClouds) {
+        iGUIComponent* c = Scene(row.id);
+        if (c && rightEdge < c->GetPosition().x) OnEvent(row.backEvent, nullptr, -1);
     }
     if (m_closingScene) Rock();
 }
@@ -489,13 +489,13 @@ void cExtroCartridge::OnEvent(int id, void*, int param) {
             FadeShowComponent(Scene(EXTRO_CLOSING_GLOW), 0.0f, 1.0f, CLOSING_GLOW_FLASH, 0, EASE_TRIANGLE);
             break;
         case EV_EXTRO_CLOUDS_START:
-            for (const CloudSpec& spec : kClouds) DriftCloud(spec.id, false);
+            for (const CloudSpec& row : kClouds) DriftCloud(row.id, false);
             break;
         case EV_EXTRO_CLOUD_A_BACK:
         case EV_EXTRO_CLOUD_B_BACK:
         case EV_EXTRO_CLOUD_C_BACK:
-            for (const CloudSpec& spec : kClouds)
-                if (spec.backEvent == id) DriftCloud(spec.id, true);
+            for (const CloudSpec& row : kClouds)
+                if (row.backEvent == id) DriftCloud(row.id, true);
             break;
         case EV_EXTRO_SUN_TURN:
             if (iGUIComponent* rays = Scene(EXTRO_SUN_RAYS))

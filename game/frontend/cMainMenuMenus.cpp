@@ -31,15 +31,15 @@ void ApplyColour(iGUIComponent* c, const hudmenus::Colour255& rgb) {
 }
 
 // The player-name box: typing in the record's colour, at most NAME_WIDTH_LIMIT_PIXELS wide, snapped to whole pixels.
-iGUIComponent* BuildNameBox(cGUIManager* gui, int menuId, const ComponentSpec& spec, int id) {
+iGUIComponent* BuildNameBox(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id) {
     cEditbox* box = gui->AddEditbox(menuId);
     if (!box) return nullptr;
-    cTexture* background = FindTexture(spec.pictures[0]);
-    box->Init(spec.layer, id, background, D3DXVECTOR2(spec.at.x, spec.at.y), GetTextureWorldSize(background),
-              D3DXVECTOR2(NAME_BOX_TEXT_WIDTH, NAME_BOX_TEXT_HEIGHT), cFont::FindById(spec.font), spec.format, L"");
+    cTexture* background = FindTexture(entry.pictures[0]);
+    box->Init(entry.layer, id, background, D3DXVECTOR2(entry.at.x, entry.at.y), GetTextureWorldSize(background),
+              D3DXVECTOR2(NAME_BOX_TEXT_WIDTH, NAME_BOX_TEXT_HEIGHT), cFont::FindById(entry.font), entry.format, L"");
     // Only the typing takes the colour: the box's own colour would tint its picture too.
     cText* text = box->GetTextPart();
-    ApplyColour(text, hudmenus::TextColour(spec.colour));
+    ApplyColour(text, hudmenus::TextColour(entry.colour));
     text->SetFormat(NAME_BOX_TEXT_FORMAT);
     text->SetPixelSnap(true);
     box->SetMaxTextWidth(NAME_WIDTH_LIMIT_PIXELS);
@@ -49,14 +49,14 @@ iGUIComponent* BuildNameBox(cGUIManager* gui, int menuId, const ComponentSpec& s
 }  // namespace
 
 iGUIComponent* cMainMenuMenus::BuildComponent(int menuId, const Component& component, int id, int row) {
-    const ComponentSpec& spec = component.spec;
+    const ComponentSpec& entry = component.entry;
     iGUIComponent* c = nullptr;
     if (component.nameBox) {
         cGUIManager* gui = cGUIManager::Instance();
         if (!gui || !gui->GetMenu(menuId)) return nullptr;
-        c = BuildNameBox(gui, menuId, spec, id);
+        c = BuildNameBox(gui, menuId, entry, id);
     } else {
-        c = cHudMenus::BuildComponent(menuId, spec, id, row);
+        c = cHudMenus::BuildComponent(menuId, entry, id, row);
     }
     if (!c) return nullptr;
 
@@ -86,14 +86,14 @@ iGUIComponent* cMainMenuMenus::BuildComponent(int menuId, const Component& compo
 
 void cMainMenuMenus::BuildTable(int menuId, std::span<const Component> table) {
     for (const Component& component : table)
-        for (int row = 0; row < component.spec.repeat; ++row)
-            BuildComponent(menuId, component, component.spec.id + row, row);
+        for (int row = 0; row < component.entry.repeat; ++row)
+            BuildComponent(menuId, component, component.entry.id + row, row);
 }
 
 void cMainMenuMenus::BuildDialogFrame(int menuId, const DialogFrame& frame) {
     const std::vector<Component> table = DialogFrameComponents(frame);
     // Only the middle band of the sheet shows, as tall as the dialog.
-    FitSpriteHeight(BuildComponent(menuId, table.front(), table.front().spec.id),
+    FitSpriteHeight(BuildComponent(menuId, table.front(), table.front().entry.id),
                     PixelsToWorldSize(0, frame.heightPixels).y);
     BuildTable(menuId, std::span<const Component>(table).subspan(1));
 }

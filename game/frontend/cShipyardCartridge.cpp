@@ -34,7 +34,7 @@
 #include "platform/crt.h"
 
 using namespace shipyard;
-using Spec = hudmenus::ComponentSpec;
+using ComponentRow = hudmenus::ComponentSpec;
 
 namespace {
 
@@ -156,15 +156,15 @@ void cShipyardCartridge::BuildCard() {
 
 void cShipyardCartridge::BuildShipyard() {
     if (!Gui()->AddMenu(MENU_SHIPYARD)) return;
-    cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardBackground(), [](const Spec& spec, iGUIComponent* c) {
-        if (spec.id >= 0 && spec.id < 4) PlaceBackgroundTile4(c, spec.id);
+    cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardBackground(), [](const ComponentRow& entry, iGUIComponent* c) {
+        if (entry.id >= 0 && entry.id < 4) PlaceBackgroundTile4(c, entry.id);
     });
-    cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardIndicators(), [](const Spec& spec, iGUIComponent* c) {
-        if (spec.id != SY_COUNTER && spec.id != SY_COUNTER_OUT) return;
+    cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardIndicators(), [](const ComponentRow& entry, iGUIComponent* c) {
+        if (entry.id != SY_COUNTER && entry.id != SY_COUNTER_OUT) return;
         if (cText* text = iGUIComponent::AsText(c))
             text->SetShadow(kCounterShadow.alphaFactor, kCounterShadow.offset, kCounterShadow.colour,
                             kCounterShadow.scale);
-        if (spec.id == SY_COUNTER) c->PushAlphaFactor(0.75f);
+        if (entry.id == SY_COUNTER) c->PushAlphaFactor(0.75f);
         else
             c->SetColor255(static_cast<int>(kOutgoingCounterColour.red), static_cast<int>(kOutgoingCounterColour.green),
                            static_cast<int>(kOutgoingCounterColour.blue));
@@ -186,8 +186,8 @@ void cShipyardCartridge::BuildShipyard() {
     cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardUpdate());
     SlantMotes(BuildEmitter(MENU_SHIPYARD, SY_MOTES, SkyMotes()));
     BuildStagePictures();
-    cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardForeground(), [](const Spec& spec, iGUIComponent* c) {
-        if (spec.id == SY_TITLE_PLATE) c->SetPosition(D3DXVECTOR2(-c->GetSize().x / 2.0f, spec.at.y));
+    cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardForeground(), [](const ComponentRow& entry, iGUIComponent* c) {
+        if (entry.id == SY_TITLE_PLATE) c->SetPosition(D3DXVECTOR2(-c->GetSize().x / 2.0f, entry.at.y));
     });
 }
 
@@ -197,9 +197,9 @@ void cShipyardCartridge::BuildStagePictures() {
         for (int k = 0; k < STAGE_SLOTS; ++k) {
             const StagePicture& picture = stages[s].pictures[k];
             if (picture.id < 0) continue;
-            const Spec part{.pictures = {picture.path}, .filter = true, .at = picture.at};
+            const ComponentRow part{.pictures = {picture.path}, .filter = true, .at = picture.at};
             iGUIComponent* shown = cHudMenus::BuildComponent(MENU_SHIPYARD, part, picture.id);
-            const Spec glow{.pictures = {picture.path}, .renderStates = hudmenus::RENDER_ADDITIVE,
+            const ComponentRow glow{.pictures = {picture.path}, .renderStates = hudmenus::RENDER_ADDITIVE,
                                                .at = picture.at};
             iGUIComponent* copy = cHudMenus::BuildComponent(MENU_SHIPYARD, glow, picture.id + SY_GLOW_OFFSET);
             for (iGUIComponent* c : {shown, copy}) {

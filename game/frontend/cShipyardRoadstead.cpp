@@ -23,7 +23,7 @@
 #include "game/hud/hudLayout.h"
 
 using namespace shipyard;
-using Spec = hudmenus::ComponentSpec;
+using ComponentRow = hudmenus::ComponentSpec;
 
 namespace {
 
@@ -59,7 +59,7 @@ void Setup(cParticleEmitter* emitter, const RoadsteadEmitter& e) {
 cParticleEmitter* BuildEmitter(const RoadsteadEmitter& e) {
     auto* emitter = static_cast<cParticleEmitter*>(Gui()->AddComponent(MENU_ROADSTEAD, cParticleEmitter::Create));
     if (!emitter) return nullptr;
-    const hudmenus::EmitterSpec& s = e.spec;
+    const hudmenus::EmitterSpec& s = e.entry;
     emitter->Setup(0, e.id, s.spawnArea, s.origin, FindTexture(s.texture), s.life, s.startSize, s.endSize,
                    s.lowestVelocity, s.highestVelocity, s.fades, s.burstInterval, s.rate, s.burstSize, 0, s.red, s.blue,
                    s.green, s.limit);
@@ -149,7 +149,7 @@ void cShipyardRoadstead::Build() {
     if (gui->GetMenu(MENU_ROADSTEAD)) gui->DeleteMenu(MENU_ROADSTEAD);
     if (!gui->AddMenu(MENU_ROADSTEAD)) return;
     cHudMenus::BuildTable(MENU_ROADSTEAD, RoadsteadBackground(),
-                          [](const Spec& spec, iGUIComponent* c) { PlaceBackgroundTile4(c, spec.id); });
+                          [](const ComponentRow& entry, iGUIComponent* c) { PlaceBackgroundTile4(c, entry.id); });
     for (int id = SY_WAVE_FIRST; id < SY_WAVE_FIRST + SY_WAVE_COUNT; ++id) {
         iGUIComponent* wave = cHudMenus::BuildComponent(MENU_ROADSTEAD, ShipyardWave(id), id);
         if (!wave) continue;
@@ -161,8 +161,8 @@ void cShipyardRoadstead::Build() {
     cHudMenus::BuildTable(MENU_ROADSTEAD, RoadsteadShip());
     BuildEmitter(RoadsteadShipEmitter());
     BuildOutline();
-    cHudMenus::BuildTable(MENU_ROADSTEAD, RoadsteadForeground(), [](const Spec& spec, iGUIComponent* c) {
-        if (spec.id == SY_TITLE_PLATE) c->SetPosition(D3DXVECTOR2(-c->GetSize().x / 2.0f, spec.at.y));
+    cHudMenus::BuildTable(MENU_ROADSTEAD, RoadsteadForeground(), [](const ComponentRow& entry, iGUIComponent* c) {
+        if (entry.id == SY_TITLE_PLATE) c->SetPosition(D3DXVECTOR2(-c->GetSize().x / 2.0f, entry.at.y));
     });
 }
 
@@ -206,8 +206,8 @@ void cShipyardRoadstead::BuildDialog() {
     cGUIManager* gui = Gui();
     if (gui->GetMenu(MENU_SHIP_READY)) gui->DeleteMenu(MENU_SHIP_READY);
     if (!gui->AddMenu(MENU_SHIP_READY)) return;
-    cHudMenus::BuildTable(MENU_SHIP_READY, ShipReadyComponents(), [](const Spec& spec, iGUIComponent* c) {
-        if (spec.id == SHIP_READY_SHEET) FitSpriteHeight(c, PixelsToWorldSize(0, kShipReadySheetPixels).y);
+    cHudMenus::BuildTable(MENU_SHIP_READY, ShipReadyComponents(), [](const ComponentRow& entry, iGUIComponent* c) {
+        if (entry.id == SHIP_READY_SHEET) FitSpriteHeight(c, PixelsToWorldSize(0, kShipReadySheetPixels).y);
     });
     if (cGUIMenu* menu = gui->GetMenu(MENU_SHIP_READY)) menu->SaveAllStates();
 }

@@ -19,11 +19,11 @@ using hudmenus::Point;
 constexpr int NAME_WIDTH_LIMIT_PIXELS = 155;
 
 struct Component {
-    ComponentSpec spec;
-    const hudmenus::ShadowSpec* shadow = nullptr;  // set: this shadow rather than spec.shadow
-    const hudmenus::Colour255* colour = nullptr;   // set: this colour rather than spec.colour
+    ComponentSpec entry;
+    const hudmenus::ShadowSpec* shadow = nullptr;  // set: this shadow rather than entry.shadow
+    const hudmenus::Colour255* colour = nullptr;   // set: this colour rather than entry.colour
     int enter = 0;  // event bound to the Enter key
-    // A player-name edit box: spec gives its id, background picture, font, format, typing colour
+    // A player-name edit box: entry gives its id, background picture, font, format, typing colour
     // and top-left corner.
     bool nameBox = false;
     bool additive = false;   // added onto what lies below, colour and all

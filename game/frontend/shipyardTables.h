@@ -72,7 +72,7 @@ std::span<const WaveBand> ShipyardWaveBands();
 // A roadstead emitter: its set-up, the turn of its spawn offsets and its alpha.
 struct RoadsteadEmitter {
     int id;
-    hudmenus::EmitterSpec spec;
+    hudmenus::EmitterSpec entry;
     float spawnRotation;
     float alpha;
 };

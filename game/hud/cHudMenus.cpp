@@ -35,47 +35,47 @@ constexpr float kSlotPartnerShift = -0.05f;
 
 cTexture* Picture(const wchar_t* path) { return path ? FindTexture(path) : &g_nullTexture; }
 
-const wchar_t* TextOf(const ComponentSpec& spec) {
-    switch (spec.textSource) {
-    case TEXT_FIXED: return spec.text;
-    case TEXT_UI: return g_uiText.Find(spec.text);
-    case TEXT_PAUSE_QUESTIONS: return g_pauseQuestionsText.Find(spec.text);
-    case TEXT_ITEM_NAMES: return g_itemNamesText.Find(spec.text);
+const wchar_t* TextOf(const ComponentSpec& entry) {
+    switch (entry.textSource) {
+    case TEXT_FIXED: return entry.text;
+    case TEXT_UI: return g_uiText.Find(entry.text);
+    case TEXT_PAUSE_QUESTIONS: return g_pauseQuestionsText.Find(entry.text);
+    case TEXT_ITEM_NAMES: return g_itemNamesText.Find(entry.text);
     case TEXT_NONE: break;
     }
     return nullptr;
 }
 
-D3DXVECTOR2 SizeOf(const ComponentSpec& spec, cTexture* first) {
-    cTexture* picture = spec.sizePicture ? FindTexture(spec.sizePicture) : first;
+D3DXVECTOR2 SizeOf(const ComponentSpec& entry, cTexture* first) {
+    cTexture* picture = entry.sizePicture ? FindTexture(entry.sizePicture) : first;
     D3DXVECTOR2 base(1.0f, 1.0f);
-    switch (spec.sizeMode) {
+    switch (entry.sizeMode) {
     case SIZE_GIVEN: break;
     case SIZE_N: base = GetTextureWorldSize(picture); break;
     case SIZE_S: base = picture->GetSize(); break;
     case SIZE_PIXELS:
-        return PixelsToWorldSize(static_cast<int>(spec.size.x), static_cast<int>(spec.size.y));
+        return PixelsToWorldSize(static_cast<int>(entry.size.x), static_cast<int>(entry.size.y));
     case SIZE_SCREEN: return GetScreenWorldSize();
     }
-    return D3DXVECTOR2(base.x * spec.size.x, base.y * spec.size.y);
+    return D3DXVECTOR2(base.x * entry.size.x, base.y * entry.size.y);
 }
 
 // The top-left corner.
-D3DXVECTOR2 PositionOf(const ComponentSpec& spec, const D3DXVECTOR2& size) {
+D3DXVECTOR2 PositionOf(const ComponentSpec& entry, const D3DXVECTOR2& size) {
     const D3DXVECTOR2 half(size.x / 2.0f, -size.y / 2.0f);
-    switch (spec.place) {
+    switch (entry.place) {
     case PLACE_TOP_LEFT: break;
-    case PLACE_CENTRED: return D3DXVECTOR2(spec.at.x, spec.at.y) - half;
+    case PLACE_CENTRED: return D3DXVECTOR2(entry.at.x, entry.at.y) - half;
     case PLACE_SCREEN_ORIGIN: return GetScreenOriginWorld();
     case PLACE_CENTRED_AT_PIXEL:
-        return ScreenPointFromPixel(static_cast<int>(spec.at.x), static_cast<int>(spec.at.y)) - half;
+        return ScreenPointFromPixel(static_cast<int>(entry.at.x), static_cast<int>(entry.at.y)) - half;
     case PLACE_CENTRED_FROM_RIGHT: {
         const float rightEdge = GetScreenOriginWorld().x + GetScreenWorldSize().x;
-        const float centreX = rightEdge - PixelsToWorldSize(static_cast<int>(spec.at.x), 0).x / 2.0f;
-        return D3DXVECTOR2(centreX, spec.at.y) - half;
+        const float centreX = rightEdge - PixelsToWorldSize(static_cast<int>(entry.at.x), 0).x / 2.0f;
+        return D3DXVECTOR2(centreX, entry.at.y) - half;
     }
     }
-    return D3DXVECTOR2(spec.at.x, spec.at.y);
+    return D3DXVECTOR2(entry.at.x, entry.at.y);
 }
 
 void SetRenderStates(iGUIComponent* c, eRenderStates states) {
@@ -92,34 +92,34 @@ void SetRenderStates(iGUIComponent* c, eRenderStates states) {
     }
 }
 
-iGUIComponent* BuildEmitter(cGUIManager* gui, int menuId, const ComponentSpec& spec, int id) {
-    const EmitterSpec& e = Emitter(spec.emitter);
+iGUIComponent* BuildEmitter(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id) {
+    const EmitterSpec& e = Emitter(entry.emitter);
     cTexture* texture = FindTexture(e.texture);
     cParticleEmitter* emitter = nullptr;
-    if (spec.kind == KIND_SHAPE) {
+    if (entry.kind == KIND_SHAPE) {
         auto* shape = static_cast<cShapeEmitter*>(gui->AddComponent(menuId, cShapeEmitter::Create));
         if (!shape) return nullptr;
-        shape->Setup(spec.layer, id, texture, e.life, e.startSize, e.endSize, e.lowestVelocity, e.highestVelocity,
+        shape->Setup(entry.layer, id, texture, e.life, e.startSize, e.endSize, e.lowestVelocity, e.highestVelocity,
                      e.fades, e.burstInterval, e.rate, e.burstSize, 0, e.red, e.blue, e.green, e.limit);
         shape->LoadShape(kShapeFile, kShapeSection, kShapeEnd);
         shape->SetSequential(true);
         emitter = shape;
-    } else if (spec.kind == KIND_PATH) {
+    } else if (entry.kind == KIND_PATH) {
         auto* path = static_cast<cPathEmitter*>(gui->AddComponent(menuId, cPathEmitter::Create));
         if (!path) return nullptr;
-        path->Setup(spec.layer, id, texture, e.life, e.startSize, e.endSize, e.fades, e.burstInterval, e.rate,
+        path->Setup(entry.layer, id, texture, e.life, e.startSize, e.endSize, e.fades, e.burstInterval, e.rate,
                     e.burstSize, 0, e.red, e.blue, e.green);
         path->LoadSegments(kPathFile);
         emitter = path;
     } else {
         emitter = static_cast<cParticleEmitter*>(gui->AddComponent(menuId, cParticleEmitter::Create));
         if (!emitter) return nullptr;
-        const D3DXVECTOR2 origin = spec.ownOrigin ? D3DXVECTOR2(spec.emitterOrigin.x, spec.emitterOrigin.y) : e.origin;
-        emitter->Setup(spec.layer, id, e.spawnArea, origin, texture, e.life, e.startSize, e.endSize, e.lowestVelocity,
+        const D3DXVECTOR2 origin = entry.ownOrigin ? D3DXVECTOR2(entry.emitterOrigin.x, entry.emitterOrigin.y) : e.origin;
+        emitter->Setup(entry.layer, id, e.spawnArea, origin, texture, e.life, e.startSize, e.endSize, e.lowestVelocity,
                        e.highestVelocity, e.fades, e.burstInterval, e.rate, e.burstSize, 0, e.red, e.blue, e.green,
                        e.limit);
     }
-    if (spec.emitterFollowsOrigin) emitter->SetWorldSpace(false);
+    if (entry.emitterFollowsOrigin) emitter->SetWorldSpace(false);
     if (e.blendInverse)
         emitter->SetRenderStates(D3DTADDRESS_CLAMP, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DTOP_MODULATE,
                                  D3DTA_TEXTURE, D3DTA_DIFFUSE);
@@ -127,73 +127,73 @@ iGUIComponent* BuildEmitter(cGUIManager* gui, int menuId, const ComponentSpec& s
 }
 
 // Creates the component of its kind and sets it up with its pictures, place and size.
-iGUIComponent* Create(cGUIManager* gui, int menuId, const ComponentSpec& spec, int id, const D3DXVECTOR2& at) {
-    cTexture* pictures[3] = {Picture(spec.pictures[0]), Picture(spec.pictures[1]), Picture(spec.pictures[2])};
-    const D3DXVECTOR2 size = SizeOf(spec, pictures[0]);
-    ComponentSpec placed = spec;
+iGUIComponent* Create(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id, const D3DXVECTOR2& at) {
+    cTexture* pictures[3] = {Picture(entry.pictures[0]), Picture(entry.pictures[1]), Picture(entry.pictures[2])};
+    const D3DXVECTOR2 size = SizeOf(entry, pictures[0]);
+    ComponentSpec placed = entry;
     placed.at = {at.x, at.y};
     const D3DXVECTOR2 position = PositionOf(placed, size);
-    switch (spec.kind) {
+    switch (entry.kind) {
     case KIND_PICTURE:
         if (cImage* image = gui->AddImage(menuId)) {
-            image->Init(spec.layer, id, pictures[0], position, size);
+            image->Init(entry.layer, id, pictures[0], position, size);
             return image;
         }
         return nullptr;
     case KIND_FRAMES:
         if (cFrameAnimation* frames = gui->AddFrameAnimation(menuId)) {
-            frames->Setup(spec.layer, id, position, size, spec.duration, false);
-            for (const Frame& frame : spec.frames) frames->AddFrame(FindTexture(frame.picture), frame.count);
-            frames->SetLooping(spec.looping);
+            frames->Setup(entry.layer, id, position, size, entry.duration, false);
+            for (const Frame& frame : entry.frames) frames->AddFrame(FindTexture(frame.picture), frame.count);
+            frames->SetLooping(entry.looping);
             return frames;
         }
         return nullptr;
     case KIND_SHEET:
         if (cSheetAnimation* sheet = gui->AddSheetAnimation(menuId)) {
-            sheet->Setup(spec.layer, id, pictures[0], spec.sheetFrames, position, size, spec.duration, false);
+            sheet->Setup(entry.layer, id, pictures[0], entry.sheetFrames, position, size, entry.duration, false);
             sheet->SetVertical(true);
-            sheet->SetLooping(spec.looping);
+            sheet->SetLooping(entry.looping);
             return sheet;
         }
         return nullptr;
     case KIND_HOTSPOT:
         if (cHotspot* hotspot = gui->AddHotspot(menuId)) {
-            hotspot->Init(spec.layer, id, position, size);
+            hotspot->Init(entry.layer, id, position, size);
             return hotspot;
         }
         return nullptr;
     case KIND_BUTTON:
         if (cButton* button = gui->AddButton(menuId)) {
-            button->Setup(spec.layer, id, pictures[0], pictures[1], pictures[2], position, size);
+            button->Setup(entry.layer, id, pictures[0], pictures[1], pictures[2], position, size);
             return button;
         }
         return nullptr;
     case KIND_CHECKBOX:
         if (cCheckbox* box = gui->AddCheckbox(menuId)) {
-            box->Setup(spec.layer, id, pictures[0], pictures[1], position, size);
-            box->SetOn(spec.on);
+            box->Setup(entry.layer, id, pictures[0], pictures[1], position, size);
+            box->SetOn(entry.on);
             return box;
         }
         return nullptr;
     case KIND_TEXT:
         if (cText* text = gui->AddText(menuId)) {
-            text->Init(spec.layer, id, cFont::FindById(spec.font), spec.format, position, size, TextOf(spec));
-            text->SetScaleOnResize(spec.scaleGlyphsOnResize);
+            text->Init(entry.layer, id, cFont::FindById(entry.font), entry.format, position, size, TextOf(entry));
+            text->SetScaleOnResize(entry.scaleGlyphsOnResize);
             return text;
         }
         return nullptr;
     case KIND_SLIDER:
         if (cSlider* slider = gui->AddSlider(menuId)) {
-            slider->Init(spec.layer, id, pictures[0], pictures[1], position, size, pictures[1]->GetSize());
-            if (spec.flipVertical) slider->GetThumb()->GetAnimator()->FlipVertical();
-            if (spec.flipHorizontal) slider->GetThumb()->GetAnimator()->FlipHorizontal();
-            slider->SetValue(spec.value);
+            slider->Init(entry.layer, id, pictures[0], pictures[1], position, size, pictures[1]->GetSize());
+            if (entry.flipVertical) slider->GetThumb()->GetAnimator()->FlipVertical();
+            if (entry.flipHorizontal) slider->GetThumb()->GetAnimator()->FlipHorizontal();
+            slider->SetValue(entry.value);
             return slider;
         }
         return nullptr;
     case KIND_PARTICLES:
     case KIND_SHAPE:
-    case KIND_PATH: return BuildEmitter(gui, menuId, spec, id);
+    case KIND_PATH: return BuildEmitter(gui, menuId, entry, id);
     }
     return nullptr;
 }
@@ -216,53 +216,53 @@ void ApplyShadow(iGUIComponent* c, eShadow shadow) {
 
 cHudMenus::cHudMenus(cUICartridge& hud) : m_hud(hud), m_state(hud.State()) {}
 
-iGUIComponent* cHudMenus::BuildComponent(int menuId, const ComponentSpec& spec, int id, int row) {
+iGUIComponent* cHudMenus::BuildComponent(int menuId, const ComponentSpec& entry, int id, int row) {
     cGUIManager* gui = cGUIManager::Instance();
     cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
     if (!menu) return nullptr;
-    const D3DXVECTOR2 at(spec.at.x, spec.at.y - spec.step * static_cast<float>(row));
-    iGUIComponent* c = Create(gui, menuId, spec, id, at);
+    const D3DXVECTOR2 at(entry.at.x, entry.at.y - entry.step * static_cast<float>(row));
+    iGUIComponent* c = Create(gui, menuId, entry, id, at);
     if (!c) return nullptr;
 
-    if (spec.invisibleFactor) c->PushAlphaFactor(0.0f);
-    if (spec.rotation != 0.0f) c->SetRotation(spec.rotation);
-    if (spec.kind != KIND_SLIDER) {
-        if (spec.flipVertical) c->GetAnimator()->FlipVertical();
-        if (spec.flipHorizontal) c->GetAnimator()->FlipHorizontal();
+    if (entry.invisibleFactor) c->PushAlphaFactor(0.0f);
+    if (entry.rotation != 0.0f) c->SetRotation(entry.rotation);
+    if (entry.kind != KIND_SLIDER) {
+        if (entry.flipVertical) c->GetAnimator()->FlipVertical();
+        if (entry.flipHorizontal) c->GetAnimator()->FlipHorizontal();
     }
-    SetRenderStates(c, spec.renderStates);
-    if (spec.alignCentreXWith != 0) {
-        if (iGUIComponent* other = menu->GetComponent(spec.alignCentreXWith))
+    SetRenderStates(c, entry.renderStates);
+    if (entry.alignCentreXWith != 0) {
+        if (iGUIComponent* other = menu->GetComponent(entry.alignCentreXWith))
             c->SetCenter(D3DXVECTOR2(other->GetCenter().x, c->GetCenter().y));
     }
 
-    ApplyColour(c, spec.colour);
-    if (spec.saveBeforeShadow) c->SaveState();
-    ApplyShadow(c, spec.shadow);
-    if (spec.click) c->SetClickEvent(spec.click);
-    if (spec.hover) c->SetHoverEvent(spec.hover);
-    if (spec.hold) c->SetHoldEvent(spec.hold);
-    if (spec.escape) c->BindKey(VK_ESCAPE, spec.escape);
-    if (spec.setTag) c->SetTag(spec.tag);
-    if (spec.hidden) c->SetVisible(false);
-    if (spec.disabled) c->SetEnabled(false);
-    if (spec.alpha != 1.0f) c->SetAlpha(spec.alpha);
-    switch (spec.hitMode) {
+    ApplyColour(c, entry.colour);
+    if (entry.saveBeforeShadow) c->SaveState();
+    ApplyShadow(c, entry.shadow);
+    if (entry.click) c->SetClickEvent(entry.click);
+    if (entry.hover) c->SetHoverEvent(entry.hover);
+    if (entry.hold) c->SetHoldEvent(entry.hold);
+    if (entry.escape) c->BindKey(VK_ESCAPE, entry.escape);
+    if (entry.setTag) c->SetTag(entry.tag);
+    if (entry.hidden) c->SetVisible(false);
+    if (entry.disabled) c->SetEnabled(false);
+    if (entry.alpha != 1.0f) c->SetAlpha(entry.alpha);
+    switch (entry.hitMode) {
     case HIT_NONE: break;
-    case HIT_FIXED: c->SetHitRect(GUIRect{spec.hit.left, spec.hit.top, spec.hit.right, spec.hit.bottom}, false); break;
-    case HIT_SCALED: c->SetHitRectScaled(D3DXVECTOR2(spec.hitScale.x, spec.hitScale.y), false); break;
-    case HIT_SCALED_RELATIVE: c->SetHitRectScaled(D3DXVECTOR2(spec.hitScale.x, spec.hitScale.y), true); break;
+    case HIT_FIXED: c->SetHitRect(GUIRect{entry.hit.left, entry.hit.top, entry.hit.right, entry.hit.bottom}, false); break;
+    case HIT_SCALED: c->SetHitRectScaled(D3DXVECTOR2(entry.hitScale.x, entry.hitScale.y), false); break;
+    case HIT_SCALED_RELATIVE: c->SetHitRectScaled(D3DXVECTOR2(entry.hitScale.x, entry.hitScale.y), true); break;
     }
-    if (spec.filter) c->SetFilter(D3DTEXF_POINT);
-    if (spec.saved) c->SaveState();
+    if (entry.filter) c->SetFilter(D3DTEXF_POINT);
+    if (entry.saved) c->SaveState();
     return c;
 }
 
 void cHudMenus::BuildTable(int menuId, std::span<const ComponentSpec> table, const AfterEach& after) {
-    for (const ComponentSpec& spec : table) {
-        for (int i = 0; i < spec.repeat; ++i) {
-            iGUIComponent* c = BuildComponent(menuId, spec, spec.id + i, i);
-            if (c && after) after(spec, c);
+    for (const ComponentSpec& entry : table) {
+        for (int i = 0; i < entry.repeat; ++i) {
+            iGUIComponent* c = BuildComponent(menuId, entry, entry.id + i, i);
+            if (c && after) after(entry, c);
         }
     }
 }
@@ -339,11 +339,11 @@ void cHudMenus::BuildPanel() {
     cGUIManager* gui = cGUIManager::Instance();
     cGUIMenu* panel = gui->AddMenu(MENU_HUD_PANEL);
     if (!panel) return;
-    BuildTable(MENU_HUD_PANEL, PanelComponents(), [&](const ComponentSpec& spec, iGUIComponent*) {
-        if (spec.id == 2222) {
+    BuildTable(MENU_HUD_PANEL, PanelComponents(), [&](const ComponentSpec& entry, iGUIComponent*) {
+        if (entry.id == 2222) {
             // Sets up the hint button now that its no-hint picture exists.
             m_hud.OnEvent(EV_OBJECTS_LEFT, nullptr, -1);
-        } else if (spec.id == 13) {
+        } else if (entry.id == 13) {
             iGUIComponent* back = panel->GetComponent(12);
             iGUIComponent* next = panel->GetComponent(13);
             if (back && next) m_state.slotPoint = (back->GetCenter() + next->GetCenter()) * 0.5f;
@@ -392,14 +392,14 @@ void cHudMenus::BuildSpotlight() {
     for (int row = 0; row < 5; ++row) {
         for (int column = 0; column < 5; ++column) {
             const bool hole = row == 2 && column == 2;
-            const ComponentSpec spec{.id = hole ? 0 : nextId++,
+            const ComponentSpec entry{.id = hole ? 0 : nextId++,
                                      .pictures = {hole ? L"data/ui/hintwindow.png" : nullptr},
                                      .colour = hole ? COLOUR_NONE : COLOUR_BLACK,
                                      .at = {static_cast<float>(column) * tile.x - 2.5f * tile.x,
                                             2.5f * tile.y - static_cast<float>(row) * tile.y},
                                      .sizeMode = SIZE_GIVEN,
                                      .size = {tile.x, tile.y}};
-            BuildComponent(MENU_HINT_SPOTLIGHT, spec, spec.id);
+            BuildComponent(MENU_HINT_SPOTLIGHT, entry, entry.id);
         }
     }
 }
@@ -411,9 +411,9 @@ void cHudMenus::BuildOverlay() {
     constexpr int kFlightSlots = 5;
     constexpr int kSlotIdStep = 100000;
     for (int k = 0; k < kFlightSlots; ++k) {
-        for (const ComponentSpec& spec : FlightSlotComponents()) {
-            const int id = spec.id == 0 ? k : spec.id + kSlotIdStep * k;
-            BuildComponent(MENU_HUD_OVERLAY, spec, id);
+        for (const ComponentSpec& entry : FlightSlotComponents()) {
+            const int id = entry.id == 0 ? k : entry.id + kSlotIdStep * k;
+            BuildComponent(MENU_HUD_OVERLAY, entry, id);
         }
     }
     BuildTable(MENU_HUD_OVERLAY, OverlayComponents());

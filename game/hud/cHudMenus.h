@@ -20,7 +20,7 @@ public:
     using AfterEach = std::function<void(const hudmenus::ComponentSpec&, iGUIComponent*)>;
     // One component from its record, under the given id; row k of a row record stands k steps lower.
     // Null when the menu does not exist.
-    static iGUIComponent* BuildComponent(int menuId, const hudmenus::ComponentSpec& spec, int id, int row = 0);
+    static iGUIComponent* BuildComponent(int menuId, const hudmenus::ComponentSpec& entry, int id, int row = 0);
     // Every record of the table in order (a record with a repeat count gives that many components).
     static void BuildTable(int menuId, std::span<const hudmenus::ComponentSpec> table, const AfterEach& after = {});
     // The frame shared by the skip confirmations, the pause menu and the options dialog; the given
