@@ -59,6 +59,6 @@ for kind in normal sanitize; do
   echo "== $kind test programs whole, shuffled (TW_SHUFFLE_SEED=$seed)"
   run_programs "$dir" "seed $seed" --gtest_shuffle --gtest_random_seed="$seed"
 done
-# The fuzz targets of every reader of outside bytes, 30 s each under the sanitizers, two at a time.
+# The fuzz targets of every reader of outside bytes, 20 s each under the sanitizers, two at a time.
 "$root/scripts/run-fuzz.sh" || status=1
 exit $status
