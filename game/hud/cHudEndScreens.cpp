@@ -84,7 +84,7 @@ void Show(iGUIComponent* piece, bool on) {
 
 }  // namespace
 
-cHudEndScreens::cHudEndScreens(cUICartridge& hud) : m_hud(hud), m_state(hud.State()) {}
+cHudEndScreens::cHudEndScreens(cUICartridge& hud) : m_state(hud.State()) {}
 
 void cHudEndScreens::RegisterHandlers(cHudDispatchTable& table) {
     for (const cBuildUpStep& step : kBuildUp) table.Add(step.eventId, [&step](void*, int v) { RunStep(step, v); });

@@ -54,6 +54,5 @@ private:
     static void Pop(iGUIComponent* piece);
     static void Swing(iGUIComponent* piece);
 
-    cUICartridge& m_hud;
     cHudState& m_state;
 };
