@@ -103,6 +103,12 @@ float cTimer::Step() {
     return (float)(seconds * (double)m_speed);
 }
 
+float cTimer::GetTimeSinceStep() const {
+    if (m_paused || g_timerTable.frequency <= 0) return 0.0f;
+    double seconds = (double)(ReadCounter() - m_last) / (double)g_timerTable.frequency;
+    return (float)(seconds * (double)m_speed);
+}
+
 LONGLONG cTimer::Update() {
     float step = Step();
     if (m_paused) {

@@ -54,6 +54,8 @@ public:
     float GetElapsed() const { return m_elapsed; }
     void SetElapsed(float elapsed) { m_elapsed = elapsed; }
     float GetFrameTime() const { return m_frameTime; }
+    // The seconds the next step would add, at the current speed, without taking it; 0 while paused.
+    float GetTimeSinceStep() const;
     int GetIndex() const { return m_index; }
 
     // Sets both counter values to now, so the next step is nearly 0.

@@ -391,12 +391,7 @@ void cFramework::OnEvent(int id, void* data, int param) {
             break;
         }
         case EV_LOAD_MAIN_MENU:
-#if TW_HAS_MAIN_MENU
             m_mainMenu.Register(CART_MAIN_MENU);
-#else
-            // The main menu is not part of this build: the loading screen stays.
-            LogErrorWithEvents(kModule, __LINE__);
-#endif
             break;
         case EV_MAIN_MENU_LOADED:
             g_eventQueue.PostEventNextUpdate(EV_LOADING_FADE_OUT, nullptr, -1);

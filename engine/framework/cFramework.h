@@ -8,16 +8,9 @@
 #include "engine/core/cSingleton.h"
 #include "engine/core/cTimer.h"
 #include "game/frontend/cLoadingCartridge.h"
+#include "game/frontend/cMainMenuCartridge.h"
 #include "game/frontend/cSplashCartridge.h"
 #include "game/play/cCustomMouseCartridge.h"
-// The main menu joins the framework's screens once its module exists; until then the step that
-// registers it finds nothing to register.
-#if __has_include("game/frontend/cMainMenuCartridge.h")
-#include "game/frontend/cMainMenuCartridge.h"
-#define TW_HAS_MAIN_MENU 1
-#else
-#define TW_HAS_MAIN_MENU 0
-#endif
 
 class cFramework : public cSingleton<cFramework, SINGLETON_FINAL> {
     friend class cSingleton<cFramework, SINGLETON_FINAL>;
@@ -64,6 +57,7 @@ public:
     cCustomMouseCartridge& GetCursor() { return m_cursor; }
     cSplashCartridge& GetSplash() { return m_splash; }
     cLoadingCartridge& GetLoading() { return m_loading; }
+    cMainMenuCartridge& GetMainMenu() { return m_mainMenu; }
     int GetFastClickCount() const { return m_fastClicks; }
     int GetSlowClickCount() const { return m_slowClicks; }
     float GetAverageClickInterval() const { return m_averageClickInterval; }
@@ -84,9 +78,7 @@ private:
 
     cCustomMouseCartridge m_cursor;
     cSplashCartridge m_splash;
-#if TW_HAS_MAIN_MENU
     cMainMenuCartridge m_mainMenu;
-#endif
     cLoadingCartridge m_loading;
     D3DCOLOR m_clearColor = 0xFF000000;
     bool m_resetRequested = false;

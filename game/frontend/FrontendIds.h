@@ -24,3 +24,17 @@ constexpr int EV_LOADING_PROGRESS = 104223;
 // Sounds and music profiles that several front-end screens play.
 constexpr int SOUND_AMBIENCE_2 = 300001;   // "ambience2": the shipyard's and the ending's ambience
 constexpr int MUSIC_PROFILE_FRONT = 104;   // the credits' and the shipyard's music profile
+
+// Events that the main menu handles for the whole game.
+constexpr int EV_GAME_FINISHED = 106333;    // value > 0: the final level is done; the ending follows
+constexpr int EV_CHAPTER_EMBLEM = 106343;   // value: the chapter index whose emblem pictures to load
+constexpr int EV_MENU_DIM_CLEARED = 106269;  // a dialog's backdrop has cleared: MENU_FADER hides
+
+// The chapter cartridges the main menu creates, by chapter index 0-5.
+constexpr int CART_CHAPTER1 = 104067;
+constexpr int CART_CHAPTER2 = 105000;
+constexpr int CART_CHAPTER3 = 106105;
+constexpr int CART_CHAPTER4 = 106300;
+constexpr int CART_CHAPTER5 = 106382;
+constexpr int CART_CHAPTER6 = 106418;
+constexpr int CHAPTER_COUNT = 6;

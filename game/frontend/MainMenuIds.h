@@ -147,3 +147,76 @@ constexpr int SOUND_BUTTON_CLICK = 500;
 constexpr int SOUND_BUTTON_OPEN = 501;
 constexpr int SOUND_KEY_FIRST = 502;  // the keys cycle through 502, 503, 504
 constexpr int SOUND_KEY_COUNT = 3;
+
+// ---- the flows' own events (posted, chained as finish events or sent to itself) ----
+// Players and the first player.
+constexpr int EV_PROFILES_REFRESH = 103016;
+constexpr int EV_PROFILES_NAME_RECHECK = 106017;
+constexpr int EV_PROFILES_CLOSED = 103061;
+constexpr int EV_PROFILE_SELECTED = 103020;
+constexpr int EV_PROFILES_CLOSED_FOR_DELETE = 106270;
+constexpr int EV_DELETE_PLAYER_ASK = 106271;
+constexpr int EV_DELETE_PLAYER_CLOSED = 106273;
+constexpr int EV_BOOK_REOPEN = 106284;
+constexpr int EV_NEW_PLAYER_OPEN = 106514;
+constexpr int EV_NEW_PLAYER_NAME_CHECK = 5220171;
+constexpr int EV_NEW_PLAYER_CLOSE = 106517;
+constexpr int EV_NEW_PLAYER_CLOSED = 106518;
+// Game type.
+constexpr int EV_GAME_TYPE_OPEN = 106282;
+constexpr int EV_GAME_TYPE_GREETING = 104303;
+constexpr int EV_GAME_TYPE_CHOSEN = 103077;
+constexpr int EV_GAME_TYPE_CLOSED = 103069;
+constexpr int EV_BOOK_TIME_FADED = 106290;
+constexpr int EV_BOOK_HIDDEN_FOR_TYPE = 106289;
+constexpr int EV_BOOK_HIDDEN = 106280;
+constexpr int EV_BOOK_HIDE = 106279;
+// The chapter book and play.
+constexpr int EV_BOOK_REFRESH = 103073;
+constexpr int EV_BOOK_TIME_REFRESH = 104219;
+constexpr int EV_BOOK_SHOWN = 104186;  // finish of the book's opening fade; nothing handles it
+constexpr int EV_BOOK_NEXT_FADED = 103075;
+constexpr int EV_BOOK_BACK_FADED = 103074;
+constexpr int EV_BOOK_PAGE_SHOW = 103081;
+constexpr int EV_PLAY_FADE_DONE = 1030833;
+constexpr int EV_START_OVER_CLOSED = 106288;
+// Back to the menu.
+constexpr int EV_RETURN_TO_MENU = 105064;
+constexpr int EV_FRONT_FADER_HIDE = 104009;
+constexpr int EV_MENU_FADE_IN_DONE = 105121;  // the front fader has cleared after Activate
+// Shipyard.
+constexpr int EV_SHIPYARD_QUIET_BACK = 105083;
+constexpr int EV_SHIPYARD_GUIDED_CLOSED = 104166;  // 1 s after a guided visit; nothing handles it
+// Ending, credits, quit.
+constexpr int EV_ENDING_START = 106331;
+constexpr int EV_ENDING_FADE_DONE = 106332;
+constexpr int EV_EXTRO_ACTIVATE = 106334;
+constexpr int EV_AFTER_ENDING_OPEN = 522021;
+constexpr int EV_AFTER_ENDING_CLOSED = 522023;
+constexpr int EV_CREDITS_FADE_DONE = 522024;
+constexpr int EV_QUIT_CONFIRMED = 103009;
+constexpr int EV_QUIT_NOW = 103010;
+constexpr int EV_QUIT_CLOSED = 106537;
+// Options.
+constexpr int EV_MAIN_OPTIONS_CLOSED = 103059;
+// The main screen's own animation.
+constexpr int EV_MENU_CLOUDS_RESTART = 104180;
+constexpr int EV_MENU_CLOUD1_WRAP = 104181;
+constexpr int EV_MENU_CLOUD2_WRAP = 104182;
+constexpr int EV_MENU_CLOUD3_WRAP = 104183;
+constexpr int EV_MENU_SUN_TURN = 104184;
+constexpr int EV_NAME_LABEL_SHOW = 700000;  // no component posts it
+// The two eye-blink loops, five steps each: set alpha 0 and wait, fade in, hold, fade out, wait.
+constexpr int EV_EYES_BLINK_FIRST = 522013;         // 522013-522017
+constexpr int EV_CLOSED_EYES_BLINK_FIRST = 5220130;  // 5220130, 5220140, ..., 5220170
+constexpr int EV_CLOSED_EYES_BLINK_STEP = 10;
+constexpr int BLINK_STEP_COUNT = 5;
+
+// ---- saved states ----
+constexpr int CHAPTER_SAVED_CARTRIDGES = 104007;  // the cartridges when a chapter starts
+constexpr int MAIN_MENU_SAVED_LAYOUT = 104008;
+
+// ---- sounds ----
+constexpr int SOUND_PAGE_TURN = 505;
+constexpr int SOUND_MENU_MUSIC = 300110;
+constexpr int MUSIC_PROFILE_MAIN_MENU = 101;

@@ -114,7 +114,6 @@ constexpr int EV_RS_DIALOG_CLOSE = 556024;
 constexpr int EV_RS_DIALOG_CLOSED = 556025;
 constexpr int EV_RS_DIALOG_BUILD = 556026;
 constexpr int EV_RS_DIALOG_DROP = 556029;
-constexpr int EV_SHIP_READY_DIM_CLEARED = 106269;  // the backdrop has cleared: the main menu hides MENU_FADER
 
 // ---- sounds ----
 constexpr int SOUND_SY_BUILDING = 514;

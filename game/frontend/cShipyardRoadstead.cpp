@@ -243,7 +243,7 @@ void cShipyardRoadstead::CloseDialog() {
     cGUIMenu* menu = Gui()->GetMenu(MENU_SHIP_READY);
     // A second Escape while the dialog shrinks changes nothing.
     if (!menu || !menu->IsEnabled()) return;
-    Fade(FaderPart(), -1.0f, 0.0f, 0.5f, EV_SHIP_READY_DIM_CLEARED);
+    Fade(FaderPart(), -1.0f, 0.0f, 0.5f, EV_MENU_DIM_CLEARED);
     menu->SetEnabled(false);
     CloseMenuAnimated(MENU_SHIP_READY, 2, EV_RS_DIALOG_CLOSED, -1);
 }

@@ -13,7 +13,7 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudDispatchTable.h"
+#include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -86,7 +86,7 @@ void Show(iGUIComponent* piece, bool on) {
 
 cHudEndScreens::cHudEndScreens(cUICartridge& hud) : m_state(hud.State()) {}
 
-void cHudEndScreens::RegisterHandlers(cHudDispatchTable& table) {
+void cHudEndScreens::RegisterHandlers(cEventDispatchTable& table) {
     for (const cBuildUpStep& step : kBuildUp) table.Add(step.eventId, [&step](void*, int v) { RunStep(step, v); });
     table.Add(EV_STAGE_COMPLETE, [this](void*, int v) { OnStageComplete(v); });
     table.Add(EV_UPDATE_BOAT, [this](void*, int) { OnUpdateBoat(); });

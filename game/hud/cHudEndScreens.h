@@ -6,7 +6,7 @@
 #include <span>
 
 class cUICartridge;
-class cHudDispatchTable;
+class cEventDispatchTable;
 struct cHudState;
 class iGUIComponent;
 
@@ -14,7 +14,7 @@ class cHudEndScreens {
 public:
     explicit cHudEndScreens(cUICartridge& hud);
     // Adds the ids this concern handles to the HUD's table.
-    void RegisterHandlers(cHudDispatchTable& table);
+    void RegisterHandlers(cEventDispatchTable& table);
 
     // One step of a screen's build-up: when its event comes, the pieces pop in, the swinging ones
     // start to sway and the next step follows after the delay (with the same value); a step that

@@ -13,7 +13,7 @@
 #include "engine/gui/cParticleEmitter.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudDispatchTable.h"
+#include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 
@@ -56,7 +56,7 @@ cHudFoundFlights::cHudFoundFlights(cUICartridge& hud) : m_hud(hud), m_state(hud.
     m_arrivalStandIn.SetVisible(false);
 }
 
-void cHudFoundFlights::RegisterHandlers(cHudDispatchTable& table) {
+void cHudFoundFlights::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_OBJECT_FOUND, [this](void* d, int v) { OnObjectFound(d, v); });
     table.Add(EV_FLIGHT_POP_BACK, [this](void* d, int) { OnPopBack(d); });
     table.Add(EV_FLIGHT_POP_AGAIN, [this](void* d, int) { OnPopAgain(d); });

@@ -7,7 +7,7 @@
 #include "platform/d3dx9.h"
 
 class cUICartridge;
-class cHudDispatchTable;
+class cEventDispatchTable;
 struct cHudState;
 class iGUIComponent;
 class cGUIAnimator;
@@ -16,7 +16,7 @@ class cHudFoundFlights {
 public:
     explicit cHudFoundFlights(cUICartridge& hud);
     // Adds the ids this concern handles to the HUD's table.
-    void RegisterHandlers(cHudDispatchTable& table);
+    void RegisterHandlers(cEventDispatchTable& table);
 
     // Seconds of the flight proper for an object starting at the point: one second plus two thirds
     // of a second per world unit of distance to the chest.

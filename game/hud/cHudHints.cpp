@@ -19,7 +19,7 @@
 #include "engine/gui/cText.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudDispatchTable.h"
+#include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/hud/hudCrossFade.h"
@@ -151,7 +151,7 @@ int GameOfBonusLayer(int layer) {
 
 cHudHints::cHudHints(cUICartridge& hud) : m_hud(hud), m_state(hud.State()) {}
 
-void cHudHints::RegisterHandlers(cHudDispatchTable& table) {
+void cHudHints::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_HINT_REQUEST, [this](void* d, int v) { OnHintRequest(d, v); });
     table.Add(EV_HINT_ROW_CLICK, [this](void* d, int v) { OnRowClick(d, v); });
     table.Add(EV_HINT_ROW_HOLD, [this](void* d, int) { OnRowHold(d); });

@@ -5,7 +5,7 @@
 #include "platform/d3dx9.h"
 
 class cUICartridge;
-class cHudDispatchTable;
+class cEventDispatchTable;
 class iGUIComponent;
 struct cHudState;
 
@@ -13,7 +13,7 @@ class cHudHints {
 public:
     explicit cHudHints(cUICartridge& hud);
     // Adds the ids this concern handles to the HUD's table.
-    void RegisterHandlers(cHudDispatchTable& table);
+    void RegisterHandlers(cEventDispatchTable& table);
 
     // For the HUD's Deactivate: the copy of the last bonus spot shows a picture of the level that
     // is leaving, so it is hidden before that picture can go.

@@ -19,7 +19,7 @@
 #include "engine/gui/cParticleEmitter.h"
 #include "engine/gui/cText.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudDispatchTable.h"
+#include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/hud/hudCrossFade.h"
@@ -124,7 +124,7 @@ float Length(const D3DXVECTOR2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 cHudInventoryBar::cHudInventoryBar(cUICartridge& hud) : m_hud(hud), m_state(hud.State()) {}
 
-void cHudInventoryBar::RegisterHandlers(cHudDispatchTable& table) {
+void cHudInventoryBar::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_PICK_UP_ITEM, [this](void* d, int) { OnPickUp(d); });
     table.Add(EV_ITEM_FLY_TO_SLOT, [this](void*, int) { OnFlyToSlot(); });
     table.Add(EV_ITEM_LANDED, [this](void*, int) { OnLanded(); });

@@ -7,7 +7,7 @@
 #include "platform/d3dx9.h"
 
 class cUICartridge;
-class cHudDispatchTable;
+class cEventDispatchTable;
 class cImage;
 class cInventoryObject;
 class iGUIComponent;
@@ -17,7 +17,7 @@ class cHudInventoryBar {
 public:
     explicit cHudInventoryBar(cUICartridge& hud);
     // Adds the ids this concern handles to the HUD's table.
-    void RegisterHandlers(cHudDispatchTable& table);
+    void RegisterHandlers(cEventDispatchTable& table);
 
     // The cursor x at or left of which a picked-up item flies straight into the slot (it was picked
     // up near the panel) instead of along the item route.

@@ -6,7 +6,7 @@
 #include "game/hud/hudMenuTables.h"
 
 class cUICartridge;
-class cHudDispatchTable;
+class cEventDispatchTable;
 class iGUIComponent;
 struct cHudState;
 

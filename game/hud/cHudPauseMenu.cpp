@@ -17,7 +17,7 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudDispatchTable.h"
+#include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cTipInfo.h"
 #include "game/hud/cUICartridge.h"
 #include "game/profiles/ProfileIds.h"
@@ -70,7 +70,7 @@ const wchar_t* Question(int chapter, int index) {
 
 cHudPauseMenu::cHudPauseMenu(cUICartridge& hud) : m_hud(hud), m_state(hud.State()) {}
 
-void cHudPauseMenu::RegisterHandlers(cHudDispatchTable& table) {
+void cHudPauseMenu::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_PAUSE_BUTTON, [this](void*, int) { OnPause(); });
     table.Add(EV_PAUSE_CONTINUE, [this](void*, int) { OnContinue(); });
     table.Add(EV_PAUSE_CLOSED, [](void*, int) { HideMenu(MENU_PAUSE); });

@@ -1,14 +1,14 @@
 #pragma once
 // The pause menu, the options dialog and the help.
 class cUICartridge;
-class cHudDispatchTable;
+class cEventDispatchTable;
 struct cHudState;
 
 class cHudPauseMenu {
 public:
     explicit cHudPauseMenu(cUICartridge& hud);
     // Adds the ids this concern handles to the HUD's table.
-    void RegisterHandlers(cHudDispatchTable& table);
+    void RegisterHandlers(cEventDispatchTable& table);
 
 private:
     void OnPause();

@@ -19,7 +19,7 @@
 #include "engine/gui/iParticleEmitter.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudDispatchTable.h"
+#include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cUICartridge.h"
 #include "game/play/CursorIds.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -167,7 +167,7 @@ cHudProtocol::cHudProtocol(cUICartridge& hud) : m_hud(hud), m_state(hud.State())
     m_warningTip.closeEvent = EV_FAST_CLICKING;
 }
 
-void cHudProtocol::RegisterHandlers(cHudDispatchTable& table) {
+void cHudProtocol::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_KEY_ESCAPE, [this](void*, int) { OnEscape(); });
     table.Add(EV_MOUSE_LEFT_UP, [this](void*, int) { OnMouseLeftUp(); });
     table.Add(EV_MOUSE_LEFT_DOWN, [this](void*, int) { OnMouseLeftDown(); });

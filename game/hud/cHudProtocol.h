@@ -5,7 +5,7 @@
 #include "game/hud/cTipInfo.h"
 
 class cUICartridge;
-class cHudDispatchTable;
+class cEventDispatchTable;
 class iGUIComponent;
 struct cHudState;
 
@@ -13,7 +13,7 @@ class cHudProtocol {
 public:
     explicit cHudProtocol(cUICartridge& hud);
     // Adds the ids this concern handles to the HUD's table.
-    void RegisterHandlers(cHudDispatchTable& table);
+    void RegisterHandlers(cEventDispatchTable& table);
 
     // Component id of the menu; null (reported) when either is missing.
     static iGUIComponent* Component(int menuId, int id);

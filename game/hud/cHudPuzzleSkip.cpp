@@ -20,7 +20,7 @@
 #include "engine/gui/cText.h"
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudDispatchTable.h"
+#include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -91,7 +91,7 @@ void SwapPictures(iGUIComponent* from, iGUIComponent* to) {
 
 cHudPuzzleSkip::cHudPuzzleSkip(cUICartridge& hud) : m_hud(hud), m_state(hud.State()) {}
 
-void cHudPuzzleSkip::RegisterHandlers(cHudDispatchTable& table) {
+void cHudPuzzleSkip::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_SKIP_BUTTON_REFRESH, [this](void*, int v) { OnButtonRefresh(v); });
     table.Add(EV_SKIP_CLICKED, [this](void*, int) { OnOpen(); });
     table.Add(EV_SKIP_NO, [this](void*, int) { OnNo(); });

@@ -5,7 +5,7 @@
 #include "game/hud/cTipInfo.h"
 
 class cUICartridge;
-class cHudDispatchTable;
+class cEventDispatchTable;
 class cPlayerProfile;
 struct cHudState;
 
@@ -18,7 +18,7 @@ public:
 
     explicit cHudPuzzleSkip(cUICartridge& hud);
     // Adds the ids this concern handles to the HUD's table.
-    void RegisterHandlers(cHudDispatchTable& table);
+    void RegisterHandlers(cEventDispatchTable& table);
 
     // The puzzle the level last named in a refresh: the dialogs test the skip for this game.
     int RefreshedGame() const { return m_refreshedGame; }

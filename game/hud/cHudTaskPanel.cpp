@@ -12,7 +12,7 @@
 #include "engine/gui/cSheetAnimation.h"
 #include "engine/gui/cText.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudDispatchTable.h"
+#include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/hud/hudCrossFade.h"
@@ -89,7 +89,7 @@ float RowDelay(const cTaskRequest& r, int row) { return (float)(row + 1) * r.row
 
 cHudTaskPanel::cHudTaskPanel(cUICartridge& hud) : m_hud(hud), m_state(hud.State()) {}
 
-void cHudTaskPanel::RegisterHandlers(cHudDispatchTable& table) {
+void cHudTaskPanel::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_TASK_TEXT, [this](void* d, int) { OnTaskText(static_cast<const cTaskRequest*>(d)); });
     table.Add(EV_TASK_COUNTER, [this](void* d, int) { OnCounter(static_cast<const cTaskRequest*>(d)); });
     table.Add(EV_TASK_PANEL_CLEAR, [this](void*, int) { OnClear(); });

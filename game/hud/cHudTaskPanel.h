@@ -4,7 +4,7 @@
 // manager it names, only inside the handler, and keeps a copy of the last list request without the
 // manager.
 class cUICartridge;
-class cHudDispatchTable;
+class cEventDispatchTable;
 class cHiddenObject;
 class cHiddenObjectManager;
 class cTaskRequest;
@@ -17,7 +17,7 @@ public:
 
     explicit cHudTaskPanel(cUICartridge& hud);
     // Adds the ids this concern handles to the HUD's table.
-    void RegisterHandlers(cHudDispatchTable& table);
+    void RegisterHandlers(cEventDispatchTable& table);
 
     // Found: neither the object nor any piece of its multi-part entry is still to find.
     static bool IsFound(const cHiddenObjectManager& manager, const cHiddenObject& object);

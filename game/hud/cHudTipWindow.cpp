@@ -18,7 +18,7 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudDispatchTable.h"
+#include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/hud/hudLayout.h"
@@ -184,7 +184,7 @@ void PlacePageButton(iGUIComponent* button, const D3DXVECTOR2& point, TipPixelOf
 
 cHudTipWindow::cHudTipWindow(cUICartridge& hud) : m_hud(hud), m_state(hud.State()) {}
 
-void cHudTipWindow::RegisterHandlers(cHudDispatchTable& table) {
+void cHudTipWindow::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_SHOW_TIP, [this](void* d, int) { ShowTip(static_cast<cTipInfo*>(d)); });
     table.Add(EV_TIP_CLOSE, [this](void*, int) { OnClose(); });
     table.Add(EV_TIP_BACKDROP_FADED, [](void*, int) { cGUIManager::Instance()->HideMenu(MENU_TIP_BACKDROP); });

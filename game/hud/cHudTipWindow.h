@@ -6,14 +6,14 @@
 #include "game/hud/cTipInfo.h"
 
 class cUICartridge;
-class cHudDispatchTable;
+class cEventDispatchTable;
 struct cHudState;
 
 class cHudTipWindow {
 public:
     explicit cHudTipWindow(cUICartridge& hud);
     // Adds the ids this concern handles to the HUD's table.
-    void RegisterHandlers(cHudDispatchTable& table);
+    void RegisterHandlers(cEventDispatchTable& table);
 
     // Lays the tip window out from the description and opens it over its backdrop, pausing the
     // level clock. Refused while the chapter's time has run out; a null description shows "ERR".

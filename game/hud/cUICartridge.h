@@ -5,7 +5,7 @@
 // Scenes never call it: everything goes through events, handled through one dispatch table that the
 // concerns below fill. "Sends itself" is a direct OnEvent call, never the queue.
 #include "engine/framework/iCartridge.h"
-#include "game/hud/cHudDispatchTable.h"
+#include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cHudEndScreens.h"
 #include "game/hud/cHudFoundFlights.h"
 #include "game/hud/cHudHints.h"
@@ -34,7 +34,7 @@ public:
     void OnEvent(int id, void* data, int value) override;
 
     cHudState& State() { return m_state; }
-    const cHudDispatchTable& Dispatch() const { return m_dispatch; }
+    const cEventDispatchTable& Dispatch() const { return m_dispatch; }
 
     // The concerns, for the direct calls one makes into another.
     cHudMenus& Menus() { return m_menus; }
@@ -80,7 +80,7 @@ private:
     cHudState m_state;
     // The data of the flight notice: it must outlive the post.
     D3DXVECTOR2 m_flightNoticePoint{0.0f, 0.0f};
-    cHudDispatchTable m_dispatch;
+    cEventDispatchTable m_dispatch;
     cHudMenus m_menus;
     cHudProtocol m_protocol;
     cHudPauseMenu m_pauseMenu;

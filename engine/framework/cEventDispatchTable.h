@@ -1,10 +1,10 @@
 #pragma once
-// The HUD's one table from event id to handler. Each concern of the HUD adds the ids it handles;
-// an id added twice is reported and the first handler kept, so every id has exactly one owner.
+// One table from event id to handler, for a cartridge whose concerns each handle their own ids.
+// An id added twice is reported and the first handler kept, so every id has exactly one owner.
 #include <functional>
 #include <unordered_map>
 
-class cHudDispatchTable {
+class cEventDispatchTable {
 public:
     using Handler = std::function<void(void* data, int value)>;
 

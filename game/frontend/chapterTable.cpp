@@ -1,0 +1,13 @@
+#include "game/frontend/chapterTable.h"
+
+std::array<ChapterEntry, CHAPTER_COUNT>& ChapterTable() {
+    static std::array<ChapterEntry, CHAPTER_COUNT> table = {{
+        {CART_CHAPTER1, 3713, nullptr},
+        {CART_CHAPTER2, 3731, nullptr},
+        {CART_CHAPTER3, 3748, nullptr},
+        {CART_CHAPTER4, 3765, nullptr},
+        {CART_CHAPTER5, 3782, nullptr},
+        {CART_CHAPTER6, 3799, nullptr},
+    }};
+    return table;
+}
