@@ -60,6 +60,10 @@ void cCartridgeManager::RestoreState(int key) {
     m_snapshots.RemoveFirstIf([snapshot](const Snapshot& s) { return &s == snapshot; });
 }
 
+void cCartridgeManager::DiscardState(int key) {
+    m_snapshots.RemoveIf([key](const Snapshot& s) { return s.key == key; });
+}
+
 void cCartridgeManager::AddCartridge(iCartridge* cartridge) {
     if (!cartridge || m_cartridges.Contains(cartridge)) return;
     m_cartridges.PushBack(cartridge);

@@ -39,6 +39,8 @@ public:
 
     void SaveState(int key);
     void RestoreState(int key);
+    // Drops every snapshot with the key, so that a later restore does not take a stale one.
+    void DiscardState(int key);
 
     void AddCartridge(iCartridge* cartridge);
     void RemoveCartridge(iCartridge* cartridge);

@@ -161,6 +161,22 @@ TEST_F(Cartridge, SnapshotsRestoreFlagsOldestFirst) {
     EXPECT_TRUE(b.IsActive());
 }
 
+TEST_F(Cartridge, DiscardDropsEverySnapshotOfTheKeyAndNoOther) {
+    cScriptCartridge a("A");
+    a.Register(1);
+    a.SetActive(true);
+    g_cartridgeManager.SaveState(5);  // A on: stale by the time of the restore
+    g_cartridgeManager.SaveState(5);
+    g_cartridgeManager.SaveState(6);
+    g_cartridgeManager.DiscardState(5);
+    EXPECT_EQ(g_cartridgeManager.GetSnapshotCount(), 1u);
+    a.SetActive(false);
+    g_cartridgeManager.RestoreState(5);
+    EXPECT_FALSE(a.IsActive());
+    g_cartridgeManager.RestoreState(6);
+    EXPECT_TRUE(a.IsActive());
+}
+
 TEST_F(Cartridge, RestoreSkipsGoneIdsAndLeavesNewcomers) {
     auto a = std::make_unique<cScriptCartridge>("A");
     cScriptCartridge b("B");
