@@ -28,6 +28,10 @@ public:
     bool HasPAK(const wchar_t* path) const;
     cPAKFile* FindPAK(const wchar_t* path) const;
     int GetCount() const { return (int)m_archives.size(); }
+    // The archive added index-th (from 0), or null.
+    const cPAKFile* GetAt(int index) const {
+        return index >= 0 && index < GetCount() ? m_archives[(size_t)index].get() : nullptr;
+    }
     // Closes and forgets every archive; none is current.
     void Clear();
 

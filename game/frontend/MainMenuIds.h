@@ -219,4 +219,9 @@ constexpr int MAIN_MENU_SAVED_LAYOUT = 104008;
 // ---- sounds ----
 constexpr int SOUND_PAGE_TURN = 505;
 constexpr int SOUND_MENU_MUSIC = 300110;
+constexpr int SOUND_MENU_AMBIENCE = 300000;  // "ambience1": the menu music's second and third track
 constexpr int MUSIC_PROFILE_MAIN_MENU = 101;
+
+// ---- input ----
+// While the main screen fades in, clicks reach only components with this tag (none has it).
+constexpr int TAG_MENU_FADING_IN = 100000;

@@ -20,6 +20,7 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/ExtroIds.h"
 #include "game/frontend/FrontendIds.h"
+#include "game/frontend/cBlinkLoop.h"
 #include "game/frontend/showScreenParts.h"
 #include "game/play/CursorIds.h"
 #include "game/profiles/ProfileIds.h"
@@ -165,6 +166,17 @@ struct CloudSpec {
 const CloudSpec kClouds[] = {{EXTRO_CLOUD_A, EV_EXTRO_CLOUD_A_BACK, 0.02f},
                              {EXTRO_CLOUD_B, EV_EXTRO_CLOUD_B_BACK, 0.012f},
                              {EXTRO_CLOUD_C, EV_EXTRO_CLOUD_C_BACK, 0.015f}};
+
+const cBlinkLoop kDogBlink = {MENU_EXTRO_SCENE,
+                              EXTRO_DOG_EYES,
+                              {EV_EXTRO_BLINK_CLOSED, EV_EXTRO_BLINK_OPEN, EV_EXTRO_BLINK_OPENED, EV_EXTRO_BLINK_CLOSE,
+                               EV_EXTRO_BLINK_DONE},
+                              cExtroCartridge::BLINK_SHUT_MIN,
+                              cExtroCartridge::BLINK_SHUT_MAX,
+                              cExtroCartridge::BLINK_FADE,
+                              cExtroCartridge::BLINK_STEP,
+                              cExtroCartridge::BLINK_OPEN_HOLD,
+                              cExtroCartridge::BLINK_PAUSE};
 
 iGUIComponent* Scene(int id) { return ShowComponent(MENU_EXTRO_SCENE, id); }
 iGUIComponent* Slide(int id) { return ShowComponent(MENU_EXTRO_SLIDES, id); }
@@ -502,20 +514,11 @@ void cExtroCartridge::OnEvent(int id, void*, int param) {
                 rays->GetAnimator()->RotateBy(SUN_TURN, SUN_TURN_SECONDS, EV_EXTRO_SUN_TURN, 0);
             break;
         case EV_EXTRO_BLINK_CLOSED:
-            if (iGUIComponent* eyes = Scene(EXTRO_DOG_EYES)) eyes->SetAlpha(0.0f);
-            g_eventQueue.PostEvent(EV_EXTRO_BLINK_OPEN, nullptr, -1, RandomFloat(BLINK_SHUT_MIN, BLINK_SHUT_MAX));
-            break;
         case EV_EXTRO_BLINK_OPEN:
-            FadeShowComponent(Scene(EXTRO_DOG_EYES), 0.0f, 1.0f, BLINK_FADE, EV_EXTRO_BLINK_OPENED, 0, BLINK_STEP);
-            break;
         case EV_EXTRO_BLINK_OPENED:
-            g_eventQueue.PostEvent(EV_EXTRO_BLINK_CLOSE, nullptr, -1, BLINK_OPEN_HOLD);
-            break;
         case EV_EXTRO_BLINK_CLOSE:
-            FadeShowComponent(Scene(EXTRO_DOG_EYES), -1.0f, 0.0f, BLINK_FADE, EV_EXTRO_BLINK_DONE, 0, BLINK_STEP);
-            break;
         case EV_EXTRO_BLINK_DONE:
-            g_eventQueue.PostEvent(EV_EXTRO_BLINK_CLOSED, nullptr, -1, BLINK_PAUSE);
+            kDogBlink.Step(id);
             break;
 
         // ---- the focus pause ----

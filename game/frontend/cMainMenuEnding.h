@@ -11,6 +11,11 @@ public:
     void RegisterHandlers(cEventDispatchTable& table);
 
 private:
+    void OnGameFinished(int value);
+    void OnAfterEndingOpen();
+    void OnAfterEndingClosed();
+    void OnCreditsFadeDone();
+
     cMainMenuCartridge& m_menu;
     cMainMenuState& m_state;
 };

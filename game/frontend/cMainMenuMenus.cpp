@@ -11,8 +11,8 @@
 #include "engine/gui/cText.h"
 #include "game/frontend/MainMenuIds.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudMenus.h"
 #include "game/hud/hudLayout.h"
+#include "game/play/cMenuBuilder.h"
 #include "platform/win32.h"
 
 using namespace mainmenus;
@@ -25,11 +25,6 @@ constexpr int NAME_BOX_TEXT_FORMAT = 288;
 constexpr float NAME_BOX_TEXT_WIDTH = 0.67f;
 constexpr float NAME_BOX_TEXT_HEIGHT = 0.2f;
 
-void ApplyColour(iGUIComponent* c, const hudmenus::Colour255& rgb) {
-    if (rgb.fraction) c->SetColor(rgb.red, rgb.green, rgb.blue);
-    else c->SetColor255(static_cast<int>(rgb.red), static_cast<int>(rgb.green), static_cast<int>(rgb.blue));
-}
-
 // The player-name box: typing in the record's colour, at most NAME_WIDTH_LIMIT_PIXELS wide, snapped to whole pixels.
 iGUIComponent* BuildNameBox(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id) {
     cEditbox* box = gui->AddEditbox(menuId);
@@ -39,7 +34,7 @@ iGUIComponent* BuildNameBox(cGUIManager* gui, int menuId, const ComponentSpec& e
               D3DXVECTOR2(NAME_BOX_TEXT_WIDTH, NAME_BOX_TEXT_HEIGHT), cFont::FindById(entry.font), entry.format, L"");
     // Only the typing takes the colour: the box's own colour would tint its picture too.
     cText* text = box->GetTextPart();
-    ApplyColour(text, hudmenus::TextColour(entry.colour));
+    cMenuBuilder::ApplyColour(text, menutables::TextColour(entry.colour));
     text->SetFormat(NAME_BOX_TEXT_FORMAT);
     text->SetPixelSnap(true);
     box->SetMaxTextWidth(NAME_WIDTH_LIMIT_PIXELS);
@@ -56,17 +51,12 @@ iGUIComponent* cMainMenuMenus::BuildComponent(int menuId, const Component& compo
         if (!gui || !gui->GetMenu(menuId)) return nullptr;
         c = BuildNameBox(gui, menuId, entry, id);
     } else {
-        c = cHudMenus::BuildComponent(menuId, entry, id, row);
+        c = cMenuBuilder::BuildComponent(menuId, entry, id, row);
     }
     if (!c) return nullptr;
 
-    if (component.colour) ApplyColour(c, *component.colour);
-    if (component.shadow) {
-        if (cText* text = iGUIComponent::AsText(c)) {
-            const hudmenus::ShadowSpec& s = *component.shadow;
-            text->SetShadow(s.alphaFactor, s.offset, s.colour, s.scale);
-        }
-    }
+    if (component.colour) cMenuBuilder::ApplyColour(c, *component.colour);
+    if (component.shadow) cMenuBuilder::ApplyShadow(c, *component.shadow);
     if (component.enter) c->BindKey(VK_RETURN, component.enter);
     if (component.additive)
         c->SetRenderStates(D3DTADDRESS_CLAMP, D3DBLEND_ONE, D3DBLEND_ONE, D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_DIFFUSE);

@@ -24,6 +24,18 @@ public:
     static void RestartBlinks();
 
 private:
+    static void OpenSoundGate();
+    // The clouds back where the menu was built, drifting right again.
+    static void RestartClouds();
+    // The cloud just left of the screen, drifting right again.
+    static void WrapCloud(int id);
+    static void TurnSun();
+    static void ShowNameLabel();
+    static void UpdateNameLabelFade();
+    static void ReleaseDragOffLeft();
+    // The figure and what stands on it rock gently with the sway clock.
+    void Sway();
+
     cMainMenuCartridge& m_menu;
     cMainMenuState& m_state;
 };

@@ -23,18 +23,19 @@
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/ShipyardIds.h"
+#include "game/frontend/cBlinkLoop.h"
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudMenus.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cTipInfo.h"
 #include "game/hud/hudCrossFade.h"
+#include "game/play/cMenuBuilder.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
 
 using namespace shipyard;
-using ComponentRow = hudmenus::ComponentSpec;
+using ComponentRow = menutables::ComponentSpec;
 
 namespace {
 
@@ -116,7 +117,7 @@ void BobArrow(iGUIComponent* arrow, const D3DXVECTOR2& offset) {
     arrow->GetAnimator()->MoveFromTo(centre, centre + offset, kLongSwing, -1, EASE_SINE_FAST, true, 0.03f);
 }
 
-cParticleEmitter* BuildEmitter(int menuId, int id, const hudmenus::EmitterSpec& e) {
+cParticleEmitter* BuildEmitter(int menuId, int id, const menutables::EmitterSpec& e) {
     auto* emitter = static_cast<cParticleEmitter*>(Gui()->AddComponent(menuId, cParticleEmitter::Create));
     if (!emitter) return nullptr;
     emitter->Setup(0, id, e.spawnArea, e.origin, FindTexture(e.texture), e.life, e.startSize, e.endSize,
@@ -149,17 +150,17 @@ void cShipyardCartridge::Load() {
 
 void cShipyardCartridge::BuildCard() {
     if (!Gui()->AddMenu(MENU_NEXT_CHAPTER_CARD)) return;
-    cHudMenus::BuildTable(MENU_NEXT_CHAPTER_CARD, CardComponents());
+    cMenuBuilder::BuildTable(MENU_NEXT_CHAPTER_CARD, CardComponents());
     BuildEmitter(MENU_NEXT_CHAPTER_CARD, CARD_SPARKLE, CardSparkle());
     if (cGUIMenu* card = Gui()->GetMenu(MENU_NEXT_CHAPTER_CARD)) card->SaveAllStates();
 }
 
 void cShipyardCartridge::BuildShipyard() {
     if (!Gui()->AddMenu(MENU_SHIPYARD)) return;
-    cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardBackground(), [](const ComponentRow& entry, iGUIComponent* c) {
+    cMenuBuilder::BuildTable(MENU_SHIPYARD, ShipyardBackground(), [](const ComponentRow& entry, iGUIComponent* c) {
         if (entry.id >= 0 && entry.id < 4) PlaceBackgroundTile4(c, entry.id);
     });
-    cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardIndicators(), [](const ComponentRow& entry, iGUIComponent* c) {
+    cMenuBuilder::BuildTable(MENU_SHIPYARD, ShipyardIndicators(), [](const ComponentRow& entry, iGUIComponent* c) {
         if (entry.id != SY_COUNTER && entry.id != SY_COUNTER_OUT) return;
         if (cText* text = iGUIComponent::AsText(c))
             text->SetShadow(kCounterShadow.alphaFactor, kCounterShadow.offset, kCounterShadow.colour,
@@ -170,23 +171,23 @@ void cShipyardCartridge::BuildShipyard() {
                            static_cast<int>(kOutgoingCounterColour.blue));
     });
     for (int k = 0; k < SY_MARK_COUNT; ++k) {
-        cHudMenus::BuildComponent(MENU_SHIPYARD, ShipyardMark(k, false), SY_MARK_FIRST + k);
-        cHudMenus::BuildComponent(MENU_SHIPYARD, ShipyardMark(k, true), SY_MARK_COPY_FIRST + k);
+        cMenuBuilder::BuildComponent(MENU_SHIPYARD, ShipyardMark(k, false), SY_MARK_FIRST + k);
+        cMenuBuilder::BuildComponent(MENU_SHIPYARD, ShipyardMark(k, true), SY_MARK_COPY_FIRST + k);
     }
     // Each wave keeps a grey of its own in its saved state.
     for (int id = SY_WAVE_FIRST; id < SY_WAVE_FIRST + SY_WAVE_COUNT; ++id) {
-        iGUIComponent* wave = cHudMenus::BuildComponent(MENU_SHIPYARD, ShipyardWave(id), id);
+        iGUIComponent* wave = cMenuBuilder::BuildComponent(MENU_SHIPYARD, ShipyardWave(id), id);
         if (!wave) continue;
         const float grey = 0.95f + static_cast<float>(rand() % 32767) * 0.05f / 32767.0f;
         wave->SetColor(grey, grey, grey);
         wave->SaveState();
     }
-    cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardButtonsAndPiles());
+    cMenuBuilder::BuildTable(MENU_SHIPYARD, ShipyardButtonsAndPiles());
     BuildEmitter(MENU_SHIPYARD, SY_SPARKLE, UpdateSparkle());
-    cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardUpdate());
+    cMenuBuilder::BuildTable(MENU_SHIPYARD, ShipyardUpdate());
     SlantMotes(BuildEmitter(MENU_SHIPYARD, SY_MOTES, SkyMotes()));
     BuildStagePictures();
-    cHudMenus::BuildTable(MENU_SHIPYARD, ShipyardForeground(), [](const ComponentRow& entry, iGUIComponent* c) {
+    cMenuBuilder::BuildTable(MENU_SHIPYARD, ShipyardForeground(), [](const ComponentRow& entry, iGUIComponent* c) {
         if (entry.id == SY_TITLE_PLATE) c->SetPosition(D3DXVECTOR2(-c->GetSize().x / 2.0f, entry.at.y));
     });
 }
@@ -198,10 +199,10 @@ void cShipyardCartridge::BuildStagePictures() {
             const StagePicture& picture = stages[s].pictures[k];
             if (picture.id < 0) continue;
             const ComponentRow part{.pictures = {picture.path}, .filter = true, .at = picture.at};
-            iGUIComponent* shown = cHudMenus::BuildComponent(MENU_SHIPYARD, part, picture.id);
-            const ComponentRow glow{.pictures = {picture.path}, .renderStates = hudmenus::RENDER_ADDITIVE,
+            iGUIComponent* shown = cMenuBuilder::BuildComponent(MENU_SHIPYARD, part, picture.id);
+            const ComponentRow glow{.pictures = {picture.path}, .renderStates = menutables::RENDER_ADDITIVE,
                                                .at = picture.at};
-            iGUIComponent* copy = cHudMenus::BuildComponent(MENU_SHIPYARD, glow, picture.id + SY_GLOW_OFFSET);
+            iGUIComponent* copy = cMenuBuilder::BuildComponent(MENU_SHIPYARD, glow, picture.id + SY_GLOW_OFFSET);
             for (iGUIComponent* c : {shown, copy}) {
                 if (!c) continue;
                 c->SetVisible(false);
@@ -377,7 +378,7 @@ void cShipyardCartridge::SwingPalms() {
 
 // The four loose objects on four different points of the eight.
 void cShipyardCartridge::PlaceLooseObjects() {
-    const std::span<const hudmenus::Point> points = MiscPositions();
+    const std::span<const menutables::Point> points = MiscPositions();
     const int count = static_cast<int>(points.size());
     int taken[SY_MISC_COUNT] = {-1, -1, -1, -1};
     for (int i = 0; i < SY_MISC_COUNT; ++i) {
@@ -576,18 +577,17 @@ void cShipyardCartridge::StartBlink() {
 }
 
 void cShipyardCartridge::OnBlink(int id) {
-    iGUIComponent* eyes = CardPart(CARD_DOG_EYES);
-    switch (id) {
-    case EV_SY_BLINK_CLOSED:
-        SetAlpha(eyes, 0.0f);
-        g_eventQueue.PostEvent(EV_SY_BLINK_OPEN, nullptr, -1, RandomFloat(0.7f, 1.7f));
-        break;
-    case EV_SY_BLINK_OPEN: Fade(eyes, 0.0f, 1.0f, 0.13f, EV_SY_BLINK_OPENED, 0, 0.06f); break;
-    case EV_SY_BLINK_OPENED: g_eventQueue.PostEvent(EV_SY_BLINK_CLOSE, nullptr, -1, 0.07f); break;
-    case EV_SY_BLINK_CLOSE: Fade(eyes, -1.0f, 0.0f, 0.13f, EV_SY_BLINK_CLOSING_DONE, 0, 0.06f); break;
-    case EV_SY_BLINK_CLOSING_DONE: g_eventQueue.PostEvent(EV_SY_BLINK_CLOSED, nullptr, -1, 0.1f); break;
-    default: break;
-    }
+    static constexpr cBlinkLoop kCardBlink = {
+        MENU_NEXT_CHAPTER_CARD,
+        CARD_DOG_EYES,
+        {EV_SY_BLINK_CLOSED, EV_SY_BLINK_OPEN, EV_SY_BLINK_OPENED, EV_SY_BLINK_CLOSE, EV_SY_BLINK_CLOSING_DONE},
+        0.7f,
+        1.7f,
+        0.13f,
+        0.06f,
+        0.07f,
+        0.1f};
+    kCardBlink.Step(id);
 }
 
 void cShipyardCartridge::OnNextChapter() {

@@ -18,12 +18,12 @@
 #include "game/frontend/cShipyardCartridge.h"
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudMenus.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/hudLayout.h"
+#include "game/play/cMenuBuilder.h"
 
 using namespace shipyard;
-using ComponentRow = hudmenus::ComponentSpec;
+using ComponentRow = menutables::ComponentSpec;
 
 namespace {
 
@@ -59,7 +59,7 @@ void Setup(cParticleEmitter* emitter, const RoadsteadEmitter& e) {
 cParticleEmitter* BuildEmitter(const RoadsteadEmitter& e) {
     auto* emitter = static_cast<cParticleEmitter*>(Gui()->AddComponent(MENU_ROADSTEAD, cParticleEmitter::Create));
     if (!emitter) return nullptr;
-    const hudmenus::EmitterSpec& s = e.entry;
+    const menutables::EmitterSpec& s = e.entry;
     emitter->Setup(0, e.id, s.spawnArea, s.origin, FindTexture(s.texture), s.life, s.startSize, s.endSize,
                    s.lowestVelocity, s.highestVelocity, s.fades, s.burstInterval, s.rate, s.burstSize, 0, s.red, s.blue,
                    s.green, s.limit);
@@ -70,7 +70,7 @@ cParticleEmitter* BuildEmitter(const RoadsteadEmitter& e) {
 void BuildOutline() {
     auto* shape = static_cast<cShapeEmitter*>(Gui()->AddComponent(MENU_ROADSTEAD, cShapeEmitter::Create));
     if (!shape) return;
-    const hudmenus::EmitterSpec& s = RoadsteadOutlineSparkle();
+    const menutables::EmitterSpec& s = RoadsteadOutlineSparkle();
     shape->Setup(RS_OUTLINE_LAYER, RS_OUTLINE, FindTexture(s.texture), s.life, s.startSize, s.endSize, s.lowestVelocity,
                  s.highestVelocity, s.fades, s.burstInterval, s.rate, s.burstSize, 0, s.red, s.blue, s.green, s.limit);
     // A missing shape file leaves the emitter without points; the scene goes on.
@@ -148,20 +148,20 @@ void cShipyardRoadstead::Build() {
     // In the last chapter it is built on every visit.
     if (gui->GetMenu(MENU_ROADSTEAD)) gui->DeleteMenu(MENU_ROADSTEAD);
     if (!gui->AddMenu(MENU_ROADSTEAD)) return;
-    cHudMenus::BuildTable(MENU_ROADSTEAD, RoadsteadBackground(),
+    cMenuBuilder::BuildTable(MENU_ROADSTEAD, RoadsteadBackground(),
                           [](const ComponentRow& entry, iGUIComponent* c) { PlaceBackgroundTile4(c, entry.id); });
     for (int id = SY_WAVE_FIRST; id < SY_WAVE_FIRST + SY_WAVE_COUNT; ++id) {
-        iGUIComponent* wave = cHudMenus::BuildComponent(MENU_ROADSTEAD, ShipyardWave(id), id);
+        iGUIComponent* wave = cMenuBuilder::BuildComponent(MENU_ROADSTEAD, ShipyardWave(id), id);
         if (!wave) continue;
         const float grey = 0.95f + static_cast<float>(rand() % 32767) * 0.05f / 32767.0f;
         wave->SetColor(grey, grey, grey);
         wave->SaveState();
     }
     for (const RoadsteadEmitter& e : RoadsteadSeaEmitters()) BuildEmitter(e);
-    cHudMenus::BuildTable(MENU_ROADSTEAD, RoadsteadShip());
+    cMenuBuilder::BuildTable(MENU_ROADSTEAD, RoadsteadShip());
     BuildEmitter(RoadsteadShipEmitter());
     BuildOutline();
-    cHudMenus::BuildTable(MENU_ROADSTEAD, RoadsteadForeground(), [](const ComponentRow& entry, iGUIComponent* c) {
+    cMenuBuilder::BuildTable(MENU_ROADSTEAD, RoadsteadForeground(), [](const ComponentRow& entry, iGUIComponent* c) {
         if (entry.id == SY_TITLE_PLATE) c->SetPosition(D3DXVECTOR2(-c->GetSize().x / 2.0f, entry.at.y));
     });
 }
@@ -206,7 +206,7 @@ void cShipyardRoadstead::BuildDialog() {
     cGUIManager* gui = Gui();
     if (gui->GetMenu(MENU_SHIP_READY)) gui->DeleteMenu(MENU_SHIP_READY);
     if (!gui->AddMenu(MENU_SHIP_READY)) return;
-    cHudMenus::BuildTable(MENU_SHIP_READY, ShipReadyComponents(), [](const ComponentRow& entry, iGUIComponent* c) {
+    cMenuBuilder::BuildTable(MENU_SHIP_READY, ShipReadyComponents(), [](const ComponentRow& entry, iGUIComponent* c) {
         if (entry.id == SHIP_READY_SHEET) FitSpriteHeight(c, PixelsToWorldSize(0, kShipReadySheetPixels).y);
     });
     if (cGUIMenu* menu = gui->GetMenu(MENU_SHIP_READY)) menu->SaveAllStates();

@@ -8,7 +8,7 @@
 
 namespace mainmenus {
 
-using namespace hudmenus;
+using namespace menutables;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The main menu's screens and dialogs as data: one record per component, on the record the HUD's
-// menus use (kind, pictures, text, font, events, state, placement, hit rectangle), plus what only
+// The main menu's screens and dialogs as data: one record per component, on the shared menu record
+// (kind, pictures, text, font, events, state, placement, hit rectangle), plus what only
 // the front end has: its own text shadows and colours, the player-name edit boxes, the additive
 // sunshine, mirrored slider tracks, the drifting clouds and the askew page of the book.
 // cMainMenuMenus walks these tables with one builder. Places that depend on the screen (its
@@ -8,20 +8,20 @@
 // asked for after the pictures are loaded and the device exists.
 #include <vector>
 
-#include "game/hud/hudMenuTables.h"
+#include "game/play/menuTables.h"
 
 namespace mainmenus {
 
-using hudmenus::ComponentSpec;
-using hudmenus::Point;
+using menutables::ComponentSpec;
+using menutables::Point;
 
 // The widest name, in pixels, that the player-name edit boxes take.
 constexpr int NAME_WIDTH_LIMIT_PIXELS = 155;
 
 struct Component {
     ComponentSpec entry;
-    const hudmenus::ShadowSpec* shadow = nullptr;  // set: this shadow rather than entry.shadow
-    const hudmenus::Colour255* colour = nullptr;   // set: this colour rather than entry.colour
+    const menutables::ShadowSpec* shadow = nullptr;  // set: this shadow rather than entry.shadow
+    const menutables::Colour255* colour = nullptr;   // set: this colour rather than entry.colour
     int enter = 0;  // event bound to the Enter key
     // A player-name edit box: entry gives its id, background picture, font, format, typing colour
     // and top-left corner.

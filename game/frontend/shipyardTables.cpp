@@ -2,7 +2,7 @@
 
 #include "game/frontend/ShipyardIds.h"
 
-using namespace hudmenus;
+using namespace menutables;
 
 namespace shipyard {
 

@@ -1,11 +1,11 @@
 #pragma once
-// The shipyard's data: the boat's stage table, the component tables of its two menus (in the HUD's
-// record format, built by the same builder), its particle emitters, the places of the loose objects
+// The shipyard's data: the boat's stage table, the component tables of its two menus (on the shared
+// menu record, built by cMenuBuilder), its particle emitters, the places of the loose objects
 // and the three sea bands its waves drift in.
 #include <array>
 #include <span>
 
-#include "game/hud/hudMenuTables.h"
+#include "game/play/menuTables.h"
 
 namespace shipyard {
 
@@ -16,7 +16,7 @@ constexpr int NO_LIMIT = 100;           // a picture that never gives way to lat
 struct StagePicture {
     int id = -1;                        // component id in MENU_SHIPYARD; the glow copy is id + 100
     const wchar_t* path = nullptr;
-    hudmenus::Point at{0.0f, 0.0f};     // top-left corner
+    menutables::Point at{0.0f, 0.0f};     // top-left corner
 };
 
 struct StageSpec {
@@ -31,39 +31,39 @@ std::span<const StageSpec> Stages();
 
 // MENU_SHIPYARD in creation order, in pieces: the builder puts the marks, waves, emitters and stage
 // pictures between them.
-std::span<const hudmenus::ComponentSpec> ShipyardBackground();  // blocker, tiles 0-3
-std::span<const hudmenus::ComponentSpec> ShipyardIndicators();  // counters and hint lines
-std::span<const hudmenus::ComponentSpec> ShipyardButtonsAndPiles();  // 4, 200-204
-std::span<const hudmenus::ComponentSpec> ShipyardUpdate();       // 5, arrow 55
-std::span<const hudmenus::ComponentSpec> ShipyardForeground();   // 205-207, arrow 56, title
-hudmenus::ComponentSpec ShipyardMark(int k, bool copy);          // 15010+k or 15020+k
-hudmenus::ComponentSpec ShipyardWave(int id);
+std::span<const menutables::ComponentSpec> ShipyardBackground();  // blocker, tiles 0-3
+std::span<const menutables::ComponentSpec> ShipyardIndicators();  // counters and hint lines
+std::span<const menutables::ComponentSpec> ShipyardButtonsAndPiles();  // 4, 200-204
+std::span<const menutables::ComponentSpec> ShipyardUpdate();       // 5, arrow 55
+std::span<const menutables::ComponentSpec> ShipyardForeground();   // 205-207, arrow 56, title
+menutables::ComponentSpec ShipyardMark(int k, bool copy);          // 15010+k or 15020+k
+menutables::ComponentSpec ShipyardWave(int id);
 // The next-chapter card.
-std::span<const hudmenus::ComponentSpec> CardComponents();
+std::span<const menutables::ComponentSpec> CardComponents();
 
 const wchar_t* OpenMarkPath(int k);     // k = 0-5
 const wchar_t* CrossedMarkPath(int k);
 
 // The counters' text shadow and the outgoing counter's dark red.
-extern const hudmenus::ShadowSpec kCounterShadow;
-extern const hudmenus::Colour255 kOutgoingCounterColour;
+extern const menutables::ShadowSpec kCounterShadow;
+extern const menutables::Colour255 kOutgoingCounterColour;
 
 // Emitters: the card's sparkle, the sparkle over the update button, the motes across the sky.
-const hudmenus::EmitterSpec& CardSparkle();
-const hudmenus::EmitterSpec& UpdateSparkle();
-const hudmenus::EmitterSpec& SkyMotes();
+const menutables::EmitterSpec& CardSparkle();
+const menutables::EmitterSpec& UpdateSparkle();
+const menutables::EmitterSpec& SkyMotes();
 
 // The eight top-left points the loose objects 202-205 are drawn on.
-std::span<const hudmenus::Point> MiscPositions();
+std::span<const menutables::Point> MiscPositions();
 
 // A band of the sea a wave drifts in, chosen by u = rand() mod 100 (u < uEnd picks the band).
 struct WaveBand {
     int uEnd;
-    hudmenus::Point p0, p1;             // the band line
+    menutables::Point p0, p1;             // the band line
     float alphaFactor;                  // 1: none pushed
     bool flat;                          // the height is scaled by the two ranges below
-    hudmenus::Point startHeight;        // RandomFloat range of the start height factor
-    hudmenus::Point endHeight;
+    menutables::Point startHeight;        // RandomFloat range of the start height factor
+    menutables::Point endHeight;
 };
 std::span<const WaveBand> ShipyardWaveBands();
 
@@ -72,18 +72,18 @@ std::span<const WaveBand> ShipyardWaveBands();
 // A roadstead emitter: its set-up, the turn of its spawn offsets and its alpha.
 struct RoadsteadEmitter {
     int id;
-    hudmenus::EmitterSpec entry;
+    menutables::EmitterSpec entry;
     float spawnRotation;
     float alpha;
 };
 
 // MENU_ROADSTEAD in creation order, in pieces: the builder puts the waves and emitters between them.
-std::span<const hudmenus::ComponentSpec> RoadsteadBackground();  // tiles 0-3
+std::span<const menutables::ComponentSpec> RoadsteadBackground();  // tiles 0-3
 std::span<const RoadsteadEmitter> RoadsteadSeaEmitters();         // 8, 9, 10 (after the waves)
-std::span<const hudmenus::ComponentSpec> RoadsteadShip();        // 100, 1010
+std::span<const menutables::ComponentSpec> RoadsteadShip();        // 100, 1010
 const RoadsteadEmitter& RoadsteadShipEmitter();                  // 11
-const hudmenus::EmitterSpec& RoadsteadOutlineSparkle();          // shape emitter 6000
-std::span<const hudmenus::ComponentSpec> RoadsteadForeground();  // stones, piles, palms, 4, title
+const menutables::EmitterSpec& RoadsteadOutlineSparkle();          // shape emitter 6000
+std::span<const menutables::ComponentSpec> RoadsteadForeground();  // stones, piles, palms, 4, title
 std::span<const WaveBand> RoadsteadWaveBands();
 extern const wchar_t* const kRoadsteadShapeFile;
 extern const wchar_t* const kRoadsteadShapeSection;
@@ -99,7 +99,7 @@ extern const wchar_t* const kShipReadyPak;
 extern const wchar_t* const kShipReadyPicture;
 
 // MENU_SHIP_READY: the sheet (fitted to kShipReadySheetPixels) first, then the rest.
-std::span<const hudmenus::ComponentSpec> ShipReadyComponents();
+std::span<const menutables::ComponentSpec> ShipReadyComponents();
 constexpr int kShipReadySheetPixels = 486;
 
 }  // namespace shipyard

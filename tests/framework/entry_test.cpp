@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <cwchar>
 #include <thread>
 
@@ -243,9 +244,13 @@ protected:
     static int Wait(pid_t pid, double seconds) { return WaitForExit(pid, seconds); }
 
     bool WaitForLog(const std::string& line, double seconds) {
+        return WaitForLogLine([&](const std::string& l) { return l == line; }, seconds);
+    }
+    bool WaitForLogLine(const std::function<bool(const std::string&)>& wanted, double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < end) {
-            if (LogHas(line)) return true;
+            for (const std::string& line : LogLines())
+                if (wanted(line)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -258,16 +263,19 @@ protected:
     }
 };
 
-TEST_F(ProgramTest, RunsThroughTheSplashToTheLoadingScreenAndEndsCleanlyOnSigterm) {
+TEST_F(ProgramTest, RunsThroughTheSplashAndTheLoadingScreenIntoTheMainMenuAndEndsCleanlyOnSigterm) {
     ASSERT_TRUE(fs::exists(Program())) << Program();
     const std::string errPath = Path("stderr.txt");
     const pid_t pid = Launch(errPath);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForLog("Entering game loop...", 30.0)) << ReadWholeFile(errPath);
-    // The splash takes 4.5 s, the loading screen's fade-in 1 s more; at its end the framework asks
-    // for the main menu, which this build does not have: its report dumps the frame's events, the
-    // request among them. Nothing else shows from outside that the loading screen came.
-    EXPECT_TRUE(WaitForLog("Event id:=" + std::to_string(EV_LOAD_MAIN_MENU), 30.0)) << ReadWholeFile(errPath);
+    // The splash takes 4.5 s, the loading screen's fade-in 1 s more; then the main menu loads. The
+    // data set holds only the start-up's archives, so the archive manager reports the first one the
+    // main menu adds; nothing else shows from outside that the main menu came.
+    EXPECT_TRUE(WaitForLogLine(
+        [](const std::string& line) { return line.rfind("--->Error in file: engine/core/cPAKFileManager.cpp", 0) == 0; },
+        30.0))
+        << ReadWholeFile(errPath);
     kill(pid, SIGTERM);
     EXPECT_EQ(Wait(pid, 30.0), 0);
     EXPECT_EQ(LogLines().back(), "Exiting game...");

@@ -2,8 +2,7 @@
 // the click-rate detector, the start-up chain, the return from the ending and the option cases.
 #include "framework/FrameworkTest.h"
 
-#include <functional>
-
+#include "engine/core/cPAKFileManager.h"
 #include "engine/core/cTimer.h"
 #include "engine/core/screenCoords.h"
 #include "engine/framework/FrameworkIds.h"
@@ -18,6 +17,8 @@
 #include "engine/gui/cImage.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/FrontendIds.h"
+#include "game/frontend/MainMenuIds.h"
+#include "game/hud/HudIds.h"
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "game/profiles/cProfileCartridge.h"
@@ -30,28 +31,20 @@ using namespace twtest;
 namespace d3dtest = platform::d3dtest;
 
 namespace {
-// A cartridge that records what reaches it and runs optional code in Load and OnEvent.
+// A cartridge that records what reaches it.
 class RecordingCartridge : public iCartridge {
 public:
-    void Load() override {
-        if (onLoad) onLoad();
-    }
-    void Activate() override { ++activations; }
+    void Load() override {}
+    void Activate() override {}
     void Deactivate() override {}
     void Update() override {}
-    void OnEvent(int id, void* data, int param) override {
-        received.push_back(twtest::RecordedEvent{id, data, param});
-        if (onEvent) onEvent(id, param);
-    }
+    void OnEvent(int id, void* data, int param) override { received.push_back(twtest::RecordedEvent{id, data, param}); }
     bool Got(int id) const {
         for (const twtest::RecordedEvent& e : received)
             if (e.id == id) return true;
         return false;
     }
     std::vector<twtest::RecordedEvent> received;
-    std::function<void()> onLoad;
-    std::function<void(int, int)> onEvent;
-    int activations = 0;
 };
 
 constexpr int kKeyMenu = 900100;
@@ -340,25 +333,38 @@ TEST_F(EventCasesTest, SaveAllWritesTheSettingsAndStoreOptionsFillsTheBlock) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The start-up chain with the real splash and loading screen and a main menu of the test's own.
+// The start-up chain with the real splash, loading screen and main menu.
 
 class StartupChainTest : public EventCasesTest {
 protected:
     void SetUp() override {
         EventCasesTest::SetUp();
-        // Stands in for the main menu: registered when the framework asks for it, loads in 17 steps.
-        loader.onEvent = [this](int id, int) {
-            if (id == EV_LOAD_MAIN_MENU && !g_cartridgeManager.FindCartridge(CART_MAIN_MENU))
-                mainMenu.Register(CART_MAIN_MENU);
+        s_loadCalls.clear();
+        s_loadStarted = s_loaded = -1.0;
+        // The main menu's Load runs inside the framework's handling of EV_LOAD_MAIN_MENU: the
+        // recorder's hook runs before the framework's listener, the last listener after it.
+        g_onEvent = [](int id, void*, int) {
+            if (id == EV_LOAD_MAIN_MENU) {
+                s_loadStarted = Now();
+                d3dtest::StartRecording();
+            }
+            if (id == EV_MAIN_MENU_LOADED) s_loaded = Now();
         };
-        loader.Register(900300);
-        g_cartridgeManager.ActivateCartridge(900300);
-        mainMenu.onLoad = [this]() {
-            d3dtest::StartRecording();
-            for (int step = 0; step <= 16; ++step) g_eventQueue.PostEvent(EV_LOADING_PROGRESS, nullptr, step);
-            loadCalls = d3dtest::StopRecording();
-            g_eventQueue.PostEvent(EV_MAIN_MENU_LOADED, nullptr, -1);
-        };
+        g_eventQueue.AddListener(&StopRecordingAfterTheLoad);
+    }
+    void TearDown() override {
+        s_loadCalls.clear();
+        EventCasesTest::TearDown();
+    }
+
+    // Seconds on the test's clock.
+    static double Now() {
+        LARGE_INTEGER counter;
+        QueryPerformanceCounter(&counter);
+        return (double)counter.QuadPart / (double)platform::kCounterFrequency;
+    }
+    static void StopRecordingAfterTheLoad(int id, void*, int) {
+        if (id == EV_LOAD_MAIN_MENU && d3dtest::IsRecording()) s_loadCalls = d3dtest::StopRecording();
     }
 
     // Runs frames until the event has been seen (at most the seconds given).
@@ -367,13 +373,16 @@ protected:
         return RecordedCount(id) > 0;
     }
 
-    RecordingCartridge loader;
-    RecordingCartridge mainMenu;
-    std::vector<d3dtest::RecordedCall> loadCalls;
+    cMainMenuCartridge& MainMenu() { return Framework()->GetMainMenu(); }
+    // The main menu's Activate turns the focus pause on, and nothing else in the chain does.
+    int MainMenuActivations() const { return RecordedCountWithParam(EV_SET_PAUSE_ON_DEACTIVATE, 1); }
+
+    static inline std::vector<d3dtest::RecordedCall> s_loadCalls;
+    static inline double s_loadStarted = -1.0, s_loaded = -1.0;
 };
 
 TEST_F(StartupChainTest, SplashLoadingAndMainMenuFollowInOrder) {
-    ASSERT_TRUE(RunUntil(EV_LOADING_FADED, 10.0));
+    ASSERT_TRUE(RunUntil(EV_LOADING_FADED, 20.0));
     const std::vector<int> chain = {EV_SPLASH_DONE,      EV_SPLASH_CLOSED,    EV_SHOW_LOADING,
                                     EV_LOADING_PROGRESS, EV_LOAD_MAIN_MENU,   EV_MAIN_MENU_LOADED,
                                     EV_LOADING_FADE_OUT, EV_LOADING_FADED};
@@ -386,17 +395,23 @@ TEST_F(StartupChainTest, SplashLoadingAndMainMenuFollowInOrder) {
     for (int id : chain) EXPECT_GE(RecordedCount(id), 1) << id;
     EXPECT_EQ(g_cartridgeManager.FindCartridge(CART_SPLASH), nullptr);
     EXPECT_EQ(g_cartridgeManager.FindCartridge(CART_LOADING), nullptr);
-    ASSERT_EQ(g_cartridgeManager.FindCartridge(CART_MAIN_MENU), &mainMenu);
-    EXPECT_TRUE(mainMenu.IsActive());
-    EXPECT_EQ(mainMenu.activations, 1);
-    EXPECT_FALSE(cGUIManager::Instance()->IsMenuShown(MENU_FRONT_FADER));
+    ASSERT_EQ(g_cartridgeManager.FindCartridge(CART_MAIN_MENU), &MainMenu());
+    EXPECT_TRUE(MainMenu().IsActive());
+    EXPECT_EQ(MainMenuActivations(), 1);
+    // The main menu loaded what it registers, and shows its screen.
+    ASSERT_NE(g_cartridgeManager.FindCartridge(CART_UI), nullptr);
+    EXPECT_FALSE(g_cartridgeManager.FindCartridge(CART_UI)->IsActive());
+    EXPECT_NE(g_cartridgeManager.FindCartridge(CART_SHIPYARD), nullptr);
+    EXPECT_TRUE(cGUIManager::Instance()->IsMenuShown(MENU_MAIN));
     EXPECT_FALSE(cGUIManager::Instance()->IsMenuShown(MENU_LOADING));
     EXPECT_EQ(cGUIManager::Instance()->GetMenu(MENU_LOADING), nullptr);
     EXPECT_EQ(cGUIManager::Instance()->GetMenu(MENU_SPLASH), nullptr);
     // Every progress post inside the blocking load presented a frame of its own.
     int presents = 0;
-    for (const auto& call : loadCalls) presents += call.kind == d3dtest::CallKind::Present;
+    for (const auto& call : s_loadCalls) presents += call.kind == d3dtest::CallKind::Present;
     EXPECT_EQ(presents, 17);
+    // The loading screen stays 5 s from the start of the load (which takes no time on this clock).
+    EXPECT_NEAR(s_loaded - s_loadStarted, 5.0, 0.015);
 }
 
 TEST_F(StartupChainTest, FaderFadesFromBlackWhileTheLoadingScreenAppears) {
@@ -412,33 +427,40 @@ TEST_F(StartupChainTest, FaderFadesFromBlackWhileTheLoadingScreenAppears) {
 }
 
 TEST_F(StartupChainTest, ASecondSplashDoneDoesNotRunTheChainTwice) {
-    ASSERT_TRUE(RunUntil(EV_LOADING_FADED, 10.0));
+    ASSERT_TRUE(RunUntil(EV_LOADING_FADED, 20.0));
+    const int archives = g_pakFileManager.GetCount();
     g_recorded.clear();
     g_eventQueue.PostEvent(EV_SPLASH_DONE, nullptr, 0);
     for (int i = 0; i < 300; ++i) Tick(0.01);
     EXPECT_EQ(RecordedCount(EV_LOAD_MAIN_MENU), 0);
     EXPECT_EQ(RecordedCount(EV_LOADING_PROGRESS), 0);
-    EXPECT_EQ(mainMenu.activations, 1);
-    EXPECT_TRUE(mainMenu.IsActive());
+    EXPECT_EQ(g_pakFileManager.GetCount(), archives);
+    EXPECT_EQ(MainMenuActivations(), 0);
+    EXPECT_TRUE(MainMenu().IsActive());
 }
 
 TEST_F(StartupChainTest, ReturnFromTheEndingFadesToBlackAndHandsBackToTheMainMenu) {
-    ASSERT_TRUE(RunUntil(EV_LOADING_FADED, 10.0));
+    ASSERT_TRUE(RunUntil(EV_LOADING_FADED, 20.0));
     RecordingCartridge ending;
     ending.Register(CART_EXTRO);
     g_cartridgeManager.ActivateCartridge(CART_EXTRO);
     g_cartridgeManager.DeactivateCartridge(CART_MAIN_MENU);
+    cGUIManager* gui = cGUIManager::Instance();
+    // A menu of the ending's that the return must take away.
+    gui->AddMenu(kKeyMenu);
+    gui->ShowMenu(kKeyMenu, false, false);
     g_recorded.clear();
     g_eventQueue.PostEvent(EV_EXTRO_FINISHED, nullptr, -1);
-    cGUIManager* gui = cGUIManager::Instance();
     EXPECT_TRUE(gui->IsMenuShown(MENU_FRONT_FADER));
     EXPECT_EQ(gui->GetTopMenu(), gui->GetMenu(MENU_FRONT_FADER));
     ASSERT_TRUE(RunUntil(EV_EXTRO_RETURN, 3.0));
     EXPECT_GT(RecordedIndexOf(EV_EXTRO_RETURN), RecordedIndexOf(EV_EXTRO_FADED));
     EXPECT_EQ(g_cartridgeManager.FindCartridge(CART_EXTRO), nullptr);
-    EXPECT_TRUE(mainMenu.IsActive());
-    EXPECT_EQ(gui->GetShownCount(), 0);
+    EXPECT_TRUE(MainMenu().IsActive());
+    EXPECT_EQ(MainMenuActivations(), 1);
+    EXPECT_FALSE(gui->IsMenuShown(kKeyMenu));
+    EXPECT_TRUE(gui->IsMenuShown(MENU_MAIN));
     // A second return finds no ending and only reports it.
     g_eventQueue.PostEvent(EV_EXTRO_RETURN, nullptr, -1);
-    EXPECT_TRUE(mainMenu.IsActive());
+    EXPECT_TRUE(MainMenu().IsActive());
 }

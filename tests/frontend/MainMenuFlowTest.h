@@ -49,9 +49,13 @@ protected:
             splash.Register(CART_SPLASH);
             splash.Unregister();
         }
+        BeforeMainMenuLoads();
         menu = std::make_unique<cMainMenuCartridge>();
         menu->Register(CART_MAIN_MENU);
     }
+
+    // Runs in SetUp right before the main menu is registered: a test that watches its Load sets up here.
+    virtual void BeforeMainMenuLoads() {}
 
     void TearDown() override {
         if (menu) {
