@@ -23,7 +23,6 @@ namespace {
 
 constexpr float kEndingFadeSeconds = 0.5f;
 constexpr float kCreditsFadeSeconds = 0.65f;
-constexpr const wchar_t* kAfterEndingPicture = L"data/bwart/tarranddidoro.png";
 
 cGUIManager* Gui() { return cGUIManager::Instance(); }
 
@@ -113,7 +112,7 @@ void cMainMenuEnding::OnAfterEndingOpen() {
     mainmenu::WholeScreenInput();
     if (cImage* picture = iGUIComponent::AsImage(mainmenu::Part(MENU_AFTER_ENDING, AFTER_ENDING_PICTURE))) {
         picture->RestoreState();
-        cTexture* texture = m_state.afterEndingPictures.Find(kAfterEndingPicture);
+        cTexture* texture = m_state.afterEndingPictures.Find(mainmenus::AFTER_ENDING_PICTURE_FILE);
         picture->SetTexture(texture);
         const D3DXVECTOR2 size = texture->GetSize();
         picture->SetSize(size.x, size.y);

@@ -11,7 +11,7 @@
 #include "engine/gui/cText.h"
 #include "game/frontend/MainMenuIds.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/hudLayout.h"
+#include "game/play/screenLayout.h"
 #include "game/play/cMenuBuilder.h"
 #include "platform/win32.h"
 

@@ -102,7 +102,6 @@ constexpr float CLOSED_EYES_START_DELAY = 1.0f;
 
 constexpr float AFTER_ENDING_DELAY = 1.0f;
 const wchar_t* const AFTER_ENDING_PAK = L"data/pak/bwart.pak";
-const wchar_t* const AFTER_ENDING_PICTURE_PATH = L"data/bwart/tarranddidoro.png";
 
 cGUIManager* Gui() { return cGUIManager::Instance(); }
 
@@ -193,7 +192,7 @@ void cMainMenuScreen::Activate() {
     if (m_state.backFromEnding) {
         {
             cScopedPAKSelection archive(AFTER_ENDING_PAK);
-            m_state.afterEndingPictures.Load(AFTER_ENDING_PICTURE_PATH, cTexture::FORMAT_A8R8G8B8);
+            m_state.afterEndingPictures.Load(mainmenus::AFTER_ENDING_PICTURE_FILE, cTexture::FORMAT_A8R8G8B8);
         }
         g_eventQueue.PostEvent(EV_AFTER_ENDING_OPEN, nullptr, -1, AFTER_ENDING_DELAY);
         mainmenu::NoInput();

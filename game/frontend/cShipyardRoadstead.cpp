@@ -19,7 +19,7 @@
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cHudProtocol.h"
-#include "game/hud/hudLayout.h"
+#include "game/play/screenLayout.h"
 #include "game/play/cMenuBuilder.h"
 
 using namespace shipyard;

@@ -4,7 +4,7 @@
 #include "engine/graphics/cTextureList.h"
 #include "game/frontend/MainMenuIds.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/hudLayout.h"
+#include "game/play/screenLayout.h"
 
 namespace mainmenus {
 
@@ -338,7 +338,7 @@ std::vector<Dialog> Dialogs() {
           .titleKey = L"inengland", .titleAt = {-0.1058f, 0.55f - h}, .titleSize = {0.22f, 0.05f},
           .sheetWraps = true},
          {
-             {.entry = {.id = AFTER_ENDING_PICTURE, .pictures = {L"data/bwart/tarranddidoro.png"}, .filter = true,
+             {.entry = {.id = AFTER_ENDING_PICTURE, .pictures = {AFTER_ENDING_PICTURE_FILE}, .filter = true,
                        .at = {-0.2511f, 0.4879f - h}}},
              DialogText(AFTER_ENDING_TEXT, L"inengland2", FONT_LARGE, DT_WRAP, {-0.2329f, -0.0154f - h},
                         {0.5f, 0.7f}),

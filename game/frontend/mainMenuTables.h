@@ -18,6 +18,9 @@ using menutables::Point;
 // The widest name, in pixels, that the player-name edit boxes take.
 constexpr int NAME_WIDTH_LIMIT_PIXELS = 155;
 
+// The picture of the dialog after the ending, loaded from its archive only while the dialog shows.
+constexpr const wchar_t* AFTER_ENDING_PICTURE_FILE = L"data/bwart/tarranddidoro.png";
+
 struct Component {
     ComponentSpec entry;
     const menutables::ShadowSpec* shadow = nullptr;  // set: this shadow rather than entry.shadow

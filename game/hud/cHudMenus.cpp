@@ -6,7 +6,7 @@
 #include "engine/gui/cGUIMenu.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cUICartridge.h"
-#include "game/hud/hudLayout.h"
+#include "game/play/screenLayout.h"
 #include "game/play/cMenuBuilder.h"
 
 using namespace hudmenus;

@@ -21,7 +21,7 @@
 #include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
-#include "game/hud/hudLayout.h"
+#include "game/play/screenLayout.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 

@@ -20,7 +20,7 @@
 #include "engine/gui/cSheetAnimation.h"
 #include "engine/gui/cSlider.h"
 #include "engine/gui/cText.h"
-#include "game/hud/hudLayout.h"
+#include "game/play/screenLayout.h"
 #include "platform/win32.h"
 
 using namespace menutables;

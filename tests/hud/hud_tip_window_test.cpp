@@ -10,7 +10,7 @@
 #include "engine/gui/cCheckbox.h"
 #include "engine/gui/cText.h"
 #include "game/hud/cTaskRequest.h"
-#include "game/hud/hudLayout.h"
+#include "game/play/screenLayout.h"
 #include "hud/HudTest.h"
 #include "support/WindowInput.h"
 

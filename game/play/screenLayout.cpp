@@ -1,4 +1,4 @@
-#include "game/hud/hudLayout.h"
+#include "game/play/screenLayout.h"
 
 #include "engine/core/screenCoords.h"
 #include "engine/gui/iGUIComponent.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Placement helpers shared by the HUD, the main menu and the shipyard: a sprite cropped to a height
-// about its centre, and points given in back-buffer pixels turned into world points.
+// Placement helpers shared by every screen that builds menus: a sprite cropped to a height about
+// its centre, and points given in back-buffer pixels turned into world points.
 #include "platform/d3dx9.h"
 
 class iGUIComponent;

@@ -1,7 +1,7 @@
 // The placement helpers: a sprite cropped to a height about its centre, and pixel points as world points.
 #include "engine/core/screenCoords.h"
 #include "engine/gui/cImage.h"
-#include "game/hud/hudLayout.h"
+#include "game/play/screenLayout.h"
 #include "hud/HudTest.h"
 
 using namespace hudtest;
