@@ -66,6 +66,14 @@ void Fade(iGUIComponent* component, float from, float to, float seconds, int fin
     cHudProtocol::Fade(component, from, to, seconds, finishEvent);
 }
 
+// Fades the book's components first to last; the ids the book does not have are passed over.
+void FadeBookRange(int first, int last, float from, float to, float seconds) {
+    cGUIMenu* book = Gui()->GetMenu(MENU_CHAPTER_BOOK);
+    if (!book) return;
+    for (int id = first; id <= last; ++id)
+        if (iGUIComponent* component = book->GetComponent(id)) Fade(component, from, to, seconds);
+}
+
 void SetText(iGUIComponent* component, const wchar_t* text) {
     if (cText* t = component ? iGUIComponent::AsText(component) : nullptr) t->SetText(text);
 }
@@ -186,7 +194,7 @@ void cMainMenuBook::ShowChapterBook(float fadeTime, int mode) {
 void cMainMenuBook::HideChapterBook(float fadeTime, int finishEvent) {
     Gui()->SetAlwaysListen(MENU_MAIN, false);
     Fade(Book(BOOK_HEADING), -1.0f, 0.0f, fadeTime, finishEvent);
-    for (int id = BOOK_HEADING + 1; id <= BOOK_LAST_FADED; ++id) Fade(Book(id), -1.0f, 0.0f, fadeTime);
+    FadeBookRange(BOOK_HEADING + 1, BOOK_LAST_FADED, -1.0f, 0.0f, fadeTime);
 }
 
 void cMainMenuBook::RefreshPage() {
@@ -296,7 +304,7 @@ void cMainMenuBook::TurnPage(int step) {
     }
     cHudProtocol::PlaySound(SOUND_PAGE_TURN);
     Fade(Book(BOOK_CHAPTER_NAME), -1.0f, 0.0f, TURN_SECONDS, step > 0 ? EV_BOOK_NEXT_FADED : EV_BOOK_BACK_FADED);
-    for (int id = BOOK_CHAPTER_PICTURE; id <= BOOK_LAST_FADED; ++id) Fade(Book(id), -1.0f, 0.0f, TURN_SECONDS);
+    FadeBookRange(BOOK_CHAPTER_PICTURE, BOOK_LAST_FADED, -1.0f, 0.0f, TURN_SECONDS);
 }
 
 void cMainMenuBook::PageTurned(int step) {
@@ -307,7 +315,7 @@ void cMainMenuBook::PageTurned(int step) {
 
 void cMainMenuBook::ShowPage() {
     Gui()->HideMenu(MENU_START_OVER);
-    for (int id = BOOK_HEADING; id <= BOOK_LAST_FADED; ++id) Fade(Book(id), -1.0f, 1.0f, TURN_SECONDS);
+    FadeBookRange(BOOK_HEADING, BOOK_LAST_FADED, -1.0f, 1.0f, TURN_SECONDS);
 }
 
 // ------------------------------------------------------------------ play and the chapter start
@@ -371,6 +379,8 @@ void cMainMenuBook::RefuseChapter(int line) {
         g_cartridgeManager.DiscardState(CHAPTER_SAVED_CARTRIDGES);
         m_menu.SetMenuMusic();
         Fade(FrontFader(), -1.0f, 0.0f, FADER_SECONDS, EV_FRONT_FADER_HIDE);
+        // Starting over darkened the dim behind its dialog instead.
+        if (gui->IsMenuShown(MENU_FADER)) mainmenu::DimOut();
         m_menu.OnEvent(EV_BOOK_REFRESH, nullptr, -1);
     } else {
         // From the shipyard's next-chapter road: the way back to the menu restores what the chapter

@@ -31,13 +31,6 @@ constexpr const char* kModule = "cMainMenuCartridge";
 constexpr int LINE_VOLUME_NO_SLIDER = 4696;
 constexpr int LINE_VOLUME_NO_MENU = 4702;
 
-// The HUD's options dialog (MENU_HUD_OPTIONS), which shares the volume and widescreen events.
-constexpr int HUD_OPTIONS_SFX_SLIDER = 2;
-constexpr int HUD_OPTIONS_MUSIC_SLIDER = 3;
-constexpr int HUD_OPTIONS_AMBIENCE_SLIDER = 9;
-constexpr int HUD_OPTIONS_WIDESCREEN_BOX = 11;
-constexpr int HUD_OPTIONS_WIDESCREEN_LABEL = 12;
-
 constexpr const wchar_t* kEmblemArchive = L"data/pak/common.pak";
 // Chapter index in place of the %i.
 constexpr const wchar_t* kEmblemPictures[cMainMenuOptions::EMBLEM_PICTURE_COUNT] = {

@@ -3,7 +3,6 @@
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
-#include "engine/sound/cSoundEngine.h"
 #include "game/frontend/FrontendIds.h"
 #include "game/frontend/MainMenuIds.h"
 #include "game/frontend/menuAnimations.h"
@@ -47,9 +46,8 @@ void OpenDialog(int menuId, bool sound) {
     if (cGUIMenu* menu = gui->GetMenu(menuId)) menu->SetEnabled(true);
     gui->ShowMenu(menuId, false, false);
     OpenMenuAnimated(menuId, POP_EASING, -1, -1);
-    if (sound)
-        if (cSoundEngine* engine = cSoundEngine::InstanceIfExists())
-            engine->PlaySfx(SOUND_BUTTON_OPEN, 1.0f, 0.0f, 0.0f, false, false);
+    // Restarted: a sound still playing would not start again.
+    if (sound) cHudProtocol::PlaySound(SOUND_BUTTON_OPEN);
 }
 
 void CloseDialogThen(int menuId, int finishEvent) {

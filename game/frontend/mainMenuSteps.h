@@ -20,7 +20,7 @@ void DimIn();
 void DimOut();
 
 // Enables and shows the menu (neither always listening nor pass-through) and pops it in with
-// easing 1, no finish event, every component; then plays the open sound unless told not to.
+// easing 1, no finish event, every component; then restarts the open sound unless told not to.
 void OpenDialog(int menuId, bool sound = true);
 // Disables the menu and shrinks it away with easing 2; the finish event comes when it is gone.
 void CloseDialogThen(int menuId, int finishEvent);

@@ -14,6 +14,13 @@ constexpr int CART_UI = 104000;
 constexpr int MENU_PAUSE = 104002;
 constexpr int MENU_FADER = 104005;
 constexpr int MENU_HUD_OPTIONS = 104015;
+// Components of MENU_HUD_OPTIONS that the main menu also reads and sets (volumes, widescreen).
+constexpr int HUD_OPTIONS_FULLSCREEN_BOX = 4;
+constexpr int HUD_OPTIONS_SFX_SLIDER = 2;
+constexpr int HUD_OPTIONS_MUSIC_SLIDER = 3;
+constexpr int HUD_OPTIONS_AMBIENCE_SLIDER = 9;
+constexpr int HUD_OPTIONS_WIDESCREEN_BOX = 11;
+constexpr int HUD_OPTIONS_WIDESCREEN_LABEL = 12;
 constexpr int MENU_STAGE_COMPLETE = 104018;
 constexpr int MENU_TIME_OUT = 104025;
 constexpr int MENU_HINT_SPOTLIGHT = 104048;

@@ -31,7 +31,6 @@ constexpr int LINE_NO_QUESTION = 7629;
 
 constexpr int PAUSE_ORNAMENT = 6;
 constexpr int PAUSE_QUESTION = 8;
-constexpr int OPTIONS_FULLSCREEN = 4;
 
 // The options sliders and the sound-engine volume each one shows.
 struct VolumeSlider {
@@ -39,9 +38,9 @@ struct VolumeSlider {
     float (cSoundEngine::*volume)();
 };
 constexpr VolumeSlider kVolumeSliders[] = {
-    {2, &cSoundEngine::GetSfxVolume},
-    {3, &cSoundEngine::GetScoreVolume},
-    {9, &cSoundEngine::GetEnvVolume},
+    {HUD_OPTIONS_SFX_SLIDER, &cSoundEngine::GetSfxVolume},
+    {HUD_OPTIONS_MUSIC_SLIDER, &cSoundEngine::GetScoreVolume},
+    {HUD_OPTIONS_AMBIENCE_SLIDER, &cSoundEngine::GetEnvVolume},
 };
 
 constexpr float kFaderSeconds = 0.5f;
@@ -176,6 +175,6 @@ void cHudPauseMenu::OnHelp() {
 
 void cHudPauseMenu::OnDisplayModeChanged() {
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
-    cCheckbox* box = iGUIComponent::AsCheckbox(cHudProtocol::Component(MENU_HUD_OPTIONS, OPTIONS_FULLSCREEN));
+    cCheckbox* box = iGUIComponent::AsCheckbox(cHudProtocol::Component(MENU_HUD_OPTIONS, HUD_OPTIONS_FULLSCREEN_BOX));
     if (graphics && box) box->SetOn(graphics->IsFullscreen());
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "MainMenuBookTest.h"
+#include "engine/framework/startupFonts.h"
+#include "engine/graphics/cFont.h"
 #include "engine/sound/cSoundEngine.h"
 
 using namespace mainmenutest;
@@ -25,6 +27,14 @@ protected:
     }
 
     int PageSounds() const { return spy->Count(cSoundEngine::CALL_PLAY_SFX, SOUND_PAGE); }
+
+    // The error reports the log holds from any module but the sound engine (the tests load no sounds).
+    int ErrorsButSound() const {
+        int n = 0;
+        for (const std::string& line : LogLines())
+            n += line.rfind("--->Error", 0) == 0 && line.find("cSoundEngine") == std::string::npos;
+        return n;
+    }
 };
 
 }  // namespace
@@ -221,4 +231,59 @@ TEST_F(MainMenuBook, HidingTheBookFadesItOutAndFinishesOnce) {
             EXPECT_FLOAT_EQ(component->GetAlpha(), 0.0f) << id;
         }
     EXPECT_EQ(Count(EV_TEST_BOOK_GONE), 1);
+}
+
+// The book has no components 1 and 10-12: the fades over its ranges pass over them quietly.
+TEST_F(MainMenuBook, TurningHidingAndShowingTheBookReportNothing) {
+    FinishChapter(0);
+    OpenMenu();
+    const int errors = ErrorsButSound();
+    menu->OnEvent(EV_BOOK_PAGE_BACK, nullptr, -1);
+    Frames(70);
+    ASSERT_EQ(menu->State().bookPage, 1);
+    menu->HideChapterBook(0.3f, EV_TEST_BOOK_GONE);
+    Frames(40);
+    menu->ShowChapterBook(0.3f, 0);
+    Frames(40);
+    EXPECT_EQ(ErrorsButSound(), errors);
+    EXPECT_FLOAT_EQ(Book(BOOK_CHAPTER_NAME)->GetAlpha(), 1.0f);
+}
+
+TEST_F(MainMenuBook, PageFiveSitsItsTextsHigherWithTheSmallerFont) {
+    struct Case {
+        int page;
+        float drop;
+        int font;
+    };
+    const Case cases[] = {{4, 0.005f, 105154}, {5, 0.0f, 103051}, {6, 0.005f, 105154}};
+    // Fonts need a device.
+    OpenScreen();
+    CreateStartupFonts();
+    for (int chapter = 0; chapter < 5; ++chapter) FinishChapter(chapter);
+    OpenMenu();
+    ASSERT_EQ(profile->chapterProgress, 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ShowPage(c.page);
+        EXPECT_FLOAT_EQ(Book(BOOK_TIME)->GetOffset().y, c.drop);
+        EXPECT_FLOAT_EQ(Book(BOOK_COMPLETED)->GetOffset().y, c.drop);
+        const cFont* font = iGUIComponent::AsText(Book(BOOK_CHAPTER_TEXT))->GetFont();
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->GetId(), c.font);
+    }
+}
+
+// A page the player has not reached yet keeps its old chapter texts.
+TEST_F(MainMenuBook, APageBeyondTheProgressIsReportedAndNotFilledIn) {
+    g_uiText.Add(L"second", L"ch2 name");
+    g_uiText.Add(L"fourth", L"ch4 name");
+    FinishChapter(0);
+    OpenMenu();
+    ShowPage(2);
+    ASSERT_EQ(BookText(BOOK_CHAPTER_NAME), L"second");
+    ShowPage(4);
+    EXPECT_EQ(Errors("cMainMenuCartridge", 4156), 1);
+    EXPECT_EQ(BookText(BOOK_HEADING), L"ch4");
+    EXPECT_EQ(profile->currentChapter, 3);
+    EXPECT_EQ(BookText(BOOK_CHAPTER_NAME), L"second");
 }

@@ -4,6 +4,7 @@
 #include "MainMenuBookTest.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/framework/framework.h"
+#include "engine/gui/cGUIMenu.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/ShipyardIds.h"
 #include "game/hud/HudIds.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* kModule = "cMainMenuCartridge";
 constexpr int SOUND_CREDITS_MUSIC = 300109;  // the credits unload it
+constexpr int SOUND_DIALOG_OPEN = 501;
 
 class MainMenuChapter : public MainMenuBookTest {
 protected:
@@ -191,6 +193,43 @@ TEST_F(MainMenuChapter, StartingOverResetsTheChapterAndStartsIt) {
     Frames(60);
     EXPECT_EQ(TestChapter::activations, 1);
     EXPECT_FALSE(gui->IsMenuShown(MENU_START_OVER));
+}
+
+TEST_F(MainMenuChapter, StartOverDimsTheScreenAndOpensItsDialogWithTheOpenSound) {
+    OpenAtSecondChapter();
+    profile->GetChapterFirstPlay(1) = 0;
+    ShowPage(2);
+    spy->Clear();
+    menu->OnEvent(EV_BOOK_START_OVER, nullptr, -1);
+    EXPECT_TRUE(gui->IsMenuShown(MENU_START_OVER));
+    EXPECT_TRUE(gui->GetMenu(MENU_START_OVER)->IsEnabled());
+    EXPECT_FALSE(gui->IsPassThrough(MENU_START_OVER));
+    EXPECT_FALSE(gui->IsAlwaysListen(MENU_START_OVER));
+    // The open sound starts again even when it is still playing.
+    std::vector<cSoundEngine::eCall> calls;
+    for (const auto& call : spy->Calls())
+        if (call.id == SOUND_DIALOG_OPEN) calls.push_back(call.kind);
+    EXPECT_EQ(calls, (std::vector<cSoundEngine::eCall>{cSoundEngine::CALL_STOP_SFX, cSoundEngine::CALL_PLAY_SFX}));
+    ASSERT_TRUE(gui->IsMenuShown(MENU_FADER));
+    Frames(60);
+    EXPECT_NEAR(Component(MENU_FADER, 0)->GetAlpha(), 0.85f, 1e-3f);
+}
+
+// Yes darkens the dim to black; a chapter that then cannot start must not leave it black.
+TEST_F(MainMenuChapter, StartingOverAChapterThatCannotStartClearsTheScreenAgain) {
+    OpenMenu();
+    profile->GetChapterFirstPlay(0) = 0;
+    ShowPage(1);
+    menu->OnEvent(EV_BOOK_START_OVER, nullptr, -1);
+    Frames(60);
+    menu->OnEvent(EV_START_OVER_YES, nullptr, -1);
+    Frames(120);
+    EXPECT_EQ(Errors(kModule, 3812), 1);
+    EXPECT_TRUE(gui->IsMenuShown(MENU_MAIN));
+    EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER_BOOK));
+    EXPECT_FALSE(gui->IsMenuShown(MENU_START_OVER));
+    EXPECT_FALSE(gui->IsMenuShown(MENU_FADER));
+    EXPECT_FALSE(gui->IsMenuShown(MENU_FRONT_FADER));
 }
 
 TEST_F(MainMenuChapter, DecliningToStartOverChangesNothing) {

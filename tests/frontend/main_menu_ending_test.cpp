@@ -2,8 +2,10 @@
 // final level), the dialog that greets the player back after it, the credits, and quitting.
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "MainMenuFlowTest.h"
+#include "engine/core/cPAKFileManager.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/graphics/cTexture.h"
@@ -154,6 +156,8 @@ TEST_F(AfterEnding, TheDialogGreetsThePlayerBackOnceAndReleasesItsPicture) {
     Frames(2);
     ASSERT_TRUE(menu->Ending().IsActive());
     ReturnFromEnding();
+    // The picture's archive was made current for the load only.
+    EXPECT_EQ(g_pakFileManager.GetCurrentPAK(), nullptr);
     Run(0.95);
     EXPECT_FALSE(Shown(MENU_AFTER_ENDING));
     Run(0.1);
@@ -219,6 +223,19 @@ TEST_F(EndingFlow, QuitAsksFirstAndYesEndsTheGame) {
     ClickOn(MENU_QUIT_CONFIRM, CONFIRM_YES);
     EXPECT_EQ(Count(EV_QUIT_YES), 1);
     EXPECT_EQ(Count(EV_QUIT), 1);
+}
+
+// The opening sound is stopped before it plays: a copy still sounding from a click would swallow it.
+TEST_F(EndingFlow, TheQuitQuestionRestartsItsOpeningSound) {
+    Post(EV_QUIT_ASK);
+    std::vector<cSoundEngine::eCall> calls;
+    for (const twtest::cSoundSpy::sRecord& call : spy->Calls())
+        if (call.id == SOUND_BUTTON_OPEN) calls.push_back(call.kind);
+    const std::vector<cSoundEngine::eCall> expected = {cSoundEngine::CALL_STOP_SFX, cSoundEngine::CALL_PLAY_SFX};
+    EXPECT_EQ(calls, expected);
+    const twtest::cSoundSpy::sRecord* play = spy->Last(cSoundEngine::CALL_PLAY_SFX);
+    ASSERT_NE(play, nullptr);
+    EXPECT_FLOAT_EQ(play->volume, 1.0f);
 }
 
 TEST_F(EndingFlow, QuitNoClosesTheQuestionAndClearsTheScreen) {

@@ -183,6 +183,49 @@ TEST_F(FirstPlayer, ABlankNameEnteredBeforeTheCheckCreatesNothing) {
     EXPECT_TRUE(IsGreyed(Create())) << "the check still runs";
 }
 
+// The book schedules the dialog a second after the menu shows; until it opens the mouse reaches nothing.
+TEST_F(MainMenuProfiles, TheMouseWaitsForTheDialogANewPlayerGets) {
+    struct Case {
+        const char* name;
+        bool placeholder;  // else a named player without a game type
+        int dialog;
+        int button;
+        int event;
+    };
+    const Case cases[] = {
+        {"first player", true, MENU_NEW_PLAYER, NEW_PLAYER_CREATE, EV_NEW_PLAYER_CREATE},
+        {"game type", false, MENU_GAME_TYPE, GAME_TYPE_SURVIVOR, EV_GAME_TYPE_SURVIVOR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseFolder();
+        g_playerProfileDB.Clear();
+        if (c.placeholder) {
+            g_playerProfileDB.LoadAll();
+        } else {
+            ASSERT_NE(g_playerProfileDB.CreateProfile(L"Ann"), nullptr);
+        }
+        Activate();
+        // Past the screen's own fade-in, which holds clicks back by itself.
+        RunFor(0.75);
+        Click(Component(MENU_MAIN, MAIN_PLAYERS_BUTTON));
+        RunFor(0.1);
+        EXPECT_EQ(Count(EV_PLAYERS_OPEN), 0);
+        EXPECT_FALSE(Shown(c.dialog));
+
+        RunFor(0.3);
+        ASSERT_TRUE(Shown(c.dialog));
+        Type(L"Bo");
+        Frame();
+        Click(Component(c.dialog, c.button));
+        EXPECT_EQ(Count(c.event), 1);
+        // The first player goes on to the game type: the next case starts from a clear screen.
+        RunFor(2.0);
+        g_cartridgeManager.DeactivateCartridge(CART_MAIN_MENU);
+        gui->HideAllMenus();
+    }
+}
+
 // ---------------------------------------------------------------- the players dialog
 
 TEST_F(MainMenuProfiles, TheDialogListsThePlayersAndMarksTheCurrentOne) {

@@ -216,6 +216,18 @@ TEST_F(ShipyardDoor, WithoutADeferredSceneTheSavedScenesComeBack) {
     EXPECT_EQ(spy->Count(cSoundEngine::CALL_START_DEFERRED_SCENE), 0);
 }
 
+// The way to the menu screen brings back what played before the visit, never a level's waiting
+// scene (the other ways out prefer that one).
+TEST_F(ShipyardDoor, TheWayToTheMenuScreenRestartsTheSavedScenesEvenWithADeferredOne) {
+    ASSERT_NO_FATAL_FAILURE(VisitShipyard());
+    sound->SetDeferredScene(cMusicScene(300100, -1, -1, -1, -1, -1, -1, MUSIC_PROFILE_MAIN_MENU));
+    spy->Clear();
+    Post(EV_LEAVE_SHIPYARD);
+    EXPECT_EQ(spy->Count(cSoundEngine::CALL_RESTORE_SCENES), 1);
+    EXPECT_EQ(spy->Count(cSoundEngine::CALL_START_DEFERRED_SCENE), 0);
+    EXPECT_TRUE(sound->HasDeferredScene());
+}
+
 TEST_F(ShipyardDoor, LeavingTheLevelOpensTheGateAndHidesTheFader) {
     sound->SetSoundGate(true);
     const int hidesBefore = Count(EV_FADER_HIDE);
