@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/core/cDataRequestLog.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cPAKFileManager.h"
 #include "platform/crt.h"
@@ -49,6 +50,7 @@ bool cFileReader::Load(const wchar_t* path, int cipherType, long long maxBytes) 
 bool cFileReader::LoadFromArchive(const wchar_t* path, long long maxBytes) {
     cPAKFile* archive = g_pakFileManager.GetCurrentPAK();
     uint32_t size = g_pakFileManager.ExtractForPath(path);
+    g_dataRequestLog.Record(eDataRequest::FILE, path, size != 0);
     if (maxBytes >= 0 && size > maxBytes) {
         LOG_ERROR();
         archive->FreeFileData();
@@ -75,6 +77,7 @@ bool cFileReader::LoadFromArchive(const wchar_t* path, long long maxBytes) {
 
 bool cFileReader::LoadFromDisk(const wchar_t* path, long long maxBytes) {
     FILE* file = _wfopen(path, L"rb");
+    g_dataRequestLog.Record(eDataRequest::FILE, path, file != nullptr);
     if (!file) {
         LOG_ERROR();
         return false;

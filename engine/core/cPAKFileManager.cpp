@@ -1,5 +1,6 @@
 #include "engine/core/cPAKFileManager.h"
 
+#include "engine/core/cDataRequestLog.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/utils.h"
 #include "platform/crt.h"
@@ -21,7 +22,9 @@ bool cPAKFileManager::AddPAK(const wchar_t* path) {
         return false;
     }
     m_archives.push_back(std::make_unique<cPAKFile>());
-    if (!m_archives.back()->Open(path)) {
+    const bool opened = m_archives.back()->Open(path);
+    g_dataRequestLog.Record(eDataRequest::ARCHIVE, path, opened);
+    if (!opened) {
         LOG_ERROR();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "engine/core/cStringTable.h"
 
 #include "engine/core/cBinaryCipher.h"
+#include "engine/core/cDataRequestLog.h"
 #include "engine/core/cIniFileReader.h"
 #include "engine/core/utils.h"
 #include "platform/crt.h"
@@ -44,6 +45,12 @@ void cStringTable::Add(const wchar_t* value, const wchar_t* key) {
 }
 
 const wchar_t* cStringTable::Find(const wchar_t* key) const {
+    const wchar_t* text = FindText(key);
+    g_dataRequestLog.RecordKey(this, key, text != nullptr);
+    return text;
+}
+
+const wchar_t* cStringTable::FindText(const wchar_t* key) const {
     if (!key || !m_index) return nullptr;
     auto it = m_index->find(FoldCaseAscii(key));
     return it == m_index->end() ? nullptr : it->second->value.c_str();

@@ -35,6 +35,8 @@ private:
         std::wstring key;
     };
     bool LoadFile(const wchar_t* path, bool breaks, wchar_t marker, long long maxBytes);
+    // The look-up itself; Find also tells the data request log.
+    const wchar_t* FindText(const wchar_t* key) const;
 
     std::vector<std::unique_ptr<Entry>> m_entries;
     // Folded key -> the first entry with it, so large tables answer in constant time.

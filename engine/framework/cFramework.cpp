@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/cBinaryCipher.h"
+#include "engine/core/cDataRequestLog.h"
 #include "engine/core/cIniFileWriter.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cPAKFileManager.h"
@@ -105,7 +106,9 @@ void FrameworkEventListener(int id, void* data, int param) {
 // Construction and destruction
 
 cFramework::cFramework() {
-    if (AddFontResourceW(FONT_FILE) == 0) LogErrorWithEvents(kModule, __LINE__);
+    const bool fontAdded = AddFontResourceW(FONT_FILE) != 0;
+    g_dataRequestLog.Record(eDataRequest::FILE, FONT_FILE, fontAdded);
+    if (!fontAdded) LogErrorWithEvents(kModule, __LINE__);
 }
 
 cFramework::~cFramework() {

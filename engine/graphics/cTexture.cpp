@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "engine/core/cDataRequestLog.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cPAKFileManager.h"
 #include "engine/core/screenCoords.h"
@@ -75,14 +76,16 @@ bool cTexture::Load(const wchar_t* path, int format, bool keepPath) {
     IDirect3DDevice9* device = resourceManager::Instance()->GetDevice();
     if (cPAKFile* pak = g_pakFileManager.GetCurrentPAK()) {
         const UINT size = g_pakFileManager.ExtractForPath(path);
+        g_dataRequestLog.Record(eDataRequest::PICTURE, path, size != 0);
         if (size == 0) {
             LogError("cTexture", 59);
         } else {
             if (device) m_texture = CreateFromMemory(device, pak->GetFileData(), size, format);
             pak->FreeFileData();
         }
-    } else if (device) {
-        m_texture = CreateFromFile(device, path, format);
+    } else {
+        g_dataRequestLog.RecordFromDisk(eDataRequest::PICTURE, path);
+        if (device) m_texture = CreateFromFile(device, path, format);
     }
 
     if (!m_texture && !keepPath) FreePath();

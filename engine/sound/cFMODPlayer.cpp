@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "engine/core/cDataRequestLog.h"
 #include "engine/core/cPAKFileManager.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr std::array<int, cFMODPlayer::CHANNEL_COUNT> AllChannelsFree() {
 const uint8_t* ExtractFromArchive(cPAKFile* pak, const wchar_t* path, uint32_t& size, int missingLine) {
     size = g_pakFileManager.ExtractForPath(path);
     const uint8_t* data = pak->GetFileData();
+    g_dataRequestLog.Record(eDataRequest::SOUND, path, size != 0 || data);
     if (size == 0 && !data) LogErrorWithEvents(MODULE, missingLine);
     return data;
 }
@@ -95,6 +97,7 @@ bool cFMODPlayer::LoadStream(int id, const wchar_t* path, bool failIfIdExists) {
             e->stream = FSOUND_Stream_Open(reinterpret_cast<const char*>(e->memoryCopy.get()), FSOUND_LOADMEMORY, 0,
                                            (int)e->memorySize);
     } else {
+        g_dataRequestLog.RecordFromDisk(eDataRequest::SOUND, path);
         e->stream = FSOUND_Stream_Open(narrow.c_str(), FSOUND_NORMAL, 0, 0);
     }
     if (!e->stream) {
@@ -127,6 +130,7 @@ bool cFMODPlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
             sample = FSOUND_Sample_Load(FSOUND_FREE, reinterpret_cast<const char*>(data), FSOUND_LOADMEMORY, 0, (int)size);
         pak->FreeFileData();
     } else {
+        g_dataRequestLog.RecordFromDisk(eDataRequest::SOUND, path);
         sample = FSOUND_Sample_Load(FSOUND_FREE, narrow.c_str(), FSOUND_NORMAL, 0, 0);
     }
     if (!sample) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/cDataRequestLog.h"
 #include "engine/core/cPAKFileManager.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/sound/cDirectSoundDevice.h"
@@ -43,6 +44,7 @@ bool cWavePlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
     if (cPAKFile* pak = g_pakFileManager.GetCurrentPAK()) {
         const uint32_t size = g_pakFileManager.ExtractForPath(path);
         const uint8_t* data = pak->GetFileData();
+        g_dataRequestLog.Record(eDataRequest::SOUND, path, data && size != 0);
         if (!data || size == 0) {
             Report(171);
             pak->FreeFileData();
@@ -55,6 +57,7 @@ bool cWavePlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
             return false;
         }
     } else {
+        g_dataRequestLog.RecordFromDisk(eDataRequest::SOUND, path);
         HRESULT hr = m_device->CreateSound(&sound, path, DSBCAPS_CTRLVOLUME, DS3DALG_DEFAULT, 1);
         if (FAILED(hr) || !sound) {
             Report(191);

@@ -1,14 +1,13 @@
 #include "support/GameDataFixtures.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
 #include "platform/crt.h"
-#include "platform/d3d_internal_testing.h"
 #include "support/TestSupport.h"
 #include "tools/lib/PakBuilder.h"
+#include "tools/lib/SamplePicture.h"
 #include "tools/lib/UnitTextWriter.h"
 #include "tools/lib/oggwriter.h"
 
@@ -17,15 +16,7 @@ namespace fs = std::filesystem;
 namespace twtest {
 
 std::vector<uint8_t> SolidPng(int width, int height, uint32_t argb) {
-    // The picture writer only writes files: a scratch file of this process, read back and removed.
-    const fs::path path = fs::temp_directory_path() / ("tw_solid_" + std::to_string(getpid()) + ".png");
-    std::vector<uint32_t> pixels((size_t)width * height, argb);
-    std::vector<uint8_t> bytes;
-    if (platform::d3dtest::SavePixelsImage(path.string(), pixels, width, height, false))
-        twtools::ReadBytes(path.string(), bytes);
-    std::error_code ignored;
-    fs::remove(path, ignored);
-    return bytes;
+    return twtools::EncodePng(std::vector<uint32_t>((size_t)width * height, argb), width, height);
 }
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> TextTableFiles() {

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/cDataRequestLog.h"
 #include "engine/core/cInterpolator.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cPAKFileManager.h"
@@ -157,6 +158,8 @@ void ShutDownEngine() {
 }
 
 void ForgetGameData(const Start& start) {
+    g_dataRequestLog.Disable();
+    g_dataRequestLog.Clear();
     g_pakFileManager.Clear();
     for (cStringTable* table : {&g_uiText, &g_settingsTable, &g_sceneNamesText, &g_dialogsText, &g_tasksText,
                                 &g_itemNamesText, &g_multipleItemNamesText, &g_pauseQuestionsText})

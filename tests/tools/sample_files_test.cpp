@@ -1,0 +1,330 @@
+// The sample data set's file makers: labelled placeholder pictures and generated sounds, read back
+// with the game's own picture and sound decoders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/d3d_internal_testing.h"
+#include "platform/sound_ogg.h"
+#include "support/HeadlessScreen.h"
+#include "support/ProcessReset.h"
+#include "support/TestSupport.h"
+#include "tools/lib/BitmapFont5x7.h"
+#include "tools/lib/PakBuilder.h"
+#include "tools/lib/SamplePicture.h"
+#include "tools/lib/SampleSound.h"
+
+namespace {
+
+using twtools::ePictureStyle;
+using twtools::SamplePixels;
+
+uint8_t Alpha(uint32_t c) { return uint8_t(c >> 24); }
+
+// Sum of the channel differences of two colours, alpha included.
+int Distance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift = 0; shift < 32; shift += 8) d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+    return d;
+}
+
+// Share of pixels (0..1) that differ clearly between two pictures of one size.
+double ChangedShare(const SamplePixels& a, const SamplePixels& b) {
+    size_t changed = 0;
+    for (size_t i = 0; i < a.argb.size(); ++i) changed += Distance(a.argb[i], b.argb[i]) > 48;
+    return double(changed) / double(a.argb.size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures as pixels
+
+TEST(SamplePicture, LabelIsTheBaseNameWithoutExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"data/pak/room/blue_vase.png", "blue_vase"},
+        {"data\\shipyard\\Palm1.JPG", "Palm1"},
+        {"menu.back.png", "menu.back"},
+        {"noextension", "noextension"},
+        {".hidden", ".hidden"},
+        {"folder/", ""},
+    };
+    for (const auto& [file, label] : cases) EXPECT_EQ(twtools::PictureLabel(file), label) << file;
+}
+
+TEST(SamplePicture, NamesThatDifferByALetterGetClearlyDifferentColours) {
+    const std::pair<const char*, const char*> neighbours[] = {
+        {"vase", "vasf"},       {"vase1", "vase2"}, {"lamp", "Lamp"},           {"a", "b"},
+        {"", " "},              {"cup", "cups"},    {"room_kitchen", "room_kitchem"}, {"button_ok", "button_ko"},
+        {"hand0", "hand2"},     {"bg", "bg_found"},
+    };
+    std::set<uint32_t> colours;
+    for (const auto& [a, b] : neighbours) {
+        const uint32_t colour = twtools::NameColour(a);
+        EXPECT_EQ(Alpha(colour), 0xFF) << a;
+        EXPECT_EQ(colour, twtools::NameColour(a)) << a;
+        EXPECT_GT(Distance(colour, twtools::NameColour(b)), 48) << a << " / " << b;
+        colours.insert(colour);
+        colours.insert(twtools::NameColour(b));
+    }
+    EXPECT_EQ(colours.size(), 2 * std::size(neighbours));
+    // The picture is painted in its name's colour: the object's centre row holds it beside the label.
+    const SamplePixels p = twtools::MakeSamplePicture("data/x/cup.png", 120, 90, ePictureStyle::Object);
+    EXPECT_EQ(p.At(20, 45), twtools::NameColour("cup"));
+}
+
+TEST(SamplePicture, EveryStyleHasItsSizeABorderAndALabel) {
+    for (ePictureStyle style : {ePictureStyle::Background, ePictureStyle::Object, ePictureStyle::ObjectFound,
+                                ePictureStyle::ButtonNormal, ePictureStyle::ButtonHover, ePictureStyle::ButtonPressed}) {
+        SCOPED_TRACE(int(style));
+        const SamplePixels p = twtools::MakeSamplePicture("pics/label.png", 160, 100, style);
+        ASSERT_EQ(p.width, 160);
+        ASSERT_EQ(p.height, 100);
+        ASSERT_EQ(p.argb.size(), 160u * 100u);
+        // Walking in from the left along a row above the label: transparent surroundings (objects
+        // only), then a border that differs from the fill, then the fill.
+        int x = 0;
+        while (x < 80 && Alpha(p.At(x, 25)) == 0) ++x;
+        ASSERT_LT(x, 20);
+        const uint32_t border = p.At(x, 25);
+        EXPECT_EQ(Alpha(border), 0xFF);
+        EXPECT_GT(Distance(border, p.At(x + 12, 25)), 48);
+        // The label is black or white, colours no fill or border takes: the middle rows hold it.
+        int text = 0;
+        for (int y = 36; y < 64; ++y)
+            for (int xx = 20; xx < 140; ++xx) text += p.At(xx, y) == 0xFF000000u || p.At(xx, y) == 0xFFFFFFFFu;
+        EXPECT_GT(text, 200);
+    }
+}
+
+TEST(SamplePicture, ObjectsHaveTransparentCornersAndOpaqueCentres) {
+    const std::pair<int, int> sizes[] = {{8, 8}, {64, 48}, {200, 40}, {37, 151}};
+    for (const auto& [w, h] : sizes)
+        for (ePictureStyle style : {ePictureStyle::Object, ePictureStyle::ObjectFound}) {
+            const SamplePixels p = twtools::MakeSamplePicture("obj/key.png", w, h, style);
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " style " + std::to_string(int(style)));
+            for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) EXPECT_EQ(p.At(x, y), 0u);
+            EXPECT_EQ(Alpha(p.At(w / 2, h / 2)), 0xFF);
+        }
+}
+
+TEST(SamplePicture, FoundAndButtonLooksDifferVisiblyFromTheNormalOne) {
+    const SamplePixels object = twtools::MakeSamplePicture("o/bell.png", 96, 96, ePictureStyle::Object);
+    const SamplePixels found = twtools::MakeSamplePicture("o/bell.png", 96, 96, ePictureStyle::ObjectFound);
+    EXPECT_GT(ChangedShare(object, found), 0.5);
+    // The found look keeps the object's outline: what is transparent stays transparent.
+    for (size_t i = 0; i < object.argb.size(); ++i) ASSERT_EQ(Alpha(object.argb[i]), Alpha(found.argb[i])) << i;
+
+    const SamplePixels normal = twtools::MakeSamplePicture("b/ok.png", 120, 40, ePictureStyle::ButtonNormal);
+    const SamplePixels hover = twtools::MakeSamplePicture("b/ok.png", 120, 40, ePictureStyle::ButtonHover);
+    const SamplePixels pressed = twtools::MakeSamplePicture("b/ok.png", 120, 40, ePictureStyle::ButtonPressed);
+    EXPECT_GT(ChangedShare(normal, hover), 0.5);
+    EXPECT_GT(ChangedShare(normal, pressed), 0.5);
+    EXPECT_GT(ChangedShare(hover, pressed), 0.5);
+}
+
+TEST(SamplePicture, RefusesSizesItCannotMake) {
+    const std::pair<int, int> sizes[] = {{0, 10}, {10, 0}, {-5, 5}, {8193, 4}};
+    for (const auto& [w, h] : sizes) {
+        const SamplePixels p = twtools::MakeSamplePicture("x.png", w, h, ePictureStyle::Background);
+        EXPECT_TRUE(p.argb.empty()) << w << "x" << h;
+        EXPECT_EQ(p.width, 0);
+    }
+    // A name far wider than its picture is clipped to it, never written past it.
+    const SamplePixels tiny = twtools::MakeSamplePicture(std::string(400, 'W') + ".png", 6, 3, ePictureStyle::Object);
+    EXPECT_EQ(tiny.argb.size(), 18u);
+    EXPECT_TRUE(twtools::EncodePng({}, 0, 0).empty());
+    EXPECT_TRUE(twtools::EncodeJpg({1u}, 4, 4).empty());
+}
+
+TEST(BitmapFont5x7, EveryPrintableCharacterHasItsOwnGlyph) {
+    std::set<std::vector<bool>> seen;
+    for (char c = ' '; c <= '~'; ++c) {
+        std::vector<bool> bits;
+        for (int y = 0; y < twtools::kGlyphHeight; ++y)
+            for (int x = 0; x < twtools::kGlyphWidth; ++x) bits.push_back(twtools::GlyphPixel(c, x, y));
+        const bool blank = std::find(bits.begin(), bits.end(), true) == bits.end();
+        EXPECT_EQ(blank, c == ' ') << c;
+        // 'l' and '1' and 'I' may look alike elsewhere, not here: every glyph is its own.
+        EXPECT_TRUE(seen.insert(bits).second) << "duplicate glyph for '" << c << "'";
+    }
+    for (int y = 0; y < twtools::kGlyphHeight; ++y)
+        for (int x = 0; x < twtools::kGlyphWidth; ++x)
+            EXPECT_EQ(twtools::GlyphPixel('\x7F', x, y), twtools::GlyphPixel('?', x, y));
+    EXPECT_FALSE(twtools::GlyphPixel('H', -1, 0));
+    EXPECT_FALSE(twtools::GlyphPixel('H', 0, twtools::kGlyphHeight));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files: the same bytes every run, opened by the game's readers
+
+class SampleFileTest : public twtest::CleanProcessTest {
+protected:
+    void SetUp() override {
+        twtest::CleanProcessTest::SetUp();
+        ASSERT_TRUE(screen.Open());
+    }
+    void TearDown() override {
+        screen.Close();
+        twtest::CleanProcessTest::TearDown();
+    }
+    // The file decoded as the game decodes pictures, at its own size; empty when it does not load.
+    SamplePixels Load(const std::vector<uint8_t>& bytes, D3DXIMAGE_FILEFORMAT expected) {
+        SamplePixels p;
+        IDirect3DTexture9* texture = nullptr;
+        D3DXIMAGE_INFO info{};
+        HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
+            screen.GetDevice(), bytes.data(), (UINT)bytes.size(), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
+            D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_DEFAULT, 0, &info, nullptr, &texture);
+        EXPECT_EQ(hr, D3D_OK);
+        if (hr != D3D_OK || !texture) return p;
+        EXPECT_EQ(info.ImageFileFormat, expected);
+        platform::d3dtest::ReadTexturePixels(texture, p.argb, p.width, p.height);
+        texture->Release();
+        return p;
+    }
+    twtest::cHeadlessScreen screen;
+};
+
+TEST_F(SampleFileTest, PngKeepsEveryPixelAndTheSameBytesEveryTime) {
+    for (ePictureStyle style : {ePictureStyle::Background, ePictureStyle::Object, ePictureStyle::ButtonPressed}) {
+        const SamplePixels made = twtools::MakeSamplePicture("data/pak/a/lamp.png", 90, 70, style);
+        const std::vector<uint8_t> png = twtools::EncodePng(made);
+        ASSERT_FALSE(png.empty());
+        EXPECT_EQ(png, twtools::EncodePng(twtools::MakeSamplePicture("data/pak/a/lamp.png", 90, 70, style)));
+        const SamplePixels loaded = Load(png, D3DXIFF_PNG);
+        ASSERT_EQ(loaded.width, 90);
+        ASSERT_EQ(loaded.height, 70);
+        EXPECT_EQ(loaded.argb, made.argb) << "style " << int(style);
+    }
+}
+
+TEST_F(SampleFileTest, JpgOpensWithItsColoursAndTheSameBytesEveryTime) {
+    const SamplePixels made = twtools::MakeSamplePicture("scenes/harbour.jpg", 200, 150, ePictureStyle::Background);
+    const std::vector<uint8_t> jpg = twtools::EncodeJpg(made);
+    ASSERT_FALSE(jpg.empty());
+    EXPECT_EQ(jpg, twtools::EncodeJpg(made));
+    const SamplePixels loaded = Load(jpg, D3DXIFF_JPG);
+    ASSERT_EQ(loaded.width, 200);
+    ASSERT_EQ(loaded.height, 150);
+    // Lossy, but close: the fill away from edges and label, and the border, keep their colours.
+    for (auto [x, y] : {std::pair{30, 20}, {170, 130}, {1, 75}, {100, 1}}) {
+        EXPECT_EQ(Alpha(loaded.At(x, y)), 0xFF);
+        EXPECT_LT(Distance(loaded.At(x, y), made.At(x, y)), 30) << x << "," << y;
+    }
+}
+
+// Sample pictures to look at, kept in the test's folder.
+TEST_F(SampleFileTest, WritesPicturesToLookAt) {
+    const std::filesystem::path dir = twtest::FreshTestFolder("tools");
+    struct Look {
+        const char* file;
+        int w, h;
+        ePictureStyle style;
+    };
+    const Look looks[] = {{"bg_harbour.png", 400, 300, ePictureStyle::Background},
+                          {"blue_perfume.png", 120, 90, ePictureStyle::Object},
+                          {"blue_perfume_found.png", 120, 90, ePictureStyle::ObjectFound},
+                          {"btn_play_normal.png", 160, 48, ePictureStyle::ButtonNormal},
+                          {"btn_play_hover.png", 160, 48, ePictureStyle::ButtonHover},
+                          {"btn_play_pressed.png", 160, 48, ePictureStyle::ButtonPressed}};
+    for (const Look& look : looks) {
+        const std::string path = (dir / look.file).string();
+        ASSERT_TRUE(twtools::WriteBytes(path, twtools::EncodePng(twtools::MakeSamplePicture(look.file, look.w, look.h,
+                                                                                             look.style))));
+        std::printf("picture: %s\n", path.c_str());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sounds
+
+struct SoundCase {
+    const char* name;
+    std::function<std::vector<uint8_t>(int, double)> make;
+    std::function<std::vector<int16_t>(int, double)> pcm;
+    double seconds;
+    bool loops;
+};
+
+const SoundCase kSounds[] = {
+    {"effect", twtools::MakeEffectOgg, twtools::EffectPcm, 0.4, false},
+    {"score", twtools::MakeScoreOgg, twtools::ScorePcm, 3.0, true},
+    {"ambience", twtools::MakeAmbienceOgg, twtools::AmbiencePcm, 2.5, true},
+};
+
+class SampleSoundTest : public twtest::CleanProcessTest, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(SampleSoundTest, DecodesQuietAtItsLengthWithTheSameBytesEveryTime) {
+    const SoundCase& c = GetParam();
+    for (int id : {0, 7, 123}) {
+        SCOPED_TRACE(id);
+        const std::vector<uint8_t> ogg = c.make(id, c.seconds);
+        ASSERT_FALSE(ogg.empty());
+        EXPECT_EQ(ogg, c.make(id, c.seconds));
+        EXPECT_NE(ogg, c.make(id + 1, c.seconds));
+
+        platform::snd::EncodedSource source;
+        source.data = ogg.data();
+        source.size = ogg.size();
+        platform::snd::PcmData pcm;
+        int fileRate = 0;
+        ASSERT_TRUE(platform::snd::DecodeOggWhole(source, &pcm, &fileRate));
+        EXPECT_EQ(fileRate, twtools::kSampleSoundRate);
+        ASSERT_EQ(pcm.bits, 16);
+        EXPECT_NEAR(double(pcm.Frames()) / pcm.rate, c.seconds, 0.01);
+
+        const auto* samples = reinterpret_cast<const int16_t*>(pcm.bytes.data());
+        int peak = 0;
+        for (size_t i = 0; i < pcm.bytes.size() / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+        // Audible, and well below full scale even after the lossy round trip.
+        EXPECT_GT(peak, 32767 * 0.1);
+        EXPECT_LT(peak, 32767 * 0.45);
+    }
+}
+
+TEST_P(SampleSoundTest, LoopsWithoutAJumpOrEndsInSilence) {
+    const SoundCase& c = GetParam();
+    const std::vector<int16_t> pcm = c.pcm(3, c.seconds);
+    ASSERT_EQ(pcm.size(), size_t(std::lround(c.seconds * twtools::kSampleSoundRate)));
+    int steepest = 0;
+    for (size_t i = 1; i < pcm.size(); ++i) steepest = std::max(steepest, std::abs(pcm[i] - pcm[i - 1]));
+    const int seam = std::abs(pcm.front() - pcm.back());
+    if (c.loops)
+        EXPECT_LE(seam, steepest);
+    else
+        EXPECT_LT(std::max(std::abs(int(pcm.front())), std::abs(int(pcm.back()))), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SampleSoundTest, ::testing::ValuesIn(kSounds), twtest::CaseName());
+
+TEST(SampleSound, EffectPitchRisesWithTheIdAlongTheScale) {
+    // Zero crossings over the tone count its pitch.
+    auto crossings = [](int id) {
+        const std::vector<int16_t> pcm = twtools::EffectPcm(id, 0.4);
+        int n = 0;
+        for (size_t i = 1; i < pcm.size(); ++i) n += (pcm[i - 1] < 0) != (pcm[i] < 0);
+        return n;
+    };
+    int previous = 0;
+    for (int id = 0; id < 15; ++id) {
+        const int n = crossings(id);
+        EXPECT_GT(n, previous) << id;
+        previous = n;
+    }
+    EXPECT_EQ(crossings(15), crossings(0));  // the scale repeats after three octaves
+}
+
+TEST(SampleSound, RefusesLengthsItCannotMake) {
+    for (double seconds : {0.0, -1.0, 1e9, std::nan("")}) {
+        EXPECT_TRUE(twtools::EffectPcm(1, seconds).empty()) << seconds;
+        EXPECT_TRUE(twtools::MakeScoreOgg(1, seconds).empty()) << seconds;
+        EXPECT_TRUE(twtools::MakeAmbienceOgg(1, seconds).empty()) << seconds;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+#include "tools/lib/SamplePicture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+
+#include "platform/d3d_internal_testing.h"
+#include "tools/lib/BitmapFont5x7.h"
+#include "tools/lib/PakBuilder.h"
+
+namespace twtools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+constexpr int kMaxLabelScale = 4;
+constexpr uint32_t kTransparent = 0x00000000;
+constexpr uint32_t kFoundOutline = 0xFFFFE040;
+
+uint32_t Rgb(int r, int g, int b) {
+    auto clamp = [](int v) { return (uint32_t)std::clamp(v, 0, 255); };
+    return 0xFF000000u | (clamp(r) << 16) | (clamp(g) << 8) | clamp(b);
+}
+int Red(uint32_t c) { return (int)(c >> 16) & 0xFF; }
+int Green(uint32_t c) { return (int)(c >> 8) & 0xFF; }
+int Blue(uint32_t c) { return (int)c & 0xFF; }
+
+// `percent` of the way from `c` to `to`.
+uint32_t Mix(uint32_t c, uint32_t to, int percent) {
+    auto mix = [percent](int a, int b) { return a + (b - a) * percent / 100; };
+    return Rgb(mix(Red(c), Red(to)), mix(Green(c), Green(to)), mix(Blue(c), Blue(to)));
+}
+uint32_t Lighter(uint32_t c, int percent) { return Mix(c, 0xFFFFFFFF, percent); }
+uint32_t Darker(uint32_t c, int percent) { return Mix(c, 0xFF000000, percent); }
+uint32_t Inverted(uint32_t c) { return c ^ 0x00FFFFFF; }
+
+// Black on light colours, white on dark ones (integer luma, so no rounding differs between machines).
+uint32_t TextColourOn(uint32_t c) {
+    int luma = (Red(c) * 299 + Green(c) * 587 + Blue(c) * 114) / 1000;
+    return luma > 120 ? 0xFF000000 : 0xFFFFFFFF;
+}
+
+// Whether the pixel (x, y) lies in the rectangle [x0, x1) x [y0, y1) with corners rounded by r,
+// measured at the pixel's centre (in doubled coordinates to stay in integers).
+bool InRoundedRect(int x, int y, int x0, int y0, int x1, int y1, int r) {
+    if (x < x0 || y < y0 || x >= x1 || y >= y1) return false;
+    const int px = 2 * x + 1, py = 2 * y + 1;
+    const int dx = std::max({2 * (x0 + r) - px, px - 2 * (x1 - r), 0});
+    const int dy = std::max({2 * (y0 + r) - py, py - 2 * (y1 - r), 0});
+    return dx * dx + dy * dy <= 4 * r * r;
+}
+
+struct Canvas {
+    SamplePixels& p;
+    void Put(int x, int y, uint32_t c) {
+        if (x >= 0 && y >= 0 && x < p.width && y < p.height) p.argb[(size_t)y * p.width + x] = c;
+    }
+    // Lines of the label centred on (cx, cy), clipped to [x0, x1) x [y0, y1).
+    void Label(const std::vector<std::string>& lines, int cx, int cy, int scale, uint32_t colour, int x0, int y0,
+               int x1, int y1) {
+        const int lineHeight = (kGlyphHeight + 2) * scale;
+        const int top = cy - ((int)lines.size() * lineHeight - 2 * scale) / 2;
+        for (size_t l = 0; l < lines.size(); ++l) {
+            const std::string& text = lines[l];
+            const int left = cx - TextWidth((int)text.size()) * scale / 2;
+            for (size_t i = 0; i < text.size(); ++i)
+                for (int gy = 0; gy < kGlyphHeight; ++gy)
+                    for (int gx = 0; gx < kGlyphWidth; ++gx) {
+                        if (!GlyphPixel(text[i], gx, gy)) continue;
+                        for (int sy = 0; sy < scale; ++sy)
+                            for (int sx = 0; sx < scale; ++sx) {
+                                int x = left + ((int)i * kGlyphAdvance + gx) * scale + sx;
+                                int y = top + (int)l * lineHeight + gy * scale + sy;
+                                if (x >= x0 && y >= y0 && x < x1 && y < y1) Put(x, y, colour);
+                            }
+                    }
+        }
+    }
+};
+
+// The label on one line when it fits, else broken after '_', '-', '.' or ' ' (or anywhere in a word
+// wider than the space) into as many lines as the height holds.
+std::vector<std::string> LabelLines(const std::string& text, int width, int height) {
+    const int perLine = std::max(1, (width + 1) / kGlyphAdvance);
+    const int maxLines = std::max(1, (height + 2) / (kGlyphHeight + 2));
+    std::vector<std::string> lines(1);
+    std::string word;
+    auto place = [&](const std::string& piece) {
+        if (!lines.back().empty() && (int)(lines.back().size() + piece.size()) > perLine) lines.emplace_back();
+        lines.back() += piece;
+    };
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        if (!end) word += text[i];
+        if (end || std::string("_-. ").find(text[i]) != std::string::npos || (int)word.size() == perLine) {
+            if (!word.empty()) place(word);
+            word.clear();
+        }
+    }
+    if ((int)lines.size() > maxLines) lines.resize(maxLines);
+    return lines;
+}
+
+// The largest scale at which the lines fit the width and take at most a third of the height (all of
+// it when even scale 1 needs more).
+int LabelScale(const std::vector<std::string>& lines, int width, int height) {
+    size_t longest = 1;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    const int w = TextWidth((int)longest);
+    const int h = (int)lines.size() * (kGlyphHeight + 2) - 2;
+    return std::clamp(std::min(width / w, height / (3 * h)), 1, kMaxLabelScale);
+}
+
+void DrawBackground(Canvas& canvas, uint32_t base, int border) {
+    SamplePixels& p = canvas.p;
+    const int cell = std::max(8, std::min(p.width, p.height) / 12);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            bool edge = x < border || y < border || x >= p.width - border || y >= p.height - border;
+            bool odd = ((x / cell) + (y / cell)) % 2 != 0;
+            canvas.Put(x, y, edge ? Darker(base, 55) : odd ? Lighter(base, 8) : base);
+        }
+}
+
+// The object's rounded shape inset from the picture's edges; `found` inverts its fill and outlines it.
+void DrawObject(Canvas& canvas, uint32_t base, int inset, int border, bool found) {
+    SamplePixels& p = canvas.p;
+    const int radius = std::min(p.width, p.height) / 5;
+    const uint32_t fill = found ? Inverted(base) : base;
+    const uint32_t edge = found ? kFoundOutline : Darker(base, 55);
+    const int x0 = inset, y0 = inset, x1 = p.width - inset, y1 = p.height - inset;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            uint32_t c = kTransparent;
+            if (InRoundedRect(x, y, x0, y0, x1, y1, radius))
+                c = InRoundedRect(x, y, x0 + border, y0 + border, x1 - border, y1 - border,
+                                  std::max(0, radius - border))
+                        ? fill
+                        : edge;
+            canvas.Put(x, y, c);
+        }
+}
+
+// A raised (or, pressed, sunken) bevel inside a one-pixel dark frame.
+void DrawButton(Canvas& canvas, uint32_t fill, int bevel, bool pressed) {
+    SamplePixels& p = canvas.p;
+    const uint32_t light = Lighter(fill, 50), dark = Darker(fill, 50), frame = Darker(fill, 75);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            uint32_t c = fill;
+            if (x == 0 || y == 0 || x == p.width - 1 || y == p.height - 1)
+                c = frame;
+            else if (x <= bevel || y <= bevel || x >= p.width - 1 - bevel || y >= p.height - 1 - bevel) {
+                // Top-left is the lit side of a raised button; the diagonal splits the corners.
+                bool topLeft = (x <= bevel && x < p.height - 1 - y) || (y <= bevel && y < p.width - 1 - x);
+                c = topLeft != pressed ? light : dark;
+            }
+            canvas.Put(x, y, c);
+        }
+}
+
+std::vector<uint8_t> Encode(const std::vector<uint32_t>& argb, int width, int height, bool jpg) {
+    // The platform's writer only writes files: a scratch file of this process, read back and removed.
+    static std::atomic<unsigned> counter{0};
+    const fs::path path = fs::temp_directory_path() /
+                          ("tw_picture_" + std::to_string(getpid()) + "_" + std::to_string(counter++) +
+                           (jpg ? ".jpg" : ".png"));
+    std::vector<uint8_t> bytes;
+    if (!platform::d3dtest::SavePixelsImage(path.string(), argb, width, height, jpg) || !ReadBytes(path.string(), bytes))
+        bytes.clear();
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return bytes;
+}
+
+}  // namespace
+
+std::string PictureLabel(const std::string& fileName) {
+    std::string base = fileName.substr(fileName.find_last_of("/\\") + 1);
+    const size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) base.resize(dot);
+    return base;
+}
+
+uint32_t NameColour(const std::string& name) {
+    uint32_t h = 2166136261u;  // FNV-1a, then a finaliser so that one letter moves every bit
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    // Hue anywhere, saturation and value in a middle band so that both borders and labels show.
+    const int hue = (int)(h % 360);
+    const int sat = 110 + (int)((h >> 9) % 100);   // of 255
+    const int val = 160 + (int)((h >> 17) % 60);   // of 255
+    const int sector = hue / 60, f = (hue % 60) * 255 / 60;
+    const int p = val * (255 - sat) / 255;
+    const int q = val * (255 - sat * f / 255) / 255;
+    const int t = val * (255 - sat * (255 - f) / 255) / 255;
+    switch (sector) {
+        case 0: return Rgb(val, t, p);
+        case 1: return Rgb(q, val, p);
+        case 2: return Rgb(p, val, t);
+        case 3: return Rgb(p, q, val);
+        case 4: return Rgb(t, p, val);
+        default: return Rgb(val, p, q);
+    }
+}
+
+SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style) {
+    SamplePixels pixels;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.argb.assign((size_t)width * height, kTransparent);
+    Canvas canvas{pixels};
+
+    std::string label = PictureLabel(fileName);
+    const uint32_t base = NameColour(label);
+    const int small = std::min(width, height);
+    const int border = std::max(1, small / 24);
+    int x0 = border, y0 = border, x1 = width - border, y1 = height - border;  // where the label may draw
+    uint32_t fill = base;
+    int shift = 0;
+
+    switch (style) {
+        case ePictureStyle::Background:
+            DrawBackground(canvas, base, std::max(2, border));
+            break;
+        case ePictureStyle::Object:
+        case ePictureStyle::ObjectFound: {
+            const int inset = std::max(1, small / 10);
+            const bool found = style == ePictureStyle::ObjectFound;
+            DrawObject(canvas, base, inset, border, found);
+            fill = found ? Inverted(base) : base;
+            x0 = y0 = inset + border;
+            x1 = width - inset - border;
+            y1 = height - inset - border;
+            break;
+        }
+        case ePictureStyle::ButtonNormal:
+        case ePictureStyle::ButtonHover:
+        case ePictureStyle::ButtonPressed: {
+            const bool pressed = style == ePictureStyle::ButtonPressed;
+            fill = style == ePictureStyle::ButtonHover ? Lighter(base, 40) : pressed ? Darker(base, 30) : base;
+            DrawButton(canvas, fill, border, pressed);
+            x0 = y0 = border + 1;
+            x1 = width - border - 1;
+            y1 = height - border - 1;
+            shift = pressed ? std::max(1, border / 2) : 0;
+            break;
+        }
+    }
+    if (x1 > x0 && y1 > y0) {
+        const std::vector<std::string> lines = LabelLines(label, x1 - x0 - 2, y1 - y0);
+        const int scale = LabelScale(lines, x1 - x0 - 2, y1 - y0);
+        canvas.Label(lines, (x0 + x1) / 2 + shift, (y0 + y1) / 2 + shift, scale, TextColourOn(fill), x0, y0, x1, y1);
+    }
+    return pixels;
+}
+
+std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& argb, int width, int height) {
+    return Encode(argb, width, height, false);
+}
+
+std::vector<uint8_t> EncodeJpg(const std::vector<uint32_t>& argb, int width, int height) {
+    return Encode(argb, width, height, true);
+}
+
+}  // namespace twtools
