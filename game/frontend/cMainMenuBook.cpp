@@ -101,10 +101,6 @@ void StopMusicScene() {
     if (cSoundEngine* sound = cSoundEngine::InstanceIfExists()) sound->StopMusicScene();
 }
 
-void OpenSoundGate() {
-    if (cSoundEngine* sound = cSoundEngine::InstanceIfExists()) sound->SetSoundGate(false);
-}
-
 bool ChapterFinished(const cPlayerProfile& profile, int chapter) { return profile.CountUnfinishedGames(chapter) <= 0; }
 
 }  // namespace
@@ -351,7 +347,7 @@ void cMainMenuBook::StartChapter(int index) {
     if (!entry.create) return RefuseChapter(LINE_CHAPTER_NOT_BUILT);
 
     // The shipyard's next-chapter road may close the gate and never restores the shipyard's snapshot.
-    OpenSoundGate();
+    cMainMenuScreen::OpenSoundGate();
     g_cartridgeManager.DeactivateCartridge(CART_SHIPYARD);
     g_cartridgeManager.DiscardState(SHIPYARD_SAVED_CARTRIDGES);
     cFont::RecreateAll();
@@ -420,7 +416,7 @@ void cMainMenuBook::BackToMenu() {
 
 void cMainMenuBook::ReturnToMenu() {
     // The shipyard's ways here may have closed the gate.
-    OpenSoundGate();
+    cMainMenuScreen::OpenSoundGate();
     cCreditsCartridge& credits = m_menu.Credits();
     if (g_cartridgeManager.IsRegistered(&credits)) credits.Unregister();
     g_eventQueue.PostEvent(EV_SET_PAUSE_ON_DEACTIVATE, nullptr, 1);

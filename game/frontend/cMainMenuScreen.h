@@ -22,9 +22,10 @@ public:
     static void StopBlinks();
     // StopBlinks, then 522013 now and 5220130 after 1 s.
     static void RestartBlinks();
+    // Non-forced sounds play again (every way back to the menu opens the gate).
+    static void OpenSoundGate();
 
 private:
-    static void OpenSoundGate();
     // The clouds back where the menu was built, drifting right again.
     static void RestartClouds();
     // The cloud just left of the screen, drifting right again.
