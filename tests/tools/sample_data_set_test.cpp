@@ -1,0 +1,328 @@
+// The sample data set's manifest and writer: good and bad manifest lines, the written files opened
+// with the game's own readers, the same bytes every run, and the checked-in manifest giving the
+// program's start its splash pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/cDataRequestLog.h"
+#include "engine/core/cFileReader.h"
+#include "engine/core/cPAKFileManager.h"
+#include "engine/core/cStringTable.h"
+#include "engine/framework/FrameworkIds.h"
+#include "engine/graphics/cTexture.h"
+#include "platform/crt.h"
+#include "platform/sdl_bridge.h"
+#include "platform/sound_ogg.h"
+#include "platform/win32.h"
+#include "support/HeadlessScreen.h"
+#include "support/ProcessReset.h"
+#include "support/TestSupport.h"
+#include "support/cGameRunner.h"
+#include "tools/lib/PakBuilder.h"
+#include "tools/lib/SampleDataSet.h"
+
+namespace fs = std::filesystem;
+using twtools::eSampleKind;
+using twtools::ePictureStyle;
+using twtools::SampleManifest;
+
+namespace {
+
+const char* const kStarterManifest = TW_FIXTURES "/../../tools/sampledata/manifest.txt";
+
+SampleManifest Parse(const std::string& text) {
+    SampleManifest m;
+    std::string error;
+    EXPECT_TRUE(twtools::ParseSampleManifest(text, "m.txt", m, error)) << error;
+    return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parser
+
+TEST(SampleManifest, ReadsEveryKindWithItsParameters) {
+    const SampleManifest m = Parse(
+        "# sample\n"
+        "archive data/pak/a.pak mode=2 key=9\n"
+        "picture data/pak/a.pak data/a/sky.jpg 800 600 background jpg  # the sky\n"
+        "picture - data/b/lamp.png 40 30 object-found png\n"
+        "\n"
+        "sound data/pak/b.pak data/b/bell.ogg ambience 2.5\n"
+        "text data/pak/text.pak data/Text/itemNames.txt\n"
+        "  blue perfume\n"
+        "\thint=Look^here = there\n"
+        "raw - data/misc/route units a;b;\\n<end>\\n\n"
+        "raw data/pak/a.pak data/a/x.txt bytes # kept\n"
+        "font - data/pak/fonts.pak\n");
+    ASSERT_EQ(m.files.size(), 7u);
+    const auto& sky = m.files[0];
+    EXPECT_EQ(sky.kind, eSampleKind::Picture);
+    EXPECT_EQ(sky.archive, "data/pak/a.pak");
+    EXPECT_EQ(sky.path, "data/a/sky.jpg");
+    EXPECT_EQ(sky.line, 3);
+    EXPECT_EQ(sky.width, 800);
+    EXPECT_EQ(sky.height, 600);
+    EXPECT_TRUE(sky.jpg);
+    EXPECT_EQ(m.files[1].archive, "");
+    EXPECT_EQ(m.files[1].style, ePictureStyle::ObjectFound);
+    EXPECT_FALSE(m.files[1].jpg);
+    EXPECT_EQ(m.files[2].sound, twtools::eSampleSound::Ambience);
+    EXPECT_DOUBLE_EQ(m.files[2].seconds, 2.5);
+    ASSERT_EQ(m.files[3].keys.size(), 2u);
+    EXPECT_EQ(m.files[3].keys[0].key, "blue perfume");
+    EXPECT_EQ(m.files[3].keys[0].value, "Blue perfume");
+    EXPECT_EQ(m.files[3].keys[1].key, "hint");
+    EXPECT_EQ(m.files[3].keys[1].value, "Look^here = there");
+    EXPECT_TRUE(m.files[4].units);
+    EXPECT_EQ(m.files[4].content, "a;b;\n<end>\n");
+    EXPECT_EQ(m.files[5].content, "# kept");
+    EXPECT_EQ(m.files[6].kind, eSampleKind::Font);
+
+    // Archives in the order first named; unnamed ones get mode 1, key 167.
+    ASSERT_EQ(m.archives.size(), 3u);
+    EXPECT_EQ(m.archives[0].path, "data/pak/a.pak");
+    EXPECT_EQ(m.archives[0].mode, 2);
+    EXPECT_EQ(m.archives[0].key, 9);
+    EXPECT_EQ(m.archives[1].path, "data/pak/b.pak");
+    EXPECT_EQ(m.archives[1].mode, 1);
+    EXPECT_EQ(m.archives[1].key, 167);
+    EXPECT_EQ(m.archives[2].path, "data/pak/text.pak");
+}
+
+TEST(SampleManifest, TextFromKeyCapitalisesTheFirstLetterOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"blue perfume", "Blue perfume"}, {"Key", "Key"}, {"x", "X"}, {"3 coins", "3 coins"}, {"", ""}};
+    for (const auto& [key, text] : cases) EXPECT_EQ(twtools::SampleTextFromKey(key), text) << key;
+}
+
+TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"bitmap - a.png 1 1 object png", "m.txt:1: unknown kind \"bitmap\""},
+        {"# c\npicture - a.png 10 10 object", "m.txt:2: expected picture <archive>"},
+        {"picture - a.png 0 10 object png", "m.txt:1: picture sides must be 1..8192"},
+        {"picture - a.png 10 9000 object png", "m.txt:1: picture sides must be 1..8192"},
+        {"picture - a.png 1x 10 object png", "m.txt:1: picture sides"},
+        {"picture - a.png 10 10 shiny png", "m.txt:1: unknown picture style \"shiny\""},
+        {"picture - a.png 10 10 object gif", "m.txt:1: picture format must be png or jpg"},
+        {"picture - a.jpg 10 10 object jpg", "m.txt:1: a jpg keeps no transparency"},
+        {"sound - a.ogg music 2", "m.txt:1: unknown sound kind \"music\""},
+        {"sound - a.ogg effect 0", "m.txt:1: sound seconds"},
+        {"sound - a.ogg effect 61", "m.txt:1: sound seconds"},
+        {"sound - a.ogg effect", "m.txt:1: expected sound"},
+        {"  key=value", "m.txt:1: an indented key line belongs under a text line"},
+        {"font - f.pak\n  key", "m.txt:2: an indented key line belongs under a text line"},
+        {"text - t.txt\n  =value", "m.txt:2: a text key must not be empty"},
+        {"text - t.txt\n# none\ntext - u.txt\n  a", "m.txt:1: text table t.txt has no key lines"},
+        {"text - t.txt\n  a\n  a=b", "m.txt:3: key \"a\" twice in t.txt"},
+        {"raw - a.txt base64 xx", "m.txt:1: raw content must be bytes or units"},
+        {"raw - a.txt bytes a\\qb", "m.txt:1: bad escape in raw content"},
+        {"raw - a.txt bytes a\\", "m.txt:1: bad escape in raw content"},
+        {"archive -", "m.txt:1: archive needs the archive's path"},
+        {"archive a.pak mode=256", "m.txt:1: expected mode=0..255 or key=0..255, found \"mode=256\""},
+        {"archive a.pak level=3", "m.txt:1: expected mode=0..255 or key=0..255"},
+        {"raw - ../up.txt bytes x", "m.txt:1: path \"../up.txt\" must stay inside the output folder"},
+        {"raw - /etc/x bytes x", "m.txt:1: path \"/etc/x\" must stay inside the output folder"},
+        {"raw /tmp/a.pak x bytes x", "m.txt:1: archive \"/tmp/a.pak\" must stay inside"},
+        {"raw a.pak d/abcdefghijklmnopqrstuvwxyz1234.txt bytes x", "m.txt:1: entry name \"abcdefghijklmnopqrstuvwxyz1234.txt\" must be 1..29 bytes"},
+        {"raw a.pak d/ bytes x", "m.txt:1: entry name \"\" must be 1..29"},
+        // An archive holds files by base name, in any letter case.
+        {"raw a.pak d/x.txt bytes 1\nraw a.pak e/X.TXT bytes 2", "m.txt:2: \"e/X.TXT\" is already made at line 1"},
+        {"raw - d/x.txt bytes 1\nraw - d/x.txt bytes 2", "m.txt:2: \"d/x.txt\" is already made at line 1"},
+        {"archive data/a.pak\nraw - data/a.pak bytes 1", "m.txt:2: \"data/a.pak\" is an archive"},
+        {"raw - data/a.pak bytes 1\nraw data/A.pak x.txt bytes 2", "m.txt:2: \"data/A.pak\" is a loose file made at line 1"},
+        {"raw - data/a.pak bytes 1\narchive data/a.pak", "m.txt:2: \"data/a.pak\" is a loose file made at line 1"},
+    };
+    for (const Case& c : cases) {
+        SampleManifest m;
+        std::string error;
+        EXPECT_FALSE(twtools::ParseSampleManifest(c.text, "m.txt", m, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << "\n  gave: " << error;
+    }
+    // The same base name in two archives, or on the disk and in an archive, is fine.
+    EXPECT_EQ(Parse("raw a.pak d/x.txt bytes 1\nraw b.pak d/x.txt bytes 2\nraw - d/x.txt bytes 3").files.size(), 3u);
+}
+
+TEST(SampleManifest, MissingManifestFileIsAnError) {
+    SampleManifest m;
+    std::string error;
+    EXPECT_FALSE(twtools::LoadSampleManifest("/nonexistent/manifest.txt", m, error));
+    EXPECT_EQ(error, "/nonexistent/manifest.txt: cannot read the manifest");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+const char* const kSmallSet =
+    "archive data/pak/pics.pak mode=2 key=33\n"
+    "picture data/pak/pics.pak data/room/sky.jpg 128 64 background jpg\n"
+    "picture data/pak/pics.pak data/room/lamp.png 32 16 object png\n"
+    "sound data/pak/pics.pak data/room/bell.ogg effect 0.3\n"
+    "sound - data/sound/theme.ogg score 1\n"
+    "text data/pak/text.pak data/Text/itemNames.txt\n"
+    "  blue perfume\n"
+    "  hint=Look^here\n"
+    "raw - data/misc/route units a;b;\\n\n"
+    "raw data/pak/pics.pak data/room/notes.bin bytes AB\n"
+    "font - data/pak/fonts.pak\n";
+
+// Every file under a folder with its bytes, by path relative to it.
+std::map<std::string, std::vector<uint8_t>> ReadTree(const fs::path& root) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file()) continue;
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(twtools::ReadBytes(e.path().string(), bytes));
+        files[fs::relative(e.path(), root).generic_string()] = bytes;
+    }
+    return files;
+}
+
+class SampleDataSetTest : public twtest::CleanProcessTest {
+protected:
+    void SetUp() override {
+        twtest::CleanProcessTest::SetUp();
+        m_dir = twtest::FreshTestFolder("sample_data_set");
+    }
+    void Write(const std::string& text, const fs::path& out) {
+        const SampleManifest m = Parse(text);
+        std::string error;
+        ASSERT_TRUE(twtools::WriteSampleDataSet(m, out.string(), error)) << error;
+    }
+    std::wstring W(const fs::path& p) const { return platform::Utf8ToWide(p.string()); }
+    fs::path m_dir;
+};
+
+TEST_F(SampleDataSetTest, WritesOnlyTheArchivesAndLooseFiles) {
+    ASSERT_NO_FATAL_FAILURE(Write(kSmallSet, m_dir));
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : ReadTree(m_dir)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"data/misc/route", "data/pak/fonts.pak", "data/pak/pics.pak",
+                                               "data/pak/text.pak", "data/sound/theme.ogg"}));
+}
+
+TEST_F(SampleDataSetTest, SameManifestGivesTheSameBytes) {
+    ASSERT_NO_FATAL_FAILURE(Write(kSmallSet, m_dir / "one"));
+    ASSERT_NO_FATAL_FAILURE(Write(kSmallSet, m_dir / "two"));
+    const auto one = ReadTree(m_dir / "one");
+    EXPECT_FALSE(one.empty());
+    EXPECT_TRUE(one == ReadTree(m_dir / "two"));
+}
+
+TEST_F(SampleDataSetTest, FilesOpenWithTheGamesReaders) {
+    twtest::cHeadlessScreen screen;
+    ASSERT_TRUE(screen.Open());
+    ASSERT_NO_FATAL_FAILURE(Write(kSmallSet, m_dir));
+    const std::wstring pics = W(m_dir / "data/pak/pics.pak");
+    ASSERT_TRUE(g_pakFileManager.AddPAK(pics.c_str()));  // mode 2, key 33
+    ASSERT_TRUE(g_pakFileManager.SelectPAK(pics.c_str()));
+
+    // Pictures at their size (the game's textures round sides up to powers of two, so these are),
+    // looked up by the path the game asks for.
+    const struct {
+        const wchar_t* path;
+        float width;
+        float height;
+    } pictures[] = {{L"data/room/sky.jpg", 128, 64}, {L"data/room/lamp.png", 32, 16}};
+    for (const auto& p : pictures) {
+        cTexture texture;
+        texture.Load(p.path, cTexture::FORMAT_A8R8G8B8, false);
+        ASSERT_NE(texture.GetD3DTexture(), nullptr) << platform::WideToUtf8(p.path);
+        const D3DXVECTOR2 size = texture.GetPixelSize();
+        EXPECT_EQ(size.x, p.width);
+        EXPECT_EQ(size.y, p.height);
+    }
+
+    // The effect decodes to about its length; raw bytes stay as given.
+    ASSERT_GT(g_pakFileManager.ExtractForPath(L"data/room/bell.ogg"), 0u);
+    platform::snd::EncodedSource source;
+    source.data = g_pakFileManager.GetCurrentPAK()->GetFileData();
+    source.size = g_pakFileManager.GetCurrentPAK()->GetFileSize();
+    platform::snd::PcmData pcm;
+    int rate = 0;
+    ASSERT_TRUE(platform::snd::DecodeOggWhole(source, &pcm, &rate));
+    EXPECT_NEAR(double(pcm.bytes.size()) / 2.0 / pcm.channels / pcm.rate, 0.3, 0.05);
+    ASSERT_EQ(g_pakFileManager.ExtractForPath(L"data/room/notes.bin"), 2u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_pakFileManager.GetCurrentPAK()->GetFileData()), 2), "AB");
+    g_pakFileManager.GetCurrentPAK()->FreeFileData();
+
+    // The loose score decodes from the disk.
+    platform::snd::EncodedSource loose;
+    loose.path = (m_dir / "data/sound/theme.ogg").string();
+    ASSERT_TRUE(platform::snd::DecodeOggWhole(loose, &pcm, &rate));
+
+    // The text table, its keys with given and generated values.
+    const std::wstring text = W(m_dir / "data/pak/text.pak");
+    ASSERT_TRUE(g_pakFileManager.AddPAK(text.c_str()));
+    ASSERT_TRUE(g_pakFileManager.SelectPAK(text.c_str()));
+    cStringTable table;
+    ASSERT_TRUE(table.LoadWithBreaks(L"data/Text/itemNames.txt", L'^'));
+    ASSERT_NE(table.Find(L"blue perfume"), nullptr);
+    EXPECT_STREQ(table.Find(L"blue perfume"), L"Blue perfume");
+    ASSERT_NE(table.Find(L"hint"), nullptr);
+    EXPECT_STREQ(table.Find(L"hint"), L"Look\nhere");
+    g_pakFileManager.SelectPAK(nullptr);
+
+    // The loose 16-bit file, through the game's file reader.
+    cFileReader reader;
+    ASSERT_TRUE(reader.Load(W(m_dir / "data/misc/route").c_str(), CIPHER_NONE));
+    std::string units;
+    for (uint16_t u = 0; reader.GetChar(u);) units += char(u);
+    EXPECT_EQ(units, "a;b;\n");
+    screen.Close();
+}
+
+TEST_F(SampleDataSetTest, FontFileRegistersItsFace) {
+    ASSERT_NO_FATAL_FAILURE(Write(kSmallSet, m_dir));
+    const std::wstring font = W(m_dir / "data/PAK/fonts.pak");  // the game's spelling; the folder is "pak"
+    ASSERT_GT(AddFontResourceW(font.c_str()), 0);
+    const std::string file = platform::FontFileForFace(L"DejaVu Sans");
+    RemoveFontResourceW(font.c_str());
+    EXPECT_EQ(fs::path(file).filename(), "fonts.pak");
+}
+
+TEST_F(SampleDataSetTest, UnwritableFolderIsAnError) {
+    ASSERT_TRUE(twtools::WriteBytes((m_dir / "data").string(), {1}));  // a file where a folder must go
+    const SampleManifest m = Parse("raw - data/x.txt bytes 1\n");
+    std::string error;
+    EXPECT_FALSE(twtools::WriteSampleDataSet(m, m_dir.string(), error));
+    EXPECT_EQ(error, "cannot write " + (m_dir / "data/x.txt").string());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The checked-in manifest and the program's start
+
+class StarterManifestTest : public twtest::cGameRunner {};
+
+TEST_F(StarterManifestTest, ProgramStartFindsItsSplashAndLoadingPictures) {
+    SampleManifest m;
+    std::string error;
+    ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
+    ASSERT_TRUE(twtools::WriteSampleDataSet(m, WorkFolder().string(), error)) << error;
+    g_dataRequestLog.Enable();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitForEvent(EV_SHOW_LOADING, 600, 0));
+    ASSERT_TRUE(Frames(5));
+
+    const std::vector<sDataRequest>& records = g_dataRequestLog.GetRecords();
+    for (const wchar_t* path : {L"data/intro/devlogo.png", L"data/intro/logo.png"}) {
+        EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const sDataRequest& r) {
+            return r.kind == eDataRequest::PICTURE && r.path == path && r.found;
+        })) << platform::WideToUtf8(path);
+    }
+    // Nothing from the data folder is missing up to the loading screen (the per-user files are not
+    // the set's, and text keys come with the screens that use them).
+    for (const sDataRequest& r : g_dataRequestLog.GetMissing())
+        EXPECT_FALSE(r.kind != eDataRequest::TEXT_KEY && r.path.starts_with(L"data/"))
+            << platform::WideToUtf8(r.path) << " missing in \"" << platform::WideToUtf8(r.archive) << "\"";
+}
+
+}  // namespace

@@ -1,0 +1,396 @@
+#include "tools/lib/SampleDataSet.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/crt.h"
+#include "tools/lib/PakBuilder.h"
+#include "tools/lib/SampleSound.h"
+#include "tools/lib/UnitTextWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace twtools {
+
+namespace {
+
+struct NamedStyle {
+    const char* name;
+    ePictureStyle style;
+};
+const NamedStyle kStyles[] = {
+    {"background", ePictureStyle::Background},        {"object", ePictureStyle::Object},
+    {"object-found", ePictureStyle::ObjectFound},     {"button-normal", ePictureStyle::ButtonNormal},
+    {"button-hover", ePictureStyle::ButtonHover},     {"button-pressed", ePictureStyle::ButtonPressed},
+};
+
+struct NamedSound {
+    const char* name;
+    eSampleSound sound;
+};
+const NamedSound kSounds[] = {
+    {"effect", eSampleSound::Effect}, {"score", eSampleSound::Score}, {"ambience", eSampleSound::Ambience}};
+
+constexpr int kMaxPictureSide = 8192;
+constexpr double kMaxSoundSeconds = 60.0;
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string f; in >> f;) fields.push_back(f);
+    return fields;
+}
+
+std::string StripComment(const std::string& line) {
+    const size_t hash = line.find('#');
+    return hash == std::string::npos ? line : line.substr(0, hash);
+}
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+bool ParseInt(const std::string& text, long lo, long hi, long& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end || !(v > 0.0) || v > kMaxSoundSeconds) return false;
+    out = v;
+    return true;
+}
+
+bool Unescape(const std::string& text, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size()) return false;
+        switch (text[i]) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case '\\': out += '\\'; break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
+
+// The rest of the line after `count` fields.
+std::string AfterFields(const std::string& line, int count) {
+    size_t pos = 0;
+    for (int i = 0; i < count; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+    }
+    return pos + 1 <= line.size() ? line.substr(pos + 1) : "";
+}
+
+// A small stable number from a name, so that each sound's pitch or chord follows its file.
+int SoundId(const std::string& path) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : BaseName(path)) h = (h ^ c) * 16777619u;
+    return int(h % 97u);
+}
+
+class cParser {
+public:
+    cParser(const std::string& source, SampleManifest& out, std::string& error)
+        : m_source(source), m_out(out), m_error(error) {}
+
+    bool Fail(int line, const std::string& what) {
+        m_error = m_source + ":" + std::to_string(line) + ": " + what;
+        return false;
+    }
+
+    bool Parse(const std::string& text) {
+        std::istringstream in(text);
+        std::string raw;
+        int number = 0;
+        SampleFile* table = nullptr;
+        while (std::getline(in, raw)) {
+            ++number;
+            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            const bool indented = !raw.empty() && (raw[0] == ' ' || raw[0] == '\t');
+            const std::vector<std::string> f = Fields(StripComment(raw));
+            if (f.empty()) continue;
+            if (indented) {
+                if (!table) return Fail(number, "an indented key line belongs under a text line");
+                if (!AddKey(*table, Trim(StripComment(raw)), number)) return false;
+                continue;
+            }
+            table = nullptr;
+            if (f[0] == "archive") {
+                if (!ParseArchive(f, number)) return false;
+                continue;
+            }
+            SampleFile file;
+            file.line = number;
+            if (!ParseFile(f, raw, number, file)) return false;
+            m_out.files.push_back(file);
+            if (file.kind == eSampleKind::Text) table = &m_out.files.back();
+        }
+        // The game takes an empty file for a missing one.
+        for (const SampleFile& file : m_out.files)
+            if (file.kind == eSampleKind::Text && file.keys.empty())
+                return Fail(file.line, "text table " + file.path + " has no key lines");
+        return true;
+    }
+
+private:
+    bool ParseArchive(const std::vector<std::string>& f, int number) {
+        if (f.size() < 2 || f[1] == "-") return Fail(number, "archive needs the archive's path");
+        if (!CheckArchiveName(f[1], number)) return false;
+        SampleArchive& a = Archive(f[1]);
+        for (size_t i = 2; i < f.size(); ++i) {
+            const size_t eq = f[i].find('=');
+            const std::string name = f[i].substr(0, eq);
+            long v = 0;
+            if (eq == std::string::npos || (name != "mode" && name != "key") || !ParseInt(f[i].substr(eq + 1), 0, 255, v))
+                return Fail(number, "expected mode=0..255 or key=0..255, found \"" + f[i] + "\"");
+            (name == "mode" ? a.mode : a.key) = uint8_t(v);
+        }
+        return true;
+    }
+
+    // An archive where a loose file is made would overwrite it.
+    bool CheckArchiveName(const std::string& path, int number) {
+        const auto loose = m_places.find(Lower(path));
+        if (loose != m_places.end())
+            return Fail(number, "\"" + path + "\" is a loose file made at line " + std::to_string(loose->second));
+        return true;
+    }
+
+    SampleArchive& Archive(const std::string& path) {
+        for (SampleArchive& a : m_out.archives)
+            if (a.path == path) return a;
+        m_out.archives.push_back(SampleArchive{path});
+        return m_out.archives.back();
+    }
+
+    bool ParseFile(const std::vector<std::string>& f, const std::string& raw, int number, SampleFile& file) {
+        struct Kind {
+            const char* name;
+            eSampleKind kind;
+            size_t minFields;
+            size_t maxFields;
+            const char* usage;
+        };
+        static const Kind kKinds[] = {
+            {"picture", eSampleKind::Picture, 7, 7, "picture <archive> <path> <width> <height> <style> <png|jpg>"},
+            {"sound", eSampleKind::Sound, 5, 5, "sound <archive> <path> <effect|score|ambience> <seconds>"},
+            {"text", eSampleKind::Text, 3, 3, "text <archive> <path>"},
+            {"raw", eSampleKind::Raw, 4, 1000, "raw <archive> <path> <bytes|units> <content>"},
+            {"font", eSampleKind::Font, 3, 3, "font <archive> <path>"},
+        };
+        const Kind* kind = nullptr;
+        for (const Kind& k : kKinds)
+            if (f[0] == k.name) kind = &k;
+        if (!kind) return Fail(number, "unknown kind \"" + f[0] + "\"");
+        if (kind->kind != eSampleKind::Raw && (f.size() < kind->minFields || f.size() > kind->maxFields))
+            return Fail(number, std::string("expected ") + kind->usage);
+        if (kind->kind == eSampleKind::Raw && f.size() < kind->minFields)
+            return Fail(number, std::string("expected ") + kind->usage);
+        file.kind = kind->kind;
+        file.archive = f[1] == "-" ? "" : f[1];
+        file.path = f[2];
+        if (!CheckPlace(file, number)) return false;
+
+        switch (file.kind) {
+            case eSampleKind::Picture: {
+                long w = 0, h = 0;
+                if (!ParseInt(f[3], 1, kMaxPictureSide, w) || !ParseInt(f[4], 1, kMaxPictureSide, h))
+                    return Fail(number, "picture sides must be 1.." + std::to_string(kMaxPictureSide));
+                file.width = int(w);
+                file.height = int(h);
+                bool known = false;
+                for (const NamedStyle& s : kStyles)
+                    if (f[5] == s.name) file.style = s.style, known = true;
+                if (!known) return Fail(number, "unknown picture style \"" + f[5] + "\"");
+                if (f[6] != "png" && f[6] != "jpg") return Fail(number, "picture format must be png or jpg");
+                file.jpg = f[6] == "jpg";
+                if (file.jpg && (file.style == ePictureStyle::Object || file.style == ePictureStyle::ObjectFound))
+                    return Fail(number, "a jpg keeps no transparency: object pictures must be png");
+                break;
+            }
+            case eSampleKind::Sound: {
+                bool known = false;
+                for (const NamedSound& s : kSounds)
+                    if (f[3] == s.name) file.sound = s.sound, known = true;
+                if (!known) return Fail(number, "unknown sound kind \"" + f[3] + "\"");
+                if (!ParseSeconds(f[4], file.seconds)) return Fail(number, "sound seconds must be above 0 and at most 60");
+                break;
+            }
+            case eSampleKind::Raw: {
+                if (f[3] != "bytes" && f[3] != "units") return Fail(number, "raw content must be bytes or units");
+                file.units = f[3] == "units";
+                if (!Unescape(AfterFields(raw, 4), file.content)) return Fail(number, "bad escape in raw content");
+                break;
+            }
+            case eSampleKind::Text:
+            case eSampleKind::Font: break;
+        }
+        return true;
+    }
+
+    // The archive's entry names must be unique and short enough; a loose path must stay below the
+    // output folder.
+    bool CheckPlace(const SampleFile& file, int number) {
+        if (file.path.find("..") != std::string::npos || file.path[0] == '/' || file.path[0] == '\\')
+            return Fail(number, "path \"" + file.path + "\" must stay inside the output folder");
+        if (file.archive.find("..") != std::string::npos || file.archive[0] == '/')
+            return Fail(number, "archive \"" + file.archive + "\" must stay inside the output folder");
+        const std::string place = file.archive.empty() ? Lower(file.path) : Lower(file.archive) + "|" + Lower(BaseName(file.path));
+        if (file.archive.empty()) {
+            // A loose file named like an archive would be overwritten by it.
+            for (const SampleArchive& a : m_out.archives)
+                if (Lower(a.path) == Lower(file.path)) return Fail(number, "\"" + file.path + "\" is an archive");
+        } else {
+            const std::string entry = BaseName(file.path);
+            if (entry.empty() || (int)entry.size() > PakBuilder::MAX_NAME_LENGTH)
+                return Fail(number, "entry name \"" + entry + "\" must be 1.." +
+                                        std::to_string(PakBuilder::MAX_NAME_LENGTH) + " bytes");
+            if (!CheckArchiveName(file.archive, number)) return false;
+            Archive(file.archive);
+        }
+        const auto [it, added] = m_places.emplace(place, number);
+        if (!added) return Fail(number, "\"" + file.path + "\" is already made at line " + std::to_string(it->second));
+        return true;
+    }
+
+    bool AddKey(SampleFile& table, const std::string& line, int number) {
+        const size_t eq = line.find('=');
+        SampleKey k;
+        k.key = Trim(line.substr(0, eq));
+        if (k.key.empty()) return Fail(number, "a text key must not be empty");
+        k.value = eq == std::string::npos ? SampleTextFromKey(k.key) : line.substr(eq + 1);
+        for (const SampleKey& other : table.keys)
+            if (other.key == k.key) return Fail(number, "key \"" + k.key + "\" twice in " + table.path);
+        table.keys.push_back(k);
+        return true;
+    }
+
+    std::string m_source;
+    SampleManifest& m_out;
+    std::string& m_error;
+    std::map<std::string, int> m_places;
+};
+
+bool MakeBytes(const SampleFile& file, std::vector<uint8_t>& bytes, std::string& error) {
+    switch (file.kind) {
+        case eSampleKind::Picture: {
+            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style);
+            bytes = file.jpg ? EncodeJpg(pixels) : EncodePng(pixels);
+            break;
+        }
+        case eSampleKind::Sound: {
+            const int id = SoundId(file.path);
+            bytes = file.sound == eSampleSound::Effect ? MakeEffectOgg(id, file.seconds)
+                    : file.sound == eSampleSound::Score ? MakeScoreOgg(id, file.seconds)
+                                                        : MakeAmbienceOgg(id, file.seconds);
+            break;
+        }
+        case eSampleKind::Text: {
+            std::vector<KeyValue> lines;
+            for (const SampleKey& k : file.keys)
+                lines.push_back({platform::Utf8ToWide(k.key.c_str()), platform::Utf8ToWide(k.value.c_str())});
+            bytes = UnitTextBytes(KeyValueText(lines));
+            break;
+        }
+        case eSampleKind::Raw:
+            if (file.units) bytes = UnitTextBytes(platform::Utf8ToWide(file.content.c_str()));
+            else bytes.assign(file.content.begin(), file.content.end());
+            return true;
+        case eSampleKind::Font:
+            if (!ReadBytes(kSampleFontFile, bytes)) {
+                error = std::string("cannot read the font ") + kSampleFontFile;
+                return false;
+            }
+            break;
+    }
+    if (bytes.empty()) {
+        error = "could not make " + file.path;
+        return false;
+    }
+    return true;
+}
+
+bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (!WriteBytes(path.string(), bytes)) {
+        error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SampleTextFromKey(const std::string& key) {
+    std::string text = key;
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
+    return text;
+}
+
+bool ParseSampleManifest(const std::string& text, const std::string& source, SampleManifest& out, std::string& error) {
+    out = SampleManifest();
+    cParser parser(source, out, error);
+    return parser.Parse(text);
+}
+
+bool LoadSampleManifest(const std::string& path, SampleManifest& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(path, bytes)) {
+        error = path + ": cannot read the manifest";
+        return false;
+    }
+    return ParseSampleManifest(std::string(bytes.begin(), bytes.end()), path, out, error);
+}
+
+bool WriteSampleDataSet(const SampleManifest& manifest, const std::string& outFolder, std::string& error) {
+    const fs::path root = outFolder;
+    std::map<std::string, PakBuilder> paks;
+    for (const SampleArchive& a : manifest.archives) paks.emplace(a.path, PakBuilder(a.mode, a.key));
+    for (const SampleFile& file : manifest.files) {
+        std::vector<uint8_t> bytes;
+        if (!MakeBytes(file, bytes, error)) return false;
+        if (file.archive.empty()) {
+            if (!WriteFile(root / file.path, bytes, error)) return false;
+        } else if (!paks.at(file.archive).Add(BaseName(file.path), bytes)) {
+            error = "cannot add " + file.path + " to " + file.archive;
+            return false;
+        }
+    }
+    for (const SampleArchive& a : manifest.archives)
+        if (!WriteFile(root / a.path, paks.at(a.path).Build(), error)) return false;
+    return true;
+}
+
+}  // namespace twtools

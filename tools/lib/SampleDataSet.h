@@ -1,0 +1,86 @@
+#pragma once
+// The sample data set: a manifest that lists every generated file, its parser, and the writer that
+// makes the files, packs the archives and writes the loose files under an output folder.
+//
+// Manifest: a plain text file, one statement per line; '#' starts a comment (to the end of the line,
+// except inside raw content), blank lines are skipped, fields are separated by spaces or tabs.
+// <archive> is the archive's path under the output folder (e.g. data/pak/intro.pak), or "-" for a
+// loose file at <path>. <path> is the path as the game asks for it; inside an archive the entry is
+// named after its last component, so two files of one archive may not share a base name.
+//
+//   archive <archive> [mode=M] [key=K]          scramble mode and key (0-255) of an archive;
+//                                               without this line an archive gets mode 1, key 167
+//   picture <archive> <path> <width> <height> <style> <png|jpg>
+//            style: background, object, object-found, button-normal, button-hover, button-pressed
+//   sound   <archive> <path> <effect|score|ambience> <seconds>
+//   text    <archive> <path>                    a text table; its keys (one at least) follow on
+//                                               indented lines:
+//     <key>=<value>                             the value as given ("^" breaks the line in the game)
+//     <key>                                     a value made from the key: "blue perfume" -> "Blue perfume"
+//   raw     <archive> <path> <bytes|units> <content>
+//            content is the rest of the line, with \n, \t and \\ escapes; "units" writes the 16-bit
+//            text the game's file reader takes, "bytes" the content as it stands
+//   font    <archive> <path>                    a copy of the packaged free font (kSampleFontFile)
+//
+// The same manifest always gives the same bytes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/lib/SamplePicture.h"
+
+namespace twtools {
+
+constexpr const char* kSampleFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+enum class eSampleKind { Picture, Sound, Text, Raw, Font };
+enum class eSampleSound { Effect, Score, Ambience };
+
+struct SampleKey {
+    std::string key;
+    std::string value;  // already made from the key when the manifest gave none
+};
+
+struct SampleFile {
+    eSampleKind kind = eSampleKind::Raw;
+    std::string archive;  // empty: a loose file
+    std::string path;
+    int line = 0;  // where the manifest names it
+    // picture
+    int width = 0;
+    int height = 0;
+    ePictureStyle style = ePictureStyle::Background;
+    bool jpg = false;
+    // sound
+    eSampleSound sound = eSampleSound::Effect;
+    double seconds = 0.0;
+    // text table
+    std::vector<SampleKey> keys;
+    // raw content, unescaped; written as 16-bit units when `units`
+    std::string content;
+    bool units = false;
+};
+
+struct SampleArchive {
+    std::string path;
+    uint8_t mode = 1;
+    uint8_t key = 0xA7;
+};
+
+struct SampleManifest {
+    std::vector<SampleFile> files;
+    std::vector<SampleArchive> archives;  // in the order first named
+};
+
+// "blue perfume" -> "Blue perfume".
+std::string SampleTextFromKey(const std::string& key);
+
+// Parses manifest text; `source` names it in errors. On failure returns false and sets `error` to
+// "<source>:<line>: <what is wrong>".
+bool ParseSampleManifest(const std::string& text, const std::string& source, SampleManifest& out, std::string& error);
+bool LoadSampleManifest(const std::string& path, SampleManifest& out, std::string& error);
+
+// Makes every file of the manifest under outFolder; false with `error` set on the first failure.
+bool WriteSampleDataSet(const SampleManifest& manifest, const std::string& outFolder, std::string& error);
+
+}  // namespace twtools
