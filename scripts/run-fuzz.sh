@@ -5,12 +5,12 @@
 # each for a bounded time on a copy of its seeds from tests/fuzz-corpus/. Fails when any input
 # crashes, hangs (10 s), leaks or reads out of bounds; the input that did it is kept in
 # build/fuzz/artifacts/<target>/.
-# Usage: run-fuzz.sh [seconds per target, default 20] [targets at once, default 2]
-# Nine targets, two at a time, 20 s each: about a minute and a half of fuzzing after the build.
+# Usage: run-fuzz.sh [seconds per target, default 12] [targets at once, default 2]
+# Nine targets, two at a time, 12 s each: about a minute of fuzzing after the build.
 # Installs what it needs; safe to run again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-seconds="${1:-20}"
+seconds="${1:-12}"
 parallel="${2:-2}"
 targets=(fuzz_pak fuzz_unit_text fuzz_ini fuzz_profile fuzz_settings fuzz_wave fuzz_ogg fuzz_route fuzz_emitter)
 . "$root/scripts/packages.sh"

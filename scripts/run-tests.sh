@@ -45,14 +45,15 @@ for kind in normal sanitize; do
   echo "== $kind build"
   "$root/scripts/build.sh" "$dir" "${extra[@]}"
   if [ "$kind" = normal ]; then
-    # One process per test case: each case also passes alone.
+    # One process per test case: each case also passes alone; then every program whole in its own
+    # order.
     echo "== $kind tests"
     (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs") || status=1
-  else
-    # Under the sanitizers every program runs whole in its own order (the cases alone already ran
-    # in the normal build), and the layering rule is checked once more.
     echo "== $kind test programs whole"
     run_programs "$dir" "in order"
+  else
+    # Under the sanitizers the programs run whole in the shuffled order below (the cases alone and
+    # the order as written already ran in the normal build); the layering rule is checked once more.
     (cd "$dir" && ctest --output-on-failure -R '^layering$') || status=1
   fi
   # Every program once more in a shuffled order. TW_SHUFFLE_SEED repeats a failed order.
