@@ -42,15 +42,6 @@ constexpr float EMPTY_ROW_FACTOR = 0.5f;
 
 cGUIManager* Gui() { return cGUIManager::InstanceIfExists(); }
 
-void SetMenuEnabled(int menuId, bool enabled) {
-    cGUIManager* gui = Gui();
-    if (cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr) menu->SetEnabled(enabled);
-}
-
-void HideMenu(int menuId) {
-    if (cGUIManager* gui = Gui()) gui->HideMenu(menuId);
-}
-
 cEditbox* NameBox(int menuId) {
     iGUIComponent* box = Part(menuId, menuId == MENU_NEW_PLAYER ? NEW_PLAYER_NAME_BOX : PROFILES_NAME_BOX);
     return box ? iGUIComponent::AsEditbox(box) : nullptr;
@@ -117,7 +108,7 @@ void cMainMenuProfiles::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_DELETE_PLAYER_NO,
               [](void*, int) { mainmenu::CloseDialogThen(MENU_DELETE_PLAYER, EV_DELETE_PLAYER_CLOSED); });
     table.Add(EV_DELETE_PLAYER_CLOSED, [this](void*, int) {
-        HideMenu(MENU_DELETE_PLAYER);
+        cHudProtocol::HideMenu(MENU_DELETE_PLAYER);
         Self(EV_PLAYERS_OPEN);
     });
 
@@ -126,7 +117,7 @@ void cMainMenuProfiles::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_NEW_PLAYER_NAME_CHECK, [this](void*, int) { OnNewPlayerNameCheck(); });
     table.Add(EV_NEW_PLAYER_CREATE, [this](void*, int) { OnNewPlayerCreate(); });
     table.Add(EV_NEW_PLAYER_CLOSE, [this](void*, int value) { OnNewPlayerClose(value); });
-    table.Add(EV_NEW_PLAYER_CLOSED, [](void*, int) { HideMenu(MENU_NEW_PLAYER); });
+    table.Add(EV_NEW_PLAYER_CLOSED, [](void*, int) { cHudProtocol::HideMenu(MENU_NEW_PLAYER); });
 
     // The game type.
     table.Add(EV_GAME_TYPE_OPEN, [](void*, int) { OpenOverFader(MENU_GAME_TYPE); });
@@ -256,7 +247,7 @@ void cMainMenuProfiles::OnCreate() {
     g_playerProfileDB.CreateProfile(name.c_str());
     Self(EV_PROFILES_REFRESH);
     ClearBox(box);
-    SetMenuEnabled(MENU_PROFILES, false);
+    cHudProtocol::SetMenuEnabled(MENU_PROFILES, false);
     g_eventQueue.PostEvent(EV_PROFILES_BACK, nullptr, 1, CLOSE_DELAY_SECONDS);
     mainmenu::Grey(create);
     Self(EV_PROFILES_NAME_CHECK);
@@ -271,7 +262,7 @@ void cMainMenuProfiles::OnBack(int value) {
 }
 
 void cMainMenuProfiles::OnClosed() {
-    HideMenu(MENU_PROFILES);
+    cHudProtocol::HideMenu(MENU_PROFILES);
     g_eventQueue.PostEvent(EV_APPLY_PROFILE_OPTIONS, nullptr, -1);
 }
 
@@ -297,7 +288,7 @@ void cMainMenuProfiles::OnSelect(void* data) {
         if (iGUIComponent* other = Part(MENU_PROFILES, PROFILES_ROW_SELECT + k))
             if (cCheckbox* otherBox = iGUIComponent::AsCheckbox(other)) otherBox->SetOn(false);
     }
-    SetMenuEnabled(MENU_PROFILES, false);
+    cHudProtocol::SetMenuEnabled(MENU_PROFILES, false);
     g_eventQueue.PostEvent(EV_PROFILE_SELECTED, nullptr, -1, BOOK_DELAY_SECONDS);
     PlayClick();
 }
@@ -383,7 +374,7 @@ void cMainMenuProfiles::OnNewPlayerCreate() {
     g_eventQueue.CancelDelayedEvent(EV_NEW_PLAYER_NAME_CHECK);
     m_state.nameEntryPending = false;
     if (box) box->SetFocus(false);
-    SetMenuEnabled(MENU_NEW_PLAYER, false);
+    cHudProtocol::SetMenuEnabled(MENU_NEW_PLAYER, false);
     g_eventQueue.PostEvent(EV_NEW_PLAYER_CLOSE, nullptr, 1, CLOSE_DELAY_SECONDS);
     mainmenu::Grey(create);
 }
@@ -413,7 +404,7 @@ void cMainMenuProfiles::OnGameTypeChosen(bool relaxed) {
 }
 
 void cMainMenuProfiles::OnGameTypeClosed() {
-    HideMenu(MENU_GAME_TYPE);
+    cHudProtocol::HideMenu(MENU_GAME_TYPE);
     if (m_state.bookPageCopy == 1) {
         cHudProtocol::Fade(Part(MENU_CHAPTER_BOOK, BOOK_TIME), -1.0f, 0.0f, BOOK_FADE_SECONDS, EV_BOOK_TIME_FADED);
         cHudProtocol::Fade(Part(MENU_CHAPTER_BOOK, BOOK_COMPLETED), -1.0f, 0.0f, BOOK_FADE_SECONDS);

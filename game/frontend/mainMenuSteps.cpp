@@ -43,7 +43,7 @@ void DimOut() { cHudProtocol::Fade(Part(MENU_FADER, 0), -1.0f, 0.0f, DIM_SECONDS
 void OpenDialog(int menuId, bool sound) {
     cGUIManager* gui = cGUIManager::Instance();
     if (!gui) return;
-    if (cGUIMenu* menu = gui->GetMenu(menuId)) menu->SetEnabled(true);
+    cHudProtocol::SetMenuEnabled(menuId, true);
     gui->ShowMenu(menuId, false, false);
     OpenMenuAnimated(menuId, POP_EASING, -1, -1);
     // Restarted: a sound still playing would not start again.
@@ -53,7 +53,7 @@ void OpenDialog(int menuId, bool sound) {
 void CloseDialogThen(int menuId, int finishEvent) {
     cGUIManager* gui = cGUIManager::Instance();
     if (!gui) return;
-    if (cGUIMenu* menu = gui->GetMenu(menuId)) menu->SetEnabled(false);
+    cHudProtocol::SetMenuEnabled(menuId, false);
     CloseMenuAnimated(menuId, SHRINK_EASING, finishEvent, -1);
 }
 

@@ -103,10 +103,6 @@ void cHudEndScreens::RegisterHandlers(cEventDispatchTable& table) {
 
 iGUIComponent* cHudEndScreens::Piece(int menuId, int id) { return cHudProtocol::Component(menuId, id); }
 
-void cHudEndScreens::SetMenuEnabled(int menuId, bool enabled) {
-    if (cGUIMenu* menu = Gui()->GetMenu(menuId)) menu->SetEnabled(enabled);
-}
-
 void cHudEndScreens::Pop(iGUIComponent* piece) {
     if (!piece) return;
     cUICartridge::PulseItem(piece, -1);
@@ -125,7 +121,7 @@ void cHudEndScreens::RunStep(const cBuildUpStep& step, int value) {
     for (int id : step.swings) Swing(Piece(step.menuId, id));
     if (step.nextEventId > 0) g_eventQueue.PostEvent(step.nextEventId, nullptr, value, step.nextDelay);
     if (step.extra == cBuildUpStep::EXTRA_STAGE_LAYOUT) ChooseStageLayout(value);
-    if (step.enablesMenu) SetMenuEnabled(step.menuId, true);
+    if (step.enablesMenu) cHudProtocol::SetMenuEnabled(step.menuId, true);
 }
 
 void cHudEndScreens::ShowGameCounts() {
@@ -216,13 +212,13 @@ void cHudEndScreens::OnUpdateBoat() {
     }
     if (sound->IsScorePlaying(SOUND_END_SCREEN)) sound->StopScore(SOUND_END_SCREEN, kBoatMusicFade);
     Gui()->BringMenuToFront(MENU_FADER);
-    SetMenuEnabled(MENU_STAGE_COMPLETE, false);
+    cHudProtocol::SetMenuEnabled(MENU_STAGE_COMPLETE, false);
     CloseMenuAnimated(MENU_STAGE_COMPLETE, kCloseEasing, EV_STAGE_CLOSED, kCloseTag);
 }
 
 void cHudEndScreens::OnContinue(void* button, int tag) {
     Gui()->BringMenuToFront(MENU_FADER);
-    SetMenuEnabled(MENU_STAGE_COMPLETE, false);
+    cHudProtocol::SetMenuEnabled(MENU_STAGE_COMPLETE, false);
     g_leaveFadeTime = kLeaveFadeSeconds;
     g_eventQueue.PostEvent(EV_LEAVE_LEVEL, button, tag);
     CloseMenuAnimated(MENU_STAGE_COMPLETE, kCloseEasing, EV_STAGE_CLOSED, kCloseTag);
@@ -238,7 +234,7 @@ void cHudEndScreens::OnTimeOut(int value) {
     // A held item goes back to the bar.
     g_eventQueue.PostEvent(EV_MOUSE_RIGHT_UP, nullptr, -1);
     // Takes clicks from the start: the continue button is all there is to do.
-    SetMenuEnabled(MENU_TIME_OUT, true);
+    cHudProtocol::SetMenuEnabled(MENU_TIME_OUT, true);
     ShowDimmed(MENU_TIME_OUT);
     g_eventQueue.PostEvent(EV_TIME_OUT_SIGN_IN, nullptr, value, kSignDelay);
     g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
@@ -248,7 +244,7 @@ void cHudEndScreens::OnTimeOut(int value) {
 
 void cHudEndScreens::OnTimeOutContinue() {
     CloseMenuAnimated(MENU_TIME_OUT, kCloseEasing, EV_TIME_OUT_CLOSED, -1);
-    SetMenuEnabled(MENU_TIME_OUT, false);
+    cHudProtocol::SetMenuEnabled(MENU_TIME_OUT, false);
     Gui()->BringMenuToFront(MENU_FADER);
     FadeFader(-1.0f, 1.0f, EV_BACK_TO_MAIN_MENU);
     g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
@@ -262,7 +258,7 @@ void cHudEndScreens::OnFinalLevelComplete(int value) {
         return;
     }
     Gui()->SetInputBounds(-1.0f, 1.0f, 1.0f, -1.0f);
-    SetMenuEnabled(MENU_SET_SAIL, false);
+    cHudProtocol::SetMenuEnabled(MENU_SET_SAIL, false);
     ShowDimmed(MENU_SET_SAIL);
     g_eventQueue.PostEvent(EV_SET_SAIL_SIGN_IN, nullptr, value, kSignDelay);
     g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
@@ -271,7 +267,7 @@ void cHudEndScreens::OnFinalLevelComplete(int value) {
 
 void cHudEndScreens::OnSetSail() {
     CloseMenuAnimated(MENU_SET_SAIL, kCloseEasing, EV_SET_SAIL_CLOSED, -1);
-    SetMenuEnabled(MENU_SET_SAIL, false);
+    cHudProtocol::SetMenuEnabled(MENU_SET_SAIL, false);
     g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
 }
 

@@ -49,7 +49,6 @@ private:
     // Dims the screen, then shows the menu above the dim with every piece as built.
     static void ShowDimmed(int menuId);
     static void PlayEndMusic();
-    static void SetMenuEnabled(int menuId, bool enabled);
     static iGUIComponent* Piece(int menuId, int id);
     static void Pop(iGUIComponent* piece);
     static void Swing(iGUIComponent* piece);

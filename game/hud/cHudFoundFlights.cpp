@@ -44,10 +44,6 @@ cParticleEmitter* SlotEmitter(int kind, int slot) {
     return dynamic_cast<cParticleEmitter*>(OverlayComponent(SlotComponentId(kind, slot)));
 }
 
-void SetMenuEnabled(int menuId, bool enabled) {
-    if (cGUIMenu* menu = cGUIManager::Instance()->GetMenu(menuId)) menu->SetEnabled(enabled);
-}
-
 Point2 ToPoint(const D3DXVECTOR2& v) { return Point2{v.x, v.y}; }
 
 }  // namespace
@@ -143,7 +139,7 @@ void cHudFoundFlights::OnObjectFound(void* data, int value) {
     }
 
     m_state.lastFlightSlot = s;
-    SetMenuEnabled(MENU_HUD_PANEL, false);
+    cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, false);
     // Shown again so that the flights are drawn above everything else.
     gui->HideMenu(MENU_HUD_OVERLAY);
     gui->ShowMenu(MENU_HUD_OVERLAY, true, true);
@@ -274,7 +270,7 @@ void cHudFoundFlights::OnFoundDone(void* data) {
     if (CountHiddenTaskRows() == FLIGHT_SLOT_COUNT) {
         g_eventQueue.PostEvent(EV_CHEST_CLOSE, nullptr, -1, kChestCloseDelay);
         m_state.foundFlight.Stop();
-        SetMenuEnabled(MENU_HUD_PANEL, true);
+        cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, true);
     }
     if (cParticleEmitter* trail = SlotEmitter(FLIGHT_TRAIL, s)) {
         trail->SetBurst(0.5f, 5);
@@ -327,7 +323,7 @@ void cHudFoundFlights::AbandonFlights() {
     // once, or its pending opening or closing would play in the next level.
     m_state.foundFlight.Stop();
     cGUIManager::Instance()->HideMenu(MENU_BLOCK_FOUND);
-    SetMenuEnabled(MENU_HUD_PANEL, true);
+    cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, true);
     for (int id : {EV_CHEST_OPEN, EV_CHEST_CLOSE}) g_eventQueue.CancelDelayedEvent(id);
     if (cFrameAnimation* chest = dynamic_cast<cFrameAnimation*>(cHudProtocol::Panel(PANEL_CHEST))) {
         chest->SetReverse(false);

@@ -50,15 +50,6 @@ constexpr int kPopInEasing = 1;
 
 cGUIManager* Gui() { return cGUIManager::InstanceIfExists(); }
 
-void SetMenuEnabled(int menuId, bool enabled) {
-    cGUIManager* gui = Gui();
-    if (cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr) menu->SetEnabled(enabled);
-}
-
-void HideMenu(int menuId) {
-    if (cGUIManager* gui = Gui()) gui->HideMenu(menuId);
-}
-
 const wchar_t* Question(int chapter, int index) {
     wchar_t key[32];
     std::swprintf(key, 32, L"q%i%i", chapter, index);
@@ -72,15 +63,15 @@ cHudPauseMenu::cHudPauseMenu(cUICartridge& hud) : m_hud(hud), m_state(hud.State(
 void cHudPauseMenu::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_PAUSE_BUTTON, [this](void*, int) { OnPause(); });
     table.Add(EV_PAUSE_CONTINUE, [this](void*, int) { OnContinue(); });
-    table.Add(EV_PAUSE_CLOSED, [](void*, int) { HideMenu(MENU_PAUSE); });
+    table.Add(EV_PAUSE_CLOSED, [](void*, int) { cHudProtocol::HideMenu(MENU_PAUSE); });
     table.Add(EV_PAUSE_SAVE_EXIT, [this](void*, int) { OnSaveAndExit(); });
     table.Add(EV_PAUSE_OPTIONS, [](void*, int) {
-        SetMenuEnabled(MENU_PAUSE, false);
+        cHudProtocol::SetMenuEnabled(MENU_PAUSE, false);
         CloseMenuAnimated(MENU_PAUSE, kCloseEasing, EV_PAUSE_TO_OPTIONS, -1);
     });
     table.Add(EV_PAUSE_TO_OPTIONS, [this](void*, int) { OnOptionsOpen(); });
     table.Add(EV_OPTIONS_BACK, [this](void*, int) { OnOptionsBack(); });
-    table.Add(EV_OPTIONS_CLOSED, [](void*, int) { HideMenu(MENU_HUD_OPTIONS); });
+    table.Add(EV_OPTIONS_CLOSED, [](void*, int) { cHudProtocol::HideMenu(MENU_HUD_OPTIONS); });
     table.Add(EV_DISPLAY_MODE_CHANGED, [this](void*, int) { OnDisplayModeChanged(); });
     table.Add(EV_PAUSE_HELP, [this](void*, int) { OnHelp(); });
     table.Add(EV_PAUSE_TO_HELP, [](void*, int) {
@@ -95,7 +86,7 @@ void cHudPauseMenu::OnPause() {
     if (g_itemAtCursor) return;
     cHudProtocol::DimScreen();
     if (cGUIManager* gui = Gui()) {
-        SetMenuEnabled(MENU_PAUSE, true);
+        cHudProtocol::SetMenuEnabled(MENU_PAUSE, true);
         gui->ShowMenu(MENU_PAUSE, false, false);
     }
     if (cFrameAnimation* ornament = iGUIComponent::AsFrameAnimation(cHudProtocol::Component(MENU_PAUSE, PAUSE_ORNAMENT)))
@@ -124,13 +115,13 @@ void cHudPauseMenu::AskQuestion() {
 
 void cHudPauseMenu::OnContinue() {
     cHudProtocol::ClearDim();
-    SetMenuEnabled(MENU_PAUSE, false);
+    cHudProtocol::SetMenuEnabled(MENU_PAUSE, false);
     CloseMenuAnimated(MENU_PAUSE, kCloseEasing, EV_PAUSE_CLOSED, -1);
 }
 
 void cHudPauseMenu::OnSaveAndExit() {
     if (cSoundEngine* sound = cSoundEngine::InstanceIfExists()) sound->StopMusicScene();
-    SetMenuEnabled(MENU_PAUSE, false);
+    cHudProtocol::SetMenuEnabled(MENU_PAUSE, false);
     m_hud.OnEvent(EV_PAUSE_CONTINUE, nullptr, -1);
     // This fade replaces the clearing one that continue started, so the level never shows again.
     if (cGUIManager* gui = Gui()) gui->BringMenuToFront(MENU_FADER);
@@ -143,7 +134,7 @@ void cHudPauseMenu::OnOptionsOpen() {
     if (!gui) return;
     gui->HideMenu(MENU_PAUSE);
     gui->ShowMenu(MENU_HUD_OPTIONS, false, false);
-    SetMenuEnabled(MENU_HUD_OPTIONS, true);
+    cHudProtocol::SetMenuEnabled(MENU_HUD_OPTIONS, true);
     // The volumes may have changed in the main menu since the dialog was last open; the saved state
     // is what the pop-in restores.
     cSoundEngine* sound = cSoundEngine::InstanceIfExists();
@@ -162,13 +153,13 @@ void cHudPauseMenu::OnOptionsOpen() {
 void cHudPauseMenu::OnOptionsBack() {
     cHudProtocol::ClearDim();
     CloseMenuAnimated(MENU_HUD_OPTIONS, kCloseEasing, EV_OPTIONS_CLOSED, -1);
-    SetMenuEnabled(MENU_HUD_OPTIONS, false);
+    cHudProtocol::SetMenuEnabled(MENU_HUD_OPTIONS, false);
     g_eventQueue.PostEvent(EV_STORE_OPTIONS, nullptr, -1);
 }
 
 void cHudPauseMenu::OnHelp() {
     cHudProtocol::Fade(cHudProtocol::Component(MENU_FADER, 0), -1.0f, 0.0f, kFaderSeconds, EV_FADER_FADED);
-    SetMenuEnabled(MENU_PAUSE, false);
+    cHudProtocol::SetMenuEnabled(MENU_PAUSE, false);
     CloseMenuAnimated(MENU_PAUSE, kCloseEasing, EV_PAUSE_TO_HELP, -1);
     cHudProtocol::PlaySound(SOUND_TIP_BUTTON);
 }

@@ -239,6 +239,15 @@ void cHudProtocol::Fade(iGUIComponent* component, float from, float to, float se
         animator->FadeAlpha(from, to, seconds, finishEvent, easing, 0.0f);
 }
 
+void cHudProtocol::SetMenuEnabled(int menuId, bool enabled) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    if (cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr) menu->SetEnabled(enabled);
+}
+
+void cHudProtocol::HideMenu(int menuId) {
+    if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->HideMenu(menuId);
+}
+
 void cHudProtocol::PlaySound(int id) {
     cSoundEngine* sound = cSoundEngine::InstanceIfExists();
     if (!sound) return;

@@ -24,6 +24,9 @@ public:
                      int easing = 0);
     // Restarts the sound on the effects channel at full volume.
     static void PlaySound(int id);
+    // Enables or disables the menu; hides it. A missing menu or GUI does nothing.
+    static void SetMenuEnabled(int menuId, bool enabled);
+    static void HideMenu(int menuId);
     // Shows the fader over everything shown so far and darkens it to 0.85 in 0.5 s.
     static void DimScreen();
     // Lightens the fader to 0 in 0.5 s; at the end it hides and the level clock resumes.
