@@ -2,6 +2,7 @@
 
 #include "engine/core/cFileReader.h"
 #include "engine/core/cPAKFileManager.h"
+#include "engine/core/cStringTable.h"
 
 constinit cDataRequestLog g_dataRequestLog;
 
@@ -38,6 +39,7 @@ void cDataRequestLog::Add(eDataRequest kind, const wchar_t* path, const cStringT
     request.kind = kind;
     request.path = path;
     request.table = table;
+    if (table) request.tableFile = table->GetSource();
     request.found = found;
     // Keys live in tables and archives are opened from the disk, whatever archive is current.
     const cPAKFile* current = g_pakFileManager.GetCurrentPAK();

@@ -24,6 +24,7 @@ struct sDataRequest {
     std::wstring path;                    // as asked; the key for a text key
     std::wstring archive;                 // the archive current at the time, empty for the disk
     const cStringTable* table = nullptr;  // the table a key was looked up in
+    std::wstring tableFile;               // the file that table was last asked to load
     bool found = false;
     int count = 0;  // how often this very request was made
 

@@ -26,6 +26,8 @@ public:
     void Add(const wchar_t* value, const wchar_t* key);
     const wchar_t* Find(const wchar_t* key) const;
     bool IsEmpty() const { return m_entries.empty(); }
+    // The file the table was last asked to load, found or not: where a data set must put its keys.
+    const std::wstring& GetSource() const { return m_source; }
     int GetCount() const { return (int)m_entries.size(); }
     void Clear();
 
@@ -39,6 +41,7 @@ private:
     const wchar_t* FindText(const wchar_t* key) const;
 
     std::vector<std::unique_ptr<Entry>> m_entries;
+    std::wstring m_source;
     // Folded key -> the first entry with it, so large tables answer in constant time.
     std::unique_ptr<std::unordered_map<std::wstring, const Entry*>> m_index;
 };

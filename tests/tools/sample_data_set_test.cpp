@@ -33,7 +33,7 @@ using twtools::SampleManifest;
 
 namespace {
 
-const char* const kStarterManifest = TW_FIXTURES "/../../tools/sampledata/manifest.txt";
+const char* const kStarterManifest = TW_FIXTURES "/../../tools/sampledata";
 
 SampleManifest Parse(const std::string& text) {
     SampleManifest m;
@@ -123,6 +123,8 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"text - t.txt\n  =value", "m.txt:2: a text key must not be empty"},
         {"text - t.txt\n# none\ntext - u.txt\n  a", "m.txt:1: text table t.txt has no key lines"},
         {"text - t.txt\n  a\n  a=b", "m.txt:3: key \"a\" twice in t.txt"},
+        {"text - t.txt\n  Done\n  done", "m.txt:3: key \"done\" twice in t.txt"},
+        {"text - t.txt\n  a\nraw - x bytes 1\ntext - T.TXT\n  A", "m.txt:5: key \"A\" twice in t.txt"},
         {"raw - a.txt base64 xx", "m.txt:1: raw content must be bytes or units"},
         {"raw - a.txt bytes a\\qb", "m.txt:1: bad escape in raw content"},
         {"raw - a.txt bytes a\\", "m.txt:1: bad escape in raw content"},
@@ -135,11 +137,11 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"raw a.pak d/abcdefghijklmnopqrstuvwxyz1234.txt bytes x", "m.txt:1: entry name \"abcdefghijklmnopqrstuvwxyz1234.txt\" must be 1..29 bytes"},
         {"raw a.pak d/ bytes x", "m.txt:1: entry name \"\" must be 1..29"},
         // An archive holds files by base name, in any letter case.
-        {"raw a.pak d/x.txt bytes 1\nraw a.pak e/X.TXT bytes 2", "m.txt:2: \"e/X.TXT\" is already made at line 1"},
-        {"raw - d/x.txt bytes 1\nraw - d/x.txt bytes 2", "m.txt:2: \"d/x.txt\" is already made at line 1"},
+        {"raw a.pak d/x.txt bytes 1\nraw a.pak e/X.TXT bytes 2", "m.txt:2: \"e/X.TXT\" is already made at m.txt:1"},
+        {"raw - d/x.txt bytes 1\nraw - d/x.txt bytes 2", "m.txt:2: \"d/x.txt\" is already made at m.txt:1"},
         {"archive data/a.pak\nraw - data/a.pak bytes 1", "m.txt:2: \"data/a.pak\" is an archive"},
-        {"raw - data/a.pak bytes 1\nraw data/A.pak x.txt bytes 2", "m.txt:2: \"data/A.pak\" is a loose file made at line 1"},
-        {"raw - data/a.pak bytes 1\narchive data/a.pak", "m.txt:2: \"data/a.pak\" is a loose file made at line 1"},
+        {"raw - data/a.pak bytes 1\nraw data/A.pak x.txt bytes 2", "m.txt:2: \"data/A.pak\" is a loose file made at m.txt:1"},
+        {"raw - data/a.pak bytes 1\narchive data/a.pak", "m.txt:2: \"data/a.pak\" is a loose file made at m.txt:1"},
     };
     for (const Case& c : cases) {
         SampleManifest m;

@@ -1,6 +1,6 @@
 // makesampledata: writes the sample data set that a manifest lists into a folder.
 //
-//   makesampledata <manifest> <out folder>
+//   makesampledata <manifest file or folder of manifests> <out folder>
 //
 // Exit code 0 when every file was made, 1 with a message on a bad manifest or a file that could not
 // be written, 2 on wrong arguments.
@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: makesampledata <manifest> <out folder>\n");
+        std::fprintf(stderr, "usage: makesampledata <manifest file or folder> <out folder>\n");
         return 2;
     }
     twtools::SampleManifest manifest;

@@ -1,5 +1,6 @@
 #include "tools/lib/SampleDataSet.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,15 +122,16 @@ int SoundId(const std::string& path) {
 
 class cParser {
 public:
-    cParser(const std::string& source, SampleManifest& out, std::string& error)
-        : m_source(source), m_out(out), m_error(error) {}
+    cParser(SampleManifest& out, std::string& error) : m_out(out), m_error(error) {}
 
     bool Fail(int line, const std::string& what) {
         m_error = m_source + ":" + std::to_string(line) + ": " + what;
         return false;
     }
 
-    bool Parse(const std::string& text) {
+    // Adds one manifest text; `source` names it in errors.
+    bool Parse(const std::string& text, const std::string& source) {
+        m_source = source;
         std::istringstream in(text);
         std::string raw;
         int number = 0;
@@ -150,16 +152,28 @@ public:
                 if (!ParseArchive(f, number)) return false;
                 continue;
             }
+            // A text table named again takes more keys: each part of the game lists its own.
+            if (SampleFile* earlier = f[0] == "text" ? EarlierTable(f) : nullptr) {
+                table = earlier;
+                continue;
+            }
             SampleFile file;
             file.line = number;
+            file.source = m_source;
             if (!ParseFile(f, raw, number, file)) return false;
             m_out.files.push_back(file);
             if (file.kind == eSampleKind::Text) table = &m_out.files.back();
         }
-        // The game takes an empty file for a missing one.
+        return true;
+    }
+
+    // After the last text: the game takes an empty file for a missing one.
+    bool Finish() {
         for (const SampleFile& file : m_out.files)
-            if (file.kind == eSampleKind::Text && file.keys.empty())
+            if (file.kind == eSampleKind::Text && file.keys.empty()) {
+                m_source = file.source;
                 return Fail(file.line, "text table " + file.path + " has no key lines");
+            }
         return true;
     }
 
@@ -179,11 +193,20 @@ private:
         return true;
     }
 
+    SampleFile* EarlierTable(const std::vector<std::string>& f) {
+        if (f.size() != 3) return nullptr;
+        const std::string archive = f[1] == "-" ? "" : f[1];
+        for (SampleFile& file : m_out.files)
+            if (file.kind == eSampleKind::Text && Lower(file.archive) == Lower(archive) && Lower(file.path) == Lower(f[2]))
+                return &file;
+        return nullptr;
+    }
+
     // An archive where a loose file is made would overwrite it.
     bool CheckArchiveName(const std::string& path, int number) {
         const auto loose = m_places.find(Lower(path));
         if (loose != m_places.end())
-            return Fail(number, "\"" + path + "\" is a loose file made at line " + std::to_string(loose->second));
+            return Fail(number, "\"" + path + "\" is a loose file made at " + loose->second);
         return true;
     }
 
@@ -279,8 +302,8 @@ private:
             if (!CheckArchiveName(file.archive, number)) return false;
             Archive(file.archive);
         }
-        const auto [it, added] = m_places.emplace(place, number);
-        if (!added) return Fail(number, "\"" + file.path + "\" is already made at line " + std::to_string(it->second));
+        const auto [it, added] = m_places.emplace(place, Where(number));
+        if (!added) return Fail(number, "\"" + file.path + "\" is already made at " + it->second);
         return true;
     }
 
@@ -291,7 +314,8 @@ private:
         if (k.key.empty()) return Fail(number, "a text key must not be empty");
         k.value = eq == std::string::npos ? SampleTextFromKey(k.key) : line.substr(eq + 1);
         for (const SampleKey& other : table.keys)
-            if (other.key == k.key) return Fail(number, "key \"" + k.key + "\" twice in " + table.path);
+            // The game finds keys whatever their letter case: a second spelling would never be read.
+            if (Lower(other.key) == Lower(k.key)) return Fail(number, "key \"" + k.key + "\" twice in " + table.path);
         table.keys.push_back(k);
         return true;
     }
@@ -299,7 +323,9 @@ private:
     std::string m_source;
     SampleManifest& m_out;
     std::string& m_error;
-    std::map<std::string, int> m_places;
+    // Where each file is made: "line N" within the same manifest text, else "<source>:N".
+    std::string Where(int number) const { return m_source + ":" + std::to_string(number); }
+    std::map<std::string, std::string> m_places;
 };
 
 bool MakeBytes(const SampleFile& file, std::vector<uint8_t>& bytes, std::string& error) {
@@ -361,17 +387,83 @@ std::string SampleTextFromKey(const std::string& key) {
 
 bool ParseSampleManifest(const std::string& text, const std::string& source, SampleManifest& out, std::string& error) {
     out = SampleManifest();
-    cParser parser(source, out, error);
-    return parser.Parse(text);
+    cParser parser(out, error);
+    return parser.Parse(text, source) && parser.Finish();
 }
 
 bool LoadSampleManifest(const std::string& path, SampleManifest& out, std::string& error) {
-    std::vector<uint8_t> bytes;
-    if (!ReadBytes(path, bytes)) {
-        error = path + ": cannot read the manifest";
-        return false;
+    std::vector<std::string> files;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        for (const auto& e : fs::directory_iterator(path, ec))
+            if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path().string());
+        std::sort(files.begin(), files.end());
+        if (files.empty()) {
+            error = path + ": no manifest (*.txt) in the folder";
+            return false;
+        }
+    } else {
+        files.push_back(path);
     }
-    return ParseSampleManifest(std::string(bytes.begin(), bytes.end()), path, out, error);
+    out = SampleManifest();
+    cParser parser(out, error);
+    for (const std::string& file : files) {
+        std::vector<uint8_t> bytes;
+        if (!ReadBytes(file, bytes)) {
+            error = file + ": cannot read the manifest";
+            return false;
+        }
+        if (!parser.Parse(std::string(bytes.begin(), bytes.end()), file)) return false;
+    }
+    return parser.Finish();
+}
+
+std::string SuggestSampleManifestLines(const std::vector<SampleRequest>& requests) {
+    std::map<std::string, bool> missingArchives;
+    for (const SampleRequest& r : requests)
+        if (r.kind == "archive") missingArchives[Lower(r.path)] = true;
+    // "data/<folder>/x.png" asked for on the disk belongs in "data/pak/<folder>.pak" when that was missing.
+    auto archiveFor = [&](const SampleRequest& r) -> std::string {
+        if (!r.archive.empty()) return r.archive;
+        const size_t first = r.path.find('/');
+        const size_t second = first == std::string::npos ? first : r.path.find('/', first + 1);
+        if (second == std::string::npos) return "-";
+        const std::string guess = "data/pak/" + Lower(r.path.substr(first + 1, second - first - 1)) + ".pak";
+        return missingArchives.count(guess) ? guess : "-";
+    };
+    std::map<std::string, std::string> tableArchives;  // a table's file -> the archive it was asked in
+    for (const SampleRequest& r : requests)
+        if (r.kind == "text key") tableArchives[Lower(r.tableFile)] = "data/pak/text.pak";
+    for (const SampleRequest& r : requests)
+        if (r.kind == "file" && tableArchives.count(Lower(r.path)) && !r.archive.empty())
+            tableArchives[Lower(r.path)] = r.archive;
+    std::ostringstream out;
+    std::map<std::string, std::vector<std::string>> keysByTable;
+    for (const SampleRequest& r : requests) {
+        const std::string lower = Lower(r.path);
+        if (r.kind == "archive") {
+            out << "archive " << r.path << "\n";
+        } else if (r.kind == "picture") {
+            const bool jpg = lower.ends_with(".jpg") || lower.ends_with(".jpeg");
+            out << "picture " << archiveFor(r) << " " << r.path << (jpg ? " 800 600 background jpg" : " 64 64 object png")
+                << "\n";
+        } else if (r.kind == "sound") {
+            const char* kind = lower.find("amb") != std::string::npos ? " ambience 4"
+                               : lower.find("music") != std::string::npos || lower.find("sound/") != std::string::npos
+                                   ? " score 6"
+                                   : " effect 0.4";
+            out << "sound " << archiveFor(r) << " " << r.path << kind << "\n";
+        } else if (r.kind == "text key") {
+            keysByTable[r.tableFile].push_back(r.path);
+        } else if (!tableArchives.count(lower)) {  // a table's file comes with its keys
+            out << "raw " << archiveFor(r) << " " << r.path << " units <content>\n";
+        }
+    }
+    for (const auto& [table, keys] : keysByTable) {
+        out << "text " << tableArchives[Lower(table)] << " " << (table.empty() ? "<table>" : table) << "\n";
+        for (const std::string& key : keys) out << "  " << key << "\n";
+    }
+    return out.str();
 }
 
 bool WriteSampleDataSet(const SampleManifest& manifest, const std::string& outFolder, std::string& error) {

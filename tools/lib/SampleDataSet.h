@@ -14,7 +14,7 @@
 //            style: background, object, object-found, button-normal, button-hover, button-pressed
 //   sound   <archive> <path> <effect|score|ambience> <seconds>
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
-//                                               indented lines:
+//                                               indented lines; naming a table again adds keys:
 //     <key>=<value>                             the value as given ("^" breaks the line in the game)
 //     <key>                                     a value made from the key: "blue perfume" -> "Blue perfume"
 //   raw     <archive> <path> <bytes|units> <content>
@@ -45,7 +45,8 @@ struct SampleFile {
     eSampleKind kind = eSampleKind::Raw;
     std::string archive;  // empty: a loose file
     std::string path;
-    int line = 0;  // where the manifest names it
+    std::string source;  // the manifest file that names it
+    int line = 0;        // and its line there
     // picture
     int width = 0;
     int height = 0;
@@ -78,7 +79,24 @@ std::string SampleTextFromKey(const std::string& key);
 // Parses manifest text; `source` names it in errors. On failure returns false and sets `error` to
 // "<source>:<line>: <what is wrong>".
 bool ParseSampleManifest(const std::string& text, const std::string& source, SampleManifest& out, std::string& error);
+// A path that is a folder loads every "*.txt" in it, in name order, as one manifest.
 bool LoadSampleManifest(const std::string& path, SampleManifest& out, std::string& error);
+
+// A request the game made of its data folder and found unanswered, as the game's data request log
+// names it: kind "picture", "sound", "file", "archive" or "text key"; the archive current at the
+// time ("" for the disk); the path (the key for a text key); the file of the key's text table.
+struct SampleRequest {
+    std::string kind;
+    std::string archive;
+    std::string path;
+    std::string tableFile;
+};
+
+// Manifest lines that would answer the requests: a first draft for a person to check (sizes and
+// styles are guessed from the names, raw content is left for the person to write). Text keys are
+// grouped by their table; a picture asked for on the disk while an archive named after its folder
+// was also missing goes into that archive. "" when there is nothing to add.
+std::string SuggestSampleManifestLines(const std::vector<SampleRequest>& requests);
 
 // Makes every file of the manifest under outFolder; false with `error` set on the first failure.
 bool WriteSampleDataSet(const SampleManifest& manifest, const std::string& outFolder, std::string& error);

@@ -1,0 +1,224 @@
+// The game played on the generated sample data set, as a player plays it on a fresh machine: the
+// set is made from the checked-in manifest, the real program runs on it with every data request
+// recorded, and each play-through ends by checking that the game asked for nothing the set lacks
+// (the failure lists the manifest lines to add) and logged no error. A frame is saved at each stage.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/cDataRequestLog.h"
+#include "engine/framework/FrameworkIds.h"
+#include "engine/framework/cCartridgeManager.h"
+#include "engine/framework/cEventQueue.h"
+#include "engine/framework/iCartridge.h"
+#include "game/frontend/FrontendIds.h"
+#include "game/frontend/MainMenuIds.h"
+#include "game/frontend/ShipyardIds.h"
+#include "game/frontend/cSplashCartridge.h"
+#include "game/frontend/chapterTable.h"
+#include "game/hud/HudIds.h"
+#include "game/profiles/cPlayerProfile.h"
+#include "game/profiles/cPlayerProfileDB.h"
+#include "platform/crt.h"
+#include "support/cGameRunner.h"
+#include "tools/lib/SampleDataSet.h"
+#include "tools/lib/UnitTextWriter.h"
+
+namespace fs = std::filesystem;
+using namespace twtest;
+
+namespace {
+
+const char* const kManifest = TW_FIXTURES "/../../tools/sampledata";
+
+// Stands in for the first chapter until it is built: records that the main menu started it.
+class StartedChapter : public iCartridge {
+public:
+    void Load() override {}
+    void Activate() override { ++activations; }
+    void Deactivate() override {}
+    void Update() override {}
+    void OnEvent(int, void*, int) override {}
+    static iCartridge* Create() { return new StartedChapter; }
+    static inline int activations = 0;
+};
+
+class SampleDataPlayTest : public cGameRunner {
+protected:
+    void SetUp() override {
+        cGameRunner::SetUp();
+        twtools::SampleManifest manifest;
+        std::string error;
+        ASSERT_TRUE(twtools::LoadSampleManifest(kManifest, manifest, error)) << error;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(twtools::WriteSampleDataSet(manifest, WorkFolder().string(), error)) << error;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        uintmax_t bytes = 0;
+        for (const auto& e : fs::recursive_directory_iterator(WorkFolder() / "data"))
+            if (e.is_regular_file()) bytes += e.file_size();
+        printf("sample data set: %zu files, %.1f MB, made in %.2f s\n", manifest.files.size(), bytes / 1e6, seconds);
+        m_savedChapters = ChapterTable();
+        ChapterTable()[0].create = &StartedChapter::Create;
+        StartedChapter::activations = 0;
+        g_dataRequestLog.Enable();
+    }
+    void TearDown() override {
+        cGameRunner::TearDown();
+        ChapterTable() = m_savedChapters;
+    }
+
+    ::testing::AssertionResult ReachTheMainMenu() {
+        if (auto r = Frames(145); !r) return r;
+        Shot("splash");
+        if (auto r = Click(MENU_SPLASH, cSplashCartridge::COMPONENT_HOTSPOT); !r) return r;
+        if (auto r = Frames(100); !r) return r;
+        Shot("loading");
+        return WaitForEvent(EV_LOADING_FADED, 1200, 0);
+    }
+    ::testing::AssertionResult WaitForDialog(int menuId, int maxFrames) {
+        if (auto r = WaitUntil([&] { return IsMenuShown(menuId); }, maxFrames, "menu " + std::to_string(menuId)); !r)
+            return r;
+        return Frames(40);
+    }
+    ::testing::AssertionResult WaitGone(int menuId, int maxFrames) {
+        return WaitUntil([&] { return !IsMenuShown(menuId); }, maxFrames, "menu " + std::to_string(menuId) + " closed");
+    }
+    void Shot(const std::string& name) { EXPECT_FALSE(SaveScreen(name).empty()) << name; }
+
+    // What the game asked of the data folder and did not find, as manifest lines to add; the
+    // player's own files (profiles, settings) are not the set's.
+    std::string MissingFromTheSet() const {
+        std::vector<twtools::SampleRequest> requests;
+        for (const sDataRequest& r : g_dataRequestLog.GetMissing()) {
+            const std::string path = platform::WideToUtf8(r.path);
+            const std::string table = platform::WideToUtf8(r.tableFile);
+            if (r.kind == eDataRequest::TEXT_KEY ? !table.empty() && !table.starts_with("data/") : !path.starts_with("data/"))
+                continue;
+            requests.push_back({DataRequestKindName(r.kind), platform::WideToUtf8(r.archive), path,
+                                table});
+        }
+        return twtools::SuggestSampleManifestLines(requests);
+    }
+    // The run on the set: nothing missing, no error logged.
+    void ExpectACompleteSetAndACleanLog() {
+        const std::string missing = MissingFromTheSet();
+        EXPECT_EQ(missing, "") << "the sample set lacks what the game asked for; add to a manifest in tools/sampledata/:\n"
+                               << missing;
+        for (const std::string& line : LogLines())
+            EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    }
+
+    // A player of an earlier run, the last player of the settings; `finished` completes every game.
+    void WriteReturningPlayer(bool finished) {
+        fs::create_directories(UserFolder());
+        const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
+        cPlayerProfileDB db;
+        db.SetFolder(folder.c_str());
+        cPlayerProfile* bob = db.CreateProfile(L"Bob");
+        ASSERT_NE(bob, nullptr);
+        bob->SetRelaxed();
+        if (finished) {
+            for (int c = 0; c < CHAPTER_COUNT; ++c)
+                for (int g = 0; g < cPlayerProfile::GAME_SLOTS; ++g) bob->SetGameCompleted(c, g);
+            bob->chapterProgress = CHAPTER_COUNT;
+        }
+        ASSERT_TRUE(bob->Save(folder.c_str()));
+        ASSERT_TRUE(twtools::WriteUnitTextFile(UserFile("settings.ini").string(), L"lastprofile=Bob\n"));
+    }
+
+    std::array<ChapterEntry, CHAPTER_COUNT> m_savedChapters{};
+};
+
+TEST_F(SampleDataPlayTest, ANewPlayerGoesFromTheSplashThroughTheMenusToTheFirstChapter) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+    ASSERT_TRUE(WaitForDialog(MENU_NEW_PLAYER, 300)) << LastEvents();
+    ASSERT_TRUE(Click(MENU_NEW_PLAYER, NEW_PLAYER_NAME_BOX));
+    ASSERT_TRUE(Type(L"Ann"));
+    Shot("name");
+    ASSERT_TRUE(Key(VK_RETURN));
+    ASSERT_TRUE(WaitGone(MENU_NEW_PLAYER, 200)) << LastEvents();
+    ASSERT_TRUE(WaitForDialog(MENU_GAME_TYPE, 300)) << LastEvents();
+    Shot("game-type");
+    ASSERT_TRUE(Click(MENU_GAME_TYPE, GAME_TYPE_RELAXED));
+    ASSERT_TRUE(WaitGone(MENU_GAME_TYPE, 200)) << LastEvents();
+    ASSERT_TRUE(Frames(100));
+    Shot("book");
+
+    // Options, then the credits, then play.
+    ASSERT_TRUE(Click(MENU_MAIN, MAIN_OPTIONS_BUTTON)) << LastEvents();
+    ASSERT_TRUE(WaitForDialog(MENU_OPTIONS, 300)) << LastEvents();
+    Shot("options");
+    ASSERT_TRUE(Click(MENU_OPTIONS, OPTIONS_BACK));
+    ASSERT_TRUE(WaitGone(MENU_OPTIONS, 200)) << LastEvents();
+    ASSERT_TRUE(Frames(60));
+    ASSERT_TRUE(Click(MENU_MAIN, MAIN_CREDITS_BUTTON)) << LastEvents();
+    ASSERT_TRUE(WaitUntil([] { return g_cartridgeManager.FindCartridge(CART_CREDITS) != nullptr; }, 300, "credits"));
+    ASSERT_TRUE(Frames(300));
+    Shot("credits");
+    ASSERT_TRUE(Key(VK_ESCAPE));
+    ASSERT_TRUE(WaitUntil([] {
+                    iCartridge* credits = g_cartridgeManager.FindCartridge(CART_CREDITS);
+                    return !credits || !credits->IsActive();
+                }, 600, "credits closed"))
+        << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER_BOOK); }, 600, "book")) << LastEvents();
+    ASSERT_TRUE(Frames(60));
+    Shot("back-from-credits");
+
+    ASSERT_TRUE(Click(MENU_CHAPTER_BOOK, BOOK_PLAY)) << LastEvents();
+    ASSERT_TRUE(WaitUntil([] { return StartedChapter::activations == 1; }, 300, "chapter started")) << LastEvents();
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(ExitCode(), 0);
+    ExpectACompleteSetAndACleanLog();
+}
+
+TEST_F(SampleDataPlayTest, AReturningPlayerOpensTheShipyardFromTheFirstChapterAndGoesBack) {
+    ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+    ASSERT_TRUE(Frames(200));
+    ASSERT_TRUE(Click(MENU_CHAPTER_BOOK, BOOK_PLAY)) << LastEvents();
+    ASSERT_TRUE(WaitUntil([] { return StartedChapter::activations == 1; }, 300, "chapter started")) << LastEvents();
+
+    // As the level's end screen does when the player asks for the shipyard.
+    g_eventQueue.PostEvent(EV_ENTER_SHIPYARD, nullptr, -1);
+    ASSERT_TRUE(WaitForDialog(MENU_SHIPYARD, 600)) << LastEvents();
+    ASSERT_TRUE(Frames(200));
+    Shot("shipyard");
+    ASSERT_TRUE(Click(MENU_SHIPYARD, SY_TRAVEL_BACK)) << LastEvents();
+    ASSERT_TRUE(WaitGone(MENU_SHIPYARD, 600)) << LastEvents();
+    ASSERT_TRUE(Frames(100));
+    ASSERT_TRUE(CloseWindow());
+    ExpectACompleteSetAndACleanLog();
+}
+
+TEST_F(SampleDataPlayTest, APlayerWhoFinishedEveryChapterWatchesTheEndingAndComesBack) {
+    ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(true));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+    ASSERT_TRUE(Frames(200));
+    Shot("book-finished");
+    ASSERT_TRUE(Click(MENU_CHAPTER_BOOK, BOOK_ENDING)) << LastEvents();
+    ASSERT_TRUE(WaitForEvent(EV_EXTRO_ACTIVATE, 600)) << LastEvents();
+    ASSERT_TRUE(Frames(300));
+    Shot("ending");
+    // Escape during the slides opens the closing scene early; Escape there ends the ending.
+    ASSERT_TRUE(Key(VK_ESCAPE));
+    ASSERT_TRUE(Frames(500));
+    Shot("ending-scene");
+    ASSERT_TRUE(Key(VK_ESCAPE));
+    ASSERT_TRUE(WaitForDialog(MENU_AFTER_ENDING, 1000)) << LastEvents();
+    Shot("after-ending");
+    ASSERT_TRUE(Click(MENU_AFTER_ENDING, AFTER_ENDING_BACK)) << LastEvents();
+    ASSERT_TRUE(WaitGone(MENU_AFTER_ENDING, 300)) << LastEvents();
+    ASSERT_TRUE(Frames(200));
+    Shot("back-from-ending");
+    ASSERT_TRUE(CloseWindow());
+    ExpectACompleteSetAndACleanLog();
+}
+
+}  // namespace
