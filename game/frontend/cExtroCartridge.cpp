@@ -20,7 +20,7 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/ExtroIds.h"
 #include "game/frontend/FrontendIds.h"
-#include "game/frontend/cBlinkLoop.h"
+#include "game/play/cBlinkLoop.h"
 #include "game/frontend/showScreenParts.h"
 #include "game/play/CursorIds.h"
 #include "game/profiles/ProfileIds.h"

@@ -20,7 +20,7 @@
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/MainMenuIds.h"
-#include "game/frontend/cBlinkLoop.h"
+#include "game/play/cBlinkLoop.h"
 #include "game/frontend/cExtroCartridge.h"
 #include "game/frontend/cMainMenuCartridge.h"
 #include "game/frontend/mainMenuSteps.h"

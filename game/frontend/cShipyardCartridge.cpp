@@ -23,7 +23,7 @@
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/ShipyardIds.h"
-#include "game/frontend/cBlinkLoop.h"
+#include "game/play/cBlinkLoop.h"
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cHudProtocol.h"

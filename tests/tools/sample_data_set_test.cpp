@@ -300,7 +300,73 @@ TEST_F(SampleDataSetTest, UnwritableFolderIsAnError) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The checked-in manifest and the program's start
+// The checked-in manifests
+
+// Every file of the whole set, made from the checked-in manifests, opens with the game's own
+// reader from where the game looks for it: pictures as textures of their listed size, sounds as
+// OGG, text tables with every listed key, raw files through the file reader.
+TEST_F(SampleDataSetTest, EveryFileOfTheCheckedInSetOpensWithTheGamesReaders) {
+    twtest::cHeadlessScreen screen;
+    ASSERT_TRUE(screen.Open());
+    SampleManifest m;
+    std::string error;
+    ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
+    ASSERT_TRUE(twtools::WriteSampleDataSet(m, m_dir.string(), error)) << error;
+    for (const twtools::SampleArchive& a : m.archives) ASSERT_TRUE(g_pakFileManager.AddPAK(W(m_dir / a.path).c_str())) << a.path;
+
+    for (const twtools::SampleFile& f : m.files) {
+        SCOPED_TRACE(f.source + ":" + std::to_string(f.line) + " " + f.path);
+        const std::wstring path = platform::Utf8ToWide(f.path);
+        // Loose files are read from the working folder, as the game reads them.
+        const std::wstring where = f.archive.empty() ? W(m_dir / f.path) : path;
+        ASSERT_TRUE(g_pakFileManager.SelectPAK(f.archive.empty() ? nullptr : W(m_dir / f.archive).c_str()));
+        switch (f.kind) {
+            case eSampleKind::Picture: {
+                cTexture texture;
+                texture.Load(where.c_str(), cTexture::FORMAT_A8R8G8B8, false);
+                ASSERT_NE(texture.GetD3DTexture(), nullptr);
+                // Sides are powers of two, or the engine would stretch the picture.
+                const D3DXVECTOR2 size = texture.GetPixelSize();
+                EXPECT_EQ(size.x, float(f.width));
+                EXPECT_EQ(size.y, float(f.height));
+                break;
+            }
+            case eSampleKind::Sound: {
+                platform::snd::EncodedSource source;
+                if (f.archive.empty()) {
+                    source.path = (m_dir / f.path).string();
+                } else {
+                    ASSERT_GT(g_pakFileManager.ExtractForPath(path.c_str()), 0u);
+                    source.data = g_pakFileManager.GetCurrentPAK()->GetFileData();
+                    source.size = g_pakFileManager.GetCurrentPAK()->GetFileSize();
+                }
+                platform::snd::PcmData pcm;
+                int rate = 0;
+                EXPECT_TRUE(platform::snd::DecodeOggWhole(source, &pcm, &rate));
+                if (!f.archive.empty()) g_pakFileManager.GetCurrentPAK()->FreeFileData();
+                break;
+            }
+            case eSampleKind::Text: {
+                cStringTable table;
+                ASSERT_TRUE(table.LoadWithBreaks(where.c_str(), L'^'));
+                for (const twtools::SampleKey& k : f.keys)
+                    EXPECT_NE(table.Find(platform::Utf8ToWide(k.key.c_str()).c_str()), nullptr) << k.key;
+                break;
+            }
+            case eSampleKind::Raw: {
+                cFileReader reader;
+                EXPECT_TRUE(reader.Load(where.c_str(), CIPHER_NONE));
+                break;
+            }
+            case eSampleKind::Font: break;  // registered by the program's start, below
+        }
+    }
+    g_pakFileManager.SelectPAK(nullptr);
+    screen.Close();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program's start
 
 class StarterManifestTest : public twtest::cGameRunner {};
 

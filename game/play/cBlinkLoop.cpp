@@ -1,4 +1,4 @@
-#include "game/frontend/cBlinkLoop.h"
+#include "game/play/cBlinkLoop.h"
 
 #include "engine/core/utils.h"
 #include "engine/framework/cEventQueue.h"

@@ -1,0 +1,75 @@
+#pragma once
+// The chapter cartridge of every chapter, run from its ChapterDesc: the story on the first play, the
+// scenes it owns as members and switches between (leave half, next-update follow-up, enter half),
+// travel back, and the focus pause of the story. A chapter's class binds its scene members and adds
+// what no table expresses (chapter 5's island map) in OnChapterEvent.
+#include <array>
+
+#include "engine/framework/iCartridge.h"
+#include "game/play/SceneDesc.h"
+#include "game/play/cStorySlideshow.h"
+
+// The enter half of a switch, shared with the scene tests: every op of the row's form in order
+// (unregister, CART_UI deactivated, menus hidden, the scene registered, CART_UI marked active, the
+// scene and CART_UI activated, the overlay on top, click rate, fade-in with EV_LEVEL_ENTERED, ...).
+// find: the scene of a cartridge id (null: the id is logged and skipped). story: for ENTER_END_STORY
+// (may be null).
+void EnterScene(const SwitchRow& row, int chapter, iCartridge* (*find)(int cartridgeId, void* context),
+                void* context, cStorySlideshow* story);
+
+class cChapterCartridge : public iCartridge {
+public:
+    static constexpr int MAX_SCENES = 8;
+    static constexpr float SWITCH_FADE_SECONDS = 0.5f;
+
+    explicit cChapterCartridge(const ChapterDesc& desc);
+    ~cChapterCartridge() override;
+
+    // EV_CHAPTER_EMBLEM, the ambience from "data/pak/environments.pak", and on a first play the story's
+    // Load; then LoadChapter().
+    void Load() override;
+    // First play: the flag cleared, the story begun. Otherwise the start event, sent to itself.
+    void Activate() override;
+    void Deactivate() override {}
+    // The story's Update while it runs.
+    void Update() override;
+    // The story first; then the start event, switch triggers, fade finishes and follow-ups of the
+    // table, EV_TRAVEL_BACK; what is left goes to OnChapterEvent. An unknown travel value does nothing
+    // more than the clock pause and the shown fader.
+    void OnEvent(int id, void* data, int value) override;
+    // The ambience range, the story music and the desc's sounds unloaded; the story unloaded; every
+    // scene unregistered in the desc's order; UnloadChapter().
+    void Unload() override;
+
+    // The bound scene of a cartridge id, or null.
+    iCartridge* FindScene(int cartridgeId) const;
+    const ChapterDesc& GetDesc() const { return m_desc; }
+    bool IsStoryRunning() const { return m_story.IsRunning(); }
+
+protected:
+    // The derived constructor binds each scene member to its cartridge id.
+    void BindScene(int cartridgeId, iCartridge& scene);
+    // Chapter extras: after Load, before the scenes go in Unload, and events no table takes.
+    virtual void LoadChapter() {}
+    virtual void UnloadChapter() {}
+    virtual bool OnChapterEvent(int /*id*/, void* /*data*/, int /*value*/) { return false; }
+
+    // Leave half: EV_CLOCK_PAUSE, EV_SCENE_CHANGE unless travelling back, MENU_FADER 0 to 1 in 0.5 s
+    // with the finish event.
+    void LeaveScene(int finishEvent, bool travelBack);
+    void Enter(const SwitchRow& row);
+
+    cStorySlideshow m_story;
+
+private:
+    static iCartridge* FindBound(int cartridgeId, void* self);
+    static const StoryDesc& StoryOf(const ChapterDesc& desc);
+
+    const ChapterDesc& m_desc;
+    struct Binding {
+        int cartridgeId;
+        iCartridge* scene;
+    };
+    std::array<Binding, MAX_SCENES> m_scenes{};
+    int m_sceneCount = 0;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The second hubs: a scene of exits without hidden objects. The announcement (panel, music with the
+// desc's profile, mode 2, the back value, stage 6 or 62 and the like), the exits opened from the
+// profile, the first task text ("ch<c>isstask0") once the fade-in has ended, and an optional event
+// posted on every HUD tick. The hub's decor (skies, curtains, branches) is its class's set-up.
+#include <span>
+
+#include "engine/framework/iCartridge.h"
+#include "game/play/SceneDesc.h"
+#include "game/play/cExitTable.h"
+#include "game/play/cSceneKit.h"
+#include "game/play/cTaskPanel.h"
+
+class cGameProgress;
+
+class cHubScene : public iCartridge {
+public:
+    // tickEvent > 0: posted on every EV_HUD_TICK.
+    cHubScene(const cSceneDesc& desc, std::span<const ExitRow> exits, int tickEvent = 0);
+    ~cHubScene() override;
+
+    // Archive, sounds, pictures, the scene menu with bounds (and last-added-first input when the desc's
+    // rows ask for it), the rows, BuildScene().
+    void Load() override;
+    // ResetMembers(), the announce list (SET_UP: the exits' Refresh, then SetUpFromState()).
+    void Activate() override;
+    void Deactivate() override {}
+    // The kit's effects, then UpdateScene().
+    void Update() override;
+    // The kit's effects and OnSceneEvent first; then EV_LEVEL_ENTERED (EV_LEVEL_SHOWN and own panel 0),
+    // EV_TASK_PANEL_BUILD (0 only; other values post nothing) and EV_HUD_TICK.
+    void OnEvent(int id, void* data, int value) override;
+    void Unload() override;
+
+    const cSceneDesc& GetDesc() const { return m_desc; }
+    // The record of (chapter, desc's game); second hubs use game 6.
+    cGameProgress& Record() const;
+    cSceneKit& Kit() { return m_kit; }
+
+protected:
+    virtual void BuildScene() {}
+    virtual void ResetMembers() {}
+    virtual void SetUpFromState() {}
+    virtual bool OnSceneEvent(int id, void* data, int value);
+    virtual void UpdateScene() {}
+    virtual void UnloadScene() {}
+    // Default: the desc's music scene.
+    virtual void StartMusic();
+
+    cSceneKit m_kit;
+    cTaskPanel m_panel;
+    cExitTable m_exits;
+
+private:
+    const cSceneDesc& m_desc;
+    int m_tickEvent;
+};

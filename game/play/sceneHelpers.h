@@ -1,0 +1,28 @@
+#pragma once
+// Small steps that scenes of every chapter take the same way.
+#include "platform/d3dx9.h"
+
+class cSceneKit;
+
+// Set by chapter 5's island map while it is open; the kit's completion waits for its closing.
+extern bool g_islandMapOpen;
+
+// A component swings about the pivot between the two angles for as long as the scene shows
+// (RotateAroundFromTo, 10000 s, no finish event, easing 2: a period of pi seconds).
+void StartSway(int menu, int component, const D3DXVECTOR2& pivot, float fromAngle, float toAngle);
+// A component's texture scrolls by the rate per second for 10000 s (ScrollUV, no finish event).
+void StartScroll(int menu, int component, const D3DXVECTOR2& rate);
+// Stops the effect sound if it plays and plays it again from the start.
+void RestartSfx(int sound, float volume = 1.0f);
+// Shows MENU_FADER and fades its component 0 from `from` (negative: its current alpha) to `to` in the
+// seconds (easing 0, step interval 0) with the finish event.
+void FadeFader(float from, float to, float seconds, int finishEvent);
+// A scene's dialog tip: the dialogs entry of the key, height 125, ornament layout 2, not at the
+// cursor, posted with EV_SHOW_TIP. lockSeconds > 0: input is blocked through the kit and
+// EV_STORY_DIALOG_CLOSED, posted after that time, gives it back. False when the key has no text.
+bool ShowDialogTip(cSceneKit& kit, const wchar_t* key, float lockSeconds = 0.0f);
+// The item hanging at the cursor has this icon path (compared without regard to case).
+bool IsHolding(const wchar_t* iconPath);
+// The world point of scene pixel (x, y), whose origin lies 140 pixels right of the back buffer's
+// left edge: PixelsToWorldSize(x + 140, -y) + GetScreenOriginWorld().
+D3DXVECTOR2 ScenePixelToWorld(int x, int y);

@@ -1,0 +1,137 @@
+#pragma once
+// The game played on the generated sample data set, as a player plays it on a fresh machine: the
+// set is made from the checked-in manifests (tools/sampledata), the real program runs on it with every
+// data request recorded, and a play-through ends by checking that the game asked for nothing the set
+// lacks (the failure lists the manifest lines to add) and logged no error. The first chapter's slot
+// holds a stand-in that records its start until the chapter is built.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/cDataRequestLog.h"
+#include "engine/framework/FrameworkIds.h"
+#include "engine/framework/cCartridgeManager.h"
+#include "engine/framework/cEventQueue.h"
+#include "engine/framework/iCartridge.h"
+#include "game/frontend/FrontendIds.h"
+#include "game/frontend/MainMenuIds.h"
+#include "game/frontend/ShipyardIds.h"
+#include "game/frontend/cSplashCartridge.h"
+#include "game/frontend/chapterTable.h"
+#include "game/hud/HudIds.h"
+#include "game/profiles/cPlayerProfile.h"
+#include "game/profiles/cPlayerProfileDB.h"
+#include "platform/crt.h"
+#include "support/cGameRunner.h"
+#include "tools/lib/SampleDataSet.h"
+#include "tools/lib/UnitTextWriter.h"
+
+namespace sampleplay {
+
+namespace fs = std::filesystem;
+
+inline const char* const kManifest = TW_FIXTURES "/../../tools/sampledata";
+
+// Stands in for the first chapter until it is built: records that the main menu started it.
+class StartedChapter : public iCartridge {
+public:
+    void Load() override {}
+    void Activate() override { ++activations; }
+    void Deactivate() override {}
+    void Update() override {}
+    void OnEvent(int, void*, int) override {}
+    static iCartridge* Create() { return new StartedChapter; }
+    static inline int activations = 0;
+};
+
+class SampleDataPlayTest : public twtest::cGameRunner {
+protected:
+    void SetUp() override {
+        cGameRunner::SetUp();
+        twtools::SampleManifest manifest;
+        std::string error;
+        ASSERT_TRUE(twtools::LoadSampleManifest(kManifest, manifest, error)) << error;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(twtools::WriteSampleDataSet(manifest, WorkFolder().string(), error)) << error;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        uintmax_t bytes = 0;
+        for (const auto& e : fs::recursive_directory_iterator(WorkFolder() / "data"))
+            if (e.is_regular_file()) bytes += e.file_size();
+        printf("sample data set: %zu files, %.1f MB, made in %.2f s\n", manifest.files.size(), bytes / 1e6, seconds);
+        m_savedChapters = ChapterTable();
+        ChapterTable()[0].create = &StartedChapter::Create;
+        StartedChapter::activations = 0;
+        g_dataRequestLog.Enable();
+    }
+    void TearDown() override {
+        cGameRunner::TearDown();
+        ChapterTable() = m_savedChapters;
+    }
+
+    ::testing::AssertionResult ReachTheMainMenu() {
+        if (auto r = Frames(145); !r) return r;
+        Shot("splash");
+        if (auto r = Click(MENU_SPLASH, cSplashCartridge::COMPONENT_HOTSPOT); !r) return r;
+        if (auto r = Frames(100); !r) return r;
+        Shot("loading");
+        return WaitForEvent(EV_LOADING_FADED, 1200, 0);
+    }
+    ::testing::AssertionResult WaitForDialog(int menuId, int maxFrames) {
+        if (auto r = WaitUntil([&] { return IsMenuShown(menuId); }, maxFrames, "menu " + std::to_string(menuId)); !r)
+            return r;
+        return Frames(40);
+    }
+    ::testing::AssertionResult WaitGone(int menuId, int maxFrames) {
+        return WaitUntil([&] { return !IsMenuShown(menuId); }, maxFrames, "menu " + std::to_string(menuId) + " closed");
+    }
+    void Shot(const std::string& name) { EXPECT_FALSE(SaveScreen(name).empty()) << name; }
+
+    // What the game asked of the data folder and did not find, as manifest lines to add; the
+    // player's own files (profiles, settings) are not the set's.
+    std::string MissingFromTheSet() const {
+        std::vector<twtools::SampleRequest> requests;
+        for (const sDataRequest& r : g_dataRequestLog.GetMissing()) {
+            const std::string path = platform::WideToUtf8(r.path);
+            const std::string table = platform::WideToUtf8(r.tableFile);
+            if (r.kind == eDataRequest::TEXT_KEY ? !table.empty() && !table.starts_with("data/") : !path.starts_with("data/"))
+                continue;
+            requests.push_back({DataRequestKindName(r.kind), platform::WideToUtf8(r.archive), path,
+                                table});
+        }
+        return twtools::SuggestSampleManifestLines(requests);
+    }
+    // The run on the set: nothing missing, no error logged.
+    void ExpectACompleteSetAndACleanLog() {
+        const std::string missing = MissingFromTheSet();
+        EXPECT_EQ(missing, "") << "the sample set lacks what the game asked for; add to a manifest in tools/sampledata/:\n"
+                               << missing;
+        for (const std::string& line : LogLines())
+            EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    }
+
+    // A player of an earlier run, the last player of the settings; `finished` completes every game.
+    void WriteReturningPlayer(bool finished) {
+        fs::create_directories(UserFolder());
+        const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
+        cPlayerProfileDB db;
+        db.SetFolder(folder.c_str());
+        cPlayerProfile* bob = db.CreateProfile(L"Bob");
+        ASSERT_NE(bob, nullptr);
+        bob->SetRelaxed();
+        if (finished) {
+            for (int c = 0; c < CHAPTER_COUNT; ++c)
+                for (int g = 0; g < cPlayerProfile::GAME_SLOTS; ++g) bob->SetGameCompleted(c, g);
+            bob->chapterProgress = CHAPTER_COUNT;
+        }
+        ASSERT_TRUE(bob->Save(folder.c_str()));
+        ASSERT_TRUE(twtools::WriteUnitTextFile(UserFile("settings.ini").string(), L"lastprofile=Bob\n"));
+    }
+
+    std::array<ChapterEntry, CHAPTER_COUNT> m_savedChapters{};
+};
+
+}  // namespace sampleplay
