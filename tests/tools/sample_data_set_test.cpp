@@ -114,6 +114,7 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 shiny png", "m.txt:1: unknown picture style \"shiny\""},
         {"picture - a.png 10 10 object gif", "m.txt:1: picture format must be png or jpg"},
         {"picture - a.jpg 10 10 object jpg", "m.txt:1: a jpg keeps no transparency"},
+        {"picture - a.jpg 10 10 frame jpg", "m.txt:1: a jpg keeps no transparency"},
         {"sound - a.ogg music 2", "m.txt:1: unknown sound kind \"music\""},
         {"sound - a.ogg effect 0", "m.txt:1: sound seconds"},
         {"sound - a.ogg effect 61", "m.txt:1: sound seconds"},

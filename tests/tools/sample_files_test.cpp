@@ -127,6 +127,18 @@ TEST(SamplePicture, FoundAndButtonLooksDifferVisiblyFromTheNormalOne) {
     EXPECT_GT(ChangedShare(hover, pressed), 0.5);
 }
 
+TEST(SamplePicture, AFrameIsAnOpaqueRingWhoseMiddleShowsWhatLiesUnder) {
+    const std::pair<int, int> sizes[] = {{16, 16}, {128, 64}, {256, 256}};
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        const SamplePixels p = twtools::MakeSamplePicture("ui/hintwindow.png", w, h, ePictureStyle::Frame);
+        ASSERT_EQ(p.width, w);
+        for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 2, 0}, {0, h / 2}})
+            EXPECT_EQ(Alpha(p.At(x, y)), 0xFF);
+        EXPECT_EQ(p.At(w / 2, h / 2), 0u);
+    }
+}
+
 TEST(SamplePicture, RefusesSizesItCannotMake) {
     const std::pair<int, int> sizes[] = {{0, 10}, {10, 0}, {-5, 5}, {8193, 4}};
     for (const auto& [w, h] : sizes) {

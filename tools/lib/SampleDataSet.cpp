@@ -26,6 +26,7 @@ const NamedStyle kStyles[] = {
     {"background", ePictureStyle::Background},        {"object", ePictureStyle::Object},
     {"object-found", ePictureStyle::ObjectFound},     {"button-normal", ePictureStyle::ButtonNormal},
     {"button-hover", ePictureStyle::ButtonHover},     {"button-pressed", ePictureStyle::ButtonPressed},
+    {"frame", ePictureStyle::Frame},
 };
 
 struct NamedSound {
@@ -258,7 +259,8 @@ private:
                 if (!known) return Fail(number, "unknown picture style \"" + f[5] + "\"");
                 if (f[6] != "png" && f[6] != "jpg") return Fail(number, "picture format must be png or jpg");
                 file.jpg = f[6] == "jpg";
-                if (file.jpg && (file.style == ePictureStyle::Object || file.style == ePictureStyle::ObjectFound))
+                if (file.jpg && (file.style == ePictureStyle::Object || file.style == ePictureStyle::ObjectFound ||
+                                 file.style == ePictureStyle::Frame))
                     return Fail(number, "a jpg keeps no transparency: object pictures must be png");
                 break;
             }

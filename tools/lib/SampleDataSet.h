@@ -11,7 +11,7 @@
 //   archive <archive> [mode=M] [key=K]          scramble mode and key (0-255) of an archive;
 //                                               without this line an archive gets mode 1, key 167
 //   picture <archive> <path> <width> <height> <style> <png|jpg>
-//            style: background, object, object-found, button-normal, button-hover, button-pressed
+//            style: background, object, object-found, button-normal, button-hover, button-pressed, frame
 //   sound   <archive> <path> <effect|score|ambience> <seconds>
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
 //                                               indented lines; naming a table again adds keys:

@@ -243,6 +243,21 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
             y1 = height - inset - border;
             break;
         }
+        case ePictureStyle::Frame: {
+            // The label goes into the top band when the band can hold it.
+            const int band = std::max(2, small / 6);
+            const uint32_t edge = Darker(base, 60);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const int d = std::min(std::min(x, y), std::min(width - 1 - x, height - 1 - y));
+                    if (d < band) canvas.Put(x, y, d == 0 || d == band - 1 ? edge : base);
+                }
+            x0 = band;
+            y0 = 1;
+            x1 = width - band;
+            y1 = band - 1;
+            break;
+        }
         case ePictureStyle::ButtonNormal:
         case ePictureStyle::ButtonHover:
         case ePictureStyle::ButtonPressed: {

@@ -15,6 +15,7 @@ enum class ePictureStyle {
     ButtonNormal,   // opaque, raised bevel
     ButtonHover,    // lighter than normal
     ButtonPressed,  // darker, sunken bevel, label shifted down-right
+    Frame,          // an opaque ring with a transparent middle: what lies under it still shows
 };
 
 // Pixels as 0xAARRGGBB words, row by row from the top.
