@@ -1,6 +1,6 @@
 // Play-throughs of the front end on the generated sample data set: a new player from the splash
 // through the menus, the shipyard from the first chapter, and the ending.
-#include "runner/SampleDataPlayTest.h"
+#include "playthrough/SampleDataPlayTest.h"
 
 using namespace sampleplay;
 

@@ -6,7 +6,7 @@
 #include "engine/gui/cShapeEmitter.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/frontend/shipyardTables.h"
-#include "runner/SampleDataPlayTest.h"
+#include "playthrough/SampleDataPlayTest.h"
 
 using namespace sampleplay;
 
