@@ -102,6 +102,23 @@ struct ObjectRow {
     bool highlight = false;               // SetNameColor on g_lastAddedHiddenObject (null-checked)
     int click = 0;                        // 0: the scene's object click event
     bool filter = true;
+    // An object that waits for a side task (the deck's gull, its book): further events, a tag, and
+    // the state it starts in.
+    int hover = 0;
+    int tag = -1;
+    bool disabled = false;
+    float alpha = 1.0f;
+};
+
+// Where a row of a spot-the-difference scene stands. The lower copy lies 300 pixels below the upper
+// one, a distance in world units that depends on the render size, so the builder applies it
+// (cSpotDifference's copy offset) instead of a table constant.
+enum eCopy : unsigned char {
+    COPY_UPPER,  // as written
+    COPY_DRAWN,  // drawn moved into the lower copy: the draw offset is the copy offset (plus `offset`)
+    COPY_MOVED,  // placed in the lower copy: position and hit rectangle, or a particle emitter's origin,
+                 // moved (a shape emitter, whose points are its file's, is drawn moved)
+    COPY_TWINS,  // a row of objects built again as their lower twins (cSpotDifference::MakeLowerCopies)
 };
 
 // One component of a scene menu. The base record is what cMenuBuilder builds for every other screen;
@@ -112,9 +129,10 @@ struct ComponentRow {
     eTile tile = TILE_NONE;
     int tileIndex = 0;
     RenderStates states{};
-    menutables::Point offset{0.0f, 0.0f};   // draw offset (lower copies of spot-the-difference scenes)
+    menutables::Point offset{0.0f, 0.0f};   // draw offset
     const EmitterRow* emitter = nullptr;    // particle and shape rows
     std::span<const ObjectRow> objects{};
+    eCopy copy = COPY_UPPER;
 };
 
 // A close-up menu: 0 a hidden black screen, 1 the picture, 2 the back button (travelback0/1/2,
@@ -161,6 +179,10 @@ constexpr eAnnounce kAnnounceChapters56[] = {ANNOUNCE_PANEL,      ANNOUNCE_MODE,
                                              ANNOUNCE_CLEAR,      ANNOUNCE_STAGE,  ANNOUNCE_SHOW,
                                              ANNOUNCE_MUSIC,      ANNOUNCE_NAME_PLATE, ANNOUNCE_SCROLL,
                                              ANNOUNCE_SELECTION,  ANNOUNCE_FOUND_HINTS, ANNOUNCE_SET_UP};
+// Puzzles and second hubs: the HUD's posts, the menu shown, the scrolls, then the scene's set-up (a
+// hub's exits first).
+constexpr eAnnounce kAnnounceSecondHub[] = {ANNOUNCE_PANEL, ANNOUNCE_MUSIC, ANNOUNCE_MODE,   ANNOUNCE_BACK,  ANNOUNCE_CLEAR,
+                                            ANNOUNCE_STAGE, ANNOUNCE_SHOW,  ANNOUNCE_SCROLL, ANNOUNCE_SET_UP};
 
 // A find, after the click guard, MarkFound, the found picture and the hidden component.
 enum eFindStep : unsigned char {
@@ -235,7 +257,11 @@ struct TaskBox {
     menutables::Point textSize{0.26f, 0.45f};
     menutables::Point textPosition{-0.761f, 0.09f};
     menutables::Point secondTextSize{0.26f, 0.75f};
+    menutables::Point secondTextPosition{-0.761f, 0.09f};  // also where the third text stands
     float counterY = -0.2f;  // the counter stands at (-0.731, counterY)
+    // Panel 11's fade-out of both lines keeps the counter's place and offset; clear, the counter
+    // fades out from the request's reset place, as in chapters 1 and 2.
+    bool counterPlaceOnFadeOut = true;
 };
 
 // The exit of a level that chooses it by the profile: `whenDone` once every listed game of the
@@ -305,6 +331,10 @@ struct cSceneDesc {
     bool enableHudPanelOnLeave = false;
     bool leaveDisablesFirst = false;  // MENU_STAGE_COMPLETE is disabled before the leave fade starts
     bool auxCursor = false;
+    // Second hubs: the scene menu takes input on the whole screen (else right of the HUD panel only),
+    // and offers it to the component added last first (hidden-object scenes and puzzles always do).
+    bool wholeScreenInput = false;
+    bool lastAddedFirst = false;
     int bonusSpot = 0;            // its component id (a row of the table)
     IdList mapPieces{};           // objects whose find posts EV_ISLAND_MAP_OPEN
     int mapLocation = -1;
@@ -321,6 +351,11 @@ struct cSceneDesc {
     // Rows.
     std::span<const ComponentRow> rows{};
     std::span<const CloseUpDesc> closeUps{};
+
+    // The scene's own module and line in the report of a found bonus spot its menu lacks (null: the
+    // kit's module and line).
+    const char* logModule = nullptr;
+    int foundHintLine = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -439,7 +474,7 @@ struct SwitchRow {
     std::span<const eEnterOp> form = kEnterLevel;
     eClickRate clickRate = CLICK_RATE_ON;
     int recordGame = 0;  // CLICK_RATE_RECORD_BIT
-    int bit = 0;
+    int bit = 0;         // its number in the word (0 the lowest)
 };
 
 // EV_TRAVEL_BACK: the value (or any value <= 0 with orNonPositive) fades out with that finish event.

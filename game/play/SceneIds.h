@@ -67,6 +67,8 @@ constexpr int SOUND_AMBIENCE_LAST = 300015;
 constexpr int SCENE_LOCAL_ID_FIRST = 500000;
 // Bonus-hint spots lie on layer -game; game 0 uses this one (the HUD files |layer| >= 100 under 0).
 constexpr int BONUS_SPOT_LAYER_GAME0 = -100;
+// The pause button of MENU_HUD_PANEL: a puzzle disables only it while a piece is carried.
+constexpr int HUD_PAUSE_BUTTON = 3;
 // Hidden-object groups the kit itself draws from: the named list and the counted first phase.
 constexpr int GROUP_LIST = 0;
 constexpr int GROUP_COUNTED = 1;

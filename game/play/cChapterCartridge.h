@@ -29,16 +29,19 @@ public:
     // Load; then LoadChapter().
     void Load() override;
     // First play: the flag cleared, the story begun. Otherwise the start event, sent to itself.
+    // Nothing while the story runs.
     void Activate() override;
     void Deactivate() override {}
     // The story's Update while it runs.
     void Update() override;
     // The story first; then the start event, switch triggers, fade finishes and follow-ups of the
     // table, EV_TRAVEL_BACK; what is left goes to OnChapterEvent. An unknown travel value does nothing
-    // more than the clock pause and the shown fader.
+    // more than the clock pause and the shown fader. A follow-up (or start event) enters only when this
+    // cartridge is waiting for it: a doubled or stale copy does nothing.
     void OnEvent(int id, void* data, int value) override;
-    // The ambience range, the story music and the desc's sounds unloaded; the story unloaded; every
-    // scene unregistered in the desc's order; UnloadChapter().
+    // The story unloaded; the ambience range, the story music and the desc's sounds unloaded;
+    // UnloadChapter(); every scene unregistered once, in the desc's order. A follow-up still waiting
+    // is cancelled, so nothing of this chapter enters a scene afterwards.
     void Unload() override;
 
     // The bound scene of a cartridge id, or null.
@@ -64,8 +67,16 @@ protected:
 private:
     static iCartridge* FindBound(int cartridgeId, void* self);
     static const StoryDesc& StoryOf(const ChapterDesc& desc);
+    bool OnSwitchEvent(int id, int value);
+    void PostFollowUp(int id, int value);
+    bool IsFirstPlay() const;
 
     const ChapterDesc& m_desc;
+    // The follow-up posted for the next update and the value it must carry (0: none waits); the start
+    // event is also due from Activate and from the story's end.
+    int m_awaitedId = 0;
+    int m_awaitedValue = -1;
+    bool m_startDue = false;
     struct Binding {
         int cartridgeId;
         iCartridge* scene;

@@ -11,8 +11,9 @@ class cFadeChain : public iSceneEffect {
 public:
     // Registers with the kit and owns every loop's events.
     void Init(cSceneKit& kit, std::span<const cBlinkLoop> loops);
-    // Starts each loop after its delay (the same for all, or 0).
-    void Start(float delay = 0.0f) const;
+    // Starts the loops in table order, each afresh: the first after the delay, each further one
+    // `stagger` seconds after the one before (a face's eyes that must not blink together).
+    void Start(float delay = 0.0f, float stagger = 0.0f) const;
 
     bool OnEvent(int id, void* data, int value) override;
     void Stop() override;

@@ -4,6 +4,8 @@
 // panel and Unload, run from the scene's cSceneDesc. A chapter's scene class gives its table and
 // overrides only the hooks where its own steps lie; a case it handles differently it takes in
 // OnSceneEvent, which sees every event first, and it may still call the shared case from there.
+#include <span>
+
 #include "game/play/SceneDesc.h"
 #include "game/play/cAuxCursorSide.h"
 #include "game/play/cHiddenObjectCartridge.h"
@@ -12,6 +14,7 @@
 
 class cGameProgress;
 class cGUIAnimator;
+class cHiddenObject;
 class iGUIComponent;
 
 class cHiddenObjectScene : public cHiddenObjectCartridge {
@@ -24,10 +27,10 @@ public:
     // with their view points); the scene menu with bounds (-0.485, 1, 1, -1) and last-added-first
     // input; the rows, the close-ups; then BuildScene().
     void Load() override;
-    // ResetMembers(), the aux cursor reset, then the desc's announce list (the selection step: restore
-    // with LoadState and hide and disable each GetFound(i); nothing left to find → PickFirstSelection(),
-    // or the second phase's set-up when the phase bit is set and secondPhaseOnEntry; found bonus spots
-    // hidden, a missing id logged and skipped; SetUpFromState()).
+    // ResetMembers(), the aux cursor reset, then the desc's announce list (the selection step: with the
+    // phase bit set and secondPhaseOnEntry, the own EV_LEVEL_REFRESH 0; else restore with LoadState and
+    // hide and disable each GetFound(i), or with nothing left to find PickFirstSelection(); found bonus
+    // spots hidden, a missing id logged and skipped; SetUpFromState()).
     void Activate() override;
     void Deactivate() override {}
     // The kit's effects, the aux cursor (when the desc has one), then UpdateScene().
@@ -89,8 +92,9 @@ protected:
     // EV_OBJECT_CLICKED: the click guard, MarkFound, found picture, component hidden and disabled,
     // then the desc's find order.
     void Find(iGUIComponent* component, int value);
-    // EV_OBJECT_ARRIVED: phase end or the completion list when the object is known, at least four
-    // task rows are free (CountHiddenTaskRows() > 3) and nothing is to find; EV_OBJECT_FOUND_DONE last.
+    // EV_OBJECT_ARRIVED: phase end or the completion list when the object is known and still in the
+    // selection (a doubled arrival finds it cleared), at least four task rows are free
+    // (CountHiddenTaskRows() > 3) and nothing is to find; EV_OBJECT_FOUND_DONE last.
     void Arrive(cGUIAnimator* flight);
     // EV_HINT_REQUEST: OnHintEvent(HintMode()) while the chapter has hints and objects are to find.
     void Hint(void* data, int value);
@@ -105,7 +109,8 @@ protected:
     // EV_LEVEL_ENTERED: EV_LEVEL_SHOWN, then the first panel when WantsFirstPanel().
     void LevelEntered();
     void TaskPanel(int value);
-    // EV_ISLAND_MAP_CLOSED: the completion ops after the map gate, when the game is completed.
+    // EV_ISLAND_MAP_CLOSED: the completion ops after the map gate, once, when this visit's completion
+    // is held there and the game is completed.
     void MapClosed();
     // EV_HUB_LAYERS: EV_CLICK_RATE_OFF; 0 hides and disables the desc's hide layers, 1 fades the
     // visible components above alpha 0.5 of its fade layers to 0 in 1 s; then OnHubMode(value).
@@ -118,10 +123,21 @@ protected:
     cTaskPanel m_panel;
     cAuxCursorSide m_auxCursor;
 
+    // The phase bit is set in the record (two-phase scenes).
+    bool InSecondPhase() const;
+    // Hides and disables the component of every found object of the selection.
+    void HideFound();
+
 private:
     void RunAnnounce(eAnnounce step);
     void RestoreSelection();
     void HideFoundHints();
+    // The panel variant after a find (-1: none) from the group of the object found last.
+    int PanelAfterFind(const cHiddenObject* found) const;
+    std::span<const eCompleteStep> Completion() const;
 
     const cSceneDesc& m_desc;
+    bool m_loaded = false;
+    // The completion stopped at the map gate of this visit and waits for the map to close.
+    bool m_completionHeld = false;
 };

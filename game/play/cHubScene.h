@@ -15,21 +15,24 @@ class cGameProgress;
 
 class cHubScene : public iCartridge {
 public:
-    // tickEvent > 0: posted on every EV_HUD_TICK.
+    // tickEvent > 0: posted (value -1) on every EV_HUD_TICK.
     cHubScene(const cSceneDesc& desc, std::span<const ExitRow> exits, int tickEvent = 0);
     ~cHubScene() override;
 
-    // Archive, sounds, pictures, the scene menu with bounds (and last-added-first input when the desc's
-    // rows ask for it), the rows, BuildScene().
+    // Archive, sounds, pictures, the scene menu (input right of the HUD panel unless the desc's
+    // wholeScreenInput, last-added-first when its lastAddedFirst), the rows, BuildScene().
     void Load() override;
-    // ResetMembers(), the announce list (SET_UP: the exits' Refresh, then SetUpFromState()).
+    // ResetMembers(), the announce list (PANEL: PanelValue(); SET_UP: the exits' Refresh, then
+    // SetUpFromState(); the hidden-object steps do nothing here).
     void Activate() override;
     void Deactivate() override {}
     // The kit's effects, then UpdateScene().
     void Update() override;
-    // The kit's effects and OnSceneEvent first; then EV_LEVEL_ENTERED (EV_LEVEL_SHOWN and own panel 0),
-    // EV_TASK_PANEL_BUILD (0 only; other values post nothing) and EV_HUD_TICK.
+    // The kit's effects and OnSceneEvent first; then EV_LEVEL_ENTERED (EV_LEVEL_SHOWN, then panel 0:
+    // own call, or through the queue as the desc's firstPanel says), EV_TASK_PANEL_BUILD (0 only;
+    // other values post nothing) and EV_HUD_TICK.
     void OnEvent(int id, void* data, int value) override;
+    // UnloadScene(), then the kit's Unload. Harmless on a scene never loaded.
     void Unload() override;
 
     const cSceneDesc& GetDesc() const { return m_desc; }
@@ -46,10 +49,17 @@ protected:
     virtual void UnloadScene() {}
     // Default: the desc's music scene.
     virtual void StartMusic();
+    // The EV_HUD_PANEL_SETUP value; default the desc's panel.
+    virtual int PanelValue() const;
+
+    // EV_LEVEL_ENTERED's shared case, for a hub that takes the event and still wants it.
+    void LevelEntered();
 
     cSceneKit m_kit;
     cTaskPanel m_panel;
     cExitTable m_exits;
+    // The panel's variant 0/10 adds the counter (a hub that counts, set before Load).
+    bool m_panelCounts = false;
 
 private:
     const cSceneDesc& m_desc;

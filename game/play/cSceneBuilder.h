@@ -1,9 +1,10 @@
 #pragma once
 // Builds a scene menu from its rows: the one loop every scene, close-up and hub goes through. Each
 // row becomes a component through cMenuBuilder (the builder of every other screen) and then takes
-// what scenes add: a background tile, render states, a draw offset, an emitter from its EmitterRow;
-// a row of objects becomes those hidden objects, registered with the scene's manager. Pictures named
-// without a '/' are looked up in the scene's folder; a missing picture stays the placeholder.
+// what scenes add: a background tile, render states, a draw offset, an emitter from its EmitterRow,
+// its place in the lower copy of a spot-the-difference scene; a row of objects becomes those hidden
+// objects, registered with the scene's manager. Pictures named without a '/' are looked up in the
+// scene's folder; a missing picture stays the placeholder.
 #include <span>
 #include <string>
 
@@ -26,14 +27,15 @@ public:
     bool Build(int menuId, std::span<const ComponentRow> rows) const;
     // One row; null for an object row (its objects are built) or when the component could not be made.
     iGUIComponent* BuildRow(int menuId, const ComponentRow& row) const;
-    // One hidden object: image, click event, filter, hit rectangle, AddObject, hint point, name colour.
-    // Null when the component could not be made or the manager refused it (both logged).
+    // One hidden object: image at its place and the picture's size, click event, AddObject, filter,
+    // hit rectangle, hint point, name colour, then what the row sets besides. Null when the component
+    // could not be made or the manager refused it (both logged).
     cHiddenObject* BuildObject(int menuId, const ObjectRow& row) const;
-    // A close-up menu (added through AddMenu by the caller's kit) with its screen, picture, back button
-    // and rows.
+    // A close-up menu (added through AddMenu by the caller's kit): input to the last added first, its
+    // black screen (hidden), picture, back button, then its rows. False when the menu does not exist.
     bool BuildCloseUp(const CloseUpDesc& closeUp) const;
 
-    // The picture's path: as given when it holds a '/', else the folder followed by it.
+    // The picture's path: as given when it holds a '/', else the folder followed by it; empty for null.
     std::wstring PicturePath(const wchar_t* picture) const;
     // Every row whose condition holds for the record into the list (archive already selected).
     void LoadPictures(cTextureList& list, std::span<const PictureRow> rows, const cGameProgress& record,
@@ -43,7 +45,6 @@ private:
     // The row's base record with its picture paths completed, then built by cMenuBuilder.
     iGUIComponent* BuildBase(int menuId, const ComponentRow& row) const;
     void ApplyExtras(iGUIComponent* component, const ComponentRow& row) const;
-    void SetUpEmitter(iGUIComponent* component, const EmitterRow& emitter) const;
 
     const wchar_t* m_folder;
     cHiddenObjectManager* m_manager;

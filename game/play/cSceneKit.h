@@ -56,7 +56,8 @@ public:
     void Track(iSceneEffect& effect);
 
     // The kit's scenes call these from their Update and first thing in their OnEvent: the effects
-    // are advanced and see the events first; EV_STORY_DIALOG_CLOSED gives the input back.
+    // are advanced and see the events first (true: an effect took it); EV_STORY_DIALOG_CLOSED is
+    // taken and gives back the input the kit blocked (a stale one finds nothing blocked).
     void Update();
     bool OnEvent(int id, void* data, int value);
 
@@ -73,9 +74,12 @@ public:
     iGUIComponent* GetLastClicked() const { return m_lastClicked; }
 
     // Harmless on a scene never loaded. In order: effects and timed events stopped; every own id
-    // cancelled and consumed; CancelDelayedEventsWithData for every component of every recorded menu;
-    // menus deleted; sounds unloaded; picture lists released; zoom reset; input bounds and HUD panel
-    // given back; last-clicked cleared. Every record is emptied, so a second call does nothing.
+    // cancelled and consumed; CancelDelayedEventsWithData for every component of every recorded menu
+    // (and its animator); menus deleted; sounds unloaded; picture lists released; zoom reset; input
+    // bounds and HUD panel given back; last-clicked cleared. Every record is emptied, so a second call
+    // does nothing. A kit that recorded nothing since its last Unload touches neither the zoom nor
+    // the input bounds nor the HUD panel: the chapters unregister scenes that were never loaded while
+    // the HUD may hold those for its own modes.
     void Unload();
 
     // Read by the tests that check what a scene leaves behind.
@@ -96,4 +100,5 @@ private:
     iGUIComponent* m_lastClicked = nullptr;
     bool m_inputBlocked = false;
     bool m_hudPanelDisabled = false;
+    bool m_used = false;  // something was recorded since the last Unload
 };

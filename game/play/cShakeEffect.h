@@ -19,7 +19,7 @@ struct ShakeDesc {
     float duration;    // seconds
     float period;      // seconds between steps; 0: every frame
     int tickEvent;     // the scene-local id of the steps (owned through the kit)
-    int finalEvent;    // posted to the scene when the shake ends (0: none)
+    int finalEvent;    // posted to the scene when the shake ends, after the zoom is off (0: none)
     ShakeStep (*step)(float progress);  // progress 0..1 of the duration
 };
 
@@ -32,7 +32,9 @@ public:
     void Start(cSceneKit& kit, const ShakeDesc& desc);
     bool IsRunning() const { return m_running; }
 
+    // Ends a shake without a final event once its timer has run out.
     void Update() override;
+    // Takes the ticks; the final event switches the zoom off and goes on to the scene.
     bool OnEvent(int id, void* data, int value) override;
     // Zoom off (SetZoom(-100, -100, 1, (0, 0))), timed event stopped.
     void Stop() override;

@@ -22,11 +22,20 @@ public:
     };
 
     // menu: where the emitters lie; tickEvent: the scene-local id of every slot's ticks (data: the slot).
+    // Registers with the kit and owns the tick id; slots of an earlier visit are stopped.
     void Init(cSceneKit& kit, int menu, int tickEvent);
-    // Starts slot s on the target with the emitter; burst interval 0.1 s. A bad slot is logged.
-    void Start(int slot, int emitter, iGUIComponent* target, float heightFraction, int rate);
+    // Starts slot s on the target with the emitter; burst interval 0.1 s, a tick every period (at
+    // most one a frame). A bad slot or a null target is logged and starts nothing.
+    void Start(int slot, int emitter, iGUIComponent* target, float heightFraction, int rate, float period = 0.01f);
     void StopSlot(int slot);
+    // Stops every slot on the target (a tile or piece that arrived).
+    void StopTarget(const iGUIComponent* target);
     bool IsRunning(int slot) const;
+    // The first slot that is not running other than `avoid` (the scenes hand slots out in turn); else
+    // the first one not running at all; -1 when every slot runs. Only the first `count` slots count.
+    int FreeSlot(int count = MAX_SLOTS, int avoid = -1) const;
+    // The slot a tick's data names, or -1 (a stale or foreign pointer).
+    int SlotOf(const void* data) const;
 
     static int BurstSize(float lastDelta, int rate);
 
@@ -34,6 +43,8 @@ public:
     void Stop() override;
 
 private:
+    void Burst(Slot& slot);
+
     std::array<Slot, MAX_SLOTS> m_slots;
     int m_menu = 0;
     int m_tickEvent = 0;

@@ -27,24 +27,32 @@ public:
     // archive (format 23), the sequence filled, the menu built (pictures centred, bars, ropes,
     // captions, cover, skip button). Nothing runs yet.
     void Load();
-    // The menu shown (not always-listen, not pass-through), the sequence started, and the music
-    // scene of the desc's music and profile when playMusic.
+    // The menu shown (not always-listen, not pass-through), the sequence started from its first step,
+    // and the music scene of the desc's music and profile when playMusic. Nothing without Load.
     void Begin(bool playMusic = true);
     // While running: Advance, and every returned id above 0 runs its actions.
     void Update();
-    // Takes what belongs to the story: the mouse release and Escape while running, the skip event,
-    // the step events, EV_PAUSE and EV_RESUME while running. True when taken.
+    // Takes what belongs to the story: the mouse release and Escape while running, the skip event
+    // while running (a second one finds the story ended), the step events from Begin to Release,
+    // EV_PAUSE and EV_RESUME while running. True when taken.
     bool OnEvent(int id, void* data, int value);
-    // The owner's start: menu hidden, pictures released, music unloaded.
+    // The owner's start: menu hidden, pictures released, music unloaded, the story over (a story
+    // paused for focus gives the sounds and timers back first).
     void Release();
     // Release, and the menu deleted. Harmless when never loaded.
     void Unload();
 
-    bool IsRunning() const { return m_sequence.GetIndex() < m_sequence.GetCount(); }
+    // Begun and not at its end step yet.
+    bool IsRunning() const { return m_begun && m_sequence.GetIndex() < m_sequence.GetCount(); }
     bool IsLoaded() const { return m_loaded; }
+    bool IsPaused() const { return m_sequence.IsPaused(); }
     cTimedSequence& GetSequence() { return m_sequence; }
 
 private:
+    void Fill();
+    void BuildMenu();
+    bool IsStepEvent(int event) const;
+    int EndEvent() const;
     void RunActions(int event);
     void End();
     void Skip();
@@ -56,4 +64,6 @@ private:
     cTimedSequence m_sequence;
     cTextureList m_pictures;
     bool m_loaded = false;
+    bool m_begun = false;
+    bool m_musicLoaded = false;
 };

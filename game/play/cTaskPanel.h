@@ -3,7 +3,8 @@
 // it to the HUD at once (value -1). The texts come from the tasks table under the scene's task key
 // and a number; the boxes are the scene's TaskBox.
 //
-//   0, 10  the first task text, then (where the scene counts) the counter on the same record
+//   0, 10  the first task text, then (where the scene counts) the counter on the same record; 10 only
+//          where the scene counts
 //   11     the counter after a find; with nothing left both lines fade out keeping their texts,
 //          unless counterEndsAtZero keeps the first form (the counter then shows 0)
 //   20     the named list fades in row by row (manager set)
@@ -29,17 +30,22 @@ public:
     void Configure(const TaskBox& box, const wchar_t* taskKey, cHiddenObjectManager* manager, bool counts,
                    bool counterEndsAtZero);
 
-    // Posts the variant's requests; count is what the counter shows. False for a variant the panel
-    // does not know (nothing posted).
+    // Posts the variant's requests; count is what the counter shows. False, with nothing posted, for
+    // a variant the panel does not know, a counter variant (10, 11) of a scene that does not count and
+    // a list variant (20-22) without a manager.
     bool Build(int value, int count);
 
     // The tasks-table entry of the scene's key with the number (empty when missing).
     const wchar_t* TaskText(int number) const;
 
 private:
-    void PostText(cTaskRequest& request, int number, bool show, bool second);
-    void PostCounter(cTaskRequest& request, int count, bool crossFade);
-    void PostList(int event, bool show);
+    // Fills the task line: the text of the number fading in (the first text's box, or with `second`
+    // the second text's), or (show false) the line fading out with its text kept.
+    void FillText(cTaskRequest& request, int number, bool show, bool second) const;
+    // The counter line's place and offset.
+    void PlaceCounter(cTaskRequest& request) const;
+    void PostCounter(cTaskRequest& request, int count, float fadeTime, bool crossFade) const;
+    void PostList(int event, bool show, float fadeTime, bool staggered) const;
 
     TaskBox m_box{};
     wchar_t m_key[32] = {};

@@ -40,6 +40,9 @@ public:
     void SetIndex(int index) { m_index = ClampCount(index); }
     int GetIndex() const { return m_index; }
     float GetSpeedFactor() const { return m_speedFactor; }
+    // The focus pause stops the sequence's own clock; every other timer is stopped by speed.
+    void SetPaused(bool paused) { m_timer.SetPaused(paused); }
+    bool IsPaused() const { return m_timer.IsPaused(); }
 
 private:
     static int ClampCount(int count) { return count < 0 ? 0 : (count > MAX_STEPS ? MAX_STEPS : count); }

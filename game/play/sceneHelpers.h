@@ -10,8 +10,9 @@ extern bool g_islandMapOpen;
 // A component swings about the pivot between the two angles for as long as the scene shows
 // (RotateAroundFromTo, 10000 s, no finish event, easing 2: a period of pi seconds).
 void StartSway(int menu, int component, const D3DXVECTOR2& pivot, float fromAngle, float toAngle);
-// A component's texture scrolls by the rate per second for 10000 s (ScrollUV, no finish event).
-void StartScroll(int menu, int component, const D3DXVECTOR2& rate);
+// A component's texture scrolls by the rate per second for the seconds (ScrollUV, no finish event);
+// 10000 s keeps it going for as long as a scene is shown (the chapter-1 cabin asks for 100000).
+void StartScroll(int menu, int component, const D3DXVECTOR2& rate, float seconds = 10000.0f);
 // Stops the effect sound if it plays and plays it again from the start.
 void RestartSfx(int sound, float volume = 1.0f);
 // Shows MENU_FADER and fades its component 0 from `from` (negative: its current alpha) to `to` in the

@@ -119,21 +119,7 @@ bool cGameRunner::IsMenuShown(int menuId) const {
 }
 
 ::testing::AssertionResult cGameRunner::PixelOf(int menuId, int componentId, POINT* pixel) const {
-    const std::string name = "component " + std::to_string(componentId) + " of menu " + std::to_string(menuId);
-    if (!IsMenuShown(menuId)) return ::testing::AssertionFailure() << "menu " << menuId << " is not shown";
-    iGUIComponent* component = Find(menuId, componentId);
-    if (!component) return ::testing::AssertionFailure() << "no " << name;
-    if (!component->IsVisible()) return ::testing::AssertionFailure() << name << " is hidden";
-    // The centre of the hit rectangle where the hit test places it; without one, the centre of the box.
-    const D3DXVECTOR2 centre = component->HasHitRect() ? component->GetPlacedHitRectCenter() : component->GetCenter();
-    const D3DXVECTOR2 world = centre + component->GetOffset();
-    // WorldToPixel leaves Direct3D's half pixel in: a pixel's world point lies half a pixel further.
-    const D3DXVECTOR2 at = WorldToPixel(world.x, world.y);
-    *pixel = POINT{static_cast<LONG>(std::lround(at.x + 0.5f)), static_cast<LONG>(std::lround(at.y + 0.5f))};
-    const D3DXVECTOR2 back = PixelToWorld(static_cast<float>(pixel->x), static_cast<float>(pixel->y));
-    if (component->HitTest(back.x, back.y)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << name << " is not hit at its centre pixel (" << pixel->x << ", "
-                                         << pixel->y << ")";
+    return ComponentPixel(menuId, componentId, pixel);
 }
 
 void cGameRunner::PointAt(int x, int y) {

@@ -1,0 +1,519 @@
+#include "game/play/cHiddenObjectScene.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+#include <vector>
+
+#include "engine/core/cLogger.h"
+#include "engine/framework/FrameworkIds.h"
+#include "engine/framework/cEventQueue.h"
+#include "engine/framework/framework.h"
+#include "engine/gui/cGUIAnimator.h"
+#include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGUIMenu.h"
+#include "engine/gui/iGUIComponent.h"
+#include "engine/core/cPAKFileManager.h"
+#include "engine/sound/cMusicScene.h"
+#include "engine/sound/cSoundEngine.h"
+#include "game/hud/HudIds.h"
+#include "game/hud/cHudProtocol.h"
+#include "game/hud/cUICartridge.h"
+#include "game/play/cHiddenObject.h"
+#include "game/play/cSceneBuilder.h"
+#include "game/play/sceneHelpers.h"
+#include "game/profiles/ProfileIds.h"
+#include "game/profiles/cChapterProgress.h"
+#include "game/profiles/cGameProgress.h"
+#include "game/profiles/cPlayerProfile.h"
+#include "game/profiles/cPlayerProfileDB.h"
+
+namespace {
+
+// The reports of this module keep their numbers, so a log reads the same on every build.
+const char kModule[] = "cHiddenObjectScene";
+const int kLineNoSceneMenu = 60;
+const int kLineFoundHintMissing = 240;
+const int kLineNoBonusSpot = 70;
+
+// The second phase of a scene that names no count lists this many objects.
+constexpr int kListedDefault = 10;
+// Seconds of the hub layers' fade-out and the alpha above which a component counts as shown.
+constexpr float kHubFadeSeconds = 1.0f;
+constexpr float kHubFadeAbove = 0.5f;
+constexpr float kBoatFadeSeconds = 0.5f;
+// The flight copies of the HUD: with more than this many hidden no other find is still flying.
+constexpr int kFreeFlightsForEnd = 3;
+
+// Used while no profile is current, so that a scene shown without a player still runs.
+cGameProgress g_noProfileRecord;
+
+cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
+
+cGUIMenu* MenuOf(int id) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    return gui ? gui->GetMenu(id) : nullptr;
+}
+
+bool Contains(const IdList& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+
+// The object is part of the current selection (found or not); a cleared selection holds nothing.
+bool IsSelected(const cHiddenObjectManager& manager, const cHiddenObject* object) {
+    const auto& active = manager.GetActiveList();
+    const auto& parts = manager.GetActivePartsList();
+    return std::find(active.begin(), active.end(), object) != active.end() ||
+           std::find(parts.begin(), parts.end(), object) != parts.end();
+}
+
+void HideAndDisable(iGUIComponent* component) {
+    if (!component) return;
+    component->SetVisible(false);
+    component->SetEnabled(false);
+}
+
+}  // namespace
+
+cHiddenObjectScene::cHiddenObjectScene(const cSceneDesc& desc) : m_desc(desc) {}
+
+cHiddenObjectScene::~cHiddenObjectScene() = default;
+
+cGameProgress& cHiddenObjectScene::Record() const {
+    cPlayerProfile* profile = Profile();
+    if (!profile) {
+        g_noProfileRecord = cGameProgress();
+        return g_noProfileRecord;
+    }
+    return profile->GetGameProgress(m_desc.chapter, m_desc.game);
+}
+
+bool cHiddenObjectScene::IsCompleted() const {
+    cPlayerProfile* profile = Profile();
+    return profile && profile->IsGameCompleted(m_desc.chapter, m_desc.game);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load
+
+void cHiddenObjectScene::Load() {
+    m_completionHeld = false;
+    m_loaded = true;
+    const cSceneBuilder builder(m_desc.folder, &m_manager, m_desc.objectClick);
+
+    if (m_desc.archive) g_pakFileManager.SelectPAK(m_desc.archive, m_desc.archiveWhole);
+    for (int sound : m_desc.sounds) m_kit.LoadSound(sound);
+    builder.LoadPictures(m_kit.Pictures(), m_desc.pictures, Record(), IsCompleted());
+    g_pakFileManager.SelectPAK(nullptr, false);
+
+    // The base's table: the scene, then the close-ups a hint may open.
+    m_sceneMenus[0] = m_desc.menu;
+    m_viewPoints[0] = D3DXVECTOR2(0.0f, 0.0f);
+    m_sceneCount = 1;
+    for (const CloseUpDesc& closeUp : m_desc.closeUps) {
+        if (m_sceneCount >= MAX_SCENES) break;
+        m_sceneMenus[m_sceneCount] = closeUp.menu;
+        m_viewPoints[m_sceneCount] = D3DXVECTOR2(closeUp.viewPoint.x, closeUp.viewPoint.y);
+        ++m_sceneCount;
+    }
+
+    const wchar_t* key = m_desc.taskKey;
+    wchar_t defaultKey[32];
+    if (!key) {
+        if (m_desc.kind == SCENE_SECOND_HUB)
+            std::swprintf(defaultKey, std::size(defaultKey), L"ch%disstask", m_desc.chapter);
+        else
+            std::swprintf(defaultKey, std::size(defaultKey), L"ch%dgame%dtask", m_desc.chapter, m_desc.game);
+        key = defaultKey;
+    }
+    m_panel.Configure(m_desc.box, key, &m_manager, true, m_desc.counterEndsAtZero);
+
+    cGUIMenu* menu = m_kit.AddMenu(m_desc.menu);
+    if (!menu) {
+        LogError(kModule, kLineNoSceneMenu);
+        return;
+    }
+    menu->SetBounds(kSceneBounds.left, kSceneBounds.top, kSceneBounds.right, kSceneBounds.bottom);
+    // Of two overlapping objects the one drawn on top takes the click.
+    menu->SetForwardInputOrder(false);
+    builder.Build(m_desc.menu, m_desc.rows);
+
+    for (const CloseUpDesc& closeUp : m_desc.closeUps) {
+        if (m_kit.AddMenu(closeUp.menu)) builder.BuildCloseUp(closeUp);
+    }
+
+    // The HUD files a found spot under game |layer| of the chapter, and under game 0 from 100 up.
+    if (m_desc.bonusSpot) {
+        if (iGUIComponent* spot = menu->GetComponent(m_desc.bonusSpot)) {
+            spot->SetLayer(m_desc.game ? -m_desc.game : BONUS_SPOT_LAYER_GAME0);
+            spot->SetClickEvent(EV_BONUS_HINT_FOUND);
+        } else {
+            LogError(kModule, kLineNoBonusSpot);
+        }
+    }
+
+    BuildScene();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activate
+
+void cHiddenObjectScene::Activate() {
+    ResetMembers();
+    m_auxCursor.Reset();
+    m_completionHeld = false;
+    for (eAnnounce step : m_desc.announce) RunAnnounce(step);
+}
+
+void cHiddenObjectScene::RunAnnounce(eAnnounce step) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    switch (step) {
+    case ANNOUNCE_PANEL: g_eventQueue.PostEvent(EV_HUD_PANEL_SETUP, nullptr, m_desc.panel); break;
+    case ANNOUNCE_MUSIC: StartMusic(); break;
+    case ANNOUNCE_MODE: g_eventQueue.PostEvent(EV_HUD_MODE, nullptr, m_desc.hudMode); break;
+    case ANNOUNCE_BACK:
+        if (m_desc.back) g_eventQueue.PostEvent(EV_BACK_BUTTON_ON, nullptr, m_desc.back);
+        else g_eventQueue.PostEvent(EV_BACK_BUTTON_OFF, nullptr, -1);
+        break;
+    case ANNOUNCE_CLEAR: g_eventQueue.PostEvent(EV_TASK_PANEL_CLEAR, nullptr, -1); break;
+    case ANNOUNCE_STAGE: g_eventQueue.PostEvent(EV_STAGE_STARTED, nullptr, m_desc.stage); break;
+    case ANNOUNCE_SHOW:
+        if (cGUIMenu* overlay = MenuOf(MENU_HUD_OVERLAY)) overlay->RestoreAllStates();
+        if (gui) gui->ShowMenu(m_desc.menu, false, false);
+        break;
+    case ANNOUNCE_NAME_PLATE: g_eventQueue.PostEvent(EV_NAME_PLATE_FADE_OUT, nullptr, -1); break;
+    case ANNOUNCE_SCROLL:
+        for (const ScrollRow& row : m_desc.scrolls) {
+            if (row.shift.x != 0.0f || row.shift.y != 0.0f) {
+                cGUIMenu* menu = MenuOf(m_desc.menu);
+                if (iGUIComponent* c = menu ? menu->GetComponent(row.component) : nullptr)
+                    for (int corner = 0; corner < 4; ++corner)
+                        c->AddCornerUV(corner, D3DXVECTOR2(row.shift.x, row.shift.y));
+            }
+            StartScroll(m_desc.menu, row.component, D3DXVECTOR2(row.rate.x, row.rate.y));
+        }
+        break;
+    case ANNOUNCE_SELECTION: RestoreSelection(); break;
+    case ANNOUNCE_FOUND_HINTS: HideFoundHints(); break;
+    case ANNOUNCE_SET_UP: SetUpFromState(); break;
+    }
+}
+
+void cHiddenObjectScene::StartMusic() {
+    cSoundEngine* sound = cSoundEngine::InstanceIfExists();
+    if (!sound) return;
+    const MusicDesc& m = m_desc.music;
+    sound->PlayMusicScene(cMusicScene(m.tracks[0], m.tracks[1], m.tracks[2], m.tracks[3], m.tracks[4], m.tracks[5],
+                                      m.ambience, m.profile));
+}
+
+bool cHiddenObjectScene::InSecondPhase() const {
+    return m_desc.phaseBit != 0 && (Record().sprogress & m_desc.phaseBit) != 0;
+}
+
+void cHiddenObjectScene::HideFound() {
+    const int found = m_manager.CountFound();
+    for (int i = 0; i < found; ++i)
+        if (cHiddenObject* object = m_manager.GetFound(i)) HideAndDisable(object->GetComponent());
+}
+
+void cHiddenObjectScene::RestoreSelection() {
+    // A scene whose first phase is over sets up its second phase itself, as on its own refresh.
+    if (m_desc.secondPhaseOnEntry && InSecondPhase()) {
+        OnEvent(EV_LEVEL_REFRESH, nullptr, 0);
+        return;
+    }
+    m_manager.LoadState(Record());
+    if (m_manager.CountToFind() > 0) HideFound();
+    else PickFirstSelection();
+}
+
+void cHiddenObjectScene::PickFirstSelection() {
+    const PhaseDesc& phase = m_desc.phases[0].count > 0 ? m_desc.phases[0] : m_desc.phases[1];
+    if (phase.count <= 0) return;
+    m_manager.PickRandom(phase.count, phase.group, phase.forced[0], phase.forced[1], phase.forced[2], true);
+}
+
+void cHiddenObjectScene::PickSecondSelection() {
+    m_manager.LoadState(Record());
+    if (m_manager.CountToFind() > 0) {
+        HideFound();
+    } else {
+        const PhaseDesc& phase = m_desc.phases[1];
+        m_manager.PickRandom(phase.count > 0 ? phase.count : kListedDefault, phase.group, phase.forced[0],
+                             phase.forced[1], phase.forced[2], true);
+    }
+    OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST);
+}
+
+void cHiddenObjectScene::OnPhaseOneDone() {
+    Record().sprogress |= m_desc.phaseBit;
+    OnEvent(EV_LEVEL_REFRESH, nullptr, 1);
+}
+
+void cHiddenObjectScene::HideFoundHints() {
+    cGUIMenu* menu = MenuOf(m_desc.menu);
+    if (!menu) return;
+    // A copy: a HUD answering inside a post may add to the record's list.
+    const std::vector<int> ids = Record().foundHints;
+    for (int id : ids) {
+        iGUIComponent* spot = menu->GetComponent(id);
+        if (!spot) {
+            if (m_desc.logModule) LogErrorWithEvents(m_desc.logModule, m_desc.foundHintLine);
+            else LogErrorWithEvents(kModule, kLineFoundHintMissing);
+            continue;
+        }
+        HideAndDisable(spot);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update and events
+
+void cHiddenObjectScene::Update() {
+    m_kit.Update();
+    if (m_desc.auxCursor) m_auxCursor.Update(m_desc.menu);
+    UpdateScene();
+}
+
+bool cHiddenObjectScene::OnSceneEvent(int, void*, int) { return false; }
+
+void cHiddenObjectScene::OnEvent(int id, void* data, int value) {
+    if (m_kit.OnEvent(id, data, value)) return;
+    if (OnSceneEvent(id, data, value)) return;
+    if (id == m_desc.objectClick) {
+        Find(static_cast<iGUIComponent*>(data), value);
+        return;
+    }
+    switch (id) {
+    case EV_OBJECT_ARRIVED: Arrive(static_cast<cGUIAnimator*>(data)); break;
+    case EV_HINT_REQUEST: Hint(data, value); break;
+    case EV_IDLE: Idle(); break;
+    case EV_HUD_TICK: Tick(); break;
+    case EV_UPDATE_BOAT: Boat(); break;
+    case EV_LEAVE_LEVEL: Leave(); break;
+    case EV_LEVEL_ENTERED: LevelEntered(); break;
+    case EV_TASK_PANEL_BUILD: TaskPanel(value); break;
+    case EV_ISLAND_MAP_CLOSED: MapClosed(); break;
+    case EV_HUB_LAYERS:
+        if (m_desc.kind == SCENE_FIRST_HUB || !m_desc.hubHideLayers.empty() || !m_desc.hubFadeLayers.empty())
+            EnterHubMode(value);
+        break;
+    case EV_LEVEL_REFRESH: PickSecondSelection(); break;
+    default: break;
+    }
+}
+
+void cHiddenObjectScene::Find(iGUIComponent* component, int value) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    if (!gui || !component) return;
+    // A found object still flying, or a find earlier in this frame.
+    if (gui->IsMenuShown(MENU_BLOCK_FOUND) || gui->IsMenuShown(MENU_BLOCK_HINT)) return;
+    const int id = component->GetId();
+    m_kit.SetLastClicked(component);
+    if (!m_manager.IsToFind(id)) return;
+
+    gui->ShowMenu(MENU_BLOCK_HINT, false, false);
+    m_manager.MarkFound(id);
+    cHiddenObject* object = m_manager.Find(id);
+    if (object) object->ApplyFoundTexture();
+    HideAndDisable(component);
+    OnFound(object, AFTER_MARK);
+
+    for (eFindStep step : m_desc.findOrder) {
+        switch (step) {
+        case FIND_POST:
+            g_eventQueue.PostEvent(EV_OBJECT_FOUND, component, value);
+            OnFound(object, AFTER_POST);
+            break;
+        case FIND_SAVE:
+            // The record of a finished phase is written when its last flight arrives.
+            if (m_manager.CountToFind() > 0) m_manager.SaveState(Record());
+            OnFound(object, AFTER_SAVE);
+            break;
+        case FIND_PANEL: {
+            const int panel = PanelAfterFind(object);
+            if (panel >= 0) OnEvent(EV_TASK_PANEL_BUILD, nullptr, panel);
+            break;
+        }
+        case FIND_MAP:
+            if (Contains(m_desc.mapPieces, id)) {
+                if (m_desc.auxCursor) m_auxCursor.Freeze();
+                g_eventQueue.PostEvent(EV_ISLAND_MAP_OPEN, nullptr,
+                                       m_desc.mapLocation >= 0 ? m_desc.mapLocation : m_desc.game);
+            }
+            break;
+        }
+    }
+}
+
+int cHiddenObjectScene::PanelAfterFind(const cHiddenObject* found) const {
+    const cHiddenObject* last = m_manager.GetLastFound();
+    if (!last) last = found;
+    const int group = last ? last->GetGroup() : -1;
+    const int counted = m_desc.phases[0].count > 0 ? m_desc.phases[0].group : GROUP_COUNTED;
+    switch (m_desc.panelAfterFind) {
+    case PANEL_BY_GROUP:
+        if (group == counted) return TASK_PANEL_COUNTER;
+        if (group == GROUP_LIST) return TASK_PANEL_LIST_CHECK;
+        return -1;
+    case PANEL_COUNTER: return TASK_PANEL_COUNTER;
+    case PANEL_LIST_IN_TWO:
+        return group == counted || m_desc.phaseBit == 0 ? TASK_PANEL_COUNTER : TASK_PANEL_LIST_CHECK;
+    }
+    return -1;
+}
+
+void cHiddenObjectScene::Arrive(cGUIAnimator* flight) {
+    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
+    // The flying copy's layer carries the found component's id.
+    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
+    // A doubled arrival after the phase or the scene ended finds its selection cleared.
+    if (object && IsSelected(m_manager, object) && CountHiddenTaskRows() > kFreeFlightsForEnd && m_manager.CountToFind() == 0) {
+        const int group = object->GetGroup();
+        const bool twoPhases = m_desc.phaseBit != 0 && m_desc.phases[0].count > 0;
+        const int listed = m_desc.phases[1].count > 0 ? m_desc.phases[1].group : GROUP_LIST;
+        if (twoPhases && group == m_desc.phases[0].group) {
+            m_manager.ClearSelection();
+            m_manager.SaveState(Record());
+            OnPhaseOneDone();
+        } else if (m_desc.completesOnAnyGroup || group == listed) {
+            RunCompletion(0);
+        }
+    }
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, copy, -1);
+}
+
+std::span<const eCompleteStep> cHiddenObjectScene::Completion() const {
+    if (!m_desc.completion.empty()) return m_desc.completion;
+    return kCompleteChapters12;
+}
+
+void cHiddenObjectScene::RunCompletion(size_t from) {
+    const std::span<const eCompleteStep> steps = Completion();
+    cPlayerProfile* profile = Profile();
+    for (size_t i = from; i < steps.size(); ++i) {
+        switch (steps[i]) {
+        case COMPLETE_MARK:
+            if (profile) profile->SetGameCompleted(m_desc.chapter, m_desc.game);
+            break;
+        case COMPLETE_INACTIVE: g_eventQueue.PostEvent(EV_LEVEL_INACTIVE, nullptr, -1); break;
+        case COMPLETE_PROGRESS: g_eventQueue.PostEvent(EV_PROGRESS_NOTICE, nullptr, -1); break;
+        case COMPLETE_HUB:
+            // Only a first hub turns to its hub mode; the levels of the same list skip it.
+            if (m_desc.kind != SCENE_FIRST_HUB) break;
+            OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST_HIDE);
+            OnEvent(EV_HUB_LAYERS, nullptr, 1);
+            break;
+        case COMPLETE_STAGE: g_eventQueue.PostEvent(EV_STAGE_COMPLETE, nullptr, m_desc.stage); break;
+        case COMPLETE_CLEAR_SAVE:
+            m_manager.ClearSelection();
+            m_manager.SaveState(Record());
+            break;
+        case COMPLETE_SAVE_ALL: g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1); break;
+        case COMPLETE_AUX_FREEZE:
+            if (m_desc.auxCursor) m_auxCursor.Freeze();
+            break;
+        case COMPLETE_FINAL: g_eventQueue.PostEvent(EV_FINAL_LEVEL_COMPLETE, nullptr, -1); break;
+        case COMPLETE_MAP_GATE:
+            // The rest waits for the island map to close; when it is not open, it closes at once.
+            m_completionHeld = true;
+            if (!g_islandMapOpen) OnEvent(EV_ISLAND_MAP_CLOSED, nullptr, 0);
+            return;
+        }
+    }
+}
+
+void cHiddenObjectScene::MapClosed() {
+    // Only a completion held at the gate goes on, once: a map opened and closed during play, or a
+    // doubled closing, finds nothing held.
+    if (!m_completionHeld) return;
+    const std::span<const eCompleteStep> steps = Completion();
+    const auto gate = std::find(steps.begin(), steps.end(), COMPLETE_MAP_GATE);
+    if (gate == steps.end() || !IsCompleted()) return;
+    m_completionHeld = false;
+    RunCompletion(static_cast<size_t>(gate - steps.begin()) + 1);
+}
+
+void cHiddenObjectScene::Hint(void* data, int value) {
+    cPlayerProfile* profile = Profile();
+    if (!profile || profile->GetCurrentChapterProgress().hints <= 0) return;
+    if (m_manager.CountToFind() <= 0) return;
+    OnHintEvent(HintMode(), data, value);
+}
+
+int cHiddenObjectScene::HintMode() const { return EV_HINT_ANY; }
+
+void cHiddenObjectScene::Idle() {
+    if (m_desc.answersIdle && !IsCompleted()) g_eventQueue.PostEvent(EV_SHOW_IDLE_TIP, nullptr, -1);
+}
+
+void cHiddenObjectScene::Tick() { g_eventQueue.PostEvent(EV_OBJECTS_LEFT, nullptr, m_manager.CountToFind()); }
+
+void cHiddenObjectScene::Boat() {
+    if (m_desc.enableHudPanelOnBoat) cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, true);
+    FadeFader(-1.0f, 1.0f, kBoatFadeSeconds, EV_ENTER_SHIPYARD);
+    g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
+}
+
+int cHiddenObjectScene::ChooseExit() const {
+    const ExitRule& rule = m_desc.exitRule;
+    if (!rule.whenDone) return m_desc.exit;
+    cPlayerProfile* profile = Profile();
+    if (!profile) return rule.otherwise;
+    for (int g : rule.games)
+        if (!profile->IsGameCompleted(m_desc.chapter, g)) return rule.otherwise;
+    return rule.whenDone;
+}
+
+void cHiddenObjectScene::Leave() {
+    if (m_desc.enableHudPanelOnLeave) cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, true);
+    if (m_desc.leaveDisablesFirst) cHudProtocol::SetMenuEnabled(MENU_STAGE_COMPLETE, false);
+    if (m_desc.stays) FadeFader(-1.0f, 0.0f, g_leaveFadeTime, EV_LEVEL_FADE_DONE);
+    else FadeFader(-1.0f, 1.0f, g_leaveFadeTime, ChooseExit());
+    // Its buttons take no more input.
+    if (!m_desc.leaveDisablesFirst) cHudProtocol::SetMenuEnabled(MENU_STAGE_COMPLETE, false);
+}
+
+bool cHiddenObjectScene::WantsFirstPanel() const { return m_manager.CountToFind() > 0 && !InSecondPhase(); }
+
+void cHiddenObjectScene::LevelEntered() {
+    g_eventQueue.PostEvent(EV_LEVEL_SHOWN, nullptr, -1);
+    if (!WantsFirstPanel()) return;
+    if (m_desc.firstPanel.viaQueue) g_eventQueue.PostEvent(EV_TASK_PANEL_BUILD, nullptr, m_desc.firstPanel.value);
+    else OnEvent(EV_TASK_PANEL_BUILD, nullptr, m_desc.firstPanel.value);
+}
+
+void cHiddenObjectScene::TaskPanel(int value) { m_panel.Build(value, m_manager.CountToFind()); }
+
+void cHiddenObjectScene::EnterHubMode(int value) {
+    g_eventQueue.PostEvent(EV_CLICK_RATE_OFF, nullptr, -1);
+    if (cGUIMenu* menu = MenuOf(m_desc.menu)) {
+        if (value == 0) {
+            for (int layer : m_desc.hubHideLayers) {
+                menu->SetLayerVisible(layer, false);
+                menu->SetLayerEnabled(layer, false);
+            }
+        } else if (value == 1) {
+            for (int i = 0; i < menu->GetComponentCount(); ++i) {
+                iGUIComponent* c = menu->GetComponentAt(i);
+                if (!c || !c->IsVisible() || c->GetAlpha() <= kHubFadeAbove) continue;
+                if (!Contains(m_desc.hubFadeLayers, c->GetLayer())) continue;
+                cHudProtocol::Fade(c, c->GetAlpha(), 0.0f, kHubFadeSeconds);
+            }
+        }
+    }
+    OnHubMode(value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Unload
+
+void cHiddenObjectScene::Unload() {
+    UnloadScene();
+    // A scene never loaded posts nothing: another scene's cursor may be showing.
+    if (m_loaded && m_desc.auxCursor) m_auxCursor.Hide();
+    m_loaded = false;
+    m_completionHeld = false;
+    m_manager.Clear();
+    m_sceneCount = 0;
+    m_kit.Unload();
+}

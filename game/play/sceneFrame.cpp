@@ -1,0 +1,109 @@
+#include "game/play/sceneFrame.h"
+
+#include "engine/framework/FrameworkIds.h"
+#include "engine/framework/cEventQueue.h"
+#include "engine/framework/framework.h"
+#include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGUIMenu.h"
+#include "engine/gui/iGUIComponent.h"
+#include "engine/sound/cMusicScene.h"
+#include "engine/sound/cSoundEngine.h"
+#include "game/hud/HudIds.h"
+#include "game/hud/cHudProtocol.h"
+#include "game/play/sceneHelpers.h"
+#include "game/profiles/cGameProgress.h"
+#include "game/profiles/cPlayerProfile.h"
+#include "game/profiles/cPlayerProfileDB.h"
+
+namespace {
+
+constexpr float kBoatFadeSeconds = 0.5f;
+
+// Used while no profile is current, so that a scene shown without a player still runs.
+cGameProgress g_noProfileRecord;
+
+cGUIMenu* MenuOf(int id) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    return gui ? gui->GetMenu(id) : nullptr;
+}
+
+}  // namespace
+
+bool AnnounceToHud(eAnnounce step, const cSceneDesc& desc, int panel) {
+    switch (step) {
+    case ANNOUNCE_PANEL: g_eventQueue.PostEvent(EV_HUD_PANEL_SETUP, nullptr, panel); return true;
+    case ANNOUNCE_MODE: g_eventQueue.PostEvent(EV_HUD_MODE, nullptr, desc.hudMode); return true;
+    case ANNOUNCE_BACK:
+        if (desc.back) g_eventQueue.PostEvent(EV_BACK_BUTTON_ON, nullptr, desc.back);
+        else g_eventQueue.PostEvent(EV_BACK_BUTTON_OFF, nullptr, -1);
+        return true;
+    case ANNOUNCE_CLEAR: g_eventQueue.PostEvent(EV_TASK_PANEL_CLEAR, nullptr, -1); return true;
+    case ANNOUNCE_STAGE: g_eventQueue.PostEvent(EV_STAGE_STARTED, nullptr, desc.stage); return true;
+    case ANNOUNCE_SHOW:
+        if (cGUIMenu* overlay = MenuOf(MENU_HUD_OVERLAY)) overlay->RestoreAllStates();
+        if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->ShowMenu(desc.menu, false, false);
+        return true;
+    case ANNOUNCE_NAME_PLATE: g_eventQueue.PostEvent(EV_NAME_PLATE_FADE_OUT, nullptr, -1); return true;
+    case ANNOUNCE_SCROLL:
+        for (const ScrollRow& row : desc.scrolls) {
+            if (row.shift.x != 0.0f || row.shift.y != 0.0f) {
+                cGUIMenu* menu = MenuOf(desc.menu);
+                if (iGUIComponent* c = menu ? menu->GetComponent(row.component) : nullptr)
+                    for (int corner = 0; corner < 4; ++corner)
+                        c->AddCornerUV(corner, D3DXVECTOR2(row.shift.x, row.shift.y));
+            }
+            StartScroll(desc.menu, row.component, D3DXVECTOR2(row.rate.x, row.rate.y));
+        }
+        return true;
+    case ANNOUNCE_MUSIC:
+    case ANNOUNCE_SELECTION:
+    case ANNOUNCE_FOUND_HINTS:
+    case ANNOUNCE_SET_UP: return false;
+    }
+    return false;
+}
+
+void PlaySceneMusic(const MusicDesc& m) {
+    cSoundEngine* sound = cSoundEngine::InstanceIfExists();
+    if (!sound) return;
+    sound->PlayMusicScene(cMusicScene(m.tracks[0], m.tracks[1], m.tracks[2], m.tracks[3], m.tracks[4], m.tracks[5],
+                                      m.ambience, m.profile));
+}
+
+int ExitByRule(const cSceneDesc& desc) {
+    const ExitRule& rule = desc.exitRule;
+    if (!rule.whenDone) return desc.exit;
+    const cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+    if (!profile) return rule.otherwise;
+    for (int g : rule.games)
+        if (!profile->IsGameCompleted(desc.chapter, g)) return rule.otherwise;
+    return rule.whenDone;
+}
+
+void GoToShipyard(const cSceneDesc& desc) {
+    if (desc.enableHudPanelOnBoat) cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, true);
+    FadeFader(-1.0f, 1.0f, kBoatFadeSeconds, EV_ENTER_SHIPYARD);
+    g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
+}
+
+void LeaveScene(const cSceneDesc& desc, int exitEvent) {
+    if (desc.enableHudPanelOnLeave) cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, true);
+    if (desc.leaveDisablesFirst) cHudProtocol::SetMenuEnabled(MENU_STAGE_COMPLETE, false);
+    FadeFader(-1.0f, 1.0f, g_leaveFadeTime, exitEvent);
+    // Its buttons take no more input.
+    if (!desc.leaveDisablesFirst) cHudProtocol::SetMenuEnabled(MENU_STAGE_COMPLETE, false);
+}
+
+cGameProgress& SceneRecord(const cSceneDesc& desc) {
+    cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+    if (!profile) {
+        g_noProfileRecord = cGameProgress();
+        return g_noProfileRecord;
+    }
+    return profile->GetGameProgress(desc.chapter, desc.game);
+}
+
+bool IsSceneCompleted(const cSceneDesc& desc) {
+    const cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+    return profile && profile->IsGameCompleted(desc.chapter, desc.game);
+}

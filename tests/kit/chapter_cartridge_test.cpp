@@ -1,0 +1,868 @@
+// The chapter cartridge run from its table on the scene harness: a test chapter of three stub scenes
+// (first play and later visit, every kind of switch row, the enter half's op order as a trace,
+// doubled and stale follow-ups, travel back, Unload), then the switch rows of chapters 1 and 3
+// written as tables and played row by row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/framework/FrameworkIds.h"
+#include "engine/framework/cCartridgeManager.h"
+#include "engine/framework/cEventQueue.h"
+#include "engine/framework/iCartridge.h"
+#include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGUIMenu.h"
+#include "engine/sound/cSoundEngine.h"
+#include "game/frontend/FrontendIds.h"
+#include "game/hud/HudIds.h"
+#include "game/play/cChapterCartridge.h"
+#include "game/profiles/cGameProgress.h"
+#include "game/profiles/cPlayerProfile.h"
+#include "support/CartridgeRouting.h"
+#include "support/ScenePayloads.h"
+#include "support/TestSupport.h"
+#include "support/cHudStandIn.h"
+#include "support/cSceneHarness.h"
+
+namespace {
+
+using namespace twtest;
+
+// ---------------------------------------------------------------------------------------------
+// What the scenes and the HUD do while a scene comes in, in one trace with the posts that matter.
+
+std::vector<std::string> g_trace;
+constexpr int MENU_TEST_PROBE = 909690;  // shown before a switch: hidden when the new scene loads
+
+bool UiActive() {
+    iCartridge* ui = g_cartridgeManager.FindCartridge(CART_UI);
+    return ui && ui->IsActive();
+}
+
+class StubScene : public iCartridge {
+public:
+    explicit StubScene(std::string name) : name(std::move(name)) {}
+    void Load() override {
+        ++loads;
+        const bool probeShown = cGUIManager::Instance()->IsMenuShown(MENU_TEST_PROBE);
+        g_trace.push_back("load " + name + (probeShown ? " (menus shown)" : ""));
+    }
+    void Activate() override { g_trace.push_back("activate " + name + (UiActive() ? " (ui heard)" : " (ui deaf)")); }
+    void Deactivate() override {}
+    void Update() override {}
+    void OnEvent(int, void*, int) override {}
+    void Unload() override {
+        ++unloads;
+        g_trace.push_back("unload " + name);
+    }
+
+    std::string name;
+    int loads = 0;
+    int unloads = 0;
+};
+
+class TracingHud : public cHudStandIn {
+public:
+    void Activate() override {
+        g_trace.push_back("ui activate");
+        cHudStandIn::Activate();
+    }
+    void Deactivate() override {
+        g_trace.push_back("ui deactivate");
+        cHudStandIn::Deactivate();
+    }
+};
+
+// Posts the trace shows by name.
+const std::map<int, std::string>& TracedPosts() {
+    static const std::map<int, std::string> posts = {
+        {EV_CLOCK_PAUSE, "clock pause"},      {EV_SCENE_CHANGE, "scene change"},
+        {EV_CLICK_RATE_ON, "click rate on"},  {EV_CLICK_RATE_OFF, "click rate off"},
+        {EV_LEVEL_INTERACTIVE, "interactive"}, {EV_LEVEL_INACTIVE, "inactive"},
+        {EV_TASK_ROW_FADE_RESTART, "task rows restart"}, {EV_LEVEL_ENTERED, "entered"},
+        {EV_CHAPTER_EMBLEM, "emblem"},
+    };
+    return posts;
+}
+
+// A chapter made of stubs for the cartridge ids its table lists.
+class StubChapter : public cChapterCartridge {
+public:
+    explicit StubChapter(const ChapterDesc& desc) : cChapterCartridge(desc) {
+        for (int id : desc.scenes) {
+            scenes.push_back(std::make_unique<StubScene>(std::to_string(id)));
+            BindScene(id, *scenes.back());
+        }
+    }
+    StubScene* Stub(int id) const { return static_cast<StubScene*>(FindScene(id)); }
+    bool OnChapterEvent(int id, void*, int) override {
+        if (id == ROUTING_PROBE_EVENT) return false;
+        left.push_back(id);
+        return false;
+    }
+
+    std::vector<std::unique_ptr<StubScene>> scenes;
+    std::vector<int> left;  // what the table did not take
+};
+
+class ChapterTest : public cSceneHarness {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(cSceneHarness::SetUp());
+        hudCartridge->Unregister();
+        hudCartridge = std::make_unique<TracingHud>();
+        hudCartridge->Register(CART_UI);
+        g_trace.clear();
+        g_onEvent = [](int id, void*, int) {
+            auto it = TracedPosts().find(id);
+            if (it != TracedPosts().end()) g_trace.push_back(it->second);
+            else if (id >= 909600 && id < 909700) g_trace.push_back("event " + std::to_string(id));
+        };
+        m_savedHold = g_storyHoldTime;
+    }
+    void TearDown() override {
+        if (chapter) chapter->Unregister();
+        chapter.reset();
+        g_onEvent = nullptr;
+        g_storyHoldTime = m_savedHold;
+        cSceneHarness::TearDown();
+    }
+
+    // The chapter registered and activated as the main menu does, for a first play or a later visit.
+    void StartChapter(const ChapterDesc& desc, bool firstPlay) {
+        spy->Clear();
+        profile->currentChapter = desc.chapter;
+        profile->GetChapterFirstPlay(desc.chapter) = firstPlay ? 1 : 0;
+        chapter = std::make_unique<StubChapter>(desc);
+        chapter->Register(909600 + 99);
+        g_cartridgeManager.ActivateCartridge(909600 + 99);
+    }
+
+    // The scene registered and active under the id (the chapter's stub), or null.
+    StubScene* Current(int id) const {
+        StubScene* stub = chapter->Stub(id);
+        return stub && g_cartridgeManager.FindCartridge(id) == stub && stub->IsActive() ? stub : nullptr;
+    }
+
+    std::map<int, int> Unloads() const {
+        std::map<int, int> counts;
+        for (const auto& stub : chapter->scenes) counts[std::stoi(stub->name)] = stub->unloads;
+        return counts;
+    }
+
+    // The trace from its first entry equal to `from` on.
+    std::vector<std::string> TraceFrom(const std::string& from) const {
+        auto it = std::find(g_trace.begin(), g_trace.end(), from);
+        return std::vector<std::string>(it, g_trace.end());
+    }
+
+    static iCartridge* FindIn(int id, void* self) { return static_cast<StubChapter*>(self)->FindScene(id); }
+
+    // Puts the player in a scene without the chapter's own switch (a test's shortcut).
+    ::testing::AssertionResult Jump(int from, int to) {
+        SwitchRow row{.unregisterBefore = Ids(from), .target = to};
+        const int mark = static_cast<int>(g_recorded.size());
+        EnterScene(row, chapter->GetDesc().chapter, &FindIn, chapter.get(), nullptr);
+        return WaitForEvent(EV_LEVEL_ENTERED, 100, mark);
+    }
+
+    std::unique_ptr<StubChapter> chapter;
+    float m_savedHold = 0.0f;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The test chapter: a hub, a level and a puzzle, one row of each kind.
+
+constexpr int kTestChapter = 2;
+constexpr int CART_T_HUB = 909601;
+constexpr int CART_T_LEVEL = 909602;
+constexpr int CART_T_PUZZLE = 909603;
+constexpr int EV_T_START = 909610;
+constexpr int EV_T_GO_LEVEL = 909611;      // hub hotspot
+constexpr int EV_T_LEVEL_FADED = 909612;   // its fade's finish
+constexpr int EV_T_ENTER_LEVEL = 909613;   // the follow-up
+constexpr int EV_T_GO_PUZZLE = 909621;
+constexpr int EV_T_PUZZLE_FADED = 909622;  // finish and follow-up at once, the follow-up with value 1
+constexpr int EV_T_TO_HUB = 909630;        // a level's exit: its follow-up is the start event
+constexpr int EV_T_BACK_TO_HUB = 909640;   // a puzzle's exit to the hub in the quiet form
+constexpr int EV_T_ENTER_HUB_QUIETLY = 909641;
+constexpr int EV_T_GO_LEVEL_PLAIN = 909651;
+constexpr int EV_T_LEVEL_PLAIN_FADED = 909652;
+constexpr int EV_T_ENTER_LEVEL_PLAIN = 909653;
+constexpr int TAG_T_BACK_HUB = 909660;
+constexpr int TAG_T_BACK_QUIET = 909661;
+constexpr int EV_T_STORY_DONE = EV_T_START;
+constexpr int kTestRecordGame = 3;
+
+constexpr const wchar_t* kTestPictures[] = {L"data/testchapter/intro/0.jpg"};
+constexpr CaptionRow kTestCaptions[] = {{200, L"testintro0", FONT_STORY_TITLE}, {201, L"testintro1"}};
+constexpr StoryStep kTestSteps[] = {{5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true},
+                                    {5011, STEP_HOLD, 1.0f, true}};
+constexpr StoryAction kTestActions[] = {{5000, STORY_IN, 200}, {5000, STORY_IN, STORY_SKIP_BUTTON},
+                                        {5001, STORY_OUT, 200}, {5001, STORY_IN, 201}, {5011, STORY_END}};
+constexpr StoryDesc kTestStory{.pictures = kTestPictures,
+                               .captions = kTestCaptions,
+                               .holdTime = 2.0f,
+                               .steps = kTestSteps,
+                               .actions = kTestActions,
+                               .finishEvent = EV_T_STORY_DONE};
+
+constexpr SwitchRow kTestSwitches[] = {
+    // Unregisters the hub before the HUD goes and the puzzle after the menus are hidden; the click
+    // rate follows a bit of a record.
+    {.trigger = EV_T_GO_LEVEL, .fadeFinish = EV_T_LEVEL_FADED, .followUp = EV_T_ENTER_LEVEL,
+     .unregisterBefore = Ids(CART_T_HUB), .unregisterAfterHide = Ids(CART_T_PUZZLE), .target = CART_T_LEVEL,
+     .clickRate = CLICK_RATE_RECORD_BIT, .recordGame = kTestRecordGame, .bit = 2},
+    {.trigger = EV_T_GO_PUZZLE, .fadeFinish = EV_T_PUZZLE_FADED, .followUp = EV_T_PUZZLE_FADED,
+     .followUpValue = 1, .unregisterBefore = Ids(CART_T_HUB), .target = CART_T_PUZZLE, .form = kEnterHub,
+     .clickRate = CLICK_RATE_OFF},
+    {.fadeFinish = EV_T_TO_HUB, .followUp = EV_T_START},
+    {.fadeFinish = EV_T_BACK_TO_HUB, .followUp = EV_T_ENTER_HUB_QUIETLY,
+     .unregisterBefore = Ids(CART_T_LEVEL, CART_T_PUZZLE), .target = CART_T_HUB, .form = kEnterBackToFirstHub},
+    {.trigger = EV_T_GO_LEVEL_PLAIN, .fadeFinish = EV_T_LEVEL_PLAIN_FADED, .followUp = EV_T_ENTER_LEVEL_PLAIN,
+     .unregisterBefore = Ids(CART_T_HUB), .target = CART_T_LEVEL, .clickRate = CLICK_RATE_NONE},
+};
+constexpr TravelRow kTestTravel[] = {{TAG_T_BACK_HUB, true, EV_T_TO_HUB}, {TAG_T_BACK_QUIET, false, EV_T_BACK_TO_HUB}};
+
+constexpr ChapterDesc kTestChapterDesc{
+    .chapter = kTestChapter,
+    .ambience = Ids(300004, 300005),
+    .story = &kTestStory,
+    .scenes = Ids(CART_T_HUB, CART_T_LEVEL, CART_T_PUZZLE),
+    .startEvent = EV_T_START,
+    .start = {.unregisterBefore = Ids(CART_T_LEVEL, CART_T_PUZZLE), .target = CART_T_HUB,
+              .form = kEnterStartEarlyClickRate},
+    .switches = kTestSwitches,
+    .travel = kTestTravel,
+    .unloadSounds = Ids(5001),
+};
+
+using ChapterCartridgeTest = ChapterTest;
+
+TEST_F(ChapterCartridgeTest, FirstPlayLoadsAndTellsTheStoryThenTheStartEntersTheHub) {
+    StartChapter(kTestChapterDesc, true);
+    ExpectInOrder({{EV_CHAPTER_EMBLEM, nullptr, kTestChapter}});
+    EXPECT_EQ(spy->Ids(cSoundEngine::CALL_LOAD), (std::vector<int>{300004, 300005, SOUND_STORY_MUSIC}));
+    // Cleared before the story plays, so an interrupted story is not told again.
+    EXPECT_EQ(profile->GetChapterFirstPlay(kTestChapter), 0);
+    EXPECT_TRUE(chapter->IsStoryRunning());
+    EXPECT_TRUE(gui->IsMenuShown(MENU_STORY));
+    EXPECT_EQ(chapter->Stub(CART_T_HUB)->loads, 0);
+    // Activated again while the story runs: the story goes on.
+    g_cartridgeManager.ActivateCartridge(chapter->GetId());
+    EXPECT_TRUE(chapter->IsStoryRunning());
+    EXPECT_EQ(chapter->Stub(CART_T_HUB)->loads, 0);
+
+    // Steps at 0, 2 and 2 + 2 s, the cover's 2-s fade ends with the start event, the fade-in takes 0.5 s.
+    const int mark = static_cast<int>(g_recorded.size());
+    const double begun = m_seconds;
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 800, mark));
+    EXPECT_NEAR(m_seconds - begun, 6.5, 0.1);
+    ASSERT_NE(Current(CART_T_HUB), nullptr);
+    EXPECT_FALSE(gui->IsMenuShown(MENU_STORY));
+    EXPECT_EQ(spy->Count(cSoundEngine::CALL_UNLOAD, SOUND_STORY_MUSIC), 1);
+    EXPECT_EQ(Unloads(), (std::map<int, int>{{CART_T_HUB, 0}, {CART_T_LEVEL, 1}, {CART_T_PUZZLE, 1}}));
+}
+
+TEST_F(ChapterCartridgeTest, StorySkipButtonFadesOutInAFewFramesAndEntersTheHub) {
+    StartChapter(kTestChapterDesc, true);
+    Frames(50);
+    ASSERT_TRUE(Click(MENU_STORY, STORY_SKIP_BUTTON));
+    EXPECT_FALSE(chapter->IsStoryRunning());
+    EXPECT_EQ(spy->Count(cSoundEngine::CALL_SET_SCENE_PROFILE, MUSIC_PROFILE_STORY_SKIPPED), 2);
+    const double skippedAt = m_seconds;
+    ASSERT_TRUE(WaitForEvent(EV_T_START, 60));
+    EXPECT_LT(m_seconds - skippedAt, 0.5);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 100));
+    EXPECT_NE(Current(CART_T_HUB), nullptr);
+}
+
+TEST_F(ChapterCartridgeTest, LaterVisitEntersTheHubAtOnceWithoutStory) {
+    StartChapter(kTestChapterDesc, false);
+    EXPECT_NE(Current(CART_T_HUB), nullptr);
+    EXPECT_EQ(gui->GetMenu(MENU_STORY), nullptr);
+    EXPECT_EQ(spy->Ids(cSoundEngine::CALL_LOAD), (std::vector<int>{300004, 300005}));
+    EXPECT_EQ(spy->Count(cSoundEngine::CALL_PLAY_SCENE), 0);
+    // The start form: story ended, unregistered, HUD off, menus hidden, registered, the HUD marked
+    // before the click rate and the activations, overlay on top, fade-in, task rows.
+    EXPECT_EQ(TraceFrom("unload 909602"),
+              (std::vector<std::string>{"unload 909602", "unload 909603", "ui deactivate", "load 909601",
+                                        "click rate on", "activate 909601 (ui heard)", "ui activate",
+                                        "interactive"}));
+    EXPECT_TRUE(gui->IsMenuShown(MENU_HUD_OVERLAY));
+    EXPECT_TRUE(gui->IsAlwaysListen(MENU_HUD_OVERLAY));
+    EXPECT_TRUE(gui->IsPassThrough(MENU_HUD_OVERLAY));
+    EXPECT_TRUE(gui->IsMenuShown(MENU_FADER));
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
+    ExpectInOrder({{EV_CLICK_RATE_ON}, {EV_LEVEL_INTERACTIVE}, {EV_TASK_ROW_FADE_RESTART}, {EV_LEVEL_ENTERED}});
+    // Pressing the skip key after the story does nothing here.
+    chapter->left.clear();
+    g_eventQueue.PostEvent(EV_SKIP_STORY, nullptr, -1);
+    EXPECT_EQ(chapter->left, std::vector<int>{EV_SKIP_STORY});
+}
+
+TEST_F(ChapterCartridgeTest, ALevelSwitchRunsLeaveHalfNextUpdateFollowUpAndTheEnterOpsInOrder) {
+    StartChapter(kTestChapterDesc, false);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
+    gui->AddMenu(MENU_TEST_PROBE);
+    gui->ShowMenu(MENU_TEST_PROBE, false, false);
+    g_trace.clear();
+
+    g_eventQueue.PostEvent(EV_T_GO_LEVEL, nullptr, -1);
+    EXPECT_TRUE(gui->IsMenuShown(MENU_FADER));
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200));
+    EXPECT_EQ(g_trace, (std::vector<std::string>{
+                           "event 909611", "clock pause", "scene change",
+                           "event 909612",  // the fade's finish: the follow-up waits for the next update
+                           "event 909613", "unload 909601", "ui deactivate", "unload 909603", "load 909602",
+                           "activate 909602 (ui heard)", "ui activate", "click rate on", "interactive",
+                           "task rows restart", "entered"}));
+    EXPECT_NE(Current(CART_T_LEVEL), nullptr);
+    // The follow-up came in a later frame than the finish.
+    const int finish = RecordedIndexOf(EV_T_LEVEL_FADED);
+    const int followUp = RecordedIndexOf(EV_T_ENTER_LEVEL);
+    ASSERT_GE(finish, 0);
+    ASSERT_GT(followUp, finish);
+}
+
+struct ClickRateCase {
+    const char* name;
+    int trigger;
+    bool bitSet;
+    std::vector<int> posts;  // the click-rate posts of the switch
+};
+
+class ClickRateTest : public ChapterTest, public ::testing::WithParamInterface<ClickRateCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ClickRateTest,
+    ::testing::Values(ClickRateCase{"RecordBitClear", EV_T_GO_LEVEL, false, {EV_CLICK_RATE_ON}},
+                      ClickRateCase{"RecordBitSet", EV_T_GO_LEVEL, true, {EV_CLICK_RATE_OFF}},
+                      ClickRateCase{"Off", EV_T_GO_PUZZLE, false, {EV_CLICK_RATE_OFF}},
+                      ClickRateCase{"None", EV_T_GO_LEVEL_PLAIN, true, {}}),
+    CaseName());
+
+TEST_P(ClickRateTest, EachRulePostsItsEvent) {
+    const ClickRateCase& c = GetParam();
+    StartChapter(kTestChapterDesc, false);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
+    // Other bits of the word do not count.
+    Record(kTestChapter, kTestRecordGame).sprogress = c.bitSet ? 0x4 : 0x3 | 0x8;
+    const int mark = static_cast<int>(g_recorded.size());
+    g_eventQueue.PostEvent(c.trigger, nullptr, -1);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200, mark));
+    std::vector<int> posts;
+    for (size_t i = mark; i < g_recorded.size(); ++i)
+        if (g_recorded[i].id == EV_CLICK_RATE_ON || g_recorded[i].id == EV_CLICK_RATE_OFF)
+            posts.push_back(g_recorded[i].id);
+    EXPECT_EQ(posts, c.posts);
+}
+
+TEST_F(ChapterCartridgeTest, AFollowUpEqualToItsFinishEntersOnlyOnTheCopyWithItsValue) {
+    StartChapter(kTestChapterDesc, false);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
+    g_eventQueue.PostEvent(EV_T_GO_PUZZLE, nullptr, -1);
+    const int mark = static_cast<int>(g_recorded.size());
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200, mark));
+    EXPECT_NE(Current(CART_T_PUZZLE), nullptr);
+    // The fade's copy (value -1), then the posted copy with value 1, which entered.
+    ExpectInOrder({{EV_T_PUZZLE_FADED, ANY, -1}, {EV_T_PUZZLE_FADED, nullptr, 1}, {EV_CLICK_RATE_OFF},
+                   {EV_LEVEL_INTERACTIVE}});
+    EXPECT_EQ(RecordedCount(EV_TASK_ROW_FADE_RESTART), 1);  // from the start only: the hub form has none
+    EXPECT_EQ(chapter->Stub(CART_T_PUZZLE)->loads, 1);
+
+    // A copy with value 1 nobody waits for finds nothing.
+    g_eventQueue.PostEvent(EV_T_PUZZLE_FADED, nullptr, 1);
+    Frames(5);
+    EXPECT_EQ(chapter->Stub(CART_T_PUZZLE)->loads, 1);
+    EXPECT_NE(Current(CART_T_PUZZLE), nullptr);
+}
+
+TEST_F(ChapterCartridgeTest, ALevelExitWhoseFollowUpIsTheStartEventRunsTheStart) {
+    StartChapter(kTestChapterDesc, false);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
+    ASSERT_TRUE(Jump(CART_T_HUB, CART_T_LEVEL));
+    const int hubLoads = chapter->Stub(CART_T_HUB)->loads;
+    g_trace.clear();
+    // The level's own leave fade ends with the exit event: no trigger, no scene change of ours.
+    g_eventQueue.PostEvent(EV_T_TO_HUB, nullptr, -1);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200));
+    EXPECT_NE(Current(CART_T_HUB), nullptr);
+    EXPECT_EQ(chapter->Stub(CART_T_HUB)->loads, hubLoads + 1);
+    EXPECT_EQ(TraceFrom("event 909610"),
+              (std::vector<std::string>{"event 909610", "unload 909602", "unload 909603", "ui deactivate",
+                                        "load 909601", "click rate on", "activate 909601 (ui heard)",
+                                        "ui activate", "interactive", "task rows restart", "entered"}));
+}
+
+TEST_F(ChapterCartridgeTest, TheQuietReturnToTheHubPostsInactiveAndNoClickRateOrTaskRows) {
+    StartChapter(kTestChapterDesc, false);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
+    ASSERT_TRUE(Jump(CART_T_HUB, CART_T_PUZZLE));
+    const int mark = static_cast<int>(g_recorded.size());
+    g_eventQueue.PostEvent(EV_T_BACK_TO_HUB, nullptr, -1);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200, mark));
+    Frames(3);
+    EXPECT_NE(Current(CART_T_HUB), nullptr);
+    int inactive = 0, other = 0;
+    for (size_t i = mark; i < g_recorded.size(); ++i) {
+        const int id = g_recorded[i].id;
+        inactive += id == EV_LEVEL_INACTIVE;
+        other += id == EV_LEVEL_INTERACTIVE || id == EV_CLICK_RATE_ON || id == EV_CLICK_RATE_OFF ||
+                 id == EV_TASK_ROW_FADE_RESTART;
+    }
+    EXPECT_EQ(inactive, 1);
+    EXPECT_EQ(other, 0);
+}
+
+TEST_F(ChapterCartridgeTest, DoubledAndStaleSwitchEventsFindNothing) {
+    StartChapter(kTestChapterDesc, false);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
+    StubScene* level = chapter->Stub(CART_T_LEVEL);
+
+    // A follow-up nobody waits for, and a start event that is not due.
+    g_eventQueue.PostEvent(EV_T_ENTER_LEVEL, nullptr, -1);
+    g_eventQueue.PostEvent(EV_T_START, nullptr, -1);
+    Frames(5);
+    EXPECT_EQ(level->loads, 0);
+    EXPECT_EQ(chapter->Stub(CART_T_HUB)->loads, 1);
+
+    // Two finish events in one frame: one follow-up enters, the second copy finds nothing.
+    g_eventQueue.PostEvent(EV_T_LEVEL_FADED, nullptr, -1);
+    g_eventQueue.PostEvent(EV_T_LEVEL_FADED, nullptr, -1);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200));
+    Frames(5);
+    EXPECT_EQ(RecordedCount(EV_T_ENTER_LEVEL), 3);
+    EXPECT_EQ(level->loads, 1);
+    EXPECT_NE(Current(CART_T_LEVEL), nullptr);
+}
+
+// A row that names a scene no member is bound to: each such id is reported and skipped, the rest of
+// the switch runs.
+constexpr int CART_T_UNBOUND = 909679;
+constexpr int EV_T_GO_NOWHERE = 909671;
+constexpr SwitchRow kBrokenSwitches[] = {
+    {.trigger = EV_T_GO_NOWHERE, .fadeFinish = EV_T_GO_NOWHERE + 1, .followUp = EV_T_GO_NOWHERE + 2,
+     .unregisterBefore = Ids(CART_T_HUB, CART_T_UNBOUND), .target = CART_T_UNBOUND}};
+constexpr ChapterDesc kBrokenChapterDesc{.chapter = kTestChapter,
+                                         .scenes = Ids(CART_T_HUB, CART_T_LEVEL, CART_T_UNBOUND),
+                                         .startEvent = EV_T_START,
+                                         .start = {.target = CART_T_HUB, .form = kEnterStartEarlyClickRate},
+                                         .switches = kBrokenSwitches};
+
+class PartlyBoundChapter : public cChapterCartridge {
+public:
+    PartlyBoundChapter() : cChapterCartridge(kBrokenChapterDesc) {
+        BindScene(CART_T_HUB, hub);
+        BindScene(CART_T_LEVEL, level);
+        BindScene(CART_T_LEVEL, hub);  // refused: bound already
+        BindScene(0, hub);             // refused: no id
+    }
+    StubScene hub{"hub"};
+    StubScene level{"level"};
+};
+
+TEST_F(ChapterCartridgeTest, AnUnboundSceneIdIsReportedAndSkippedAndTheSwitchGoesOn) {
+    profile->currentChapter = kTestChapter;
+    profile->GetChapterFirstPlay(kTestChapter) = 0;
+    PartlyBoundChapter broken;
+    EXPECT_EQ(Errors("cChapterCartridge", 112), 2);
+    broken.Register(909698);
+    g_cartridgeManager.ActivateCartridge(909698);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
+    EXPECT_EQ(Errors("cChapterCartridge", 36), 0);
+
+    g_eventQueue.PostEvent(EV_T_GO_NOWHERE, nullptr, -1);
+    const int mark = static_cast<int>(g_recorded.size());
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200, mark));
+    // Once in the unregister list, once as the target; the hub left all the same and the HUD is back.
+    EXPECT_EQ(Errors("cChapterCartridge", 36), 2);
+    EXPECT_EQ(broken.hub.unloads, 1);
+    EXPECT_TRUE(UiActive());
+    broken.Unregister();
+    EXPECT_EQ(Errors("cChapterCartridge", 36), 3);  // Unload meets the unbound id once more
+    EXPECT_EQ(broken.level.unloads, 1);
+}
+
+struct TravelCase {
+    const char* name;
+    int value;
+    int finish;  // 0: none
+    int target;  // 0: the level stays
+};
+
+class TravelBackTest : public ChapterTest, public ::testing::WithParamInterface<TravelCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Values, TravelBackTest,
+                         ::testing::Values(TravelCase{"Tag", TAG_T_BACK_HUB, EV_T_TO_HUB, CART_T_HUB},
+                                           TravelCase{"Zero", 0, EV_T_TO_HUB, CART_T_HUB},
+                                           TravelCase{"Negative", -7, EV_T_TO_HUB, CART_T_HUB},
+                                           TravelCase{"QuietTag", TAG_T_BACK_QUIET, EV_T_BACK_TO_HUB, CART_T_HUB},
+                                           TravelCase{"Unknown", 909669, 0, 0}),
+                         CaseName());
+
+TEST_P(TravelBackTest, TheValuePicksTheFadeAndAnUnknownOneOnlyPausesTheClock) {
+    const TravelCase& c = GetParam();
+    StartChapter(kTestChapterDesc, false);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
+    ASSERT_TRUE(Jump(CART_T_HUB, CART_T_LEVEL));
+    const int mark = static_cast<int>(g_recorded.size());
+    g_eventQueue.PostEvent(EV_TRAVEL_BACK, nullptr, c.value);
+    EXPECT_GE(RecordedIndexOf(EV_CLOCK_PAUSE, mark), 0);
+    EXPECT_EQ(RecordedIndexOf(EV_SCENE_CHANGE, mark), -1);
+    EXPECT_TRUE(gui->IsMenuShown(MENU_FADER));
+    Frames(120);
+    if (c.finish) {
+        EXPECT_GE(RecordedIndexOf(c.finish, mark), 0);
+    }
+    if (c.target) {
+        EXPECT_NE(Current(c.target), nullptr);
+        EXPECT_GE(RecordedIndexOf(EV_LEVEL_ENTERED, mark), 0);
+    } else {
+        EXPECT_NE(Current(CART_T_LEVEL), nullptr);
+        EXPECT_EQ(RecordedIndexOf(EV_LEVEL_ENTERED, mark), -1);
+    }
+}
+
+TEST_F(ChapterCartridgeTest, UnloadUnregistersEverySceneOnceAndCancelsAWaitingFollowUp) {
+    StartChapter(kTestChapterDesc, true);
+    ASSERT_TRUE(Click(MENU_STORY, STORY_SKIP_BUTTON));
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200));
+    const std::map<int, int> before = Unloads();
+    spy->Clear();
+    // The fade is over and the follow-up waits for the next update when the chapter goes.
+    g_eventQueue.PostEvent(EV_T_LEVEL_FADED, nullptr, -1);
+    g_trace.clear();
+    chapter->Unregister();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"unload 909601", "unload 909602", "unload 909603"}));
+    for (const auto& [id, count] : Unloads()) EXPECT_EQ(count, before.at(id) + 1) << id;
+    EXPECT_EQ(gui->GetMenu(MENU_STORY), nullptr);
+    std::vector<int> unloaded = spy->Ids(cSoundEngine::CALL_UNLOAD);
+    std::sort(unloaded.begin(), unloaded.end());
+    unloaded.erase(std::unique(unloaded.begin(), unloaded.end()), unloaded.end());
+    std::vector<int> expected;
+    for (int id = SOUND_AMBIENCE_FIRST; id <= SOUND_AMBIENCE_LAST; ++id) expected.push_back(id);
+    expected.push_back(SOUND_STORY_MUSIC);
+    expected.push_back(5001);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(unloaded, expected);
+
+    Frames(10);
+    EXPECT_EQ(RecordedCount(EV_T_ENTER_LEVEL), 0);
+    EXPECT_EQ(chapter->Stub(CART_T_LEVEL)->loads, 0);
+    // A second Unregister, and one of a chapter never loaded, do no harm.
+    chapter->Unregister();
+    StubChapter never(kTestChapterDesc);
+    never.Unregister();
+    EXPECT_EQ(never.Stub(CART_T_HUB)->unloads, 1);
+}
+
+TEST_F(ChapterCartridgeTest, FocusPauseReachesTheStoryOnlyWhileItRuns) {
+    StartChapter(kTestChapterDesc, true);
+    Frames(20);
+    g_eventQueue.PostEvent(EV_PAUSE, nullptr, -1);
+    EXPECT_EQ(RecordedCount(EV_RESTORE_FRAME_TIMER), 1);
+    Frames(300);
+    EXPECT_TRUE(chapter->IsStoryRunning());
+    EXPECT_EQ(chapter->Stub(CART_T_HUB)->loads, 0);
+    g_eventQueue.PostEvent(EV_RESUME, nullptr, -1);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 800));
+    chapter->left.clear();
+    g_eventQueue.PostEvent(EV_PAUSE, nullptr, -1);
+    g_eventQueue.PostEvent(EV_RESUME, nullptr, -1);
+    EXPECT_EQ(RecordedCount(EV_RESTORE_FRAME_TIMER), 1);
+    EXPECT_EQ(chapter->left, (std::vector<int>{EV_PAUSE, EV_RESUME}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chapters 1 and 3 as tables: the values of their cartridges, written as a chapter folder will.
+
+namespace ch1 {
+constexpr int CART_CHAPTER = 104067;
+constexpr int DECK = 104076, GALLEY = 104242, HOLD = 104271, CABIN_DOOR = 104305, WORD_LOCK = 104356,
+              JIGSAW = 104396, CABIN_HUB = 104353;
+constexpr int START = 104072;
+constexpr int TO_DECK = 104313, TO_CABIN_HUB = 104361;
+constexpr int TAG_BACK_DECK = 104359, TAG_BACK_CABIN_HUB = 104360;
+
+constexpr const wchar_t* kPictures[] = {L"data/CHAPTER1/intro/0.jpg", L"data/CHAPTER1/intro/1.jpg",
+                                        L"data/CHAPTER1/intro/2.jpg", L"data/CHAPTER1/intro/3.jpg",
+                                        L"data/CHAPTER1/intro/4.jpg", L"data/CHAPTER1/intro/5.jpg"};
+constexpr CaptionRow kCaptions[] = {
+    {200, L"intro00", FONT_STORY_TITLE}, {201, L"intro01"}, {202, L"intro02"},   {2020, L"intro020"},
+    {203, L"intro03"},                   {2030, L"intro030"}, {204, L"intro04"}, {205, L"intro05"},
+    {206, L"intro06"},                   {207, L"intro07"},  {208, L"intro08"},   {209, L"intro09"},
+    {210, L"intro010"},                  {211, L"intro011"}, {212, L"intro012"},  {213, L"intro013"}};
+constexpr StoryStep F(int event) { return {event, STEP_FADE}; }
+constexpr StoryStep H(int event) { return {event, STEP_HOLD, 1.0f, true}; }
+constexpr StoryStep kSteps[] = {
+    {5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true}, F(5002), H(5003), F(5004), H(50040), F(50041),
+    H(5005), F(5006), H(5007), F(50070), H(50071), F(5008), H(5009), F(5010), H(5011), F(5012), H(5013),
+    F(5014), H(5015), F(5016), H(5017), F(5018), H(5019), F(5020), H(5021), F(5022), H(5023), F(5024),
+    H(5025), F(5026), {5027, STEP_SECONDS, 10.0f, true}};
+// The next picture comes in as the last caption over the current one goes half out.
+#define TW_NEXT_PICTURE(event, caption, from, to, zoomFrom, seconds)                                        \
+    {event, STORY_HALF, caption}, {event, STORY_OUT, from}, {event, STORY_SET, to, 0.0f},                  \
+        {event, STORY_ZOOM, to, zoomFrom, 0.79f, seconds}, {event, STORY_IN, to}
+constexpr StoryAction kActions[] = {
+    {5000, STORY_IN, 200}, {5000, STORY_IN, STORY_SKIP_BUTTON}, {5001, STORY_OUT, 200},
+    {5002, STORY_SET, STORY_COVER, 1.0f}, {5002, STORY_FADE, STORY_COVER, 1.0f, 0.0f, -1.0f},
+    {5002, STORY_SET, 0, 1.0f}, {5002, STORY_SET, STORY_ROPE_TOP, 1.0f}, {5002, STORY_SET, STORY_ROPE_BOTTOM, 1.0f},
+    {5002, STORY_SET, 201, 1.0f}, {5002, STORY_ZOOM, 0, 1.0f, 0.79f, 24.0f},
+    {5003, STORY_OUT, 201}, {5004, STORY_IN, 202}, {50040, STORY_OUT, 202}, {50041, STORY_IN, 2020},
+    TW_NEXT_PICTURE(5005, 2020, 0, 1, 1.0f, 25.0f),
+    {5006, STORY_IN, 203}, {5007, STORY_OUT, 203}, {50070, STORY_IN, 2030}, {50071, STORY_OUT, 2030},
+    {5008, STORY_IN, 204},
+    TW_NEXT_PICTURE(5009, 204, 1, 2, 1.0f, 26.0f), {5009, STORY_ROTATE, 2, -0.32f, 0.08f, 26.0f},
+    {5010, STORY_IN, 205}, {5011, STORY_OUT, 205}, {5012, STORY_IN, 206}, {5013, STORY_OUT, 206},
+    {5014, STORY_IN, 207},
+    TW_NEXT_PICTURE(5015, 207, 2, 3, 0.98f, 18.0f),
+    {5016, STORY_IN, 208}, {5017, STORY_OUT, 208}, {5018, STORY_IN, 209},
+    TW_NEXT_PICTURE(5019, 209, 3, 4, 1.0f, 25.5f),
+    {5020, STORY_IN, 210}, {5021, STORY_OUT, 210}, {5022, STORY_IN, 211}, {5023, STORY_OUT, 211},
+    {5024, STORY_IN, 212},
+    TW_NEXT_PICTURE(5025, 212, 4, 5, 1.0f, 16.0f),
+    {5026, STORY_IN, 213}, {5027, STORY_END}};
+#undef TW_NEXT_PICTURE
+constexpr StoryDesc kStory{.archive = L"data/pak/intro1.pak",
+                           .pictures = kPictures,
+                           .captions = kCaptions,
+                           .holdTime = 6.1f,
+                           .steps = kSteps,
+                           .actions = kActions,
+                           .finishEvent = START};
+
+// The start registers the deck without unregistering, deactivating or hiding anything.
+constexpr eEnterOp kStartForm[] = {ENTER_END_STORY,      ENTER_HIDE_FRONT_FADER, ENTER_REGISTER,
+                                   ENTER_MARK_UI,        ENTER_ACTIVATE_SCENE,   ENTER_ACTIVATE_UI,
+                                   ENTER_OVERLAY_ON_TOP, ENTER_CLICK_RATE,       ENTER_FADE_IN,
+                                   ENTER_HOLD_TASK_ROWS, ENTER_RESTART_TASK_ROWS, ENTER_INTERACTIVE};
+constexpr SwitchRow kSwitches[] = {
+    {.trigger = 104240, .fadeFinish = 104241, .followUp = 1042412, .unregisterBefore = Ids(DECK), .target = GALLEY},
+    {.trigger = 104269, .fadeFinish = 104270, .followUp = 1042702, .unregisterBefore = Ids(DECK), .target = HOLD},
+    {.trigger = 104304, .fadeFinish = 104306, .followUp = 1043066, .unregisterBefore = Ids(DECK),
+     .target = CABIN_DOOR},
+    {.trigger = 104351, .fadeFinish = 104352, .followUp = 1043522, .unregisterBefore = Ids(WORD_LOCK, JIGSAW, DECK),
+     .target = CABIN_HUB, .form = kEnterHub},
+    {.trigger = 104354, .fadeFinish = 104355, .followUp = 104355, .followUpValue = 1,
+     .unregisterBefore = Ids(CABIN_HUB), .target = WORD_LOCK, .form = kEnterHub, .clickRate = CLICK_RATE_OFF},
+    {.trigger = 104394, .fadeFinish = 104395, .followUp = 104395, .followUpValue = 1,
+     .unregisterBefore = Ids(CABIN_HUB), .target = JIGSAW, .form = kEnterHub, .clickRate = CLICK_RATE_OFF},
+    {.fadeFinish = TO_DECK, .followUp = 104244,
+     .unregisterBefore = Ids(GALLEY, HOLD, CABIN_DOOR, WORD_LOCK, JIGSAW, CABIN_HUB), .target = DECK,
+     .form = kEnterBackToFirstHub},
+    // The puzzles' exit waits a frame, then goes on as the cabin hub's hotspot's fade finish.
+    {.fadeFinish = TO_CABIN_HUB, .followUp = 104352},
+};
+constexpr TravelRow kTravel[] = {{TAG_BACK_DECK, true, TO_DECK}, {TAG_BACK_CABIN_HUB, false, TO_CABIN_HUB}};
+constexpr ChapterDesc kChapter{
+    .chapter = 0,
+    .ambience = Ids(300003, 300013),
+    .story = &kStory,
+    .scenes = Ids(DECK, GALLEY, HOLD, CABIN_DOOR, WORD_LOCK, JIGSAW, CABIN_HUB),
+    .startEvent = START,
+    .start = {.target = DECK, .form = kStartForm},
+    .switches = kSwitches,
+    .travel = kTravel,
+};
+}  // namespace ch1
+
+namespace ch3 {
+constexpr int HUB = 106116, GAME2 = 106174, GAME3 = 106231, GAME4 = 106256, GAME5 = 106260, GAME6 = 106265,
+              ISS = 106251;
+constexpr int START = 106106, TO_HUB = 106109, TO_ISS = 106114;
+constexpr int TAG_BACK_HUB = 106108, TAG_BACK_ISS = 106112;
+
+constexpr const wchar_t* kPictures[] = {L"data/CHAPTER3/intro/0.jpg"};
+constexpr CaptionRow kCaptions[] = {{200, L"intro20", FONT_STORY_TITLE}, {201, L"intro21"}, {202, L"intro22"},
+                                    {203, L"intro23"}, {204, L"intro24"}};
+constexpr StoryStep kSteps[] = {{5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true}, {5002, STEP_FADE},
+                                {5003, STEP_HOLD, 1.0f, true}, {5004, STEP_FADE}, {5005, STEP_HOLD, 1.0f, true},
+                                {5006, STEP_FADE}, {5007, STEP_HOLD, 1.0f, true}, {5008, STEP_FADE},
+                                {5011, STEP_HOLD, 1.0f, true}};
+constexpr StoryAction kActions[] = {
+    {5000, STORY_IN, 200}, {5000, STORY_IN, STORY_SKIP_BUTTON}, {5001, STORY_OUT, 200},
+    {5002, STORY_SET, STORY_COVER, 1.0f}, {5002, STORY_FADE, STORY_COVER, 1.0f, 0.0f, 0.0f},
+    {5002, STORY_SET, 0, 1.0f}, {5002, STORY_SET, STORY_ROPE_TOP, 1.0f}, {5002, STORY_SET, STORY_ROPE_BOTTOM, 1.0f},
+    {5002, STORY_ZOOM, 0, 1.1f, 0.79f, 35.0f}, {5002, STORY_IN, 201},
+    {5003, STORY_OUT, 201}, {5004, STORY_IN, 202}, {5005, STORY_OUT, 202}, {5006, STORY_IN, 203},
+    {5007, STORY_OUT, 203}, {5008, STORY_IN, 204}, {5011, STORY_END}};
+constexpr StoryDesc kStory{.archive = L"data/pak/intro3.pak",
+                           .pictures = kPictures,
+                           .captions = kCaptions,
+                           .holdTime = 6.0f,
+                           .steps = kSteps,
+                           .actions = kActions,
+                           .finishEvent = START};
+
+constexpr SwitchRow Go(int x, IdList left, int target, eClickRate rate) {
+    return {.trigger = x, .fadeFinish = x + 1, .followUp = x + 2, .unregisterBefore = left, .target = target,
+            .clickRate = rate};
+}
+constexpr SwitchRow kSwitches[] = {
+    Go(106175, Ids(HUB), GAME2, CLICK_RATE_OFF),
+    Go(106232, Ids(HUB), GAME3, CLICK_RATE_ON),
+    Go(106262, Ids(HUB), GAME6, CLICK_RATE_ON),
+    Go(106113, Ids(HUB, GAME4, GAME5), ISS, CLICK_RATE_OFF),
+    Go(106252, Ids(ISS, HUB), GAME4, CLICK_RATE_OFF),
+    Go(106257, Ids(ISS, HUB), GAME5, CLICK_RATE_ON),
+    {.fadeFinish = TO_HUB, .followUp = START},
+};
+constexpr TravelRow kTravel[] = {{TAG_BACK_ISS, false, TO_ISS}, {TAG_BACK_HUB, true, TO_HUB}};
+constexpr ChapterDesc kChapter{
+    .chapter = 2,
+    .ambience = Ids(300006, 300004, 300008, 300011),
+    .story = &kStory,
+    .scenes = Ids(HUB, GAME2, GAME3, GAME6, GAME4, GAME5, ISS),
+    .startEvent = START,
+    .start = {.unregisterBefore = Ids(GAME2, GAME3, GAME4, GAME5, GAME6, ISS), .target = HUB,
+              .form = kEnterStartEarlyClickRate},
+    .switches = kSwitches,
+    .travel = kTravel,
+};
+}  // namespace ch3
+
+struct RowCase {
+    const char* name;
+    const ChapterDesc* desc;
+    int from;        // the scene the player is in
+    int event;       // posted with the value
+    int value;
+    int target;      // the scene registered and active afterwards
+    int clickRate;   // the click-rate post of the switch, 0: none
+    bool interactive;
+    std::vector<int> unloaded;  // the scenes whose Unload ran
+};
+
+class ChapterRowTest : public ChapterTest, public ::testing::WithParamInterface<RowCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Chapters, ChapterRowTest,
+    ::testing::Values(
+        RowCase{"Ch1DeckToGalley", &ch1::kChapter, ch1::DECK, 104240, -1, ch1::GALLEY, EV_CLICK_RATE_ON, true,
+                {ch1::DECK}},
+        RowCase{"Ch1DeckToHold", &ch1::kChapter, ch1::DECK, 104269, -1, ch1::HOLD, EV_CLICK_RATE_ON, true, {ch1::DECK}},
+        RowCase{"Ch1DeckToCabinDoor", &ch1::kChapter, ch1::DECK, 104304, -1, ch1::CABIN_DOOR, EV_CLICK_RATE_ON, true,
+                {ch1::DECK}},
+        RowCase{"Ch1DeckToCabinHub", &ch1::kChapter, ch1::DECK, 104351, -1, ch1::CABIN_HUB, EV_CLICK_RATE_ON, true,
+                {ch1::WORD_LOCK, ch1::JIGSAW, ch1::DECK}},
+        RowCase{"Ch1CabinHubToWordLock", &ch1::kChapter, ch1::CABIN_HUB, 104354, -1, ch1::WORD_LOCK,
+                EV_CLICK_RATE_OFF, true, {ch1::CABIN_HUB}},
+        RowCase{"Ch1CabinHubToJigsaw", &ch1::kChapter, ch1::CABIN_HUB, 104394, -1, ch1::JIGSAW, EV_CLICK_RATE_OFF,
+                true, {ch1::CABIN_HUB}},
+        RowCase{"Ch1GalleyExitToDeck", &ch1::kChapter, ch1::GALLEY, ch1::TO_DECK, -1, ch1::DECK, 0, false,
+                {ch1::GALLEY, ch1::HOLD, ch1::CABIN_DOOR, ch1::WORD_LOCK, ch1::JIGSAW, ch1::CABIN_HUB}},
+        RowCase{"Ch1JigsawExitToCabinHub", &ch1::kChapter, ch1::JIGSAW, ch1::TO_CABIN_HUB, -1, ch1::CABIN_HUB,
+                EV_CLICK_RATE_ON, true, {ch1::WORD_LOCK, ch1::JIGSAW, ch1::DECK}},
+        RowCase{"Ch1TravelBackFromCabinHub", &ch1::kChapter, ch1::CABIN_HUB, EV_TRAVEL_BACK, ch1::TAG_BACK_DECK,
+                ch1::DECK, 0, false,
+                {ch1::GALLEY, ch1::HOLD, ch1::CABIN_DOOR, ch1::WORD_LOCK, ch1::JIGSAW, ch1::CABIN_HUB}},
+        RowCase{"Ch1TravelBackFromHoldAtZero", &ch1::kChapter, ch1::HOLD, EV_TRAVEL_BACK, 0, ch1::DECK, 0, false,
+                {ch1::GALLEY, ch1::HOLD, ch1::CABIN_DOOR, ch1::WORD_LOCK, ch1::JIGSAW, ch1::CABIN_HUB}},
+        RowCase{"Ch1TravelBackFromWordLock", &ch1::kChapter, ch1::WORD_LOCK, EV_TRAVEL_BACK,
+                ch1::TAG_BACK_CABIN_HUB, ch1::CABIN_HUB, EV_CLICK_RATE_ON, true,
+                {ch1::WORD_LOCK, ch1::JIGSAW, ch1::DECK}},
+        RowCase{"Ch3HubToGame2", &ch3::kChapter, ch3::HUB, 106175, -1, ch3::GAME2, EV_CLICK_RATE_OFF, true, {ch3::HUB}},
+        RowCase{"Ch3HubToGame3", &ch3::kChapter, ch3::HUB, 106232, -1, ch3::GAME3, EV_CLICK_RATE_ON, true, {ch3::HUB}},
+        RowCase{"Ch3HubToGame6", &ch3::kChapter, ch3::HUB, 106262, -1, ch3::GAME6, EV_CLICK_RATE_ON, true, {ch3::HUB}},
+        RowCase{"Ch3HubToIss", &ch3::kChapter, ch3::HUB, 106113, -1, ch3::ISS, EV_CLICK_RATE_OFF, true,
+                {ch3::HUB, ch3::GAME4, ch3::GAME5}},
+        RowCase{"Ch3IssToGame4", &ch3::kChapter, ch3::ISS, 106252, -1, ch3::GAME4, EV_CLICK_RATE_OFF, true,
+                {ch3::ISS, ch3::HUB}},
+        RowCase{"Ch3IssToGame5", &ch3::kChapter, ch3::ISS, 106257, -1, ch3::GAME5, EV_CLICK_RATE_ON, true,
+                {ch3::ISS, ch3::HUB}},
+        RowCase{"Ch3Game5ExitToIss", &ch3::kChapter, ch3::GAME5, ch3::TO_ISS, -1, ch3::ISS, EV_CLICK_RATE_OFF, true,
+                {ch3::HUB, ch3::GAME4, ch3::GAME5}},
+        RowCase{"Ch3Game3ExitToHub", &ch3::kChapter, ch3::GAME3, ch3::TO_HUB, -1, ch3::HUB, EV_CLICK_RATE_ON, true,
+                {ch3::GAME2, ch3::GAME3, ch3::GAME4, ch3::GAME5, ch3::GAME6, ch3::ISS}},
+        RowCase{"Ch3TravelBackToIss", &ch3::kChapter, ch3::GAME4, EV_TRAVEL_BACK, ch3::TAG_BACK_ISS, ch3::ISS,
+                EV_CLICK_RATE_OFF, true, {ch3::HUB, ch3::GAME4, ch3::GAME5}},
+        RowCase{"Ch3TravelBackToHub", &ch3::kChapter, ch3::GAME2, EV_TRAVEL_BACK, ch3::TAG_BACK_HUB, ch3::HUB,
+                EV_CLICK_RATE_ON, true, {ch3::GAME2, ch3::GAME3, ch3::GAME4, ch3::GAME5, ch3::GAME6, ch3::ISS}},
+        RowCase{"Ch3TravelBackNegative", &ch3::kChapter, ch3::GAME6, EV_TRAVEL_BACK, -1, ch3::HUB, EV_CLICK_RATE_ON,
+                true, {ch3::GAME2, ch3::GAME3, ch3::GAME4, ch3::GAME5, ch3::GAME6, ch3::ISS}}),
+    CaseName());
+
+TEST_P(ChapterRowTest, TheRowEntersItsSceneInItsForm) {
+    const RowCase& c = GetParam();
+    StartChapter(*c.desc, false);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
+    ASSERT_NE(Current(c.desc->start.target), nullptr);
+    if (c.from != c.desc->start.target) {
+        ASSERT_TRUE(Jump(c.desc->start.target, c.from));
+    }
+    const std::map<int, int> before = Unloads();
+    const int mark = static_cast<int>(g_recorded.size());
+
+    g_eventQueue.PostEvent(c.event, nullptr, c.value);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 300, mark));
+    Frames(3);
+    EXPECT_NE(Current(c.target), nullptr);
+    std::vector<int> unloaded;
+    for (const auto& [id, count] : Unloads())
+        if (count != before.at(id)) unloaded.push_back(id);
+    std::vector<int> expected = c.unloaded;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(unloaded, expected);
+
+    std::vector<int> clickRates;
+    int interactive = 0, inactive = 0, restarts = 0;
+    for (size_t i = mark; i < g_recorded.size(); ++i) {
+        const int id = g_recorded[i].id;
+        if (id == EV_CLICK_RATE_ON || id == EV_CLICK_RATE_OFF) clickRates.push_back(id);
+        interactive += id == EV_LEVEL_INTERACTIVE;
+        inactive += id == EV_LEVEL_INACTIVE;
+        restarts += id == EV_TASK_ROW_FADE_RESTART;
+    }
+    EXPECT_EQ(clickRates, c.clickRate ? std::vector<int>{c.clickRate} : std::vector<int>{});
+    EXPECT_EQ(interactive, c.interactive ? 1 : 0);
+    EXPECT_EQ(inactive, c.interactive ? 0 : 1);
+    // Only the level form and the start post the task-row restart.
+    const SwitchRow* entered = nullptr;
+    for (const SwitchRow& row : c.desc->switches)
+        if (row.target == c.target && RecordedIndexOf(row.followUp, mark) >= 0) entered = &row;
+    const std::span<const eEnterOp> form = entered ? entered->form : c.desc->start.form;
+    const bool restartsRows = std::find(form.begin(), form.end(), ENTER_RESTART_TASK_ROWS) != form.end();
+    EXPECT_EQ(restarts, restartsRows ? 1 : 0);
+}
+
+struct StoryTableCase {
+    const char* name;
+    const ChapterDesc* desc;
+    double endStep;  // seconds from Activate to the end step
+    int pictures;
+};
+
+class ChapterStoryTest : public ChapterTest, public ::testing::WithParamInterface<StoryTableCase> {};
+
+// With no click, the story ends at its end step and the first scene follows the cover's 2-s fade.
+INSTANTIATE_TEST_SUITE_P(Chapters, ChapterStoryTest,
+                         ::testing::Values(StoryTableCase{"Chapter1", &ch1::kChapter, 127.4, 6},
+                                           StoryTableCase{"Chapter3", &ch3::kChapter, 34.0, 1}),
+                         CaseName());
+
+TEST_P(ChapterStoryTest, TheWholeStoryRunsToTheStart) {
+    const StoryTableCase& c = GetParam();
+    StartChapter(*c.desc, true);
+    cGUIMenu* menu = gui->GetMenu(MENU_STORY);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(RepeatedIds(MENU_STORY).empty());
+    // Pictures, two bars, two ropes, the captions, the cover and the skip button.
+    EXPECT_EQ(menu->GetComponentCount(), c.pictures + 4 + static_cast<int>(c.desc->story->captions.size()) + 2);
+    const double begun = m_seconds;
+    const int mark = static_cast<int>(g_recorded.size());
+    while (RecordedIndexOf(c.desc->startEvent, mark) < 0 && m_seconds - begun < c.endStep + 3.0) Frame(0.01);
+    // Each step, and the cover fade, may end a frame late; the fade also advances in steps of its own.
+    const double late = 0.01 * static_cast<double>(c.desc->story->steps.size() + 2) + g_storyFadeStep;
+    EXPECT_NEAR(m_seconds - begun, c.endStep + 2.0 + late / 2.0, late / 2.0);
+    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 100, mark));
+    EXPECT_NE(Current(c.desc->start.target), nullptr);
+    EXPECT_FALSE(gui->IsMenuShown(MENU_STORY));
+    EXPECT_EQ(spy->Count(cSoundEngine::CALL_SET_SCENE_PROFILE), 0);
+}
+
+}  // namespace
