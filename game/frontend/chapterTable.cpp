@@ -1,8 +1,10 @@
 #include "game/frontend/chapterTable.h"
 
+#include "game/chapter1/cChapter1Cartridge.h"
+
 std::array<ChapterEntry, CHAPTER_COUNT>& ChapterTable() {
     static std::array<ChapterEntry, CHAPTER_COUNT> table = {{
-        {CART_CHAPTER1, 3713, nullptr},
+        {CART_CHAPTER1, 3713, &cChapter1Cartridge::Create},
         {CART_CHAPTER2, 3731, nullptr},
         {CART_CHAPTER3, 3748, nullptr},
         {CART_CHAPTER4, 3765, nullptr},

@@ -178,7 +178,7 @@ void cChapterCartridge::OnEvent(int id, void* data, int value) {
                 return;
             }
         }
-        LeaveScene(0, true);
+        // A value no row knows switches nowhere: no fader, and the clock keeps running.
         return;
     }
     OnChapterEvent(id, data, value);

@@ -106,7 +106,7 @@ TEST_F(MainMenuChapter, AChapterLeftInItsSlotIsReportedAndReplaced) {
 TEST_F(MainMenuChapter, AChapterThatCannotStartLeavesTheMenuUsable) {
     struct Case {
         const char* name;
-        int chapter;  // -1: play on page 1, whose chapter has no cartridge
+        int chapter;  // -1: play on page 1, whose chapter has no cartridge here
         int line;
     };
     const Case cases[] = {
@@ -114,6 +114,8 @@ TEST_F(MainMenuChapter, AChapterThatCannotStartLeavesTheMenuUsable) {
         {"index past the last", 6, 3811},
         {"negative index", -1000, 3811},
     };
+    // The first chapter stands for one whose cartridge is not built.
+    ChapterTable()[0].create = nullptr;
     OpenMenu();
     menu->Shipyard().SetActive(true);
     for (const Case& c : cases) {
@@ -217,6 +219,7 @@ TEST_F(MainMenuChapter, StartOverDimsTheScreenAndOpensItsDialogWithTheOpenSound)
 
 // Yes darkens the dim to black; a chapter that then cannot start must not leave it black.
 TEST_F(MainMenuChapter, StartingOverAChapterThatCannotStartClearsTheScreenAgain) {
+    ChapterTable()[0].create = nullptr;
     OpenMenu();
     profile->GetChapterFirstPlay(0) = 0;
     ShowPage(1);

@@ -505,16 +505,19 @@ INSTANTIATE_TEST_SUITE_P(Values, TravelBackTest,
                                            TravelCase{"Unknown", 909669, 0, 0}),
                          CaseName());
 
-TEST_P(TravelBackTest, TheValuePicksTheFadeAndAnUnknownOneOnlyPausesTheClock) {
+TEST_P(TravelBackTest, TheValuePicksTheFadeAndAnUnknownOneChangesNothing) {
     const TravelCase& c = GetParam();
     StartChapter(kTestChapterDesc, false);
     ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
     ASSERT_TRUE(Jump(CART_T_HUB, CART_T_LEVEL));
+    Frames(60);  // the fade-in is over: the fader is hidden
+    ASSERT_FALSE(gui->IsMenuShown(MENU_FADER));
     const int mark = static_cast<int>(g_recorded.size());
     g_eventQueue.PostEvent(EV_TRAVEL_BACK, nullptr, c.value);
-    EXPECT_GE(RecordedIndexOf(EV_CLOCK_PAUSE, mark), 0);
+    // A known value pauses the clock and fades out; an unknown one leaves both alone.
+    EXPECT_EQ(RecordedIndexOf(EV_CLOCK_PAUSE, mark) >= 0, c.finish != 0);
     EXPECT_EQ(RecordedIndexOf(EV_SCENE_CHANGE, mark), -1);
-    EXPECT_TRUE(gui->IsMenuShown(MENU_FADER));
+    EXPECT_EQ(gui->IsMenuShown(MENU_FADER), c.finish != 0);
     Frames(120);
     if (c.finish) {
         EXPECT_GE(RecordedIndexOf(c.finish, mark), 0);
