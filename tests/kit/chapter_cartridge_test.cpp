@@ -510,8 +510,7 @@ TEST_P(TravelBackTest, TheValuePicksTheFadeAndAnUnknownOneChangesNothing) {
     StartChapter(kTestChapterDesc, false);
     ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
     ASSERT_TRUE(Jump(CART_T_HUB, CART_T_LEVEL));
-    Frames(60);  // the fade-in is over: the fader is hidden
-    ASSERT_FALSE(gui->IsMenuShown(MENU_FADER));
+    gui->HideMenu(MENU_FADER);  // as the HUD hides it once the scene is shown
     const int mark = static_cast<int>(g_recorded.size());
     g_eventQueue.PostEvent(EV_TRAVEL_BACK, nullptr, c.value);
     // A known value pauses the clock and fades out; an unknown one leaves both alone.

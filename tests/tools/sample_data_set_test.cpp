@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,45 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
     }
     // The same base name in two archives, or on the disk and in an archive, is fine.
     EXPECT_EQ(Parse("raw a.pak d/x.txt bytes 1\nraw b.pak d/x.txt bytes 2\nraw - d/x.txt bytes 3").files.size(), 3u);
+}
+
+// What a play-through found missing becomes the manifest lines its failure message offers.
+TEST(SampleManifest, MissingRequestsBecomeDraftLinesToAdd) {
+    EXPECT_EQ(twtools::SuggestSampleManifestLines({}), "");
+    const std::vector<twtools::SampleRequest> requests = {
+        {"archive", "", "data/pak/room.pak", ""},
+        // Asked on the disk while its folder's archive was missing too: it goes into that archive.
+        {"picture", "", "data/room/sky.jpg", ""},
+        {"picture", "data/pak/ui.pak", "data/ui/lamp.png", ""},
+        {"picture", "", "data/other/cup.png", ""},
+        {"sound", "", "data/sounds/environments/ambience9.ogg", ""},
+        {"sound", "data/pak/score.pak", "data/sounds/score/theme.ogg", ""},
+        {"sound", "data/pak/sfx.pak", "data/sounds/sfx/click9.ogg", ""},
+        {"text key", "", "hint", "data/Text/ui.txt"},
+        {"text key", "", "blue perfume", "data/Text/itemNames.txt"},
+        // A missing table's own file comes with its keys, from the archive it was asked in.
+        {"file", "data/pak/words.pak", "data/Text/itemNames.txt", ""},
+        {"file", "", "data/misc/route09", ""},
+    };
+    EXPECT_EQ(twtools::SuggestSampleManifestLines(requests),
+              "archive data/pak/room.pak\n"
+              "picture data/pak/room.pak data/room/sky.jpg 512 512 background jpg\n"
+              "picture data/pak/ui.pak data/ui/lamp.png 64 64 object png\n"
+              "picture - data/other/cup.png 64 64 object png\n"
+              "sound - data/sounds/environments/ambience9.ogg ambience 4\n"
+              "sound data/pak/score.pak data/sounds/score/theme.ogg score 6\n"
+              "sound data/pak/sfx.pak data/sounds/sfx/click9.ogg effect 0.4\n"
+              "raw - data/misc/route09 units <content>\n"
+              "text data/pak/words.pak data/Text/itemNames.txt\n"
+              "  blue perfume\n"
+              "text data/pak/text.pak data/Text/ui.txt\n"
+              "  hint\n");
+    // The drafts parse once the person has written the raw content.
+    SampleManifest m;
+    std::string error;
+    std::string drafts = twtools::SuggestSampleManifestLines(requests);
+    drafts.replace(drafts.find("<content>"), 9, "0;0;\\n");
+    EXPECT_TRUE(twtools::ParseSampleManifest(drafts, "drafts.txt", m, error)) << error;
 }
 
 TEST(SampleManifest, MissingManifestFileIsAnError) {
@@ -304,8 +344,9 @@ TEST_F(SampleDataSetTest, UnwritableFolderIsAnError) {
 // The checked-in manifests
 
 // Every file of the whole set, made from the checked-in manifests, opens with the game's own
-// reader from where the game looks for it: pictures as textures of their listed size, sounds as
-// OGG, text tables with every listed key, raw files through the file reader.
+// reader from where the game looks for it, from archives of both scramble modes: pictures as
+// textures of their listed size, sounds as OGG, text tables with every listed key, raw files
+// through the file reader.
 TEST_F(SampleDataSetTest, EveryFileOfTheCheckedInSetOpensWithTheGamesReaders) {
     twtest::cHeadlessScreen screen;
     ASSERT_TRUE(screen.Open());
@@ -313,6 +354,10 @@ TEST_F(SampleDataSetTest, EveryFileOfTheCheckedInSetOpensWithTheGamesReaders) {
     std::string error;
     ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
     ASSERT_TRUE(twtools::WriteSampleDataSet(m, m_dir.string(), error)) << error;
+    // The game reads archives of both scramble modes (1 subtracts the key, any other adds it).
+    std::set<bool> subtracting;
+    for (const twtools::SampleArchive& a : m.archives) subtracting.insert(a.mode == 1);
+    EXPECT_EQ(subtracting.size(), 2u) << "the set's archives use one scramble mode only";
     for (const twtools::SampleArchive& a : m.archives) ASSERT_TRUE(g_pakFileManager.AddPAK(W(m_dir / a.path).c_str())) << a.path;
 
     for (const twtools::SampleFile& f : m.files) {

@@ -1,8 +1,10 @@
 // The sample data set's files under data/misc, made from the checked-in manifest and read with the
 // game's own readers at the paths the game asks for: the flight routes the main menu loads, the
-// HUD's question-mark shape and the bonus hint's contour. Each must make the game behave sensibly:
-// flights from anywhere in the play area reach their target without leaving the screen, the marks
-// sit on the screen, the contour rings the spot.
+// cursor's wobbles, the HUD's question-mark shape, the bonus hint's contour and the roadstead ship's
+// outline. Each must make the game behave sensibly: flights from anywhere in the play area reach
+// their target without leaving the screen, the cursor finds a wobble that stays in the play area
+// wherever it is, the marks sit on the screen, the contour rings the spot, the outline lies on the
+// ship.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,12 +19,16 @@
 #include "engine/core/cRoute.h"
 #include "engine/core/screenCoords.h"
 #include "engine/gui/cPathEmitter.h"
+#include "engine/framework/framework.h"
 #include "engine/gui/cShapeEmitter.h"
+#include "game/frontend/ShipyardIds.h"
 #include "game/frontend/mainMenuLoadTables.h"
+#include "game/frontend/shipyardTables.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cHudInventoryBar.h"
 #include "game/hud/cUICartridge.h"
 #include "game/hud/hudMenuTables.h"
+#include "game/play/cCustomMouseCartridge.h"
 #include "platform/crt.h"
 #include "support/HeadlessScreen.h"
 #include "support/ProcessReset.h"
@@ -90,8 +96,25 @@ protected:
         twtest::cHeadlessScreen screen;
         ASSERT_TRUE(screen.Open());
         const D3DXVECTOR2 corner = GetScreenCornerWorld();
+        m_pixel = PixelsToWorldSize(1, 1);
         screen.Close();
         m_screen = Box{corner.x, corner.y, -corner.x, -corner.y};
+        m_files = all.files;
+    }
+
+    // The play area right of the panel: the HUD's black cover over it, within the screen.
+    Box PlayArea() const {
+        const menutables::ComponentSpec* cover = PanelComponent(PLAY_AREA_COVER);
+        if (!cover) return Box{};
+        return Box{cover->at.x, cover->at.y, std::min(cover->at.x + cover->size.x, m_screen.right),
+                   std::max(cover->at.y - cover->size.y, m_screen.bottom)};
+    }
+
+    // The manifest's picture of that path, or null.
+    const twtools::SampleFile* Picture(const wchar_t* path) const {
+        for (const twtools::SampleFile& f : m_files)
+            if (f.kind == twtools::eSampleKind::Picture && f.path == Name(path)) return &f;
+        return nullptr;
     }
 
     // As the main menu loads them.
@@ -108,6 +131,8 @@ protected:
     fs::path m_dir;
     fs::path m_log;
     Box m_screen{};
+    D3DXVECTOR2 m_pixel{0.0f, 0.0f};  // one pixel in world units
+    std::vector<twtools::SampleFile> m_files;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -135,12 +160,10 @@ TEST_F(SampleMiscFilesTest, EveryRouteLoadsWithAWaypointOnTheScreen) {
 
 TEST_F(SampleMiscFilesTest, FlightsFromAnywhereInThePlayAreaStayOnTheScreen) {
     ASSERT_NO_FATAL_FAILURE(LoadRoutes());
-    const menutables::ComponentSpec* cover = PanelComponent(PLAY_AREA_COVER);
     const menutables::ComponentSpec* slot = PanelComponent(INVENTORY_SLOT);
-    ASSERT_NE(cover, nullptr);
+    ASSERT_NE(PanelComponent(PLAY_AREA_COVER), nullptr);
     ASSERT_NE(slot, nullptr);
-    const Box play{cover->at.x, cover->at.y, std::min(cover->at.x + cover->size.x, m_screen.right),
-                   std::max(cover->at.y - cover->size.y, m_screen.bottom)};
+    const Box play = PlayArea();
     const D3DXVECTOR2 chest = cUICartridge::GetFlightTarget();
     const Point2 slotCentre{(slot->hit.left + slot->hit.right) * 0.5f, (slot->hit.top + slot->hit.bottom) * 0.5f};
 
@@ -189,6 +212,31 @@ TEST_F(SampleMiscFilesTest, FlightsFromAnywhereInThePlayAreaStayOnTheScreen) {
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cursor's wobbles
+
+TEST_F(SampleMiscFilesTest, TheCursorFindsAWobbleThatStaysInThePlayAreaFromAnywhereInIt) {
+    ASSERT_NE(PanelComponent(PLAY_AREA_COVER), nullptr);
+    cCustomMouseCartridge cursor;  // reads its routes as it is made
+    for (int i = 0; i < cCustomMouseCartridge::ROUTE_COUNT; ++i) EXPECT_TRUE(cursor.GetRoute(i).HasSegments()) << i;
+    // The cursor takes a route only when it ends inside its inner area and stays inside its outer one;
+    // a pointer just inside any edge or corner of the play area must find one, and be moved visibly.
+    constexpr float kEdge = 0.005f;
+    constexpr int kSteps = 12;
+    constexpr float kVisibleMove = 0.05f;
+    const Box play = PlayArea();
+    for (int i = 0; i <= kSteps; ++i)
+        for (int j = 0; j <= kSteps; ++j) {
+            const Point2 pointer{play.left + kEdge + (play.right - play.left - 2.0f * kEdge) * float(i) / kSteps,
+                                 play.bottom + kEdge + (play.top - play.bottom - 2.0f * kEdge) * float(j) / kSteps};
+            g_mousePosition = pointer;
+            const cRoute* route = cursor.PickRoute();
+            ASSERT_NE(route, nullptr) << "no wobble from " << pointer.x << ";" << pointer.y;
+            EXPECT_GT(Distance(route->Sample(0.0f), route->Sample(1.0f)), kVisibleMove) << pointer.x << ";" << pointer.y;
+        }
+    EXPECT_EQ(ErrorReports(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,6 +320,34 @@ TEST_F(SampleMiscFilesTest, BonusContourIsAClosedRingCloseAroundTheSpot) {
     // Once round, in either sense.
     EXPECT_NEAR(std::fabs(turned), 2.0f * kPi, 1e-3f);
     EXPECT_NEAR(path.GetTotalLength(), length, 1e-4f);
+    EXPECT_EQ(ErrorReports(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The roadstead
+
+TEST_F(SampleMiscFilesTest, ShipOutlineSparklesOnTheShipAndOnTheScreen) {
+    cShapeEmitter shape;
+    ASSERT_TRUE(shape.LoadShape(shipyard::kRoadsteadShapeFile, shipyard::kRoadsteadShapeSection,
+                                shipyard::kRoadsteadShapeEnd))
+        << Name(shipyard::kRoadsteadShapeFile);
+    EXPECT_GE(shape.GetPointCount(), 8);
+    // The ship's picture as the roadstead centres it, at one texel per pixel.
+    const auto ships = shipyard::RoadsteadShip();
+    const auto found = std::find_if(ships.begin(), ships.end(), [](const auto& c) { return c.id == RS_SHIP; });
+    ASSERT_NE(found, ships.end());
+    const menutables::ComponentSpec& ship = *found;
+    const twtools::SampleFile* picture = Picture(ship.pictures[0]);
+    ASSERT_NE(picture, nullptr) << Name(ship.pictures[0]);
+    const float halfWidth = 0.5f * float(picture->width) * m_pixel.x;
+    const float halfHeight = 0.5f * float(picture->height) * m_pixel.y;
+    const Box onShip{ship.at.x - halfWidth, ship.at.y + halfHeight, ship.at.x + halfWidth, ship.at.y - halfHeight};
+    // The ship reaches above the screen's top edge: the outline follows its visible part.
+    for (int i = 0; i < shape.GetPointCount(); ++i) {
+        const D3DXVECTOR2 p = shape.GetPoint(i);
+        EXPECT_TRUE(onShip.Holds(p.x, p.y)) << i << ": " << p.x << ";" << p.y;
+        EXPECT_TRUE(m_screen.Holds(p.x, p.y)) << i << ": " << p.x << ";" << p.y;
+    }
     EXPECT_EQ(ErrorReports(), 0);
 }
 

@@ -447,11 +447,12 @@ std::string SuggestSampleManifestLines(const std::vector<SampleRequest>& request
             out << "archive " << r.path << "\n";
         } else if (r.kind == "picture") {
             const bool jpg = lower.ends_with(".jpg") || lower.ends_with(".jpeg");
-            out << "picture " << archiveFor(r) << " " << r.path << (jpg ? " 800 600 background jpg" : " 64 64 object png")
+            // Power-of-two sides, as the engine keeps them.
+            out << "picture " << archiveFor(r) << " " << r.path << (jpg ? " 512 512 background jpg" : " 64 64 object png")
                 << "\n";
         } else if (r.kind == "sound") {
             const char* kind = lower.find("amb") != std::string::npos ? " ambience 4"
-                               : lower.find("music") != std::string::npos || lower.find("sound/") != std::string::npos
+                               : lower.find("music") != std::string::npos || lower.find("score") != std::string::npos
                                    ? " score 6"
                                    : " effect 0.4";
             out << "sound " << archiveFor(r) << " " << r.path << kind << "\n";

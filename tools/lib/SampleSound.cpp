@@ -11,6 +11,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kMaxSeconds = 600.0;
+// The lowest effect note: its scale's three octaves stay below 1.5 kHz, so no effect beeps shrilly.
+constexpr double kEffectRoot = 220.0;
 
 size_t FramesOf(double seconds) {
     if (!(seconds > 0.0) || seconds > kMaxSeconds) return 0;
@@ -45,7 +47,7 @@ std::vector<uint8_t> Encode(const std::vector<int16_t>& pcm) {
 
 std::vector<int16_t> EffectPcm(int id, double seconds) {
     const size_t frames = FramesOf(seconds);
-    const double frequency = NoteFrequency(440.0, PentatonicStep(id));
+    const double frequency = NoteFrequency(kEffectRoot, PentatonicStep(id));
     const size_t attack = std::min(frames / 4, (size_t)(0.01 * kSampleSoundRate));
     std::vector<double> signal(frames);
     for (size_t i = 0; i < frames; ++i) {
