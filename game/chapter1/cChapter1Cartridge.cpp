@@ -124,7 +124,10 @@ constexpr ChapterDesc kChapter{
 const ChapterDesc& cChapter1Cartridge::Desc() { return kChapter; }
 
 cChapter1Cartridge::cChapter1Cartridge() : cChapterCartridge(kChapter) {
+    BindScene(CART_CHAPTER1_GAME1, m_game1);
     BindScene(CART_CHAPTER1_GAME2, m_game2);
+    BindScene(CART_CHAPTER1_GAME3, m_game3);
+    BindScene(CART_CHAPTER1_GAME4, m_game4);
     BindScene(CART_CHAPTER1_GAME5, m_game5);
     BindScene(CART_CHAPTER1_GAME6, m_game6);
     BindScene(CART_CHAPTER1_ISS, m_iss);
