@@ -581,97 +581,8 @@ TEST_F(ChapterCartridgeTest, FocusPauseReachesTheStoryOnlyWhileItRuns) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Chapters 1 and 3 as tables: the values of their cartridges, written as a chapter folder will.
-
-namespace ch1 {
-constexpr int CART_CHAPTER = 104067;
-constexpr int DECK = 104076, GALLEY = 104242, HOLD = 104271, CABIN_DOOR = 104305, WORD_LOCK = 104356,
-              JIGSAW = 104396, CABIN_HUB = 104353;
-constexpr int START = 104072;
-constexpr int TO_DECK = 104313, TO_CABIN_HUB = 104361;
-constexpr int TAG_BACK_DECK = 104359, TAG_BACK_CABIN_HUB = 104360;
-
-constexpr const wchar_t* kPictures[] = {L"data/CHAPTER1/intro/0.jpg", L"data/CHAPTER1/intro/1.jpg",
-                                        L"data/CHAPTER1/intro/2.jpg", L"data/CHAPTER1/intro/3.jpg",
-                                        L"data/CHAPTER1/intro/4.jpg", L"data/CHAPTER1/intro/5.jpg"};
-constexpr CaptionRow kCaptions[] = {
-    {200, L"intro00", FONT_STORY_TITLE}, {201, L"intro01"}, {202, L"intro02"},   {2020, L"intro020"},
-    {203, L"intro03"},                   {2030, L"intro030"}, {204, L"intro04"}, {205, L"intro05"},
-    {206, L"intro06"},                   {207, L"intro07"},  {208, L"intro08"},   {209, L"intro09"},
-    {210, L"intro010"},                  {211, L"intro011"}, {212, L"intro012"},  {213, L"intro013"}};
-constexpr StoryStep F(int event) { return {event, STEP_FADE}; }
-constexpr StoryStep H(int event) { return {event, STEP_HOLD, 1.0f, true}; }
-constexpr StoryStep kSteps[] = {
-    {5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true}, F(5002), H(5003), F(5004), H(50040), F(50041),
-    H(5005), F(5006), H(5007), F(50070), H(50071), F(5008), H(5009), F(5010), H(5011), F(5012), H(5013),
-    F(5014), H(5015), F(5016), H(5017), F(5018), H(5019), F(5020), H(5021), F(5022), H(5023), F(5024),
-    H(5025), F(5026), {5027, STEP_SECONDS, 10.0f, true}};
-// The next picture comes in as the last caption over the current one goes half out.
-#define TW_NEXT_PICTURE(event, caption, from, to, zoomFrom, seconds)                                        \
-    {event, STORY_HALF, caption}, {event, STORY_OUT, from}, {event, STORY_SET, to, 0.0f},                  \
-        {event, STORY_ZOOM, to, zoomFrom, 0.79f, seconds}, {event, STORY_IN, to}
-constexpr StoryAction kActions[] = {
-    {5000, STORY_IN, 200}, {5000, STORY_IN, STORY_SKIP_BUTTON}, {5001, STORY_OUT, 200},
-    {5002, STORY_SET, STORY_COVER, 1.0f}, {5002, STORY_FADE, STORY_COVER, 1.0f, 0.0f, -1.0f},
-    {5002, STORY_SET, 0, 1.0f}, {5002, STORY_SET, STORY_ROPE_TOP, 1.0f}, {5002, STORY_SET, STORY_ROPE_BOTTOM, 1.0f},
-    {5002, STORY_SET, 201, 1.0f}, {5002, STORY_ZOOM, 0, 1.0f, 0.79f, 24.0f},
-    {5003, STORY_OUT, 201}, {5004, STORY_IN, 202}, {50040, STORY_OUT, 202}, {50041, STORY_IN, 2020},
-    TW_NEXT_PICTURE(5005, 2020, 0, 1, 1.0f, 25.0f),
-    {5006, STORY_IN, 203}, {5007, STORY_OUT, 203}, {50070, STORY_IN, 2030}, {50071, STORY_OUT, 2030},
-    {5008, STORY_IN, 204},
-    TW_NEXT_PICTURE(5009, 204, 1, 2, 1.0f, 26.0f), {5009, STORY_ROTATE, 2, -0.32f, 0.08f, 26.0f},
-    {5010, STORY_IN, 205}, {5011, STORY_OUT, 205}, {5012, STORY_IN, 206}, {5013, STORY_OUT, 206},
-    {5014, STORY_IN, 207},
-    TW_NEXT_PICTURE(5015, 207, 2, 3, 0.98f, 18.0f),
-    {5016, STORY_IN, 208}, {5017, STORY_OUT, 208}, {5018, STORY_IN, 209},
-    TW_NEXT_PICTURE(5019, 209, 3, 4, 1.0f, 25.5f),
-    {5020, STORY_IN, 210}, {5021, STORY_OUT, 210}, {5022, STORY_IN, 211}, {5023, STORY_OUT, 211},
-    {5024, STORY_IN, 212},
-    TW_NEXT_PICTURE(5025, 212, 4, 5, 1.0f, 16.0f),
-    {5026, STORY_IN, 213}, {5027, STORY_END}};
-#undef TW_NEXT_PICTURE
-constexpr StoryDesc kStory{.archive = L"data/pak/intro1.pak",
-                           .pictures = kPictures,
-                           .captions = kCaptions,
-                           .holdTime = 6.1f,
-                           .steps = kSteps,
-                           .actions = kActions,
-                           .finishEvent = START};
-
-// The start registers the deck without unregistering, deactivating or hiding anything.
-constexpr eEnterOp kStartForm[] = {ENTER_END_STORY,      ENTER_HIDE_FRONT_FADER, ENTER_REGISTER,
-                                   ENTER_MARK_UI,        ENTER_ACTIVATE_SCENE,   ENTER_ACTIVATE_UI,
-                                   ENTER_OVERLAY_ON_TOP, ENTER_CLICK_RATE,       ENTER_FADE_IN,
-                                   ENTER_HOLD_TASK_ROWS, ENTER_RESTART_TASK_ROWS, ENTER_INTERACTIVE};
-constexpr SwitchRow kSwitches[] = {
-    {.trigger = 104240, .fadeFinish = 104241, .followUp = 1042412, .unregisterBefore = Ids(DECK), .target = GALLEY},
-    {.trigger = 104269, .fadeFinish = 104270, .followUp = 1042702, .unregisterBefore = Ids(DECK), .target = HOLD},
-    {.trigger = 104304, .fadeFinish = 104306, .followUp = 1043066, .unregisterBefore = Ids(DECK),
-     .target = CABIN_DOOR},
-    {.trigger = 104351, .fadeFinish = 104352, .followUp = 1043522, .unregisterBefore = Ids(WORD_LOCK, JIGSAW, DECK),
-     .target = CABIN_HUB, .form = kEnterHub},
-    {.trigger = 104354, .fadeFinish = 104355, .followUp = 104355, .followUpValue = 1,
-     .unregisterBefore = Ids(CABIN_HUB), .target = WORD_LOCK, .form = kEnterHub, .clickRate = CLICK_RATE_OFF},
-    {.trigger = 104394, .fadeFinish = 104395, .followUp = 104395, .followUpValue = 1,
-     .unregisterBefore = Ids(CABIN_HUB), .target = JIGSAW, .form = kEnterHub, .clickRate = CLICK_RATE_OFF},
-    {.fadeFinish = TO_DECK, .followUp = 104244,
-     .unregisterBefore = Ids(GALLEY, HOLD, CABIN_DOOR, WORD_LOCK, JIGSAW, CABIN_HUB), .target = DECK,
-     .form = kEnterBackToFirstHub},
-    // The puzzles' exit waits a frame, then goes on as the cabin hub's hotspot's fade finish.
-    {.fadeFinish = TO_CABIN_HUB, .followUp = 104352},
-};
-constexpr TravelRow kTravel[] = {{TAG_BACK_DECK, true, TO_DECK}, {TAG_BACK_CABIN_HUB, false, TO_CABIN_HUB}};
-constexpr ChapterDesc kChapter{
-    .chapter = 0,
-    .ambience = Ids(300003, 300013),
-    .story = &kStory,
-    .scenes = Ids(DECK, GALLEY, HOLD, CABIN_DOOR, WORD_LOCK, JIGSAW, CABIN_HUB),
-    .startEvent = START,
-    .start = {.target = DECK, .form = kStartForm},
-    .switches = kSwitches,
-    .travel = kTravel,
-};
-}  // namespace ch1
+// Chapter 3 as tables: the values of its cartridge, written as a chapter folder will (chapter 1's
+// real tables are tested with its cartridge).
 
 namespace ch3 {
 constexpr int HUB = 106116, GAME2 = 106174, GAME3 = 106231, GAME4 = 106256, GAME5 = 106260, GAME6 = 106265,
@@ -745,29 +656,6 @@ class ChapterRowTest : public ChapterTest, public ::testing::WithParamInterface<
 INSTANTIATE_TEST_SUITE_P(
     Chapters, ChapterRowTest,
     ::testing::Values(
-        RowCase{"Ch1DeckToGalley", &ch1::kChapter, ch1::DECK, 104240, -1, ch1::GALLEY, EV_CLICK_RATE_ON, true,
-                {ch1::DECK}},
-        RowCase{"Ch1DeckToHold", &ch1::kChapter, ch1::DECK, 104269, -1, ch1::HOLD, EV_CLICK_RATE_ON, true, {ch1::DECK}},
-        RowCase{"Ch1DeckToCabinDoor", &ch1::kChapter, ch1::DECK, 104304, -1, ch1::CABIN_DOOR, EV_CLICK_RATE_ON, true,
-                {ch1::DECK}},
-        RowCase{"Ch1DeckToCabinHub", &ch1::kChapter, ch1::DECK, 104351, -1, ch1::CABIN_HUB, EV_CLICK_RATE_ON, true,
-                {ch1::WORD_LOCK, ch1::JIGSAW, ch1::DECK}},
-        RowCase{"Ch1CabinHubToWordLock", &ch1::kChapter, ch1::CABIN_HUB, 104354, -1, ch1::WORD_LOCK,
-                EV_CLICK_RATE_OFF, true, {ch1::CABIN_HUB}},
-        RowCase{"Ch1CabinHubToJigsaw", &ch1::kChapter, ch1::CABIN_HUB, 104394, -1, ch1::JIGSAW, EV_CLICK_RATE_OFF,
-                true, {ch1::CABIN_HUB}},
-        RowCase{"Ch1GalleyExitToDeck", &ch1::kChapter, ch1::GALLEY, ch1::TO_DECK, -1, ch1::DECK, 0, false,
-                {ch1::GALLEY, ch1::HOLD, ch1::CABIN_DOOR, ch1::WORD_LOCK, ch1::JIGSAW, ch1::CABIN_HUB}},
-        RowCase{"Ch1JigsawExitToCabinHub", &ch1::kChapter, ch1::JIGSAW, ch1::TO_CABIN_HUB, -1, ch1::CABIN_HUB,
-                EV_CLICK_RATE_ON, true, {ch1::WORD_LOCK, ch1::JIGSAW, ch1::DECK}},
-        RowCase{"Ch1TravelBackFromCabinHub", &ch1::kChapter, ch1::CABIN_HUB, EV_TRAVEL_BACK, ch1::TAG_BACK_DECK,
-                ch1::DECK, 0, false,
-                {ch1::GALLEY, ch1::HOLD, ch1::CABIN_DOOR, ch1::WORD_LOCK, ch1::JIGSAW, ch1::CABIN_HUB}},
-        RowCase{"Ch1TravelBackFromHoldAtZero", &ch1::kChapter, ch1::HOLD, EV_TRAVEL_BACK, 0, ch1::DECK, 0, false,
-                {ch1::GALLEY, ch1::HOLD, ch1::CABIN_DOOR, ch1::WORD_LOCK, ch1::JIGSAW, ch1::CABIN_HUB}},
-        RowCase{"Ch1TravelBackFromWordLock", &ch1::kChapter, ch1::WORD_LOCK, EV_TRAVEL_BACK,
-                ch1::TAG_BACK_CABIN_HUB, ch1::CABIN_HUB, EV_CLICK_RATE_ON, true,
-                {ch1::WORD_LOCK, ch1::JIGSAW, ch1::DECK}},
         RowCase{"Ch3HubToGame2", &ch3::kChapter, ch3::HUB, 106175, -1, ch3::GAME2, EV_CLICK_RATE_OFF, true, {ch3::HUB}},
         RowCase{"Ch3HubToGame3", &ch3::kChapter, ch3::HUB, 106232, -1, ch3::GAME3, EV_CLICK_RATE_ON, true, {ch3::HUB}},
         RowCase{"Ch3HubToGame6", &ch3::kChapter, ch3::HUB, 106262, -1, ch3::GAME6, EV_CLICK_RATE_ON, true, {ch3::HUB}},
@@ -843,8 +731,7 @@ class ChapterStoryTest : public ChapterTest, public ::testing::WithParamInterfac
 
 // With no click, the story ends at its end step and the first scene follows the cover's 2-s fade.
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterStoryTest,
-                         ::testing::Values(StoryTableCase{"Chapter1", &ch1::kChapter, 127.4, 6},
-                                           StoryTableCase{"Chapter3", &ch3::kChapter, 34.0, 1}),
+                         ::testing::Values(StoryTableCase{"Chapter3", &ch3::kChapter, 34.0, 1}),
                          CaseName());
 
 TEST_P(ChapterStoryTest, TheWholeStoryRunsToTheStart) {
