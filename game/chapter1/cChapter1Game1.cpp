@@ -16,6 +16,7 @@
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/sceneHelpers.h"
+#include "game/play/sceneRows.h"
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -23,6 +24,7 @@
 #include "platform/crt.h"
 
 using namespace menutables;
+using namespace scenerows;
 
 namespace {
 
@@ -100,19 +102,6 @@ constexpr ObjectRow Listed(int id, const wchar_t* name, const wchar_t* picture, 
 constexpr ObjectRow Counted(int id, const wchar_t* picture, const wchar_t* found, Point at, Rect hit) {
     return ObjectRow{.id = id, .group = GROUP_COUNTED, .layer = 1, .picture = picture, .found = found, .at = at,
                      .hasHit = true, .hit = hit};
-}
-constexpr ObjectRow WithHint(ObjectRow row, Point point) {
-    row.hint = HintRow{.set = true, .point = point};
-    return row;
-}
-constexpr ObjectRow Piece(ObjectRow row, int of) {
-    row.group = cHiddenObjectManager::GROUP_PART;
-    row.partOf = of;
-    return row;
-}
-constexpr ObjectRow Centred(ObjectRow row) {
-    row.centred = true;
-    return row;
 }
 
 constexpr ObjectRow kObjectsBeforeOar[] = {
@@ -244,30 +233,12 @@ const EmitterRow kHoldSparkle{.preset = &kExitSparkle, .shapeFile = kEmitters7, 
 
 // ---- the scene menu ----
 
-constexpr ComponentSpec Picture(int id, int layer, const wchar_t* picture, Point at, bool filter = true) {
-    return ComponentSpec{.id = id, .layer = layer, .pictures = {picture}, .filter = filter, .at = at,
-                         .sizeMode = SIZE_S};
-}
-constexpr ComponentSpec Alpha0(ComponentSpec spec) {
-    spec.alpha = 0.0f;
-    return spec;
-}
-constexpr ComponentSpec Hotspot(int id, int layer, Point at, Point size, int click, int hover, float rotation = 0.0f) {
-    return ComponentSpec{.id = id, .kind = KIND_HOTSPOT, .layer = layer, .click = click, .hover = hover,
-                         .disabled = true, .rotation = rotation, .at = at, .sizeMode = SIZE_GIVEN, .size = size};
-}
-constexpr ComponentRow Background(int id, const wchar_t* picture, int tile) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_THIRDS,
-                        .tileIndex = tile};
-}
-// An exit: hover and hold name the stage its tag gives, the click leaves.
-constexpr ComponentSpec Exit(int id, int click, int stage, Rect hit) {
-    ComponentSpec spec = Hotspot(id, 1000, {-0.4272f, 0.2752f}, {0.16f, 0.2f}, click, EV_EXIT_HOVER);
-    spec.hold = EV_EXIT_HOVER;
-    spec.tag = stage;
-    spec.setTag = true;
-    spec.hitMode = HIT_FIXED;
-    spec.hit = hit;
+// The deck's exits lie over everything and wait disabled until the hub mode opens them.
+constexpr ComponentSpec DeckExit(int id, int click, int stage, Rect hit) {
+    ComponentSpec spec = Disabled(Exit(id, click, stage, hit));
+    spec.layer = 1000;
+    spec.at = {-0.4272f, 0.2752f};
+    spec.size = {0.16f, 0.2f};
     return spec;
 }
 
@@ -276,13 +247,11 @@ constexpr Point kStickHotspotAt{0.0914f, 0.2338f};
 constexpr Point kStickHotspotSize{0.075f, 0.33f};
 constexpr float kStickHotspotTurn = 0.25f;
 
-constexpr ComponentSpec kCannon = [] {
-    ComponentSpec spec = Hotspot(G1::CANNON, 0, {0.3801f, -0.0414f}, {0.225f, 0.065f}, EV_DECK_CANNON_CLICK,
-                                 EV_DECK_CANNON_HOVER, -0.2f);
-    spec.tag = TAG_ITEM_TARGET;
-    spec.setTag = true;
-    return spec;
-}();
+constexpr ComponentSpec kCannon =
+    Tagged(Turned(Disabled(Hotspot(G1::CANNON, 0, {0.3801f, -0.0414f}, {0.225f, 0.065f}, EV_DECK_CANNON_CLICK,
+                                   EV_DECK_CANNON_HOVER)),
+                  -0.2f),
+           TAG_ITEM_TARGET);
 
 constexpr ComponentSpec kBonusSpot{.id = G1::BONUS_SPOT, .layer = BONUS_SPOT_LAYER_GAME0,
                                    .pictures = {L"data/CHAPTER1/game1/hint.png"}, .click = EV_BONUS_HINT_FOUND,
@@ -312,14 +281,16 @@ const ComponentRow kRows[] = {
     {.base = Picture(G1::WHITE_STICK, 0, L"whitestickc.png", kWhiteStickAt)},
     {.base = Alpha0(Picture(G1::WHITE_FLASH, 0, L"whitestickc.png", kWhiteStickAt))},
     {.base = Alpha0(Picture(G1::WHITE_GLOW, 0, L"whitestickc.png", kWhiteStickAt)), .states = kRenderGlow},
-    {.base = Hotspot(G1::WHITE_HOTSPOT, 0, kStickHotspotAt, kStickHotspotSize, EV_DECK_WHITE_CLICK,
-                     EV_DECK_WHITE_HOVER, kStickHotspotTurn)},
-    {.base = Alpha0(Picture(G1::RAMMER, 0, L"cannonstick.png", {0.1395f, 0.0106f}, false))},
+    {.base = Turned(Disabled(Hotspot(G1::WHITE_HOTSPOT, 0, kStickHotspotAt, kStickHotspotSize, EV_DECK_WHITE_CLICK,
+                                      EV_DECK_WHITE_HOVER)),
+                     kStickHotspotTurn)},
+    {.base = Alpha0(Unfiltered(Picture(G1::RAMMER, 0, L"cannonstick.png", {0.1395f, 0.0106f})))},
     {.base = Alpha0(Picture(G1::BLACK_STICK, 0, L"blackstickc.png", kWhiteStickAt))},
     {.base = Alpha0(Picture(G1::BLACK_FLASH, 0, L"blackstickc.png", kWhiteStickAt))},
     {.base = Alpha0(Picture(G1::BLACK_GLOW, 0, L"blackstickc.png", kWhiteStickAt)), .states = kRenderGlow},
-    {.base = Hotspot(G1::BLACK_HOTSPOT, 0, kStickHotspotAt, kStickHotspotSize, EV_DECK_BLACK_CLICK,
-                     EV_DECK_BLACK_HOVER, kStickHotspotTurn)},
+    {.base = Turned(Disabled(Hotspot(G1::BLACK_HOTSPOT, 0, kStickHotspotAt, kStickHotspotSize, EV_DECK_BLACK_CLICK,
+                                      EV_DECK_BLACK_HOVER)),
+                     kStickHotspotTurn)},
     {.base = {.id = G1::SMOKE, .kind = KIND_PARTICLES, .alpha = 0.3f}, .states = kRenderSmoke, .emitter = &kSmokeRow},
     {.base = Picture(340, 0, L"overlay0.png", {0.3878f, -0.0087f})},
     {.base = {.id = G1::CANNON_SPARKLE, .kind = KIND_SHAPE}, .offset = {0.0f, -0.01f}, .emitter = &kCannonSparkleRow},
@@ -328,19 +299,19 @@ const ComponentRow kRows[] = {
     {.objects = kPhaseOne},
     {.base = Picture(280, 0, L"o0.png", {0.638f, 0.484f})},
     {.base = Picture(281, 0, L"o1.png", {0.4186f, -0.1126f})},
-    {.base = Picture(282, 0, L"o2.png", {-0.3108f, -0.2358f}, false)},
+    {.base = Unfiltered(Picture(282, 0, L"o2.png", {-0.3108f, -0.2358f}))},
     {.base = Picture(284, 0, L"o4.png", {0.5033f, 0.5648f})},
     {.base = Picture(287, 0, L"o6.png", {0.2242f, 0.5475f})},
     {.objects = kLastObjects},
     {.base = kBonusSpot},
     {.base = {.id = 6000, .kind = KIND_PARTICLES, .layer = 1000}, .emitter = &kGalleySparkle},
-    {.base = Exit(G1::EXIT_GALLEY, EV_CHAPTER1_GO_GAME2, 1, {0.0625f, 0.307f, 0.2646f, -0.1126f})},
+    {.base = DeckExit(G1::EXIT_GALLEY, EV_CHAPTER1_GO_GAME2, 1, {0.0625f, 0.307f, 0.2646f, -0.1126f})},
     {.base = {.id = 7000, .kind = KIND_PARTICLES, .layer = 1000}, .emitter = &kCabinDoorSparkle},
-    {.base = Exit(G1::EXIT_CABIN_DOOR, EV_CHAPTER1_GO_GAME4, 3, {0.3416f, 0.307f, 0.6091f, -0.1068f})},
+    {.base = DeckExit(G1::EXIT_CABIN_DOOR, EV_CHAPTER1_GO_GAME4, 3, {0.3416f, 0.307f, 0.6091f, -0.1068f})},
     {.base = {.id = 8000, .kind = KIND_SHAPE, .layer = 1000}, .emitter = &kCabinHubSparkle},
-    {.base = Exit(G1::EXIT_CABIN_HUB, EV_CHAPTER1_GO_ISS, CHAPTER1_ISS_STAGE, {0.7053f, 0.3012f, 0.8669f, 0.101f})},
+    {.base = DeckExit(G1::EXIT_CABIN_HUB, EV_CHAPTER1_GO_ISS, CHAPTER1_ISS_STAGE, {0.7053f, 0.3012f, 0.8669f, 0.101f})},
     {.base = {.id = 9000, .kind = KIND_SHAPE, .layer = 1000}, .emitter = &kHoldSparkle},
-    {.base = Exit(G1::EXIT_HOLD, EV_CHAPTER1_GO_GAME3, 2, {0.357f, -0.3782f, 0.7669f, -0.5745f})},
+    {.base = DeckExit(G1::EXIT_HOLD, EV_CHAPTER1_GO_GAME3, 2, {0.357f, -0.3782f, 0.7669f, -0.5745f})},
 };
 
 // A scene's exit stays closed once every game behind it is completed.

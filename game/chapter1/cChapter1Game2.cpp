@@ -20,11 +20,13 @@
 #include "game/play/cHiddenObject.h"
 #include "game/play/cInventoryObject.h"
 #include "game/play/sceneHelpers.h"
+#include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 
 using namespace menutables;
+using namespace scenerows;
 
 namespace {
 
@@ -74,26 +76,6 @@ constexpr ObjectRow Plate(int id, int layer, const wchar_t* picture, const wchar
 constexpr ObjectRow Listed(int id, int layer, const wchar_t* picture, const wchar_t* found, const wchar_t* name,
                            Point at) {
     return ObjectRow{.id = id, .layer = layer, .picture = picture, .found = found, .name = name, .at = at};
-}
-constexpr ObjectRow WithHit(ObjectRow row, Rect hit) {
-    row.hasHit = true;
-    row.hit = hit;
-    return row;
-}
-constexpr ObjectRow WithHint(ObjectRow row, Point point) {
-    row.hint = HintRow{.set = true, .point = point};
-    return row;
-}
-// A further piece of an object, found with it.
-constexpr ObjectRow Piece(ObjectRow row, int of) {
-    row.group = cHiddenObjectManager::GROUP_PART;
-    row.partOf = of;
-    return row;
-}
-// Behind the door, or in the barrel: the name stands out in the list.
-constexpr ObjectRow Highlighted(ObjectRow row) {
-    row.highlight = true;
-    return row;
 }
 
 // The barrel: a plate, and the hook that round two always lists.
@@ -207,20 +189,6 @@ const CloseUpDesc kCloseUps[] = {
 
 // ---- the scene menu ----
 
-// A picture at its texture's size times (kx, ky).
-constexpr ComponentSpec Picture(int id, int layer, const wchar_t* picture, Point at, bool filter = true,
-                                Point k = {1.0f, 1.0f}) {
-    return ComponentSpec{.id = id, .layer = layer, .pictures = {picture}, .filter = filter, .at = at,
-                         .sizeMode = SIZE_S, .size = k};
-}
-constexpr ComponentSpec Hidden(ComponentSpec spec) {
-    spec.hidden = true;
-    return spec;
-}
-constexpr ComponentSpec Centred(ComponentSpec spec) {
-    spec.place = PLACE_CENTRED;
-    return spec;
-}
 // A seagull waits hidden at home; its saved state is where each flight starts from.
 constexpr ComponentSpec Gull(int id, Point centre, bool mirrored) {
     ComponentSpec spec = Hidden(Centred(Picture(id, 0, L"seagull0.png", centre)));
@@ -229,18 +197,11 @@ constexpr ComponentSpec Gull(int id, Point centre, bool mirrored) {
     return spec;
 }
 constexpr ComponentRow Clouds(ComponentSpec spec) { return ComponentRow{.base = spec, .states = kRenderScroll}; }
-constexpr ComponentRow Background(int id, const wchar_t* picture, int tile) {
-    return ComponentRow{.base = {.id = id, .pictures = {picture}}, .tile = TILE_THIRDS, .tileIndex = tile};
-}
 constexpr ComponentRow Ray(int id, Point at, float kx, float rotation, bool dark = false) {
-    ComponentSpec spec = Picture(id, 0, L"ray0.png", at, true, {kx, 1.3f});
+    ComponentSpec spec = Picture(id, 0, L"ray0.png", at, {kx, 1.3f});
     spec.rotation = rotation;
     spec.invisibleFactor = dark;
     return ComponentRow{.base = spec, .states = kRenderGlow};
-}
-constexpr ComponentSpec Hotspot(int id, Point at, Point size, int click, int hover, int tag) {
-    return ComponentSpec{.id = id, .kind = KIND_HOTSPOT, .layer = 100, .click = click, .hover = hover, .tag = tag,
-                         .setTag = true, .at = at, .sizeMode = SIZE_GIVEN, .size = size};
 }
 
 constexpr ComponentSpec kCleaver{.id = G2::CLEAVER, .layer = 100, .pictures = {L"knife0c.png"},
@@ -252,27 +213,29 @@ constexpr ComponentSpec kBonusSpot{.id = G2::BONUS_SPOT, .layer = -1, .pictures 
                                    .sizeMode = SIZE_S, .hitMode = HIT_FIXED, .hit = {0.511f, 0.5398f, 0.6495f, 0.484f}};
 
 const ComponentRow kRows[] = {
-    Clouds(Centred(Picture(G2::CLOUDS, 0, L"clouds.png", {0.3936f, 0.37f}, false))),
-    Clouds(Picture(1011, 0, L"clouds.png", {-0.5396f, 0.4504f}, false)),
-    Clouds(Picture(1010, 0, L"clouds.png", {-0.4396f, 0.3204f}, false)),
+    Clouds(Centred(Unfiltered(Picture(G2::CLOUDS, 0, L"clouds.png", {0.3936f, 0.37f})))),
+    Clouds(Unfiltered(Picture(1011, 0, L"clouds.png", {-0.5396f, 0.4504f}))),
+    Clouds(Unfiltered(Picture(1010, 0, L"clouds.png", {-0.4396f, 0.3204f}))),
     {.base = Gull(G2::GULL_0, {-0.1684f, 0.2107f}, false)},
     {.base = Gull(G2::GULL_1, {0.2099f, 0.3185f}, true)},
     {.base = Gull(G2::GULL_2, {0.4301f, 0.2935f}, true)},
-    Background(0, L"data/chapter1/GAME2/back0.png", 0),
-    Background(1, L"data/chapter1/GAME2/back1.png", 1),
-    Background(2, L"data/chapter1/GAME2/back2.png", 2),
+    Background(0, L"data/chapter1/GAME2/back0.png", 0, 0),
+    Background(1, L"data/chapter1/GAME2/back1.png", 1, 0),
+    Background(2, L"data/chapter1/GAME2/back2.png", 2, 0),
     {.objects = kSceneObjects},
     {.base = kCleaver},
     {.objects = kCanOpener},
     {.base = Picture(G2::DOOR_CLOSED, 100, L"doorclosed.png", {-0.4503f, 0.5639f})},
     {.base = Hidden(Picture(G2::DOOR_OPENED, 100, L"dooropened.png", {-0.4946f, 0.5677f}))},
-    {.base = Hotspot(G2::DOOR_HOTSPOT, {-0.3676f, 0.623f}, {0.092f, 0.45f}, EV_GALLEY_DOOR_CLICK, EV_LOCATION_HOVER,
-                     TAG_ITEM_TARGET)},
+    {.base = Tagged(Hotspot(G2::DOOR_HOTSPOT, 100, {-0.3676f, 0.623f}, {0.092f, 0.45f}, EV_GALLEY_DOOR_CLICK,
+                            EV_LOCATION_HOVER),
+                    TAG_ITEM_TARGET)},
     {.base = {.id = G2::DOOR_SPARKLE_A, .kind = KIND_PARTICLES}, .emitter = &kDoorSparkleA},
     {.base = {.id = G2::DOOR_SPARKLE_B, .kind = KIND_PARTICLES}, .emitter = &kDoorSparkleB},
     {.base = {.id = G2::BARREL_SPARKLE, .kind = KIND_SHAPE}, .offset = {0.0f, -0.0075f}, .emitter = &kBarrelSparkleRow},
-    {.base = Hotspot(G2::BARREL_HOTSPOT, {0.006f, 0.008f}, {0.13f, 0.05f}, EV_CLOSEUP_OPEN, EV_LOCATION_HOVER,
-                     MENU_CHAPTER1_GAME2_CLOSEUP)},
+    {.base = Tagged(Hotspot(G2::BARREL_HOTSPOT, 100, {0.006f, 0.008f}, {0.13f, 0.05f}, EV_CLOSEUP_OPEN,
+                            EV_LOCATION_HOVER),
+                    MENU_CHAPTER1_GAME2_CLOSEUP)},
     Ray(1002, {0.4513f, 0.5321f}, 1.4f, 0.6f),
     Ray(1003, {0.4224f, 0.5071f}, 1.0f, 0.55f),
     Ray(1004, {0.3666f, 0.484f}, 1.3f, 0.5f),

@@ -21,11 +21,13 @@
 #include "game/play/cHiddenObject.h"
 #include "game/play/cInventoryObject.h"
 #include "game/play/sceneHelpers.h"
+#include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 
 using namespace menutables;
+using namespace scenerows;
 
 namespace {
 
@@ -88,21 +90,6 @@ constexpr ObjectRow Trap(int id, const wchar_t* picture, const wchar_t* found, P
 constexpr ObjectRow InChest(int id, const wchar_t* picture, const wchar_t* found, const wchar_t* name, Point at) {
     return ObjectRow{.id = id, .group = GROUP_CHEST, .layer = 1, .picture = picture, .found = found, .name = name,
                      .at = at, .highlight = true};
-}
-constexpr ObjectRow WithHit(ObjectRow row, Rect hit) {
-    row.hasHit = true;
-    row.hit = hit;
-    return row;
-}
-constexpr ObjectRow WithHint(ObjectRow row, Point point) {
-    row.hint = HintRow{.set = true, .point = point};
-    return row;
-}
-// A further piece of an object, found with it.
-constexpr ObjectRow Piece(ObjectRow row, int of) {
-    row.group = cHiddenObjectManager::GROUP_PART;
-    row.partOf = of;
-    return row;
 }
 
 constexpr ObjectRow kChestObjects[] = {
@@ -236,49 +223,10 @@ const CloseUpDesc kCloseUps[] = {
 
 // ---- the scene menu ----
 
-// A picture at its texture's size times (kx, ky).
-constexpr ComponentSpec Picture(int id, int layer, const wchar_t* picture, Point at, Point k = {1.0f, 1.0f}) {
-    return ComponentSpec{.id = id, .layer = layer, .pictures = {picture}, .filter = true, .at = at,
-                         .sizeMode = SIZE_S, .size = k};
-}
-constexpr ComponentSpec Hidden(ComponentSpec spec) {
-    spec.hidden = true;
-    return spec;
-}
-constexpr ComponentSpec Hit(ComponentSpec spec, Rect hit) {
-    spec.hitMode = HIT_FIXED;
-    spec.hit = hit;
-    return spec;
-}
-constexpr ComponentSpec Hotspot(int id, Point at, Point size, int click, int hover) {
-    return ComponentSpec{.id = id, .kind = KIND_HOTSPOT, .layer = 1000, .click = click, .hover = hover, .at = at,
-                         .sizeMode = SIZE_GIVEN, .size = size};
-}
 // Takes the held item: the lantern and the fuse.
-constexpr ComponentSpec ItemTarget(ComponentSpec spec) {
-    spec.tag = TAG_ITEM_TARGET;
-    spec.setTag = true;
-    spec.disabled = true;
-    return spec;
-}
-// An item the HUD takes into the inventory.
-constexpr ComponentSpec Item(ComponentSpec spec) {
-    spec.click = EV_PICK_UP_ITEM;
-    spec.hover = EV_HOTSPOT_HOVER;
-    return spec;
-}
-constexpr ComponentRow Background(int id, const wchar_t* picture, int tile) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}},
-                        .tile = TILE_THIRDS,
-                        .tileIndex = tile};
-}
-constexpr ComponentRow Emitter(int id, eKind kind, int layer, const EmitterRow* emitter, Point offset = {0.0f, 0.0f}) {
-    return ComponentRow{.base = {.id = id, .kind = kind, .layer = layer}, .offset = offset, .emitter = emitter};
-}
+constexpr ComponentSpec ItemTarget(ComponentSpec spec) { return Disabled(Tagged(spec, TAG_ITEM_TARGET)); }
 constexpr ComponentRow Glow(int id, const wchar_t* picture, Point at, float rotation) {
-    ComponentSpec spec = Picture(id, 1000, picture, at, {2.0f, 2.0f});
-    spec.rotation = rotation;
-    return ComponentRow{.base = spec, .states = kRenderGlow};
+    return ComponentRow{.base = Turned(Picture(id, 1000, picture, at, {2.0f, 2.0f}), rotation), .states = kRenderGlow};
 }
 
 constexpr Rect kChestHit{0.4369f, 0.0443f, 0.5177f, -0.0404f};
@@ -314,7 +262,7 @@ constexpr ComponentSpec Keys() {
     return spec;
 }
 constexpr ComponentSpec SceneHotspot() {
-    ComponentSpec spec = Hit(Hotspot(G3::SCENE_HOTSPOT, kDogAt, kDogSize, 0, EV_HOLD_SCENE_HOVER),
+    ComponentSpec spec = Hit(Hotspot(G3::SCENE_HOTSPOT, 1000, kDogAt, kDogSize, 0, EV_HOLD_SCENE_HOVER),
                              {-0.5225f, 0.5783f, 0.7669f, -0.5745f});
     return spec;
 }
@@ -345,17 +293,17 @@ const ComponentRow kRows[] = {
     Emitter(G3::CHEST_SPARKLE, KIND_SHAPE, 1000, &kChestSparkleRow, kChestSparkleOffset),
     Emitter(G3::OPEN_CHEST_SPARKLE, KIND_SHAPE, 1000, &kOpenChestSparkleRow, kChestSparkleOffset),
     {.base = SceneHotspot()},
-    {.base = Hotspot(G3::DOG_HOTSPOT, kDogAt, kDogSize, EV_HOLD_DOG_CLICK, EV_HOLD_DOG_HOVER)},
+    {.base = Hotspot(G3::DOG_HOTSPOT, 1000, kDogAt, kDogSize, EV_HOLD_DOG_CLICK, EV_HOLD_DOG_HOVER)},
     Emitter(G3::FUSE_SPARKLE, KIND_SHAPE, 1000, &kFuseSparkleRow),
     {.base = BonusSpot()},
     Emitter(G3::FLAME, KIND_SHAPE, 0, &kFlameRow, {0.41f, 0.255f}),
     {.base = Picture(G3::LANTERN, 1000, L"data/chapter1/GAME3/lantern_layer0.png", {0.281f, 0.5235f})},
-    {.base = ItemTarget(Hotspot(G3::LANTERN_HOTSPOT, {0.3445f, 0.4003f}, {0.1f, 0.155f}, EV_HOLD_LANTERN_CLICK,
+    {.base = ItemTarget(Hotspot(G3::LANTERN_HOTSPOT, 1000, {0.3445f, 0.4003f}, {0.1f, 0.155f}, EV_HOLD_LANTERN_CLICK,
                                 EV_ITEM_TARGET_HOVER))},
-    {.base = ItemTarget(Hit(Hotspot(G3::FUSE_HOTSPOT, {-0.4388f, -0.1848f}, {0.14f, 0.2f}, EV_HOLD_FUSE_CLICK,
+    {.base = ItemTarget(Hit(Hotspot(G3::FUSE_HOTSPOT, 1000, {-0.4388f, -0.1848f}, {0.14f, 0.2f}, EV_HOLD_FUSE_CLICK,
                                     EV_ITEM_TARGET_HOVER),
                             {-0.4088f, -0.1848f, -0.3f, -0.33f}))},
-    {.base = Hit(Hotspot(G3::DYNAMITE_HOTSPOT, {-0.4388f, -0.1848f}, {0.12f, 0.15f}, EV_HOLD_DYNAMITE_CLICK,
+    {.base = Hit(Hotspot(G3::DYNAMITE_HOTSPOT, 1000, {-0.4388f, -0.1848f}, {0.12f, 0.15f}, EV_HOLD_DYNAMITE_CLICK,
                          EV_LOCATION_HOVER),
                  {-0.4388f, -0.1848f, -0.3272f, -0.2733f})},
     Emitter(G3::SPARKS, KIND_PARTICLES, 0, &kSparksRow),

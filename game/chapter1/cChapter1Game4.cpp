@@ -18,12 +18,14 @@
 #include "game/play/cHiddenObject.h"
 #include "game/play/cInventoryObject.h"
 #include "game/play/sceneHelpers.h"
+#include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
 
 using namespace menutables;
+using namespace scenerows;
 
 namespace {
 
@@ -68,25 +70,6 @@ constexpr ObjectRow Object(int id, int group, int layer, const wchar_t* picture,
                            const wchar_t* name, Point at) {
     return ObjectRow{.id = id, .group = group, .layer = layer, .picture = picture, .found = found, .name = name,
                      .at = at};
-}
-constexpr ObjectRow WithHit(ObjectRow row, Rect hit) {
-    row.hasHit = true;
-    row.hit = hit;
-    return row;
-}
-constexpr ObjectRow WithHint(ObjectRow row, Point point) {
-    row.hint = HintRow{.set = true, .point = point};
-    return row;
-}
-constexpr ObjectRow Piece(ObjectRow row, int of) {
-    row.group = cHiddenObjectManager::GROUP_PART;
-    row.partOf = of;
-    return row;
-}
-// Behind the door and in the close-ups: the name stands out in the list.
-constexpr ObjectRow Highlighted(ObjectRow row) {
-    row.highlight = true;
-    return row;
 }
 
 constexpr int CABIN = G4::GROUP_CABIN;
@@ -262,49 +245,20 @@ const CloseUpDesc kCloseUps[] = {
 
 // ---- the cabin ----
 
-constexpr ComponentSpec Picture(int id, int layer, const wchar_t* picture, Point at, bool filter = true) {
-    return ComponentSpec{.id = id, .layer = layer, .pictures = {picture}, .filter = filter, .at = at,
-                         .sizeMode = SIZE_S};
-}
-constexpr ComponentSpec Hidden(ComponentSpec spec) {
-    spec.hidden = true;
-    return spec;
-}
-constexpr ComponentSpec Hit(ComponentSpec spec, Rect hit) {
-    spec.hitMode = HIT_FIXED;
-    spec.hit = hit;
-    return spec;
-}
 // An item lying in the cabin: a click picks it up.
-constexpr ComponentSpec Item(int id, const wchar_t* picture, Point at, Rect hit) {
-    ComponentSpec spec = Hit(Picture(id, 0, picture, at), hit);
-    spec.click = EV_PICK_UP_ITEM;
-    spec.hover = EV_HOTSPOT_HOVER;
-    return spec;
-}
-constexpr ComponentSpec Hotspot(int id, int layer, Point at, Point size, int click, int hover, int tag = -1) {
-    return ComponentSpec{.id = id, .kind = KIND_HOTSPOT, .layer = layer, .click = click, .hover = hover, .tag = tag,
-                         .setTag = tag != -1, .at = at, .sizeMode = SIZE_GIVEN, .size = size};
+constexpr ComponentSpec CabinItem(int id, const wchar_t* picture, Point at, Rect hit) {
+    return Item(Hit(Picture(id, 0, picture, at), hit));
 }
 // The hotspots over the chests and the sack take their place from their hit rectangles.
 constexpr ComponentSpec ChestHotspot(int id, int click, int hover, Rect hit, int tag = -1) {
-    return Hit(Hotspot(id, 100, {0.006f, 0.008f}, {0.13f, 0.12f}, click, hover, tag), hit);
-}
-constexpr ComponentRow Background(int id, const wchar_t* picture, int tile) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_THIRDS,
-                        .tileIndex = tile};
-}
-constexpr ComponentRow Emitter(int id, const EmitterRow* row) {
-    return ComponentRow{.base = {.id = id, .kind = KIND_SHAPE}, .emitter = row};
+    const ComponentSpec spec = HitHotspot(id, 100, click, hover, hit);
+    return tag == -1 ? spec : Tagged(spec, tag);
 }
 
-constexpr ComponentSpec kClosedDoor = [] {
-    ComponentSpec spec = Hit(Hotspot(G4::CLOSED_DOOR, 0, {0.0154f, 0.3021f}, {0.25f, 0.15f}, EV_CABINDOOR_DOOR_CLICK,
-                                     EV_LOCATION_HOVER),
-                             {0.0202f, 0.4032f, 0.2877f, -0.1087f});
-    spec.disabled = true;
-    return spec;
-}();
+constexpr ComponentSpec kClosedDoor =
+    Disabled(Hit(Hotspot(G4::CLOSED_DOOR, 0, {0.0154f, 0.3021f}, {0.25f, 0.15f}, EV_CABINDOOR_DOOR_CLICK,
+                         EV_LOCATION_HOVER),
+                 {0.0202f, 0.4032f, 0.2877f, -0.1087f}));
 
 const ComponentRow kRows[] = {
     Background(0, L"data/chapter1/GAME4/back0.png", 0),
@@ -312,25 +266,26 @@ const ComponentRow kRows[] = {
     Background(2, L"data/chapter1/GAME4/back2.png", 2),
     {.base = Picture(G4::BOLT, 0, L"door_mechanism1.png", {0.241f, 0.1174f})},
     {.base = Picture(G4::MECHANISM_PLATE, 0, L"door_mechanism0.png", {0.3464f, 0.1809f})},
-    {.base = Item(G4::HANDLE, L"door_mechanism2.png", {0.5466f, 0.4446f}, {0.5562f, 0.433f, 0.5908f, 0.4022f})},
-    {.base = Hotspot(G4::MECHANISM, 0, {0.3572f, 0.1586f}, {0.09f, 0.084f}, EV_CABINDOOR_MECHANISM_CLICK,
-                     EV_ITEM_TARGET_HOVER, TAG_ITEM_TARGET)},
-    {.base = Hidden(Picture(G4::HANDLE_FITTED, 0, L"door_mechanism2.png", {0.3753f, 0.1463f}, false))},
+    {.base = CabinItem(G4::HANDLE, L"door_mechanism2.png", {0.5466f, 0.4446f}, {0.5562f, 0.433f, 0.5908f, 0.4022f})},
+    {.base = Tagged(Hotspot(G4::MECHANISM, 0, {0.3572f, 0.1586f}, {0.09f, 0.084f}, EV_CABINDOOR_MECHANISM_CLICK,
+                            EV_ITEM_TARGET_HOVER),
+                    TAG_ITEM_TARGET)},
+    {.base = Hidden(Unfiltered(Picture(G4::HANDLE_FITTED, 0, L"door_mechanism2.png", {0.3753f, 0.1463f})))},
     {.base = Hit(Picture(G4::SPECTACLES, 0, L"strange_spectaclesc.png", {0.1212f, -0.4503f}),
                  {0.1867f, -0.4734f, 0.3233f, -0.5331f})},
     {.base = Hidden(Picture(G4::OPEN_DOOR, G4::LAYER_ROOM, L"opened_door.png", {-0.0905f, 0.5081f}))},
-    {.base = Picture(G4::PENDULUM, 0, L"coocoo.png", {0.4003f, 0.5369f}, false)},
+    {.base = Unfiltered(Picture(G4::PENDULUM, 0, L"coocoo.png", {0.4003f, 0.5369f}))},
     {.base = ChestHotspot(G4::SACK_HOTSPOT, EV_CLOSEUP_OPEN, EV_LOCATION_HOVER, {0.3907f, -0.2367f, 0.4811f, -0.2771f},
                           MENU_CHAPTER1_GAME4_CLOSEUP4)},
-    Emitter(G4::SACK_SPARKLE, &kSackSparkleRow),
-    {.base = Item(G4::KEY, L"key0c.png", {0.6437f, -0.3916f}, {0.6399f, -0.3955f, 0.7053f, -0.4917f})},
-    Emitter(G4::CHEST_SPARKLE, &kChestSparkleRow),
+    Emitter(G4::SACK_SPARKLE, KIND_SHAPE, 0, &kSackSparkleRow),
+    {.base = CabinItem(G4::KEY, L"key0c.png", {0.6437f, -0.3916f}, {0.6399f, -0.3955f, 0.7053f, -0.4917f})},
+    Emitter(G4::CHEST_SPARKLE, KIND_SHAPE, 0, &kChestSparkleRow),
     {.base = ChestHotspot(G4::CHEST_HOTSPOT, EV_CABINDOOR_CHEST_CLICK, EV_LOCATION_HOVER,
                           {-0.3291f, -0.229f, -0.2752f, -0.2964f})},
     {.base = Picture(G4::LOCK_CLOSED, 0, L"lock1c.png", {-0.4253f, -0.4619f})},
     {.base = Hidden(Picture(G4::LOCK_OPEN, 0, L"lock1u.png", {-0.4253f, -0.4619f}))},
-    Emitter(G4::LOCKED_CHEST_SPARKLE, &kLockedChestSparkleRow),
-    Emitter(G4::MECHANISM_SPARKLE, &kMechanismSparkleRow),
+    Emitter(G4::LOCKED_CHEST_SPARKLE, KIND_SHAPE, 0, &kLockedChestSparkleRow),
+    Emitter(G4::MECHANISM_SPARKLE, KIND_SHAPE, 0, &kMechanismSparkleRow),
     {.base = Hit(Hotspot(G4::MECHANISM_LOOK, 1000, {-0.231f, -0.094f}, {0.1f, 0.133f}, EV_CABINDOOR_MECHANISM_LOOK,
                          EV_LOCATION_HOVER),
                  {0.3787f, 0.1409f, 0.4258f, 0.095f})},
@@ -340,7 +295,7 @@ const ComponentRow kRows[] = {
                           {-0.4176f, -0.4638f, -0.3791f, -0.5119f})},
     {.base = ChestHotspot(G4::THIRD_CHEST_HOTSPOT, EV_CLOSEUP_OPEN, EV_LOCATION_HOVER,
                           {-0.0165f, -0.2048f, 0.024f, -0.25f}, MENU_CHAPTER1_GAME4_CLOSEUP3)},
-    Emitter(G4::THIRD_CHEST_SPARKLE, &kThirdChestSparkleRow),
+    Emitter(G4::THIRD_CHEST_SPARKLE, KIND_SHAPE, 0, &kThirdChestSparkleRow),
     {.base = kClosedDoor},
     {.objects = kCabinObjects},
     {.base = Picture(212, G4::LAYER_ROOM, L"sock.png", {0.1828f, 0.1193f})},

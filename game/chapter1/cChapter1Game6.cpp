@@ -351,6 +351,8 @@ void cChapter1Game6::UpdateScene() {
 }
 
 void cChapter1Game6::UnloadScene() {
+    // A scene switch while a piece is carried: the cursor must not stay dimmed in the next scene.
+    if (m_heldPiece >= 0) g_eventQueue.PostEvent(EV_CURSOR_FADE_IN, nullptr, -1);
     m_heldPiece = -1;
     m_hoveredPiece = -1;
     m_finishing = false;

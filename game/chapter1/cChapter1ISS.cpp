@@ -3,8 +3,10 @@
 #include "game/chapter1/Chapter1Ids.h"
 #include "game/hud/HudIds.h"
 #include "game/play/sceneHelpers.h"
+#include "game/play/sceneRows.h"
 
 using namespace menutables;
+using namespace scenerows;
 
 namespace {
 
@@ -46,54 +48,31 @@ const EmitterRow kFrameBottom = FrameStrip({0.2f, 0.015f}, {0.1251f, 0.0539f});
 
 // ---- the menu ----
 
-// A picture at its top-left corner, its texture's size times k.
-constexpr ComponentSpec Picture(int id, const wchar_t* picture, Point at, float k = 1.0f, bool filter = false) {
-    return ComponentSpec{.id = id, .pictures = {picture}, .filter = filter, .at = at, .sizeMode = SIZE_S,
-                         .size = {k, k}};
-}
-// The same picture mirrored left to right once.
-constexpr ComponentSpec Mirrored(ComponentSpec spec) {
-    spec.flipHorizontal = true;
-    return spec;
-}
-// An exit: hovered or held it names its scene (the tag) in the HUD; a click asks the chapter to switch.
-constexpr ComponentSpec Exit(int id, int click, int tag, Rect hit) {
-    return ComponentSpec{.id = id, .kind = KIND_HOTSPOT, .click = click, .hover = EV_EXIT_HOVER,
-                         .hold = EV_EXIT_HOVER, .tag = tag, .setTag = true, .at = {0.006f, 0.008f},
-                         .sizeMode = SIZE_GIVEN, .size = {0.13f, 0.12f}, .hitMode = HIT_FIXED, .hit = hit};
-}
-constexpr ComponentRow Background(int id, const wchar_t* picture, int tile) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_THIRDS,
-                        .tileIndex = tile};
-}
-constexpr ComponentRow Sparkle(int id, eKind kind, const EmitterRow* emitter) {
-    return ComponentRow{.base = {.id = id, .kind = kind}, .emitter = emitter};
-}
-
 // Creation order is draw order: the sky and its clouds lie behind the cabin's three tiles.
 const ComponentRow kRows[] = {
-    {.base = Picture(0, L"sky.png", {-0.5158f, 0.3522f}, 1.289f)},
-    {.base = Picture(ISS::CLOUDS, L"clouds.png", {-0.4677f, 0.3972f}, 1.23f), .states = kRenderScroll},
+    {.base = Unfiltered(Picture(0, 0, L"sky.png", {-0.5158f, 0.3522f}, {1.289f, 1.289f}))},
+    {.base = Unfiltered(Picture(ISS::CLOUDS, 0, L"clouds.png", {-0.4677f, 0.3972f}, {1.23f, 1.23f})),
+     .states = kRenderScroll},
     Background(10, L"back0.png", 0),
     Background(11, L"back1.png", 1),
     Background(12, L"back2.png", 2),
-    {.base = Picture(ISS::CURTAIN_LEFT, L"curtain0.png", {-0.498f, 0.498f})},
-    {.base = Picture(14, L"overlay0.png", {-0.501f, 0.566f}, 1.0f, true)},
-    {.base = Picture(15, L"overlay1.png", {-0.502f, 0.0501f}, 1.0f, true)},
-    {.base = Picture(ISS::CURTAIN_RIGHT, L"curtain1.png", {0.6524f, 0.483f})},
-    {.base = Mirrored(Picture(17, L"overlay0.png", {0.6813f, 0.5562f}, 1.0f, true))},
-    {.base = Picture(18, L"overlay2.png", {0.65f, 0.042f}, 1.0f, true)},
+    {.base = Unfiltered(Picture(ISS::CURTAIN_LEFT, 0, L"curtain0.png", {-0.498f, 0.498f}))},
+    {.base = Picture(14, 0, L"overlay0.png", {-0.501f, 0.566f})},
+    {.base = Picture(15, 0, L"overlay1.png", {-0.502f, 0.0501f})},
+    {.base = Unfiltered(Picture(ISS::CURTAIN_RIGHT, 0, L"curtain1.png", {0.6524f, 0.483f}))},
+    {.base = Mirrored(Picture(17, 0, L"overlay0.png", {0.6813f, 0.5562f}))},
+    {.base = Picture(18, 0, L"overlay2.png", {0.65f, 0.042f})},
     {.base = Exit(ISS::WORD_LOCK_EXIT, EV_CHAPTER1_GO_GAME5, CHAPTER1_GAME5_INDEX,
                   {0.0096f, 0.2136f, 0.2232f, 0.0654f})},
-    {.base = Picture(ISS::WORD_LOCK_DONE_PICTURE, L"capsecret1.png", {0.0635f, 0.1674f}, 1.0f, true)},
-    {.base = Picture(ISS::JIGSAW_OPEN_PICTURE, L"crew0.png", {0.0077f, -0.0808f}, 1.0f, true)},
-    Sparkle(ISS::JIGSAW_SPARKLE, KIND_SHAPE, &kJigsawSparkleRow),
+    {.base = Picture(ISS::WORD_LOCK_DONE_PICTURE, 0, L"capsecret1.png", {0.0635f, 0.1674f})},
+    {.base = Picture(ISS::JIGSAW_OPEN_PICTURE, 0, L"crew0.png", {0.0077f, -0.0808f})},
+    Emitter(ISS::JIGSAW_SPARKLE, KIND_SHAPE, 0, &kJigsawSparkleRow),
     {.base = Exit(ISS::JIGSAW_EXIT, EV_CHAPTER1_GO_GAME6, CHAPTER1_GAME6_INDEX,
                   {0.0058f, -0.1116f, 0.2136f, -0.1828f})},
-    Sparkle(22, KIND_PARTICLES, &kFrameTop),
-    Sparkle(222, KIND_PARTICLES, &kFrameLeft),
-    Sparkle(2222, KIND_PARTICLES, &kFrameRight),
-    Sparkle(22222, KIND_PARTICLES, &kFrameBottom),
+    Emitter(22, KIND_PARTICLES, 0, &kFrameTop),
+    Emitter(222, KIND_PARTICLES, 0, &kFrameLeft),
+    Emitter(2222, KIND_PARTICLES, 0, &kFrameRight),
+    Emitter(22222, KIND_PARTICLES, 0, &kFrameBottom),
 };
 
 // A way stays open until its puzzle is completed.

@@ -423,6 +423,9 @@ void cHiddenObjectScene::RunCompletion(size_t from) {
 }
 
 void cHiddenObjectScene::MapClosed() {
+    // A map piece found before the end stopped the cursor: with the game still open it follows the
+    // pointer again.
+    if (m_desc.auxCursor && !IsCompleted()) m_auxCursor.Reset();
     // Only a completion held at the gate goes on, once: a map opened and closed during play, or a
     // doubled closing, finds nothing held.
     if (!m_completionHeld) return;

@@ -26,6 +26,7 @@
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
+#include "chapter1/Chapter1SceneTest.h"
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
@@ -43,8 +44,10 @@ const wchar_t kCannonDialog[] = L"The cannon needs something";
 constexpr int kPhaseOne[] = {100, 101, 102, 103, 104, 105, 106, 107};
 constexpr int kAllTutorialPages = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
 
-class Chapter1Game1Test : public cSceneHarness {
+class Chapter1Game1Test : public cChapter1ObjectSceneTest {
 protected:
+    Chapter1Game1Test() : cChapter1ObjectSceneTest(MENU_CHAPTER1_GAME1, CHAPTER1_GAME1_INDEX, EV_OBJECT_CLICKED) {}
+
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cSceneHarness::SetUp());
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch0game0task0", kPhaseOneText},
@@ -74,39 +77,14 @@ protected:
 
     ::testing::AssertionResult EnterDeck() { return Enter(deck, CART_CHAPTER1_GAME1, kEnterHub); }
 
-    cGameProgress& Rec() { return Record(CHAPTER1_INDEX, CHAPTER1_GAME1_INDEX); }
-    cHiddenObjectManager& Manager() { return deck.GetManager(); }
-    iGUIComponent* Part(int id) const { return Component(MENU_CHAPTER1_GAME1, id); }
-    bool Shown(int id) const { return Part(id) && Part(id)->IsVisible(); }
-    bool Enabled(int id) const { return Part(id) && Part(id)->IsEnabled(); }
-    bool Running(int id) const {
-        const auto* emitter = dynamic_cast<const iParticleEmitter*>(Part(id));
-        return emitter && emitter->IsActive();
-    }
+    cHiddenObjectManager& Manager() override { return deck.GetManager(); }
     // The item hangs at the cursor as the HUD's inventory bar leaves it.
     void Hold(cInventoryObject* item) {
         profile->heldItem = item;
         g_itemAtCursor = item;
     }
 
-    std::vector<int> IdsToFind() {
-        std::vector<int> ids;
-        for (cHiddenObject* o : Manager().GetToFindList()) ids.push_back(o->GetParentId());
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return ids;
-    }
-    static bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-    // The object's own click, then its flight to the panel.
-    ::testing::AssertionResult FindObject(cHiddenObject* object) {
-        const int done = Count(EV_OBJECT_FOUND_DONE);
-        g_eventQueue.PostEvent(EV_OBJECT_CLICKED, object->GetComponent(), -1);
-        for (int i = 0; i < 400 && Count(EV_OBJECT_FOUND_DONE) == done; ++i) Frame();
-        if (Count(EV_OBJECT_FOUND_DONE) == done) return ::testing::AssertionFailure() << "no arrival";
-        Frames(3);
-        return ::testing::AssertionSuccess();
-    }
     // The eight counted pieces, up to the turn to the list.
     ::testing::AssertionResult FindPhaseOne() {
         for (int guard = 0; guard < 8 && (Rec().sprogress & G1::BIT_PHASE_TWO) == 0; ++guard) {
@@ -165,7 +143,7 @@ TEST_F(Chapter1Game1Test, AFirstVisitAnnouncesTheDeckAndCountsTheEightPieces) {
                    {EV_LEVEL_SHOWN, ANY, -1},
                    {EV_TASK_TEXT},
                    {EV_TASK_COUNTER}});
-    EXPECT_EQ(IdsToFind(), std::vector<int>(std::begin(kPhaseOne), std::end(kPhaseOne)));
+    EXPECT_EQ(IdsToFind(), Sorted(kPhaseOne));
     const std::vector<RecordedTaskRequest> texts = TaskRequests(EV_TASK_TEXT);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(std::wstring(texts[0].request.text), kPhaseOneText);

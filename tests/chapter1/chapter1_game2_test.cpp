@@ -25,6 +25,7 @@
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cPlayerProfile.h"
+#include "chapter1/Chapter1SceneTest.h"
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
@@ -44,8 +45,10 @@ constexpr int kCat = 15;
 constexpr int kPlates[] = {664, 6, 7, 77, 777, 7777, 77777, 66666};
 constexpr int kBehindDoor[] = {25, 29, 31, 33, 35};
 
-class Chapter1Game2Test : public cSceneHarness {
+class Chapter1Game2Test : public cChapter1ObjectSceneTest {
 protected:
+    Chapter1Game2Test() : cChapter1ObjectSceneTest(MENU_CHAPTER1_GAME2, CHAPTER1_GAME2_INDEX, EV_GALLEY_OBJECT_CLICK) {}
+
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cSceneHarness::SetUp());
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch0game1task0", kTaskText}},
@@ -64,43 +67,10 @@ protected:
 
     ::testing::AssertionResult EnterGalley() { return Enter(galley, CART_CHAPTER1_GAME2); }
 
-    cGameProgress& Rec() { return Record(CHAPTER1_INDEX, CHAPTER1_GAME2_INDEX); }
-    cHiddenObjectManager& Manager() { return galley.GetManager(); }
-    iGUIComponent* Part(int id) const { return Component(MENU_CHAPTER1_GAME2, id); }
+    cHiddenObjectManager& Manager() override { return galley.GetManager(); }
     cGUIMenu* Menu(int id) const { return gui->GetMenu(id); }
-    bool Running(int id) const {
-        const auto* emitter = dynamic_cast<const iParticleEmitter*>(Part(id));
-        return emitter && emitter->IsActive();
-    }
-    bool Shown(int id) const { return Part(id) && Part(id)->IsVisible(); }
-    bool Enabled(int id) const { return Part(id) && Part(id)->IsEnabled(); }
 
-    std::vector<int> IdsToFind() {
-        std::vector<int> ids;
-        for (cHiddenObject* o : Manager().GetToFindList()) ids.push_back(o->GetParentId());
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return ids;
-    }
-    static bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-    // The object's own click (as its component posts it), then its flight to the panel.
-    ::testing::AssertionResult FindObject(cHiddenObject* object) {
-        const int done = Count(EV_OBJECT_FOUND_DONE);
-        g_eventQueue.PostEvent(EV_GALLEY_OBJECT_CLICK, object->GetComponent(), -1);
-        for (int i = 0; i < 400 && Count(EV_OBJECT_FOUND_DONE) == done; ++i) Frame();
-        if (Count(EV_OBJECT_FOUND_DONE) == done) return ::testing::AssertionFailure() << "no arrival";
-        Frames(3);
-        return ::testing::AssertionSuccess();
-    }
-    ::testing::AssertionResult FindMany(int n) {
-        for (int i = 0; i < n && Manager().CountToFind() > 0; ++i) {
-            ::testing::AssertionResult r = FindObject(Manager().GetToFind(0));
-            if (!r) return r;
-        }
-        return ::testing::AssertionSuccess();
-    }
-    ::testing::AssertionResult FindAll() { return FindMany(64); }
 
     void Hold(cInventoryObject* item) { profile->heldItem = item; }
 
@@ -124,9 +94,7 @@ TEST_F(Chapter1Game2Test, AFirstVisitAnnouncesTheGalleyAndDrawsTheEightPlates) {
                    {EV_TASK_TEXT},
                    {EV_TASK_COUNTER}});
 
-    std::vector<int> plates(std::begin(kPlates), std::end(kPlates));
-    std::sort(plates.begin(), plates.end());
-    EXPECT_EQ(IdsToFind(), plates);
+    EXPECT_EQ(IdsToFind(), Sorted(kPlates));
     EXPECT_EQ(Rec().sprogress, G2::ROUND_PLATES);
 
     const std::vector<RecordedTaskRequest> texts = TaskRequests(EV_TASK_TEXT);

@@ -29,6 +29,7 @@
 #include "game/profiles/cChapterProgress.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
+#include "chapter1/Chapter1SceneTest.h"
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
@@ -48,8 +49,10 @@ constexpr int kChestObjects[] = {665, 666, 667, 668};
 constexpr int kScythe = 15;
 constexpr int kAxe = 16;
 
-class Chapter1Game3Test : public cSceneHarness {
+class Chapter1Game3Test : public cChapter1ObjectSceneTest {
 protected:
+    Chapter1Game3Test() : cChapter1ObjectSceneTest(MENU_CHAPTER1_GAME3, CHAPTER1_GAME3_INDEX, EV_HOLD_OBJECT_CLICK) {}
+
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cSceneHarness::SetUp());
         hold = std::make_unique<G3>();
@@ -74,45 +77,13 @@ protected:
 
     ::testing::AssertionResult EnterHold() { return Enter(*hold, CART_CHAPTER1_GAME3); }
 
-    cGameProgress& Rec() { return Record(CHAPTER1_INDEX, CHAPTER1_GAME3_INDEX); }
-    cHiddenObjectManager& Manager() { return hold->GetManager(); }
-    iGUIComponent* Part(int id) const { return Component(MENU_CHAPTER1_GAME3, id); }
-    bool Running(int id) const {
-        const auto* emitter = dynamic_cast<const iParticleEmitter*>(Part(id));
-        return emitter && emitter->IsActive();
-    }
-    bool Shown(int id) const { return Part(id) && Part(id)->IsVisible(); }
-    bool Enabled(int id) const { return Part(id) && Part(id)->IsEnabled(); }
+    cHiddenObjectManager& Manager() override { return hold->GetManager(); }
     bool ZoomOff() const { return gui->GetSpriteRenderEngine()->IsZoomOff(); }
 
-    std::vector<int> IdsToFind() {
-        std::vector<int> ids;
-        for (cHiddenObject* o : Manager().GetToFindList()) ids.push_back(o->GetParentId());
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return ids;
-    }
-    static bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
     static int CountIn(const std::vector<int>& ids, const int* from, const int* to) {
         return static_cast<int>(std::count_if(from, to, [&](int id) { return Has(ids, id); }));
     }
 
-    // The object's own click (as its component posts it), then its flight to the panel.
-    ::testing::AssertionResult FindObject(cHiddenObject* object) {
-        const int done = Count(EV_OBJECT_FOUND_DONE);
-        g_eventQueue.PostEvent(EV_HOLD_OBJECT_CLICK, object->GetComponent(), -1);
-        for (int i = 0; i < 400 && Count(EV_OBJECT_FOUND_DONE) == done; ++i) Frame();
-        if (Count(EV_OBJECT_FOUND_DONE) == done) return ::testing::AssertionFailure() << "no arrival";
-        Frames(3);
-        return ::testing::AssertionSuccess();
-    }
-    ::testing::AssertionResult FindMany(int n) {
-        for (int i = 0; i < n && Manager().CountToFind() > 0; ++i) {
-            ::testing::AssertionResult r = FindObject(Manager().GetToFind(0));
-            if (!r) return r;
-        }
-        return ::testing::AssertionSuccess();
-    }
 
     void Holding(cInventoryObject* item) { profile->heldItem = item; }
 
@@ -157,9 +128,7 @@ TEST_F(Chapter1Game3Test, AFirstVisitAnnouncesTheHoldAndCountsTheSevenMouseTraps
                    {EV_TASK_TEXT},
                    {EV_TASK_COUNTER}});
 
-    std::vector<int> traps(std::begin(kTraps), std::end(kTraps));
-    std::sort(traps.begin(), traps.end());
-    EXPECT_EQ(IdsToFind(), traps);
+    EXPECT_EQ(IdsToFind(), Sorted(kTraps));
     EXPECT_EQ(Rec().sprogress, 0);
 
     const std::vector<RecordedTaskRequest> texts = TaskRequests(EV_TASK_TEXT);

@@ -27,6 +27,7 @@
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cPlayerProfile.h"
+#include "chapter1/Chapter1SceneTest.h"
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
@@ -42,8 +43,10 @@ const wchar_t kMechanismDialog[] = L"The door has no handle";
 constexpr int kRoomObjects[] = {207, 208, 209, 210, 211};
 constexpr int kEveryBit = G4::BIT_DOOR_OPEN | G4::BIT_LOCK_OPEN;
 
-class Chapter1Game4Test : public cSceneHarness {
+class Chapter1Game4Test : public cChapter1ObjectSceneTest {
 protected:
+    Chapter1Game4Test() : cChapter1ObjectSceneTest(MENU_CHAPTER1_GAME4, CHAPTER1_GAME4_INDEX, EV_CABINDOOR_OBJECT_CLICK) {}
+
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cSceneHarness::SetUp());
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.dialogs = {{L"stage03dialog1", kChestDialog},
@@ -66,15 +69,7 @@ protected:
 
     ::testing::AssertionResult EnterDoor() { return Enter(door, CART_CHAPTER1_GAME4); }
 
-    cGameProgress& Rec() { return Record(CHAPTER1_INDEX, CHAPTER1_GAME4_INDEX); }
-    cHiddenObjectManager& Manager() { return door.GetManager(); }
-    iGUIComponent* Part(int id) const { return Component(MENU_CHAPTER1_GAME4, id); }
-    bool Running(int id) const {
-        const auto* emitter = dynamic_cast<const iParticleEmitter*>(Part(id));
-        return emitter && emitter->IsActive();
-    }
-    bool Shown(int id) const { return Part(id) && Part(id)->IsVisible(); }
-    bool Enabled(int id) const { return Part(id) && Part(id)->IsEnabled(); }
+    cHiddenObjectManager& Manager() override { return door.GetManager(); }
 
     // The selection's entries by where they lie.
     std::map<int, int> ListedByGroup() {
@@ -90,22 +85,6 @@ protected:
         else cGUIManager::ClearInputTagFilter();
     }
 
-    // The object's own click (as its component posts it), then its flight to the panel.
-    ::testing::AssertionResult FindObject(cHiddenObject* object) {
-        const int done = Count(EV_OBJECT_FOUND_DONE);
-        g_eventQueue.PostEvent(EV_CABINDOOR_OBJECT_CLICK, object->GetComponent(), -1);
-        for (int i = 0; i < 400 && Count(EV_OBJECT_FOUND_DONE) == done; ++i) Frame();
-        if (Count(EV_OBJECT_FOUND_DONE) == done) return ::testing::AssertionFailure() << "no arrival";
-        Frames(3);
-        return ::testing::AssertionSuccess();
-    }
-    ::testing::AssertionResult FindMany(int n) {
-        for (int i = 0; i < n && Manager().CountToFind() > 0; ++i) {
-            ::testing::AssertionResult r = FindObject(Manager().GetToFind(0));
-            if (!r) return r;
-        }
-        return ::testing::AssertionSuccess();
-    }
     // The first object to find that lies in the group.
     cHiddenObject* ToFindOf(int group) {
         for (cHiddenObject* o : Manager().GetToFindList())

@@ -25,6 +25,7 @@
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
+#include "chapter1/Chapter1SceneTest.h"
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
@@ -36,8 +37,6 @@ using namespace twtest;
 using Lock = cChapter1Game5;
 
 constexpr int MENU = MENU_CHAPTER1_GAME5;
-constexpr int C = CHAPTER1_INDEX;
-constexpr int G = CHAPTER1_GAME5_INDEX;
 constexpr float RIGHT_SINK = 0.03f;
 constexpr float WRONG_SINK = 0.003f;
 
@@ -62,8 +61,10 @@ const Solution kSolutions[Lock::WORD_COUNT] = {
     {{21, 0}, {27, 1}, {17, 2}, {33, 3}, {13, 4}, {10, 6}, {14, 7}},  // fandango
 };
 
-class Chapter1Game5Test : public cSceneHarness {
+class Chapter1Game5Test : public cChapter1SceneTest {
 protected:
+    Chapter1Game5Test() : cChapter1SceneTest(MENU_CHAPTER1_GAME5, CHAPTER1_GAME5_INDEX) {}
+
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cSceneHarness::SetUp());
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch0game4task0", L"Open the lock"}},
@@ -93,23 +94,11 @@ protected:
         return Enter(*scene, CART_CHAPTER1_GAME5);
     }
     ::testing::AssertionResult EnterWord(int word, int extraBits = 0) {
-        Record(C, G).sprogress = (1 << word) | extraBits;
+        Rec().sprogress = (1 << word) | extraBits;
         return EnterLock();
     }
 
-    iGUIComponent* Component(int id) const {
-        cGUIMenu* menu = gui->GetMenu(MENU);
-        return menu ? menu->GetComponent(id) : nullptr;
-    }
-    bool Enabled(int id) const {
-        const iGUIComponent* c = Component(id);
-        return c && c->IsEnabled();
-    }
-    bool Visible(int id) const {
-        const iGUIComponent* c = Component(id);
-        return c && c->IsVisible();
-    }
-    float PieceY(int slot) const { return Component(120 + slot)->GetPosition().y; }
+    float PieceY(int slot) const { return Part(120 + slot)->GetPosition().y; }
 
     // Frames until the condition holds; false after maxFrames.
     template <class F>
@@ -155,24 +144,24 @@ TEST_F(Chapter1Game5Test, TheWordComesFromTheRecordsHighestWordBitAndTheOthersAr
     };
     for (const WordCase& c : cases) {
         SCOPED_TRACE(c.sprogressIn);
-        Record(C, G) = cGameProgress();
-        Record(C, G).sprogress = c.sprogressIn;
+        Rec() = cGameProgress();
+        Rec().sprogress = c.sprogressIn;
         ASSERT_TRUE(EnterLock());
         EXPECT_EQ(scene->GetWordIndex(), c.word);
-        EXPECT_EQ(Record(C, G).sprogress, c.sprogressOut);
+        EXPECT_EQ(Rec().sprogress, c.sprogressOut);
     }
 }
 
 TEST_F(Chapter1Game5Test, AFirstVisitDrawsOneWordAndEveryLaterVisitKeepsIt) {
     for (unsigned s : {1u, 2u, 3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(s);
-        Record(C, G) = cGameProgress();
+        Rec() = cGameProgress();
         srand(s);
         ASSERT_TRUE(EnterLock());
         const int word = scene->GetWordIndex();
         ASSERT_GE(word, 0);
         ASSERT_LT(word, Lock::WORD_COUNT);
-        EXPECT_EQ(Record(C, G).sprogress, 1 << word);
+        EXPECT_EQ(Rec().sprogress, 1 << word);
         srand(s + 100);
         ASSERT_TRUE(EnterLock());
         EXPECT_EQ(scene->GetWordIndex(), word);
@@ -185,13 +174,13 @@ TEST_F(Chapter1Game5Test, TheGivenLetterHasItsPieceMovedItsTipAndNoMarkAndItsTil
         const Lock::CodeWord& w = Lock::kWords[static_cast<size_t>(word)];
         ASSERT_TRUE(EnterWord(word));
         EXPECT_EQ(scene->GetSlot(w.given).occupancy, Lock::SLOT_GIVEN);
-        const D3DXVECTOR2 at = Component(120 + w.given)->GetPosition();
+        const D3DXVECTOR2 at = Part(120 + w.given)->GetPosition();
         EXPECT_FLOAT_EQ(at.x, w.pieceX);
         EXPECT_FLOAT_EQ(at.y, w.pieceY);
-        const iGUIComponent* hotspot = Component(110 + w.given);
+        const iGUIComponent* hotspot = Part(110 + w.given);
         EXPECT_EQ(hotspot->GetEventId(iGUIComponent::EVENT_HOVER), EV_LOCATION_HOVER);
         EXPECT_EQ(hotspot->GetEventId(iGUIComponent::EVENT_HOLD), EV_WORDLOCK_GIVEN_HELD);
-        EXPECT_FALSE(Visible(w.removedTile));
+        EXPECT_FALSE(Shown(w.removedTile));
         EXPECT_FALSE(Enabled(w.removedTile));
 
         // Lifting a tile marks the free slots only.
@@ -199,7 +188,7 @@ TEST_F(Chapter1Game5Test, TheGivenLetterHasItsPieceMovedItsTipAndNoMarkAndItsTil
         ASSERT_TRUE(Click(MENU, tile));
         Frames(3);
         for (int n = 0; n < Lock::SLOT_COUNT; ++n) {
-            const auto* mark = dynamic_cast<iParticleEmitter*>(Component(100 + n));
+            const auto* mark = dynamic_cast<iParticleEmitter*>(Part(100 + n));
             ASSERT_NE(mark, nullptr);
             EXPECT_EQ(mark->IsActive(), n != w.given) << "slot " << n;
         }
@@ -240,9 +229,9 @@ TEST_F(Chapter1Game5Test, PlacedTilesComeBackFromTheRecordAndHostileEntriesAreDr
     };
     for (const RestoreCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Record(C, G) = cGameProgress();
-        Record(C, G).activeItems = c.tiles;
-        Record(C, G).activeDuplicateItems = c.slots;
+        Rec() = cGameProgress();
+        Rec().activeItems = c.tiles;
+        Rec().activeDuplicateItems = c.slots;
         const int errorsBefore = CountErrorReportsAt(LogLines(), "cChapter1Game5", 1210);
         ASSERT_TRUE(EnterWord(0));
         EXPECT_EQ(CountErrorReportsAt(LogLines(), "cChapter1Game5", 1210) - errorsBefore, c.dropped);
@@ -258,7 +247,7 @@ TEST_F(Chapter1Game5Test, PlacedTilesComeBackFromTheRecordAndHostileEntriesAreDr
             EXPECT_TRUE(Enabled(tile));  // a click takes it out again
             // Bottom centre on the slot, then sunk by its letter's depth.
             const float sink = scene->SlotOffersWordLetter(slot) ? RIGHT_SINK : WRONG_SINK;
-            iGUIComponent* t = Component(tile);
+            iGUIComponent* t = Part(tile);
             EXPECT_NEAR(t->GetCenter().y, scene->PlacementPoint(slot, t->GetSize().y).y - sink, 1e-4);
             tiles.push_back(tile);
             slots.push_back(slot);
@@ -267,8 +256,8 @@ TEST_F(Chapter1Game5Test, PlacedTilesComeBackFromTheRecordAndHostileEntriesAreDr
         for (int id = Lock::FIRST_TILE; id < 40; ++id) standing += scene->GetTile(id).slot >= 0;
         EXPECT_EQ(standing, static_cast<int>(c.restored.size()));
         // The record now holds what stands, so taking a tile out finds it.
-        EXPECT_EQ(Record(C, G).activeItems, tiles);
-        EXPECT_EQ(Record(C, G).activeDuplicateItems, slots);
+        EXPECT_EQ(Rec().activeItems, tiles);
+        EXPECT_EQ(Rec().activeDuplicateItems, slots);
     }
 }
 
@@ -285,8 +274,8 @@ TEST_F(Chapter1Game5Test, AStaleRestoreOrHostilePostsFindNothing) {
         g_eventQueue.PostEvent(id, &foreign, 2);
     Frames(5);
     for (int id = Lock::FIRST_TILE; id < 40; ++id) EXPECT_EQ(scene->GetTile(id).slot, -1) << id;
-    EXPECT_TRUE(Record(C, G).activeItems.empty());
-    EXPECT_FALSE(Record(C, G).completed);
+    EXPECT_TRUE(Rec().activeItems.empty());
+    EXPECT_FALSE(Rec().completed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -306,7 +295,7 @@ TEST_F(Chapter1Game5Test, TheRightLettersInAnyOrderOpenTheLockAndTheCompassCompl
     };
     for (const SolveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Record(C, G) = cGameProgress();
+        Rec() = cGameProgress();
         if (c.upperCase) {
             auto names = kNames;
             std::vector<std::wstring> upper;
@@ -332,11 +321,11 @@ TEST_F(Chapter1Game5Test, TheRightLettersInAnyOrderOpenTheLockAndTheCompassCompl
             ASSERT_TRUE(Place(tile, slot));
             if (i + 1 < moves.size()) {
                 EXPECT_NEAR(PieceY(slot), before - (c.upperCase ? WRONG_SINK : RIGHT_SINK), 1e-3);
-                EXPECT_EQ(Record(C, G).sprogress & Lock::SOLVED_BIT, 0);
+                EXPECT_EQ(Rec().sprogress & Lock::SOLVED_BIT, 0);
             }
         }
-        EXPECT_EQ(Record(C, G).activeItems.size(), moves.size());
-        EXPECT_EQ(Record(C, G).sprogress & Lock::SOLVED_BIT, Lock::SOLVED_BIT);
+        EXPECT_EQ(Rec().activeItems.size(), moves.size());
+        EXPECT_EQ(Rec().sprogress & Lock::SOLVED_BIT, Lock::SOLVED_BIT);
 
         // The letters rise one after another with their sound (right letters only), then the door.
         ASSERT_TRUE(WaitForEvent(EV_WORDLOCK_DOOR, 400, 0));
@@ -344,28 +333,28 @@ TEST_F(Chapter1Game5Test, TheRightLettersInAnyOrderOpenTheLockAndTheCompassCompl
         EXPECT_EQ(spy->Count(cSoundEngine::CALL_PLAY_SFX, SOUND_WORDLOCK_DOOR), 1);
         EXPECT_EQ(spy->Count(cSoundEngine::CALL_PLAY_SFX, SOUND_WORDLOCK_PUT),
                   c.upperCase ? 0 : 2 * static_cast<int>(moves.size()));
-        EXPECT_TRUE(Visible(200));
-        EXPECT_TRUE(Visible(201));
-        EXPECT_FLOAT_EQ(Component(201)->GetAlpha(), 1.0f);
+        EXPECT_TRUE(Shown(200));
+        EXPECT_TRUE(Shown(201));
+        EXPECT_FLOAT_EQ(Part(201)->GetAlpha(), 1.0f);
         for (const auto& [tile, slot] : moves) {
             EXPECT_FALSE(Enabled(tile));
             EXPECT_FALSE(Enabled(110 + slot));
         }
-        EXPECT_FALSE(Record(C, G).completed);
+        EXPECT_FALSE(Rec().completed);
 
         // The compass flies to the HUD like a found object; its arrival completes the level.
         ClearRecordedEvents();
         ASSERT_TRUE(Click(MENU, 201));
         ASSERT_TRUE(WaitForEvent(EV_STAGE_COMPLETE, 300, 0));
-        ExpectInOrder({{EV_OBJECT_FOUND, Component(201), ANY},
+        ExpectInOrder({{EV_OBJECT_FOUND, Part(201), ANY},
                        {EV_OBJECT_ARRIVED},
                        {EV_LEVEL_INACTIVE},
                        {EV_PROGRESS_NOTICE},
                        {EV_STAGE_COMPLETE, ANY, 4},
                        {EV_SAVE_ALL},
                        {EV_OBJECT_FOUND_DONE}});
-        EXPECT_TRUE(Record(C, G).completed);
-        EXPECT_FALSE(Visible(201));
+        EXPECT_TRUE(Rec().completed);
+        EXPECT_FALSE(Shown(201));
         // A second arrival finds no compass on its way.
         g_eventQueue.PostEvent(EV_OBJECT_ARRIVED, nullptr, -1);
         EXPECT_EQ(Count(EV_STAGE_COMPLETE), 1);
@@ -387,8 +376,8 @@ TEST_F(Chapter1Game5Test, ARightLetterSinksDeepWithAClickAndAWrongOneShallowWith
     EXPECT_NEAR(PieceY(1), wrong - WRONG_SINK, 1e-3);
     EXPECT_EQ(spy->Count(cSoundEngine::CALL_PLAY_SFX, SOUND_WORDLOCK_PUT_WRONG), 1);
     EXPECT_FALSE(scene->SlotOffersWordLetter(1));
-    EXPECT_EQ(Record(C, G).activeItems, (std::vector<int>{27, 10}));
-    EXPECT_EQ(Record(C, G).activeDuplicateItems, (std::vector<int>{0, 1}));
+    EXPECT_EQ(Rec().activeItems, (std::vector<int>{27, 10}));
+    EXPECT_EQ(Rec().activeDuplicateItems, (std::vector<int>{0, 1}));
 }
 
 TEST_F(Chapter1Game5Test, ThePointerRestingOnThePieceAboveARightTileRaisesBothUntilItLeaves) {
@@ -403,20 +392,20 @@ TEST_F(Chapter1Game5Test, ThePointerRestingOnThePieceAboveARightTileRaisesBothUn
         SCOPED_TRACE(c.slot);
         ASSERT_TRUE(Hover(MENU, 5000 + c.slot));
         Frames(10);
-        EXPECT_FLOAT_EQ(Component(c.tile)->GetOffset().y, 0.0f);  // not before 0.25 s
+        EXPECT_FLOAT_EQ(Part(c.tile)->GetOffset().y, 0.0f);  // not before 0.25 s
         Frames(30);
-        EXPECT_NEAR(Component(c.tile)->GetOffset().y, c.lift, 1e-6);
-        EXPECT_NEAR(Component(120 + c.slot)->GetOffset().y, c.lift, 1e-6);
+        EXPECT_NEAR(Part(c.tile)->GetOffset().y, c.lift, 1e-6);
+        EXPECT_NEAR(Part(120 + c.slot)->GetOffset().y, c.lift, 1e-6);
         PointAt(400, 20);
         Frames(2);
-        EXPECT_FLOAT_EQ(Component(c.tile)->GetOffset().y, 0.0f);
-        EXPECT_FLOAT_EQ(Component(120 + c.slot)->GetOffset().y, 0.0f);
+        EXPECT_FLOAT_EQ(Part(c.tile)->GetOffset().y, 0.0f);
+        EXPECT_FLOAT_EQ(Part(120 + c.slot)->GetOffset().y, 0.0f);
     }
 }
 
 TEST_F(Chapter1Game5Test, ClicksLiftOnTheNextFrameReturnAndSwapTilesAndTheRightButtonReturns) {
     ASSERT_TRUE(EnterWord(0));
-    const D3DXVECTOR2 home = Component(27)->GetCenter();
+    const D3DXVECTOR2 home = Part(27)->GetCenter();
 
     // A click on a slot with nothing lifted does nothing.
     ASSERT_TRUE(Click(MENU, 110));
@@ -436,18 +425,18 @@ TEST_F(Chapter1Game5Test, ClicksLiftOnTheNextFrameReturnAndSwapTilesAndTheRightB
 
     // The click is handled on the frame after it.
     ClearRecordedEvents();
-    g_eventQueue.PostEvent(EV_WORDLOCK_TILE_CLICK, Component(27), -1);
+    g_eventQueue.PostEvent(EV_WORDLOCK_TILE_CLICK, Part(27), -1);
     EXPECT_EQ(scene->GetSelectedTile(), -1);
     Frame();
     EXPECT_EQ(scene->GetSelectedTile(), 27);
     Frames(40);
-    EXPECT_GT(Component(27)->GetCenter().y, home.y + 0.02f);
+    EXPECT_GT(Part(27)->GetCenter().y, home.y + 0.02f);
 
     // A second click returns it home.
     ASSERT_TRUE(Click(MENU, 27));
     EXPECT_EQ(scene->GetSelectedTile(), -1);
     ASSERT_TRUE(FramesUntil([&] { return Enabled(27); }, 100));
-    EXPECT_NEAR(Component(27)->GetCenter().y, home.y, 1e-4);
+    EXPECT_NEAR(Part(27)->GetCenter().y, home.y, 1e-4);
 
     // A click on another tile returns the first and lifts the second.
     ASSERT_TRUE(Click(MENU, 27));
@@ -456,7 +445,7 @@ TEST_F(Chapter1Game5Test, ClicksLiftOnTheNextFrameReturnAndSwapTilesAndTheRightB
     ASSERT_TRUE(Click(MENU, 18));
     EXPECT_EQ(scene->GetSelectedTile(), 18);
     ASSERT_TRUE(FramesUntil([&] { return Enabled(27); }, 100));
-    EXPECT_NEAR(Component(27)->GetCenter().y, home.y, 1e-4);
+    EXPECT_NEAR(Part(27)->GetCenter().y, home.y, 1e-4);
 
     // The right button returns the lifted tile.
     Frames(40);
@@ -466,7 +455,7 @@ TEST_F(Chapter1Game5Test, ClicksLiftOnTheNextFrameReturnAndSwapTilesAndTheRightB
 
 TEST_F(Chapter1Game5Test, ATileTakenOutRisesFliesHomeAndFreesItsSlotAndItsRecord) {
     ASSERT_TRUE(EnterWord(0));
-    const D3DXVECTOR2 home = Component(18)->GetCenter();
+    const D3DXVECTOR2 home = Part(18)->GetCenter();
     const float piece = PieceY(1);
     ASSERT_TRUE(Place(18, 1));
     ASSERT_TRUE(Place(35, 2));
@@ -476,52 +465,52 @@ TEST_F(Chapter1Game5Test, ATileTakenOutRisesFliesHomeAndFreesItsSlotAndItsRecord
     EXPECT_EQ(scene->GetSlot(1).occupancy, Lock::SLOT_FREE);
     EXPECT_FALSE(scene->GetSlot(1).settled);
     EXPECT_TRUE(Enabled(111));
-    EXPECT_EQ(Record(C, G).activeItems, (std::vector<int>{35}));
-    EXPECT_EQ(Record(C, G).activeDuplicateItems, (std::vector<int>{2}));
+    EXPECT_EQ(Rec().activeItems, (std::vector<int>{35}));
+    EXPECT_EQ(Rec().activeDuplicateItems, (std::vector<int>{2}));
     ASSERT_TRUE(FramesUntil([&] { return Enabled(18); }, 300));
     EXPECT_EQ(scene->GetTile(18).state, Lock::TILE_HOME);
-    EXPECT_NEAR(Component(18)->GetCenter().x, home.x, 1e-4);
-    EXPECT_NEAR(Component(18)->GetCenter().y, home.y, 1e-4);
+    EXPECT_NEAR(Part(18)->GetCenter().x, home.x, 1e-4);
+    EXPECT_NEAR(Part(18)->GetCenter().y, home.y, 1e-4);
     EXPECT_NEAR(PieceY(1), piece, 1e-3);
 
     // A record that lost the tile meanwhile keeps its lists and says so.
-    Record(C, G).activeItems = {30};
-    Record(C, G).activeDuplicateItems = {6};
+    Rec().activeItems = {30};
+    Rec().activeDuplicateItems = {6};
     ASSERT_TRUE(Click(MENU, 35));
     Frames(2);
     EXPECT_EQ(CountErrorReportsAt(LogLines(), "cChapter1Game5", 1050), 1);
-    EXPECT_EQ(Record(C, G).activeItems, (std::vector<int>{30}));
+    EXPECT_EQ(Rec().activeItems, (std::vector<int>{30}));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Coming back, skipping, leaving
 
 TEST_F(Chapter1Game5Test, ASolvedLockComesBackOpenWithItsLettersRaisedAndNoSound) {
-    Record(C, G) = cGameProgress();
+    Rec() = cGameProgress();
     for (const auto& [tile, slot] : kSolutions[2]) {
-        Record(C, G).activeItems.push_back(tile);
-        Record(C, G).activeDuplicateItems.push_back(slot);
+        Rec().activeItems.push_back(tile);
+        Rec().activeDuplicateItems.push_back(slot);
     }
     spy->Clear();
     ASSERT_TRUE(EnterWord(2, Lock::SOLVED_BIT));
     EXPECT_EQ(spy->Count(cSoundEngine::CALL_PLAY_SFX), 0);
-    EXPECT_TRUE(Visible(200));
-    EXPECT_TRUE(Visible(201));
+    EXPECT_TRUE(Shown(200));
+    EXPECT_TRUE(Shown(201));
     EXPECT_TRUE(Enabled(201));
-    EXPECT_FLOAT_EQ(Component(201)->GetAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(Part(201)->GetAlpha(), 1.0f);
     for (const auto& [tile, slot] : kSolutions[2]) {
         SCOPED_TRACE(tile);
         EXPECT_FALSE(Enabled(tile));
         EXPECT_FALSE(Enabled(110 + slot));
         // Sunk by 0.03, raised by 0.03: where the placement puts it.
-        iGUIComponent* t = Component(tile);
+        iGUIComponent* t = Part(tile);
         EXPECT_NEAR(t->GetCenter().y, scene->PlacementPoint(slot, t->GetSize().y).y, 1e-4);
     }
     // Only the compass area takes input: a click there completes.
     ClearRecordedEvents();
     ASSERT_TRUE(Click(MENU, 201));
     ASSERT_TRUE(WaitForEvent(EV_STAGE_COMPLETE, 300, 0));
-    EXPECT_TRUE(Record(C, G).completed);
+    EXPECT_TRUE(Rec().completed);
 }
 
 TEST_F(Chapter1Game5Test, ASkipCompletesAtOnceWithoutOpeningTheLock) {
@@ -530,10 +519,10 @@ TEST_F(Chapter1Game5Test, ASkipCompletesAtOnceWithoutOpeningTheLock) {
     ClearRecordedEvents();
     g_eventQueue.PostEvent(EV_PUZZLE_SKIPPED, nullptr, -1);
     ExpectInOrder({{EV_LEVEL_INACTIVE}, {EV_PROGRESS_NOTICE}, {EV_STAGE_COMPLETE, ANY, 4}, {EV_SAVE_ALL}});
-    EXPECT_TRUE(Record(C, G).completed);
-    EXPECT_EQ(Record(C, G).sprogress & Lock::SOLVED_BIT, 0);
-    EXPECT_FALSE(Visible(200));
-    EXPECT_FALSE(Visible(201));
+    EXPECT_TRUE(Rec().completed);
+    EXPECT_EQ(Rec().sprogress & Lock::SOLVED_BIT, 0);
+    EXPECT_FALSE(Shown(200));
+    EXPECT_FALSE(Shown(201));
     Frames(100);
     EXPECT_EQ(Count(EV_WORDLOCK_DOOR), 0);
 }
@@ -559,15 +548,15 @@ TEST_F(Chapter1Game5Test, LeavingWithALiftedTileLeavesNoSparkleAndTheTilesStayIn
 }
 
 TEST_F(Chapter1Game5Test, LeavingWhileTheLettersRiseLeavesNothingBehind) {
-    Record(C, G) = cGameProgress();
+    Rec() = cGameProgress();
     const Solution& moves = kSolutions[0];
     for (size_t i = 0; i + 1 < moves.size(); ++i) {
-        Record(C, G).activeItems.push_back(moves[i].first);
-        Record(C, G).activeDuplicateItems.push_back(moves[i].second);
+        Rec().activeItems.push_back(moves[i].first);
+        Rec().activeDuplicateItems.push_back(moves[i].second);
     }
     ASSERT_TRUE(EnterWord(0));
     ASSERT_TRUE(Place(moves.back().first, moves.back().second));
-    ASSERT_EQ(Record(C, G).sprogress & Lock::SOLVED_BIT, Lock::SOLVED_BIT);
+    ASSERT_EQ(Rec().sprogress & Lock::SOLVED_BIT, Lock::SOLVED_BIT);
     ASSERT_EQ(Count(EV_WORDLOCK_DOOR), 0);  // still waiting for the letters
 
     spy->Clear();
@@ -583,7 +572,7 @@ TEST_F(Chapter1Game5Test, LeavingWhileTheLettersRiseLeavesNothingBehind) {
 
     // Coming back shows the open lock.
     ASSERT_TRUE(EnterLock());
-    EXPECT_TRUE(Visible(201));
+    EXPECT_TRUE(Shown(201));
     EXPECT_TRUE(Enabled(201));
 }
 
@@ -597,7 +586,7 @@ TEST_F(Chapter1Game5Test, AMissingPictureNameIsReportedAndThatTileCanNeverComple
     const float piece = PieceY(0);
     for (const auto& [tile, slot] : kSolutions[0]) ASSERT_TRUE(Place(tile, slot));
     Frames(100);
-    EXPECT_EQ(Record(C, G).sprogress & Lock::SOLVED_BIT, 0);
+    EXPECT_EQ(Rec().sprogress & Lock::SOLVED_BIT, 0);
     EXPECT_NEAR(PieceY(0), piece - WRONG_SINK, 1e-3);
 }
 

@@ -28,6 +28,7 @@
 #include "game/profiles/cPlayerProfile.h"
 #include "platform/win32.h"
 #include "support/GameDataFixtures.h"
+#include "chapter1/Chapter1SceneTest.h"
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
@@ -59,8 +60,10 @@ struct Entry {
     int rotation;
 };
 
-class Chapter1Game6Test : public cSceneHarness {
+class Chapter1Game6Test : public cChapter1SceneTest {
 protected:
+    Chapter1Game6Test() : cChapter1SceneTest(MENU_CHAPTER1_GAME6, CHAPTER1_GAME6_INDEX) {}
+
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cSceneHarness::SetUp());
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch0game5task0", L"Put the picture together"}},
@@ -88,13 +91,13 @@ protected:
         return Enter(*scene, CART_CHAPTER1_GAME6);
     }
     void SetRecord(const std::vector<int>& pieces, const std::vector<int>& cells, const std::vector<int>& rotations) {
-        cGameProgress& record = Record(C, G);
+        cGameProgress& record = Rec();
         record.activeItems = pieces;
         record.activeDuplicateItems = cells;
         record.originalActiveItems = rotations;
     }
     std::vector<Entry> RecordEntries() {
-        cGameProgress& record = Record(C, G);
+        cGameProgress& record = Rec();
         std::vector<Entry> entries;
         EXPECT_EQ(record.activeItems.size(), record.activeDuplicateItems.size());
         EXPECT_EQ(record.activeItems.size(), record.originalActiveItems.size());
@@ -103,12 +106,8 @@ protected:
         return entries;
     }
 
-    iGUIComponent* Component(int id) const {
-        cGUIMenu* menu = gui->GetMenu(MENU);
-        return menu ? menu->GetComponent(id) : nullptr;
-    }
     cTexture* TextureOf(int id) const {
-        cImage* image = iGUIComponent::AsImage(Component(id));
+        cImage* image = iGUIComponent::AsImage(Part(id));
         return image ? image->GetTexture() : nullptr;
     }
     bool HudPauseEnabled() const {
@@ -117,27 +116,6 @@ protected:
         return button && button->IsEnabled();
     }
 
-    // The pointer on a world point, as the window and the cursor cartridge see it; it rests a frame.
-    void PointAtWorld(const D3DXVECTOR2& world) {
-        const D3DXVECTOR2 pixel = WorldToPixel(world.x, world.y);
-        m_pixel = POINT{static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y))};
-        PointAt(m_pixel.x, m_pixel.y);
-        Frame();
-        const D3DXVECTOR2 cursor = GetCursorWorldPosition();
-        g_mousePosition = Point2{cursor.x, cursor.y};
-        Frame();
-    }
-    void Button(UINT down, UINT up) {
-        const LPARAM at = MAKELPARAM(m_pixel.x, m_pixel.y);
-        PostMessageW(m_screen.GetWindow(), down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, at);
-        Frame();
-        PostMessageW(m_screen.GetWindow(), up, 0, at);
-        Frames(2);
-    }
-    void LeftClickAt(const D3DXVECTOR2& world) {
-        PointAtWorld(world);
-        Button(WM_LBUTTONDOWN, WM_LBUTTONUP);
-    }
     // A right click where the pointer is: a quarter turn of the held piece; the turn takes 0.35 s.
     void TurnOnce() {
         Button(WM_RBUTTONDOWN, WM_RBUTTONUP);
@@ -174,7 +152,6 @@ protected:
     }
 
     std::unique_ptr<Jigsaw> scene;
-    POINT m_pixel{0, 0};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -469,8 +446,8 @@ TEST_F(Chapter1Game6Test, SolvingByMovesLocksEveryPieceAndRunsTheFinishingSequen
     EXPECT_TRUE(profile->IsGameCompleted(C, G));
     EXPECT_FALSE(scene->Kit().IsInputBlocked());
     // The background darkened to half.
-    EXPECT_NEAR(Component(666)->GetColor().x, 0.5f, 0.01f);
-    EXPECT_NEAR(Component(993)->GetAlpha(), 1.0f, 0.001f);
+    EXPECT_NEAR(Part(666)->GetColor().x, 0.5f, 0.01f);
+    EXPECT_NEAR(Part(993)->GetAlpha(), 1.0f, 0.001f);
 
     // The tip closed: the click marker; once it is gone, the stage report after 0.25 s.
     g_eventQueue.PostEvent(EV_TIP_CLOSED, nullptr, -1);

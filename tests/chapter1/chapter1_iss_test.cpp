@@ -19,6 +19,7 @@
 #include "game/hud/HudIds.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
+#include "chapter1/Chapter1SceneTest.h"
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
@@ -32,8 +33,10 @@ using ISS = cChapter1ISS;
 constexpr int kWordLockSparkles[] = {22, 222, 2222, 22222};
 const wchar_t kTaskText[] = L"Two doors lead on from the cabin";
 
-class Chapter1IssTest : public cSceneHarness {
+class Chapter1IssTest : public cChapter1SceneTest {
 protected:
+    Chapter1IssTest() : cChapter1SceneTest(MENU_CHAPTER1_ISS) {}
+
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cSceneHarness::SetUp());
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch0isstask0", kTaskText}}}));
@@ -50,11 +53,6 @@ protected:
         profile->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX).completed = jigsaw;
     }
 
-    iGUIComponent* Part(int id) const { return Component(MENU_CHAPTER1_ISS, id); }
-    bool Running(int id) const {
-        const auto* emitter = dynamic_cast<const cParticleEmitter*>(Part(id));
-        return emitter && emitter->IsActive();
-    }
     // A real click on the exit; true when its switch event came.
     bool TakesClick(int exit, int event) {
         const int before = Count(event);

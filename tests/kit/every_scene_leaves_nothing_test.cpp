@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -16,14 +15,10 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/framework/cCartridgeManager.h"
-#include "engine/framework/cEventQueue.h"
 #include "engine/framework/iCartridge.h"
-#include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
-#include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
 #include "game/play/SceneDesc.h"
 #include "game/play/cCollectTenHub.h"
@@ -34,6 +29,7 @@
 #include "game/play/cSceneKit.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
+#include "support/SceneLeavesNothing.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
 
@@ -47,11 +43,6 @@ constexpr int SOUND_SCENE_PROBE = 909450;
 constexpr int EV_SCENE_EXIT = 909451;
 constexpr int EV_HUB_PROBE_TICK = 909452;
 constexpr int EV_COLLECT = 909453;  // its follow-ups are the next two ids
-// An id the scene posts to itself, far enough ahead to be waiting when it leaves.
-constexpr int EV_OWN_PROBE = SCENE_LOCAL_ID_FIRST + 77;
-// A full-screen spot under everything, clicked to learn whether the input bounds are whole again.
-constexpr int MENU_BOUNDS_PROBE = 909460;
-constexpr int EV_BOUNDS_PROBE = 909461;
 
 constexpr int kSounds[] = {SOUND_SCENE_PROBE};
 
@@ -124,12 +115,7 @@ const SceneCase kScenes[] = {
     {"CollectTen", eScene::COLLECT_TEN, &kCollectHub},
 };
 
-constexpr ComponentSpec kBoundsProbe[] = {
-    {.id = 0, .kind = menutables::KIND_HOTSPOT, .click = EV_BOUNDS_PROBE, .place = menutables::PLACE_SCREEN_ORIGIN,
-     .sizeMode = menutables::SIZE_SCREEN},
-};
-
-class EverySceneLeavesNothing : public cSceneHarness,
+class EverySceneLeavesNothing : public cSceneLeaveTest,
                                 public ::testing::WithParamInterface<std::tuple<SceneCase, eHud>> {
 protected:
     EverySceneLeavesNothing() { hud = std::get<1>(GetParam()); }
@@ -211,16 +197,7 @@ protected:
                 ASSERT_EQ(Count(EV_COLLECT), 1);
                 break;
         }
-        kit->PostSelf(EV_OWN_PROBE, nullptr, -1, 5.0f);
-        kit->BlockInput();
-        kit->DisableHudPanel();
-        gui->GetSpriteRenderEngine()->SetZoom(0, 100, 1.5f, D3DXVECTOR2(0.1f, 0.1f));
-    }
-
-    // The scene leaves as in a switch: unregistered, then the HUD deactivated.
-    void LeaveAsASwitchDoes() {
-        Leave();
-        g_cartridgeManager.DeactivateCartridge(CART_UI);
+        LeaveKitUndone(*kit);
     }
 
     std::unique_ptr<iCartridge> scene;
@@ -229,55 +206,19 @@ protected:
     cCollectTenHub* collect = nullptr;
 };
 
-TEST_P(EverySceneLeavesNothing, UnregisteringAWhollyNewSceneIsHarmless) {
-    const int menus = gui->GetMenuCount();
-    const size_t recorded = g_recorded.size();
-    const int errors = CountErrorReports(LogLines());
-    gui->GetSpriteRenderEngine()->SetZoom(0, 100, 1.5f, D3DXVECTOR2(0.1f, 0.1f));
-    scene->Unregister();
-    scene->Unregister();
-    EXPECT_EQ(gui->GetMenuCount(), menus);
-    EXPECT_EQ(g_recorded.size(), recorded);
-    // Not its zoom to reset: a scene never loaded leaves the HUD's modes alone.
-    EXPECT_FALSE(gui->GetSpriteRenderEngine()->IsZoomOff());
-    EXPECT_EQ(CountErrorReports(LogLines()), errors);
-}
+TEST_P(EverySceneLeavesNothing, UnregisteringAWhollyNewSceneIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(EverySceneLeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
-    gui->AddMenu(MENU_BOUNDS_PROBE);
-    cMenuBuilder::BuildTable(MENU_BOUNDS_PROBE, kBoundsProbe);
+    AddBoundsProbe();
     const int menus = gui->GetMenuCount();
 
     ASSERT_TRUE(Enter(*scene, CartId()));
     ASSERT_NE(gui->GetMenu(Menu()), nullptr);
     ASSERT_NO_FATAL_FAILURE(StartChains());
-    ASSERT_TRUE(kit->IsInputBlocked());
-    ASSERT_TRUE(g_eventQueue.IsDelayedEventPending(EV_OWN_PROBE));
-    LeaveAsASwitchDoes();
-
-    const size_t from = g_recorded.size();
-    Frames(6000);
-    // The HUD's tick is all that goes on.
-    size_t ticks = 0;
-    for (size_t i = from; i < g_recorded.size(); ++i) {
-        ticks += g_recorded[i].id == EV_HUD_TICK;
-        EXPECT_EQ(g_recorded[i].id, EV_HUD_TICK) << "arrived after the scene left: " << g_recorded[i].id;
-    }
-    EXPECT_GE(ticks, 59u);
-    EXPECT_EQ(gui->GetMenu(Menu()), nullptr);
-    EXPECT_EQ(gui->GetMenuCount(), menus);
-    EXPECT_EQ(gui->GetPendingDeleteCount(), 0);
-    EXPECT_TRUE(gui->GetSpriteRenderEngine()->IsZoomOff());
-    cGUIMenu* panel = gui->GetMenu(MENU_HUD_PANEL);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->IsEnabled());
-    EXPECT_GE(spy->Count(cSoundEngine::CALL_UNLOAD, SOUND_SCENE_PROBE), 1);
-
-    // The input reaches the whole screen again.
-    gui->HideAllMenus();
-    gui->ShowMenu(MENU_BOUNDS_PROBE, false, false);
-    ASSERT_TRUE(Click(MENU_BOUNDS_PROBE, 0));
-    EXPECT_EQ(Count(EV_BOUNDS_PROBE), 1);
+    const int sceneMenus[] = {Menu()};
+    LeaveAsASwitchDoes(sceneMenus);
+    ExpectNothingLeft(menus, sceneMenus, kSounds);
+    EXPECT_TRUE(CursorFadedIn());
 }
 
 // What entering again shows of what the first visit did, through the profile.
@@ -328,16 +269,8 @@ TEST_P(EverySceneLeavesNothing, EnteredAgainItRestoresFromTheProfile) {
 }
 
 TEST_P(EverySceneLeavesNothing, AHostileRecordNeitherCrashesItNorReachesItsObjects) {
-    cGameProgress& record = Record(CHAPTER, Desc().game);
-    record.activeItems = {999999, -3, 10, 10, INT_MIN, 105, 105, 7};
-    record.originalActiveItems = {INT_MAX, 11};
-    record.activeDuplicateItems = {-1, 12};
-    record.originalActiveDuplicateItems = {42};
-    record.foundHints = {-100, INT_MIN, 5};
-    record.genPurpose = {INT_MIN, -1, INT_MAX};
-    // Only the sign bit: no bit a scene of these tables reads.
-    record.sprogress = INT_MIN;
-    record.smemdesc = -1;
+    // Only the sign bit in its words: no bit a scene of these tables reads.
+    MakeHostile(Record(CHAPTER, Desc().game));
     ASSERT_TRUE(Enter(*scene, CartId()));
     EXPECT_TRUE(gui->IsMenuShown(Menu()));
     Frames(300);

@@ -572,6 +572,37 @@ TEST_P(HiddenObjectSceneTest, TheMapGateHoldsTheCompletionUntilTheMapCloses) {
     EXPECT_EQ(Count(EV_STAGE_COMPLETE), 1);
 }
 
+// The chapter-5 level with the auxiliary cursor, whose map piece stops the cursor before the post.
+constexpr cSceneDesc WithCursorAndMapFirst(cSceneDesc desc) {
+    desc.auxCursor = true;
+    desc.findOrder = kFindMapFirst;
+    return desc;
+}
+constexpr cSceneDesc kCh56Cursor = WithCursorAndMapFirst(kCh56);
+
+TEST_P(HiddenObjectSceneTest, TheMapPieceStopsTheCursorUntilTheMapClosesOnAGameStillOpen) {
+    PresetSecondPhase(kCh56Cursor, {40, 41});
+    ASSERT_TRUE(EnterDesc(kCh56Cursor));
+    ASSERT_TRUE(Hover(kCh56Cursor.menu, 40));
+    Frames(3);
+    ASSERT_EQ(RecordedCountWithParam(EV_CURSOR_AUX_SHOW, 10), 1);
+
+    ClearRecordedEvents();
+    ASSERT_TRUE(Click(kCh56Cursor.menu, 41));
+    EXPECT_EQ(RecordedCountWithParam(EV_ISLAND_MAP_OPEN, 1), 1);
+    EXPECT_EQ(RecordedCountWithParam(EV_CURSOR_AUX_HIDE, 10), 1);
+    ASSERT_TRUE(Hover(kCh56Cursor.menu, 40));
+    Frames(10);
+    EXPECT_EQ(Count(EV_CURSOR_AUX_SHOW), 0);
+
+    // The map closes on a level with an object left: the cursor comes back, nothing completes.
+    g_eventQueue.PostEvent(EV_ISLAND_MAP_CLOSED, nullptr, -1);
+    Frames(3);
+    EXPECT_EQ(RecordedCountWithParam(EV_CURSOR_AUX_SHOW, 10), 1);
+    EXPECT_EQ(Count(EV_STAGE_COMPLETE), 0);
+    EXPECT_FALSE(SceneRecord().completed);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The HUD's requests and the ways out
 

@@ -10,6 +10,8 @@
 //        TEST_F(MySceneTest, ...) { cMyScene scene; ASSERT_TRUE(Enter(scene, CART_MY_SCENE));
 //                                   ASSERT_TRUE(Click(MENU_MY_SCENE, 7)); ...; Leave(); }
 // A test that runs on both HUDs sets `hud` in its constructor (GetParam() is ready there).
+// A scene with cTimedEvent, cInterpolator or cTimer members is made after SetUp(): the process reset
+// there empties the lists they join.
 #include <gtest/gtest.h>
 
 #include <memory>

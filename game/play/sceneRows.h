@@ -1,0 +1,125 @@
+#pragma once
+// Small constexpr builders for the rows a scene's tables are written in: a base row (a picture, a
+// hotspot, an exit, a background tile, an emitter) and modifiers that each change one thing about it,
+// so that a table reads Hidden(Hit(Picture(...), rect)). A scene keeps for itself only the builders
+// that say something about that scene (its plates, its traps).
+#include "game/hud/HudIds.h"
+#include "game/play/SceneDesc.h"
+#include "game/play/cHiddenObjectManager.h"
+#include "game/play/menuTables.h"
+
+namespace scenerows {
+
+using menutables::ComponentSpec;
+using menutables::Point;
+using menutables::Rect;
+
+// ---- hidden objects ----
+
+// Clicks land in the given rectangle instead of the picture's.
+constexpr ObjectRow WithHit(ObjectRow row, Rect hit) {
+    row.hasHit = true;
+    row.hit = hit;
+    return row;
+}
+constexpr ObjectRow WithHint(ObjectRow row, Point point) {
+    row.hint = HintRow{.set = true, .point = point};
+    return row;
+}
+// A further piece of an object, found with it.
+constexpr ObjectRow Piece(ObjectRow row, int of) {
+    row.group = cHiddenObjectManager::GROUP_PART;
+    row.partOf = of;
+    return row;
+}
+// The name stands out in the list.
+constexpr ObjectRow Highlighted(ObjectRow row) {
+    row.highlight = true;
+    return row;
+}
+constexpr ObjectRow Centred(ObjectRow row) {
+    row.centred = true;
+    return row;
+}
+
+// ---- components ----
+
+// A filtered picture at its texture's size times k.
+constexpr ComponentSpec Picture(int id, int layer, const wchar_t* picture, Point at, Point k = {1.0f, 1.0f}) {
+    return ComponentSpec{.id = id, .layer = layer, .pictures = {picture}, .filter = true, .at = at,
+                         .sizeMode = menutables::SIZE_S, .size = k};
+}
+constexpr ComponentSpec Unfiltered(ComponentSpec spec) {
+    spec.filter = false;
+    return spec;
+}
+constexpr ComponentSpec Hidden(ComponentSpec spec) {
+    spec.hidden = true;
+    return spec;
+}
+constexpr ComponentSpec Alpha0(ComponentSpec spec) {
+    spec.alpha = 0.0f;
+    return spec;
+}
+constexpr ComponentSpec Centred(ComponentSpec spec) {
+    spec.place = menutables::PLACE_CENTRED;
+    return spec;
+}
+// Mirrored left to right once.
+constexpr ComponentSpec Mirrored(ComponentSpec spec) {
+    spec.flipHorizontal = true;
+    return spec;
+}
+// Clicks land in the given absolute rectangle.
+constexpr ComponentSpec Hit(ComponentSpec spec, Rect hit) {
+    spec.hitMode = menutables::HIT_FIXED;
+    spec.hit = hit;
+    return spec;
+}
+constexpr ComponentSpec Tagged(ComponentSpec spec, int tag) {
+    spec.tag = tag;
+    spec.setTag = true;
+    return spec;
+}
+constexpr ComponentSpec Disabled(ComponentSpec spec) {
+    spec.disabled = true;
+    return spec;
+}
+constexpr ComponentSpec Turned(ComponentSpec spec, float rotation) {
+    spec.rotation = rotation;
+    return spec;
+}
+// An item the HUD takes into the inventory when clicked.
+constexpr ComponentSpec Item(ComponentSpec spec) {
+    spec.click = EV_PICK_UP_ITEM;
+    spec.hover = EV_HOTSPOT_HOVER;
+    return spec;
+}
+constexpr ComponentSpec Hotspot(int id, int layer, Point at, Point size, int click, int hover) {
+    return ComponentSpec{.id = id, .kind = menutables::KIND_HOTSPOT, .layer = layer, .click = click, .hover = hover,
+                         .at = at, .sizeMode = menutables::SIZE_GIVEN, .size = size};
+}
+// A hotspot that takes its place from its hit rectangle.
+constexpr ComponentSpec HitHotspot(int id, int layer, int click, int hover, Rect hit) {
+    return Hit(Hotspot(id, layer, {0.006f, 0.008f}, {0.13f, 0.12f}, click, hover), hit);
+}
+// An exit: hovered or held it names its stage (the tag) in the HUD; a click asks the chapter to switch.
+constexpr ComponentSpec Exit(int id, int click, int stage, Rect hit) {
+    ComponentSpec spec = Tagged(HitHotspot(id, 0, click, EV_EXIT_HOVER, hit), stage);
+    spec.hold = EV_EXIT_HOVER;
+    return spec;
+}
+
+// ---- rows ----
+
+// One third of the scene's background, behind everything.
+constexpr ComponentRow Background(int id, const wchar_t* picture, int tile, int layer = 1000) {
+    return ComponentRow{.base = {.id = id, .layer = layer, .pictures = {picture}}, .tile = TILE_THIRDS,
+                        .tileIndex = tile};
+}
+constexpr ComponentRow Emitter(int id, menutables::eKind kind, int layer, const EmitterRow* emitter,
+                               Point offset = {0.0f, 0.0f}) {
+    return ComponentRow{.base = {.id = id, .kind = kind, .layer = layer}, .offset = offset, .emitter = emitter};
+}
+
+}  // namespace scenerows

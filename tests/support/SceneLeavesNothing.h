@@ -1,0 +1,59 @@
+#pragma once
+// What every "the scene leaves nothing behind" test checks, whatever scene classes it runs over: a
+// never-loaded scene unregistered, the housekeeping any scene may leave to its kit (an own delayed
+// post, input blocked, the HUD panel off, a zoom), the leave as a switch does it, and what 60 s of
+// frames after it must show. A record with hostile entries for the re-entry checks.
+//
+// Use:   class MyScenesLeaveNothing : public twtest::cSceneLeaveTest {};
+//        AddBoundsProbe(); const int menus = gui->GetMenuCount(); Enter(...); ...;
+//        LeaveKitUndone(scene.Kit()); LeaveAsASwitchDoes(); ExpectNothingLeft(menus, myMenus, mySounds);
+#include <span>
+#include <vector>
+
+#include "game/play/SceneIds.h"
+#include "support/cSceneHarness.h"
+
+class cGameProgress;
+class cGUIAnimator;
+class cSceneKit;
+class iCartridge;
+
+namespace twtest {
+
+// A full-screen spot under everything, clicked to learn whether the input bounds are whole again.
+constexpr int MENU_BOUNDS_PROBE = 909460;
+constexpr int EV_BOUNDS_PROBE = 909461;
+// An id a scene posts to itself, far enough ahead to be waiting when it leaves.
+constexpr int EV_OWN_PROBE = SCENE_LOCAL_ID_FIRST + 77;
+// What may still arrive after a scene left: the HUD's tick, the ends of its own fades that hide its
+// panels' texts and of a used item's shrink (never from an animator of the scene's components), and
+// the cursor faded in again.
+extern const int kAfterLeaveEvents[4];
+
+class cSceneLeaveTest : public cSceneHarness {
+protected:
+    // Unregistered twice without a Load: no menu, no event, no error line, and the HUD's zoom is not
+    // its to reset.
+    void ExpectUnregisterHarmless(iCartridge& scene);
+    // The bounds probe's menu, built before the scene enters (so it counts among the menus before).
+    void AddBoundsProbe();
+    // What any scene may leave its kit to undo.
+    void LeaveKitUndone(cSceneKit& kit);
+    // The scene leaves as in a switch: unregistered, then the HUD deactivated. The animators of the
+    // components of its menus are noted first.
+    void LeaveAsASwitchDoes(std::span<const int> menus = {});
+    // 60 s of frames after the leave: only kAfterLeaveEvents arrive (none from a noted animator), at
+    // least the HUD's tick each second, none of the scene's menus stays, the menu count is as before
+    // it entered, the zoom is off, the HUD panel on, each sound unloaded and a click reaches the
+    // whole screen again.
+    void ExpectNothingLeft(int menusBefore, std::span<const int> menus, std::span<const int> sounds);
+    // Every fade-out of the cursor recorded so far was followed by a fade-in.
+    ::testing::AssertionResult CursorFadedIn() const;
+    // Entries out of every range, doubled and mismatched in length; only the sign bit in the words.
+    static void MakeHostile(cGameProgress& record);
+
+private:
+    std::vector<const cGUIAnimator*> m_sceneAnimators;
+};
+
+}  // namespace twtest
