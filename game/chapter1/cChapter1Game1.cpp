@@ -235,11 +235,11 @@ const EmitterRow kHoldSparkle{.preset = &kExitSparkle, .shapeFile = kEmitters7, 
 
 // The deck's exits lie over everything and wait disabled until the hub mode opens them.
 constexpr ComponentSpec DeckExit(int id, int click, int stage, Rect hit) {
-    ComponentSpec spec = Disabled(Exit(id, click, stage, hit));
-    spec.layer = 1000;
-    spec.at = {-0.4272f, 0.2752f};
-    spec.size = {0.16f, 0.2f};
-    return spec;
+    ComponentSpec row = Disabled(Exit(id, click, stage, hit));
+    row.layer = 1000;
+    row.at = {-0.4272f, 0.2752f};
+    row.size = {0.16f, 0.2f};
+    return row;
 }
 
 constexpr Point kWhiteStickAt{0.0664f, 0.2358f};
@@ -273,9 +273,9 @@ const ComponentRow kRows[] = {
     {.base = Picture(G1::GULL_BEFORE, 0, L"gull0.png", {-0.4436f, 0.1068f})},
     {.objects = kGull},
     {.base = [] {
-         ComponentSpec spec = Picture(G1::GULL_EYE, 0, L"gulleye.png", {-0.2935f, 0.0991f});
-         spec.hidden = true;
-         return spec;
+         ComponentSpec row = Picture(G1::GULL_EYE, 0, L"gulleye.png", {-0.2935f, 0.0991f});
+         row.hidden = true;
+         return row;
      }()},
     {.base = Alpha0(Picture(G1::GULL_BEAK, 0, L"gullmouth.png", {-0.2896f, 0.0953f}))},
     {.base = Picture(G1::WHITE_STICK, 0, L"whitestickc.png", kWhiteStickAt)},

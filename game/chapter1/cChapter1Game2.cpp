@@ -191,17 +191,17 @@ const CloseUpDesc kCloseUps[] = {
 
 // A seagull waits hidden at home; its saved state is where each flight starts from.
 constexpr ComponentSpec Gull(int id, Point centre, bool mirrored) {
-    ComponentSpec spec = Hidden(Centred(Picture(id, 0, L"seagull0.png", centre)));
-    spec.saved = true;
-    spec.flipHorizontal = mirrored;
-    return spec;
+    ComponentSpec row = Hidden(Centred(Picture(id, 0, L"seagull0.png", centre)));
+    row.saved = true;
+    row.flipHorizontal = mirrored;
+    return row;
 }
-constexpr ComponentRow Clouds(ComponentSpec spec) { return ComponentRow{.base = spec, .states = kRenderScroll}; }
+constexpr ComponentRow Clouds(ComponentSpec row) { return ComponentRow{.base = row, .states = kRenderScroll}; }
 constexpr ComponentRow Ray(int id, Point at, float kx, float rotation, bool dark = false) {
-    ComponentSpec spec = Picture(id, 0, L"ray0.png", at, {kx, 1.3f});
-    spec.rotation = rotation;
-    spec.invisibleFactor = dark;
-    return ComponentRow{.base = spec, .states = kRenderGlow};
+    ComponentSpec row = Picture(id, 0, L"ray0.png", at, {kx, 1.3f});
+    row.rotation = rotation;
+    row.invisibleFactor = dark;
+    return ComponentRow{.base = row, .states = kRenderGlow};
 }
 
 constexpr ComponentSpec kCleaver{.id = G2::CLEAVER, .layer = 100, .pictures = {L"knife0c.png"},

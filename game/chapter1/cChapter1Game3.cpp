@@ -224,7 +224,7 @@ const CloseUpDesc kCloseUps[] = {
 // ---- the scene menu ----
 
 // Takes the held item: the lantern and the fuse.
-constexpr ComponentSpec ItemTarget(ComponentSpec spec) { return Disabled(Tagged(spec, TAG_ITEM_TARGET)); }
+constexpr ComponentSpec ItemTarget(ComponentSpec row) { return Disabled(Tagged(row, TAG_ITEM_TARGET)); }
 constexpr ComponentRow Glow(int id, const wchar_t* picture, Point at, float rotation) {
     return ComponentRow{.base = Turned(Picture(id, 1000, picture, at, {2.0f, 2.0f}), rotation), .states = kRenderGlow};
 }
@@ -235,43 +235,43 @@ constexpr Point kDogSize{0.1f, 0.133f};
 constexpr Point kChestSparkleOffset{0.0f, -0.005f};
 
 constexpr ComponentSpec ChestClosed() {
-    ComponentSpec spec = Hit(Picture(G3::CHEST_CLOSED, 1000, L"data/chapter1/GAME3/smallchest0.png", {0.408f, 0.0731f}),
+    ComponentSpec row = Hit(Picture(G3::CHEST_CLOSED, 1000, L"data/chapter1/GAME3/smallchest0.png", {0.408f, 0.0731f}),
                              kChestHit);
-    spec.click = EV_HOLD_CHEST_CLICK;
-    spec.hover = EV_LOCATION_HOVER;
-    spec.tag = TAG_ITEM_TARGET;
-    spec.setTag = true;
-    return spec;
+    row.click = EV_HOLD_CHEST_CLICK;
+    row.hover = EV_LOCATION_HOVER;
+    row.tag = TAG_ITEM_TARGET;
+    row.setTag = true;
+    return row;
 }
 constexpr ComponentSpec ChestOpen() {
-    ComponentSpec spec = Hidden(Hit(Picture(G3::CHEST_OPEN, 1000, L"data/chapter1/GAME3/smallchest1.png",
+    ComponentSpec row = Hidden(Hit(Picture(G3::CHEST_OPEN, 1000, L"data/chapter1/GAME3/smallchest1.png",
                                             {0.408f, 0.0731f}),
                                     kChestHit));
-    spec.sizePicture = L"data/chapter1/GAME3/smallchest0.png";
-    spec.disabled = true;
-    return spec;
+    row.sizePicture = L"data/chapter1/GAME3/smallchest0.png";
+    row.disabled = true;
+    return row;
 }
 constexpr ComponentSpec Fuse() {
-    ComponentSpec spec = Picture(G3::FUSE, 1001, L"dynamite_wick0.png", {-0.361f, -0.193f});
-    spec.saved = true;
-    return spec;
+    ComponentSpec row = Picture(G3::FUSE, 1001, L"dynamite_wick0.png", {-0.361f, -0.193f});
+    row.saved = true;
+    return row;
 }
 constexpr ComponentSpec Keys() {
-    ComponentSpec spec = Item(Hidden(Picture(G3::KEYS, 100, L"keys0c.png", {-0.4369f, -0.1251f})));
-    spec.disabled = true;
-    return spec;
+    ComponentSpec row = Item(Hidden(Picture(G3::KEYS, 100, L"keys0c.png", {-0.4369f, -0.1251f})));
+    row.disabled = true;
+    return row;
 }
 constexpr ComponentSpec SceneHotspot() {
-    ComponentSpec spec = Hit(Hotspot(G3::SCENE_HOTSPOT, 1000, kDogAt, kDogSize, 0, EV_HOLD_SCENE_HOVER),
+    ComponentSpec row = Hit(Hotspot(G3::SCENE_HOTSPOT, 1000, kDogAt, kDogSize, 0, EV_HOLD_SCENE_HOVER),
                              {-0.5225f, 0.5783f, 0.7669f, -0.5745f});
-    return spec;
+    return row;
 }
 
 // On layer -2: the HUD files the find under game 2.
 constexpr ComponentSpec BonusSpot() {
-    ComponentSpec spec = Picture(G3::BONUS_SPOT, -CHAPTER1_GAME3_INDEX, L"hint.png", {-0.3753f, -0.3195f});
-    spec.click = EV_BONUS_HINT_FOUND;
-    return spec;
+    ComponentSpec row = Picture(G3::BONUS_SPOT, -CHAPTER1_GAME3_INDEX, L"hint.png", {-0.3753f, -0.3195f});
+    row.click = EV_BONUS_HINT_FOUND;
+    return row;
 }
 
 const ComponentRow kRows[] = {

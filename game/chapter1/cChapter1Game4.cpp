@@ -251,8 +251,8 @@ constexpr ComponentSpec CabinItem(int id, const wchar_t* picture, Point at, Rect
 }
 // The hotspots over the chests and the sack take their place from their hit rectangles.
 constexpr ComponentSpec ChestHotspot(int id, int click, int hover, Rect hit, int tag = -1) {
-    const ComponentSpec spec = HitHotspot(id, 100, click, hover, hit);
-    return tag == -1 ? spec : Tagged(spec, tag);
+    const ComponentSpec row = HitHotspot(id, 100, click, hover, hit);
+    return tag == -1 ? row : Tagged(row, tag);
 }
 
 constexpr ComponentSpec kClosedDoor =

@@ -102,30 +102,30 @@ iGUIComponent* cSceneBuilder::BuildRow(int menuId, const ComponentRow& row) cons
 }
 
 iGUIComponent* cSceneBuilder::BuildBase(int menuId, const ComponentRow& row) const {
-    ComponentSpec spec = row.base;
-    spec.repeat = 1;
-    spec.step = 0.0f;
+    ComponentSpec built = row.base;
+    built.repeat = 1;
+    built.step = 0.0f;
 
     // The completed paths live here until the component is made.
     std::wstring pictures[3];
-    for (size_t i = 0; i < spec.pictures.size(); ++i) {
-        if (!spec.pictures[i]) continue;
-        pictures[i] = PicturePath(spec.pictures[i]);
-        spec.pictures[i] = pictures[i].c_str();
+    for (size_t i = 0; i < built.pictures.size(); ++i) {
+        if (!built.pictures[i]) continue;
+        pictures[i] = PicturePath(built.pictures[i]);
+        built.pictures[i] = pictures[i].c_str();
     }
     std::wstring sizePicture;
-    if (spec.sizePicture) {
-        sizePicture = PicturePath(spec.sizePicture);
-        spec.sizePicture = sizePicture.c_str();
+    if (built.sizePicture) {
+        sizePicture = PicturePath(built.sizePicture);
+        built.sizePicture = sizePicture.c_str();
     }
     std::vector<std::wstring> framePaths;
     std::vector<Frame> frames;
-    framePaths.reserve(spec.frames.size());
-    for (const Frame& frame : spec.frames) {
+    framePaths.reserve(built.frames.size());
+    for (const Frame& frame : built.frames) {
         framePaths.push_back(PicturePath(frame.picture));
         frames.push_back(Frame{framePaths.back().c_str(), frame.count});
     }
-    if (!frames.empty()) spec.frames = frames;
+    if (!frames.empty()) built.frames = frames;
 
     // One emitter set: the row's preset with its overrides.
     EmitterSpec emitter{};
@@ -152,9 +152,9 @@ iGUIComponent* cSceneBuilder::BuildBase(int menuId, const ComponentRow& row) con
         sets.shapeFile = e.shapeFile;
         sets.shapeSection = e.shapeSection;
         sets.shapeEnd = kShapeEnd;
-        spec.emitter = 0;
+        built.emitter = 0;
     }
-    return cMenuBuilder::BuildComponent(menuId, spec, spec.id, 0, row.emitter ? &sets : nullptr);
+    return cMenuBuilder::BuildComponent(menuId, built, built.id, 0, row.emitter ? &sets : nullptr);
 }
 
 void cSceneBuilder::ApplyExtras(iGUIComponent* component, const ComponentRow& row) const {
@@ -187,15 +187,15 @@ cHiddenObject* cSceneBuilder::BuildObject(int menuId, const ObjectRow& row) cons
         return nullptr;
     }
     const std::wstring picture = PicturePath(row.picture);
-    ComponentSpec spec;
-    spec.id = row.id;
-    spec.layer = row.layer;
-    spec.pictures[0] = row.picture ? picture.c_str() : nullptr;
-    spec.place = row.centred ? PLACE_CENTRED : PLACE_TOP_LEFT;
-    spec.at = row.at;
-    spec.sizeMode = SIZE_S;
-    spec.click = row.click ? row.click : m_objectClick;
-    iGUIComponent* component = cMenuBuilder::BuildComponent(menuId, spec, row.id);
+    ComponentSpec built;
+    built.id = row.id;
+    built.layer = row.layer;
+    built.pictures[0] = row.picture ? picture.c_str() : nullptr;
+    built.place = row.centred ? PLACE_CENTRED : PLACE_TOP_LEFT;
+    built.at = row.at;
+    built.sizeMode = SIZE_S;
+    built.click = row.click ? row.click : m_objectClick;
+    iGUIComponent* component = cMenuBuilder::BuildComponent(menuId, built, row.id);
     if (!component) {
         LogError(kModule, kLineObjectNotMade);
         return nullptr;

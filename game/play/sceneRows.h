@@ -49,51 +49,51 @@ constexpr ComponentSpec Picture(int id, int layer, const wchar_t* picture, Point
     return ComponentSpec{.id = id, .layer = layer, .pictures = {picture}, .filter = true, .at = at,
                          .sizeMode = menutables::SIZE_S, .size = k};
 }
-constexpr ComponentSpec Unfiltered(ComponentSpec spec) {
-    spec.filter = false;
-    return spec;
+constexpr ComponentSpec Unfiltered(ComponentSpec row) {
+    row.filter = false;
+    return row;
 }
-constexpr ComponentSpec Hidden(ComponentSpec spec) {
-    spec.hidden = true;
-    return spec;
+constexpr ComponentSpec Hidden(ComponentSpec row) {
+    row.hidden = true;
+    return row;
 }
-constexpr ComponentSpec Alpha0(ComponentSpec spec) {
-    spec.alpha = 0.0f;
-    return spec;
+constexpr ComponentSpec Alpha0(ComponentSpec row) {
+    row.alpha = 0.0f;
+    return row;
 }
-constexpr ComponentSpec Centred(ComponentSpec spec) {
-    spec.place = menutables::PLACE_CENTRED;
-    return spec;
+constexpr ComponentSpec Centred(ComponentSpec row) {
+    row.place = menutables::PLACE_CENTRED;
+    return row;
 }
 // Mirrored left to right once.
-constexpr ComponentSpec Mirrored(ComponentSpec spec) {
-    spec.flipHorizontal = true;
-    return spec;
+constexpr ComponentSpec Mirrored(ComponentSpec row) {
+    row.flipHorizontal = true;
+    return row;
 }
 // Clicks land in the given absolute rectangle.
-constexpr ComponentSpec Hit(ComponentSpec spec, Rect hit) {
-    spec.hitMode = menutables::HIT_FIXED;
-    spec.hit = hit;
-    return spec;
+constexpr ComponentSpec Hit(ComponentSpec row, Rect hit) {
+    row.hitMode = menutables::HIT_FIXED;
+    row.hit = hit;
+    return row;
 }
-constexpr ComponentSpec Tagged(ComponentSpec spec, int tag) {
-    spec.tag = tag;
-    spec.setTag = true;
-    return spec;
+constexpr ComponentSpec Tagged(ComponentSpec row, int tag) {
+    row.tag = tag;
+    row.setTag = true;
+    return row;
 }
-constexpr ComponentSpec Disabled(ComponentSpec spec) {
-    spec.disabled = true;
-    return spec;
+constexpr ComponentSpec Disabled(ComponentSpec row) {
+    row.disabled = true;
+    return row;
 }
-constexpr ComponentSpec Turned(ComponentSpec spec, float rotation) {
-    spec.rotation = rotation;
-    return spec;
+constexpr ComponentSpec Turned(ComponentSpec row, float rotation) {
+    row.rotation = rotation;
+    return row;
 }
 // An item the HUD takes into the inventory when clicked.
-constexpr ComponentSpec Item(ComponentSpec spec) {
-    spec.click = EV_PICK_UP_ITEM;
-    spec.hover = EV_HOTSPOT_HOVER;
-    return spec;
+constexpr ComponentSpec Item(ComponentSpec row) {
+    row.click = EV_PICK_UP_ITEM;
+    row.hover = EV_HOTSPOT_HOVER;
+    return row;
 }
 constexpr ComponentSpec Hotspot(int id, int layer, Point at, Point size, int click, int hover) {
     return ComponentSpec{.id = id, .kind = menutables::KIND_HOTSPOT, .layer = layer, .click = click, .hover = hover,
@@ -105,9 +105,9 @@ constexpr ComponentSpec HitHotspot(int id, int layer, int click, int hover, Rect
 }
 // An exit: hovered or held it names its stage (the tag) in the HUD; a click asks the chapter to switch.
 constexpr ComponentSpec Exit(int id, int click, int stage, Rect hit) {
-    ComponentSpec spec = Tagged(HitHotspot(id, 0, click, EV_EXIT_HOVER, hit), stage);
-    spec.hold = EV_EXIT_HOVER;
-    return spec;
+    ComponentSpec row = Tagged(HitHotspot(id, 0, click, EV_EXIT_HOVER, hit), stage);
+    row.hold = EV_EXIT_HOVER;
+    return row;
 }
 
 // ---- rows ----
