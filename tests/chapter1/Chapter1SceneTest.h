@@ -48,24 +48,6 @@ protected:
         return sorted;
     }
 
-    // The pointer on a world point, as the window and the cursor cartridge see it; it rests a frame.
-    void PointAtWorld(const D3DXVECTOR2& world) {
-        const D3DXVECTOR2 pixel = WorldToPixel(world.x, world.y);
-        m_pixel = POINT{static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y))};
-        PointAt(m_pixel.x, m_pixel.y);
-        Frame();
-        const D3DXVECTOR2 cursor = GetCursorWorldPosition();
-        g_mousePosition = Point2{cursor.x, cursor.y};
-        Frame();
-    }
-    // A press and its release where the pointer stands, a frame apart; then two frames.
-    void Button(UINT down, UINT up) {
-        const LPARAM at = MAKELPARAM(m_pixel.x, m_pixel.y);
-        PostMessageW(m_screen.GetWindow(), down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, at);
-        Frame();
-        PostMessageW(m_screen.GetWindow(), up, 0, at);
-        Frames(2);
-    }
     void LeftClickAt(const D3DXVECTOR2& world) {
         PointAtWorld(world);
         Button(WM_LBUTTONDOWN, WM_LBUTTONUP);
@@ -74,7 +56,6 @@ protected:
 private:
     int m_menu;
     int m_game;
-    POINT m_pixel{0, 0};
 };
 
 // A hidden-object scene: `objectClick` is the event its objects post when clicked.

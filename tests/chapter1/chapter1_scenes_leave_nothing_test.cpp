@@ -309,23 +309,6 @@ protected:
     }
 
     bool IsJigsaw() const { return Case().scene == eScene::JIGSAW || Case().scene == eScene::JIGSAW_FINISHING; }
-    // The pointer on a world point, as the window and the cursor cartridge see it; it rests a frame.
-    void PointAtWorld(const D3DXVECTOR2& world) {
-        const D3DXVECTOR2 pixel = WorldToPixel(world.x, world.y);
-        m_pixel = POINT{static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y))};
-        PointAt(m_pixel.x, m_pixel.y);
-        Frame();
-        const D3DXVECTOR2 cursor = GetCursorWorldPosition();
-        g_mousePosition = Point2{cursor.x, cursor.y};
-        Frame();
-    }
-    void Button(UINT down, UINT up) {
-        const LPARAM at = MAKELPARAM(m_pixel.x, m_pixel.y);
-        PostMessageW(m_screen.GetWindow(), down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, at);
-        Frame();
-        PostMessageW(m_screen.GetWindow(), up, 0, at);
-        Frames(2);
-    }
     // The last piece carried to its home cell upright and let go there: the finish begins.
     void PutTheLastPiece() {
         G6& jigsaw = As<G6>();
@@ -415,7 +398,6 @@ protected:
     cInventoryObject cleaver;
     cInventoryObject match;
     cInventoryObject handle;
-    POINT m_pixel{0, 0};
 };
 
 TEST_P(Chapter1ScenesLeaveNothing, UnregisteringAWhollyNewSceneIsHarmless) { ExpectUnregisterHarmless(*scene); }

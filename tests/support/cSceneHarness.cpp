@@ -1,5 +1,6 @@
 #include "support/cSceneHarness.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/cStringTable.h"
@@ -232,6 +233,23 @@ void cSceneHarness::PointAt(int x, int y) {
     m_pointer = POINT{x, y};
     PlacePointer(x, y);
     PostMessageW(m_screen.GetWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
+
+void cSceneHarness::PointAtWorld(const D3DXVECTOR2& world) {
+    const D3DXVECTOR2 pixel = WorldToPixel(world.x, world.y);
+    PointAt(static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)));
+    Frame(kFrameSeconds);
+    const D3DXVECTOR2 cursor = GetCursorWorldPosition();
+    g_mousePosition = Point2{cursor.x, cursor.y};
+    Frame(kFrameSeconds);
+}
+
+void cSceneHarness::Button(UINT down, UINT up) {
+    const LPARAM at = MAKELPARAM(m_pointer.x, m_pointer.y);
+    PostMessageW(m_screen.GetWindow(), down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, at);
+    Frame(kFrameSeconds);
+    PostMessageW(m_screen.GetWindow(), up, 0, at);
+    Frames(2);
 }
 
 ::testing::AssertionResult cSceneHarness::PointAtComponent(int menuId, int componentId) {

@@ -79,6 +79,10 @@ protected:
     ::testing::AssertionResult Hold(int menuId, int componentId, int frames);
     // The pointer to a client pixel (the mouse-move message included).
     void PointAt(int x, int y);
+    // The pointer on a world point, as the window and the cursor cartridge see it; it rests a frame.
+    void PointAtWorld(const D3DXVECTOR2& world);
+    // A press and its release where the pointer stands, a frame apart; then two frames.
+    void Button(UINT down, UINT up);
     // Key down, a frame, key up, two frames.
     void Key(int virtualKey);
 
