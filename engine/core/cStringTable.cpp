@@ -11,7 +11,7 @@ cStringTable::~cStringTable() = default;
 void cStringTable::Clear() {
     m_entries.clear();
     m_index.reset();
-    m_source.clear();
+    m_source.reset();
 }
 
 bool cStringTable::Load(const wchar_t* path, long long maxBytes) { return LoadFile(path, false, 0, maxBytes); }
@@ -21,7 +21,7 @@ bool cStringTable::LoadWithBreaks(const wchar_t* path, wchar_t marker) {
 }
 
 bool cStringTable::LoadFile(const wchar_t* path, bool breaks, wchar_t marker, long long maxBytes) {
-    m_source = path ? path : L"";
+    m_source = std::make_unique<std::wstring>(path ? path : L"");
     // The reader's buffers are large; keep them off the stack.
     auto reader = std::make_unique<cIniFileReader>();
     if (!reader->Open(path, CIPHER_NONE, maxBytes)) return false;

@@ -27,7 +27,7 @@ public:
     const wchar_t* Find(const wchar_t* key) const;
     bool IsEmpty() const { return m_entries.empty(); }
     // The file the table was last asked to load, found or not: where a data set must put its keys.
-    const std::wstring& GetSource() const { return m_source; }
+    std::wstring GetSource() const { return m_source ? *m_source : std::wstring(); }
     int GetCount() const { return (int)m_entries.size(); }
     void Clear();
 
@@ -41,7 +41,8 @@ private:
     const wchar_t* FindText(const wchar_t* key) const;
 
     std::vector<std::unique_ptr<Entry>> m_entries;
-    std::wstring m_source;
+    // Behind a pointer so that the global tables stay constant-initialised with every compiler.
+    std::unique_ptr<std::wstring> m_source;
     // Folded key -> the first entry with it, so large tables answer in constant time.
     std::unique_ptr<std::unordered_map<std::wstring, const Entry*>> m_index;
 };
