@@ -13,6 +13,7 @@
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/cEventQueue.h"
+#include "engine/framework/frameMouse.h"
 #include "engine/framework/framework.h"
 #include "engine/framework/startupFonts.h"
 #include "engine/framework/tesselengine.h"
@@ -64,24 +65,6 @@ constexpr float kFaderSeconds = 1.0f;
 constexpr float kFaderStep = 0.05f;
 
 float Clamp01(float value) { return value > 1.0f ? 1.0f : (value < 0.0f ? 0.0f : value); }
-
-// The mouse events of the frame list. Typed characters and key releases carry their code as the
-// event id, so a character whose code equals a mouse id must not count as a click.
-struct MouseFrame {
-    bool up = false;
-    bool down = false;
-    bool held = false;
-};
-MouseFrame ScanMouseFrame() {
-    MouseFrame frame;
-    for (const FrameEvent& e : g_eventQueue.GetFrameEvents()) {
-        if (IsKeyParam(e.param)) continue;
-        if (e.id == EV_MOUSE_LEFT_UP) frame.up = true;
-        else if (e.id == EV_MOUSE_LEFT_DOWN) frame.down = true;
-        else if (e.id == EV_MOUSE_LEFT_HELD) frame.held = true;
-    }
-    return frame;
-}
 
 cSpriteRenderEngine* RenderEngine() {
     cGUIManager* gui = cGUIManager::Instance();
@@ -252,31 +235,12 @@ void cFramework::Update() {
     if (cSoundEngine* sound = cSoundEngine::InstanceIfExists()) sound->StartPendingScene();
     iSoundPlayer::UpdateAll(&g_eventQueue);
 
-    const MouseFrame frame = ScanMouseFrame();
-    g_eventQueue.ClearFrameEvents();
-    // The window only reports changes, so a button still down is announced again for the next frame.
-    if (frame.held && !frame.up) g_eventQueue.PostEvent(EV_MOUSE_LEFT_HELD, nullptr, -1);
+    EndMouseFrame();
 }
 
 void cFramework::ProcessMouse() {
     cGUIManager* gui = cGUIManager::Instance();
-    if (!gui) return;
-    const D3DXVECTOR2 world = GetCursorWorldPosition();
-    cGUIMenu* cursor = gui->GetMenu(MENU_CURSOR);
-    const MouseFrame frame = ScanMouseFrame();
-    if (frame.up) {
-        gui->OnMouseReleased(world.x, world.y);
-        if (cursor) cursor->OnMouseReleased(world.x, world.y);
-    } else if (frame.down) {
-        gui->OnMousePressed(world.x, world.y);
-        gui->OnMouseHeld(world.x, world.y);
-        if (cursor) cursor->OnMouseHeld(world.x, world.y);
-    } else if (frame.held) {
-        gui->OnMouseHeld(world.x, world.y);
-        if (cursor) cursor->OnMouseHeld(world.x, world.y);
-    } else {
-        gui->OnMouseMove(world.x, world.y);
-    }
+    if (gui) DispatchMouse(*gui, gui->GetMenu(MENU_CURSOR));
 }
 
 void cFramework::Render() {

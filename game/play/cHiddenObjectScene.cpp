@@ -21,6 +21,7 @@
 #include "game/hud/cUICartridge.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cChapterProgress.h"
@@ -41,12 +42,8 @@ constexpr int kListedDefault = 10;
 // Seconds of the hub layers' fade-out and the alpha above which a component counts as shown.
 constexpr float kHubFadeSeconds = 1.0f;
 constexpr float kHubFadeAbove = 0.5f;
-constexpr float kBoatFadeSeconds = 0.5f;
 // The flight copies of the HUD: with more than this many hidden no other find is still flying.
 constexpr int kFreeFlightsForEnd = 3;
-
-// Used while no profile is current, so that a scene shown without a player still runs.
-cGameProgress g_noProfileRecord;
 
 cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
 
@@ -77,19 +74,9 @@ cHiddenObjectScene::cHiddenObjectScene(const cSceneDesc& desc) : m_desc(desc) {}
 
 cHiddenObjectScene::~cHiddenObjectScene() = default;
 
-cGameProgress& cHiddenObjectScene::Record() const {
-    cPlayerProfile* profile = Profile();
-    if (!profile) {
-        g_noProfileRecord = cGameProgress();
-        return g_noProfileRecord;
-    }
-    return profile->GetGameProgress(m_desc.chapter, m_desc.game);
-}
+cGameProgress& cHiddenObjectScene::Record() const { return SceneRecord(m_desc); }
 
-bool cHiddenObjectScene::IsCompleted() const {
-    cPlayerProfile* profile = Profile();
-    return profile && profile->IsGameCompleted(m_desc.chapter, m_desc.game);
-}
+bool cHiddenObjectScene::IsCompleted() const { return IsSceneCompleted(m_desc); }
 
 // ---------------------------------------------------------------------------------------------
 // Load
@@ -164,46 +151,16 @@ void cHiddenObjectScene::Activate() {
 }
 
 void cHiddenObjectScene::RunAnnounce(eAnnounce step) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
     switch (step) {
-    case ANNOUNCE_PANEL: g_eventQueue.PostEvent(EV_HUD_PANEL_SETUP, nullptr, m_desc.panel); break;
     case ANNOUNCE_MUSIC: StartMusic(); break;
-    case ANNOUNCE_MODE: g_eventQueue.PostEvent(EV_HUD_MODE, nullptr, m_desc.hudMode); break;
-    case ANNOUNCE_BACK:
-        if (m_desc.back) g_eventQueue.PostEvent(EV_BACK_BUTTON_ON, nullptr, m_desc.back);
-        else g_eventQueue.PostEvent(EV_BACK_BUTTON_OFF, nullptr, -1);
-        break;
-    case ANNOUNCE_CLEAR: g_eventQueue.PostEvent(EV_TASK_PANEL_CLEAR, nullptr, -1); break;
-    case ANNOUNCE_STAGE: g_eventQueue.PostEvent(EV_STAGE_STARTED, nullptr, m_desc.stage); break;
-    case ANNOUNCE_SHOW:
-        if (cGUIMenu* overlay = MenuOf(MENU_HUD_OVERLAY)) overlay->RestoreAllStates();
-        if (gui) gui->ShowMenu(m_desc.menu, false, false);
-        break;
-    case ANNOUNCE_NAME_PLATE: g_eventQueue.PostEvent(EV_NAME_PLATE_FADE_OUT, nullptr, -1); break;
-    case ANNOUNCE_SCROLL:
-        for (const ScrollRow& row : m_desc.scrolls) {
-            if (row.shift.x != 0.0f || row.shift.y != 0.0f) {
-                cGUIMenu* menu = MenuOf(m_desc.menu);
-                if (iGUIComponent* c = menu ? menu->GetComponent(row.component) : nullptr)
-                    for (int corner = 0; corner < 4; ++corner)
-                        c->AddCornerUV(corner, D3DXVECTOR2(row.shift.x, row.shift.y));
-            }
-            StartScroll(m_desc.menu, row.component, D3DXVECTOR2(row.rate.x, row.rate.y));
-        }
-        break;
     case ANNOUNCE_SELECTION: RestoreSelection(); break;
     case ANNOUNCE_FOUND_HINTS: HideFoundHints(); break;
     case ANNOUNCE_SET_UP: SetUpFromState(); break;
+    default: AnnounceToHud(step, m_desc, m_desc.panel); break;
     }
 }
 
-void cHiddenObjectScene::StartMusic() {
-    cSoundEngine* sound = cSoundEngine::InstanceIfExists();
-    if (!sound) return;
-    const MusicDesc& m = m_desc.music;
-    sound->PlayMusicScene(cMusicScene(m.tracks[0], m.tracks[1], m.tracks[2], m.tracks[3], m.tracks[4], m.tracks[5],
-                                      m.ambience, m.profile));
-}
+void cHiddenObjectScene::StartMusic() { PlaySceneMusic(m_desc.music); }
 
 bool cHiddenObjectScene::InSecondPhase() const {
     return m_desc.phaseBit != 0 && (Record().sprogress & m_desc.phaseBit) != 0;
@@ -389,35 +346,28 @@ std::span<const eCompleteStep> cHiddenObjectScene::Completion() const {
 
 void cHiddenObjectScene::RunCompletion(size_t from) {
     const std::span<const eCompleteStep> steps = Completion();
-    cPlayerProfile* profile = Profile();
     for (size_t i = from; i < steps.size(); ++i) {
+        if (RunCommonCompletionStep(steps[i], m_desc)) continue;
         switch (steps[i]) {
-        case COMPLETE_MARK:
-            if (profile) profile->SetGameCompleted(m_desc.chapter, m_desc.game);
-            break;
-        case COMPLETE_INACTIVE: g_eventQueue.PostEvent(EV_LEVEL_INACTIVE, nullptr, -1); break;
-        case COMPLETE_PROGRESS: g_eventQueue.PostEvent(EV_PROGRESS_NOTICE, nullptr, -1); break;
         case COMPLETE_HUB:
             // Only a first hub turns to its hub mode; the levels of the same list skip it.
             if (m_desc.kind != SCENE_FIRST_HUB) break;
             OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST_HIDE);
             OnEvent(EV_HUB_LAYERS, nullptr, 1);
             break;
-        case COMPLETE_STAGE: g_eventQueue.PostEvent(EV_STAGE_COMPLETE, nullptr, m_desc.stage); break;
         case COMPLETE_CLEAR_SAVE:
             m_manager.ClearSelection();
             m_manager.SaveState(Record());
             break;
-        case COMPLETE_SAVE_ALL: g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1); break;
         case COMPLETE_AUX_FREEZE:
             if (m_desc.auxCursor) m_auxCursor.Freeze();
             break;
-        case COMPLETE_FINAL: g_eventQueue.PostEvent(EV_FINAL_LEVEL_COMPLETE, nullptr, -1); break;
         case COMPLETE_MAP_GATE:
             // The rest waits for the island map to close; when it is not open, it closes at once.
             m_completionHeld = true;
             if (!g_islandMapOpen) OnEvent(EV_ISLAND_MAP_CLOSED, nullptr, 0);
             return;
+        default: break;
         }
     }
 }
@@ -451,30 +401,11 @@ void cHiddenObjectScene::Idle() {
 
 void cHiddenObjectScene::Tick() { g_eventQueue.PostEvent(EV_OBJECTS_LEFT, nullptr, m_manager.CountToFind()); }
 
-void cHiddenObjectScene::Boat() {
-    if (m_desc.enableHudPanelOnBoat) cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, true);
-    FadeFader(-1.0f, 1.0f, kBoatFadeSeconds, EV_ENTER_SHIPYARD);
-    g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
-}
+void cHiddenObjectScene::Boat() { GoToShipyard(m_desc); }
 
-int cHiddenObjectScene::ChooseExit() const {
-    const ExitRule& rule = m_desc.exitRule;
-    if (!rule.whenDone) return m_desc.exit;
-    cPlayerProfile* profile = Profile();
-    if (!profile) return rule.otherwise;
-    for (int g : rule.games)
-        if (!profile->IsGameCompleted(m_desc.chapter, g)) return rule.otherwise;
-    return rule.whenDone;
-}
+int cHiddenObjectScene::ChooseExit() const { return ExitByRule(m_desc); }
 
-void cHiddenObjectScene::Leave() {
-    if (m_desc.enableHudPanelOnLeave) cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, true);
-    if (m_desc.leaveDisablesFirst) cHudProtocol::SetMenuEnabled(MENU_STAGE_COMPLETE, false);
-    if (m_desc.stays) FadeFader(-1.0f, 0.0f, g_leaveFadeTime, EV_LEVEL_FADE_DONE);
-    else FadeFader(-1.0f, 1.0f, g_leaveFadeTime, ChooseExit());
-    // Its buttons take no more input.
-    if (!m_desc.leaveDisablesFirst) cHudProtocol::SetMenuEnabled(MENU_STAGE_COMPLETE, false);
-}
+void cHiddenObjectScene::Leave() { LeaveScene(m_desc, ChooseExit()); }
 
 bool cHiddenObjectScene::WantsFirstPanel() const { return m_manager.CountToFind() > 0 && !InSecondPhase(); }
 

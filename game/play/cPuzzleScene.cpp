@@ -158,27 +158,14 @@ void cPuzzleScene::Complete() {
 
 void cPuzzleScene::RunCompletion(size_t from) {
     const std::span<const eCompleteStep> steps = Completion();
-    cPlayerProfile* profile = Profile();
     for (size_t i = from; i < steps.size(); ++i) {
-        switch (steps[i]) {
-        case COMPLETE_MARK:
-            if (profile) profile->SetGameCompleted(m_desc.chapter, m_desc.game);
-            break;
-        case COMPLETE_INACTIVE: g_eventQueue.PostEvent(EV_LEVEL_INACTIVE, nullptr, -1); break;
-        case COMPLETE_PROGRESS: g_eventQueue.PostEvent(EV_PROGRESS_NOTICE, nullptr, -1); break;
-        case COMPLETE_STAGE: g_eventQueue.PostEvent(EV_STAGE_COMPLETE, nullptr, m_desc.stage); break;
-        case COMPLETE_SAVE_ALL: g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1); break;
-        case COMPLETE_FINAL: g_eventQueue.PostEvent(EV_FINAL_LEVEL_COMPLETE, nullptr, -1); break;
-        // A puzzle keeps no selection, no hub layers and no auxiliary cursor.
-        case COMPLETE_HUB:
-        case COMPLETE_CLEAR_SAVE:
-        case COMPLETE_AUX_FREEZE: break;
-        case COMPLETE_MAP_GATE:
-            // The rest waits for the island map to close; when it is not open, it closes at once.
-            m_completionHeld = true;
-            if (!g_islandMapOpen) OnEvent(EV_ISLAND_MAP_CLOSED, nullptr, 0);
-            return;
-        }
+        // A puzzle keeps no selection, no hub layers and no auxiliary cursor: of its own steps only
+        // the map gate does something.
+        if (RunCommonCompletionStep(steps[i], m_desc) || steps[i] != COMPLETE_MAP_GATE) continue;
+        // The rest waits for the island map to close; when it is not open, it closes at once.
+        m_completionHeld = true;
+        if (!g_islandMapOpen) OnEvent(EV_ISLAND_MAP_CLOSED, nullptr, 0);
+        return;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/hud/HudIds.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/play/sceneHelpers.h"
+#include "game/profiles/ProfileIds.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
@@ -89,9 +90,29 @@ void GoToShipyard(const cSceneDesc& desc) {
 void LeaveScene(const cSceneDesc& desc, int exitEvent) {
     if (desc.enableHudPanelOnLeave) cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, true);
     if (desc.leaveDisablesFirst) cHudProtocol::SetMenuEnabled(MENU_STAGE_COMPLETE, false);
-    FadeFader(-1.0f, 1.0f, g_leaveFadeTime, exitEvent);
+    if (desc.stays) FadeFader(-1.0f, 0.0f, g_leaveFadeTime, EV_LEVEL_FADE_DONE);
+    else FadeFader(-1.0f, 1.0f, g_leaveFadeTime, exitEvent);
     // Its buttons take no more input.
     if (!desc.leaveDisablesFirst) cHudProtocol::SetMenuEnabled(MENU_STAGE_COMPLETE, false);
+}
+
+bool RunCommonCompletionStep(eCompleteStep step, const cSceneDesc& desc) {
+    switch (step) {
+    case COMPLETE_MARK:
+        if (cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile())
+            profile->SetGameCompleted(desc.chapter, desc.game);
+        return true;
+    case COMPLETE_INACTIVE: g_eventQueue.PostEvent(EV_LEVEL_INACTIVE, nullptr, -1); return true;
+    case COMPLETE_PROGRESS: g_eventQueue.PostEvent(EV_PROGRESS_NOTICE, nullptr, -1); return true;
+    case COMPLETE_STAGE: g_eventQueue.PostEvent(EV_STAGE_COMPLETE, nullptr, desc.stage); return true;
+    case COMPLETE_SAVE_ALL: g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1); return true;
+    case COMPLETE_FINAL: g_eventQueue.PostEvent(EV_FINAL_LEVEL_COMPLETE, nullptr, -1); return true;
+    case COMPLETE_HUB:
+    case COMPLETE_CLEAR_SAVE:
+    case COMPLETE_AUX_FREEZE:
+    case COMPLETE_MAP_GATE: return false;
+    }
+    return false;
 }
 
 cGameProgress& SceneRecord(const cSceneDesc& desc) {

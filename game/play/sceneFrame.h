@@ -17,9 +17,13 @@ int ExitByRule(const cSceneDesc& desc);
 // EV_UPDATE_BOAT: the HUD panel enabled where the desc asks, fader to black with EV_ENTER_SHIPYARD,
 // then EV_CLOCK_PAUSE.
 void GoToShipyard(const cSceneDesc& desc);
-// EV_LEAVE_LEVEL: the HUD panel enabled where the desc asks, the fader to black with the exit, and
-// MENU_STAGE_COMPLETE disabled (before the fade where the desc asks).
+// EV_LEAVE_LEVEL: the HUD panel enabled where the desc asks, the fader to black with the exit (a scene
+// that stays fades it to clear with EV_LEVEL_FADE_DONE), and MENU_STAGE_COMPLETE disabled (before the
+// fade where the desc asks).
 void LeaveScene(const cSceneDesc& desc, int exitEvent);
+// One completion step that every scene takes the same way (mark, inactive, progress, stage, save all,
+// final level). False for the steps a scene class runs itself (hub, selection, aux cursor, map gate).
+bool RunCommonCompletionStep(eCompleteStep step, const cSceneDesc& desc);
 // The record of (chapter, game) of the current profile; without a player a blank record that
 // nothing keeps.
 cGameProgress& SceneRecord(const cSceneDesc& desc);

@@ -26,152 +26,18 @@
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
 #include "support/cHudStandIn.h"
+#include "support/cChapterCartridgeTest.h"
 #include "support/cSceneHarness.h"
 
 namespace {
 
 using namespace twtest;
 
-// ---------------------------------------------------------------------------------------------
-// What the scenes and the HUD do while a scene comes in, in one trace with the posts that matter.
-
-std::vector<std::string> g_trace;
-constexpr int MENU_TEST_PROBE = 909690;  // shown before a switch: hidden when the new scene loads
-
-bool UiActive() {
-    iCartridge* ui = g_cartridgeManager.FindCartridge(CART_UI);
-    return ui && ui->IsActive();
-}
-
-class StubScene : public iCartridge {
-public:
-    explicit StubScene(std::string name) : name(std::move(name)) {}
-    void Load() override {
-        ++loads;
-        const bool probeShown = cGUIManager::Instance()->IsMenuShown(MENU_TEST_PROBE);
-        g_trace.push_back("load " + name + (probeShown ? " (menus shown)" : ""));
-    }
-    void Activate() override { g_trace.push_back("activate " + name + (UiActive() ? " (ui heard)" : " (ui deaf)")); }
-    void Deactivate() override {}
-    void Update() override {}
-    void OnEvent(int, void*, int) override {}
-    void Unload() override {
-        ++unloads;
-        g_trace.push_back("unload " + name);
-    }
-
-    std::string name;
-    int loads = 0;
-    int unloads = 0;
-};
-
-class TracingHud : public cHudStandIn {
-public:
-    void Activate() override {
-        g_trace.push_back("ui activate");
-        cHudStandIn::Activate();
-    }
-    void Deactivate() override {
-        g_trace.push_back("ui deactivate");
-        cHudStandIn::Deactivate();
-    }
-};
-
-// Posts the trace shows by name.
-const std::map<int, std::string>& TracedPosts() {
-    static const std::map<int, std::string> posts = {
-        {EV_CLOCK_PAUSE, "clock pause"},      {EV_SCENE_CHANGE, "scene change"},
-        {EV_CLICK_RATE_ON, "click rate on"},  {EV_CLICK_RATE_OFF, "click rate off"},
-        {EV_LEVEL_INTERACTIVE, "interactive"}, {EV_LEVEL_INACTIVE, "inactive"},
-        {EV_TASK_ROW_FADE_RESTART, "task rows restart"}, {EV_LEVEL_ENTERED, "entered"},
-        {EV_CHAPTER_EMBLEM, "emblem"},
-    };
-    return posts;
-}
-
-// A chapter made of stubs for the cartridge ids its table lists.
-class StubChapter : public cChapterCartridge {
-public:
-    explicit StubChapter(const ChapterDesc& desc) : cChapterCartridge(desc) {
-        for (int id : desc.scenes) {
-            scenes.push_back(std::make_unique<StubScene>(std::to_string(id)));
-            BindScene(id, *scenes.back());
-        }
-    }
-    StubScene* Stub(int id) const { return static_cast<StubScene*>(FindScene(id)); }
-    bool OnChapterEvent(int id, void*, int) override {
-        if (id == ROUTING_PROBE_EVENT) return false;
-        left.push_back(id);
-        return false;
-    }
-
-    std::vector<std::unique_ptr<StubScene>> scenes;
-    std::vector<int> left;  // what the table did not take
-};
-
-class ChapterTest : public cSceneHarness {
+class ChapterTest : public cChapterCartridgeTest {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneHarness::SetUp());
-        hudCartridge->Unregister();
-        hudCartridge = std::make_unique<TracingHud>();
-        hudCartridge->Register(CART_UI);
-        g_trace.clear();
-        g_onEvent = [](int id, void*, int) {
-            auto it = TracedPosts().find(id);
-            if (it != TracedPosts().end()) g_trace.push_back(it->second);
-            else if (id >= 909600 && id < 909700) g_trace.push_back("event " + std::to_string(id));
-        };
-        m_savedHold = g_storyHoldTime;
-    }
-    void TearDown() override {
-        if (chapter) chapter->Unregister();
-        chapter.reset();
-        g_onEvent = nullptr;
-        g_storyHoldTime = m_savedHold;
-        cSceneHarness::TearDown();
-    }
-
-    // The chapter registered and activated as the main menu does, for a first play or a later visit.
     void StartChapter(const ChapterDesc& desc, bool firstPlay) {
-        spy->Clear();
-        profile->currentChapter = desc.chapter;
-        profile->GetChapterFirstPlay(desc.chapter) = firstPlay ? 1 : 0;
-        chapter = std::make_unique<StubChapter>(desc);
-        chapter->Register(909600 + 99);
-        g_cartridgeManager.ActivateCartridge(909600 + 99);
+        cChapterCartridgeTest::StartChapter(desc, firstPlay, kTracedTestIdFirst + 99);
     }
-
-    // The scene registered and active under the id (the chapter's stub), or null.
-    StubScene* Current(int id) const {
-        StubScene* stub = chapter->Stub(id);
-        return stub && g_cartridgeManager.FindCartridge(id) == stub && stub->IsActive() ? stub : nullptr;
-    }
-
-    std::map<int, int> Unloads() const {
-        std::map<int, int> counts;
-        for (const auto& stub : chapter->scenes) counts[std::stoi(stub->name)] = stub->unloads;
-        return counts;
-    }
-
-    // The trace from its first entry equal to `from` on.
-    std::vector<std::string> TraceFrom(const std::string& from) const {
-        auto it = std::find(g_trace.begin(), g_trace.end(), from);
-        return std::vector<std::string>(it, g_trace.end());
-    }
-
-    static iCartridge* FindIn(int id, void* self) { return static_cast<StubChapter*>(self)->FindScene(id); }
-
-    // Puts the player in a scene without the chapter's own switch (a test's shortcut).
-    ::testing::AssertionResult Jump(int from, int to) {
-        SwitchRow row{.unregisterBefore = Ids(from), .target = to};
-        const int mark = static_cast<int>(g_recorded.size());
-        EnterScene(row, chapter->GetDesc().chapter, &FindIn, chapter.get(), nullptr);
-        return WaitForEvent(EV_LEVEL_ENTERED, 100, mark);
-    }
-
-    std::unique_ptr<StubChapter> chapter;
-    float m_savedHold = 0.0f;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -310,12 +176,12 @@ TEST_F(ChapterCartridgeTest, ALevelSwitchRunsLeaveHalfNextUpdateFollowUpAndTheEn
     ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
     gui->AddMenu(MENU_TEST_PROBE);
     gui->ShowMenu(MENU_TEST_PROBE, false, false);
-    g_trace.clear();
+    trace.clear();
 
     g_eventQueue.PostEvent(EV_T_GO_LEVEL, nullptr, -1);
     EXPECT_TRUE(gui->IsMenuShown(MENU_FADER));
     ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200));
-    EXPECT_EQ(g_trace, (std::vector<std::string>{
+    EXPECT_EQ(trace, (std::vector<std::string>{
                            "event 909611", "clock pause", "scene change",
                            "event 909612",  // the fade's finish: the follow-up waits for the next update
                            "event 909613", "unload 909601", "ui deactivate", "unload 909603", "load 909602",
@@ -387,7 +253,7 @@ TEST_F(ChapterCartridgeTest, ALevelExitWhoseFollowUpIsTheStartEventRunsTheStart)
     ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
     ASSERT_TRUE(Jump(CART_T_HUB, CART_T_LEVEL));
     const int hubLoads = chapter->Stub(CART_T_HUB)->loads;
-    g_trace.clear();
+    trace.clear();
     // The level's own leave fade ends with the exit event: no trigger, no scene change of ours.
     g_eventQueue.PostEvent(EV_T_TO_HUB, nullptr, -1);
     ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200));
@@ -422,7 +288,7 @@ TEST_F(ChapterCartridgeTest, TheQuietReturnToTheHubPostsInactiveAndNoClickRateOr
 TEST_F(ChapterCartridgeTest, DoubledAndStaleSwitchEventsFindNothing) {
     StartChapter(kTestChapterDesc, false);
     ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
-    StubScene* level = chapter->Stub(CART_T_LEVEL);
+    cStubScene* level = chapter->Stub(CART_T_LEVEL);
 
     // A follow-up nobody waits for, and a start event that is not due.
     g_eventQueue.PostEvent(EV_T_ENTER_LEVEL, nullptr, -1);
@@ -462,8 +328,8 @@ public:
         BindScene(CART_T_LEVEL, hub);  // refused: bound already
         BindScene(0, hub);             // refused: no id
     }
-    StubScene hub{"hub"};
-    StubScene level{"level"};
+    cStubScene hub{"hub"};
+    cStubScene level{"level"};
 };
 
 TEST_F(ChapterCartridgeTest, AnUnboundSceneIdIsReportedAndSkippedAndTheSwitchGoesOn) {
@@ -482,7 +348,7 @@ TEST_F(ChapterCartridgeTest, AnUnboundSceneIdIsReportedAndSkippedAndTheSwitchGoe
     // Once in the unregister list, once as the target; the hub left all the same and the HUD is back.
     EXPECT_EQ(Errors("cChapterCartridge", 36), 2);
     EXPECT_EQ(broken.hub.unloads, 1);
-    EXPECT_TRUE(UiActive());
+    EXPECT_TRUE(IsUiActive());
     broken.Unregister();
     EXPECT_EQ(Errors("cChapterCartridge", 36), 3);  // Unload meets the unbound id once more
     EXPECT_EQ(broken.level.unloads, 1);
@@ -538,9 +404,9 @@ TEST_F(ChapterCartridgeTest, UnloadUnregistersEverySceneOnceAndCancelsAWaitingFo
     spy->Clear();
     // The fade is over and the follow-up waits for the next update when the chapter goes.
     g_eventQueue.PostEvent(EV_T_LEVEL_FADED, nullptr, -1);
-    g_trace.clear();
+    trace.clear();
     chapter->Unregister();
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"unload 909601", "unload 909602", "unload 909603"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"unload 909601", "unload 909602", "unload 909603"}));
     for (const auto& [id, count] : Unloads()) EXPECT_EQ(count, before.at(id) + 1) << id;
     EXPECT_EQ(gui->GetMenu(MENU_STORY), nullptr);
     std::vector<int> unloaded = spy->Ids(cSoundEngine::CALL_UNLOAD);
@@ -558,7 +424,7 @@ TEST_F(ChapterCartridgeTest, UnloadUnregistersEverySceneOnceAndCancelsAWaitingFo
     EXPECT_EQ(chapter->Stub(CART_T_LEVEL)->loads, 0);
     // A second Unregister, and one of a chapter never loaded, do no harm.
     chapter->Unregister();
-    StubChapter never(kTestChapterDesc);
+    cStubChapter never(kTestChapterDesc);
     never.Unregister();
     EXPECT_EQ(never.Stub(CART_T_HUB)->unloads, 1);
 }

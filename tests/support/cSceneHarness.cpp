@@ -8,6 +8,7 @@
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/cEventQueue.h"
+#include "engine/framework/frameMouse.h"
 #include "engine/framework/framework.h"
 #include "engine/framework/iCartridge.h"
 #include "engine/framework/tesselengine.h"
@@ -49,42 +50,6 @@ void InputListener(int id, void* data, int param) {
         return;
     }
     if (cSoundEngine* sound = cSoundEngine::InstanceIfExists()) sound->OnEvent(id, data, param);
-}
-
-// The mouse events of the frame; a typed character or key release with the same code is no click.
-struct MouseFrame {
-    bool up = false;
-    bool down = false;
-    bool held = false;
-};
-MouseFrame ScanMouseFrame() {
-    MouseFrame frame;
-    for (const FrameEvent& e : g_eventQueue.GetFrameEvents()) {
-        if (IsKeyParam(e.param)) continue;
-        if (e.id == EV_MOUSE_LEFT_UP) frame.up = true;
-        else if (e.id == EV_MOUSE_LEFT_DOWN) frame.down = true;
-        else if (e.id == EV_MOUSE_LEFT_HELD) frame.held = true;
-    }
-    return frame;
-}
-
-void ProcessMouse(cGUIManager* gui) {
-    const D3DXVECTOR2 world = GetCursorWorldPosition();
-    cGUIMenu* cursor = gui->GetMenu(MENU_CURSOR);
-    const MouseFrame frame = ScanMouseFrame();
-    if (frame.up) {
-        gui->OnMouseReleased(world.x, world.y);
-        if (cursor) cursor->OnMouseReleased(world.x, world.y);
-    } else if (frame.down) {
-        gui->OnMousePressed(world.x, world.y);
-        gui->OnMouseHeld(world.x, world.y);
-        if (cursor) cursor->OnMouseHeld(world.x, world.y);
-    } else if (frame.held) {
-        gui->OnMouseHeld(world.x, world.y);
-        if (cursor) cursor->OnMouseHeld(world.x, world.y);
-    } else {
-        gui->OnMouseMove(world.x, world.y);
-    }
 }
 
 void PumpMessages() {
@@ -138,7 +103,7 @@ void cSceneHarness::Frame(double seconds) {
     g_particleClock.Update();
     g_levelClock.Update();
     g_animationClock.Update();
-    if (gui) ProcessMouse(gui);
+    if (gui) DispatchMouse(*gui, gui->GetMenu(MENU_CURSOR));
     g_cartridgeManager.UpdateActive();
     if (gui) {
         gui->Update();
@@ -147,10 +112,7 @@ void cSceneHarness::Frame(double seconds) {
     if (sound) sound->StartPendingScene();
     iSoundPlayer::UpdateAll(&g_eventQueue);
     platform::PumpSound(static_cast<int>(platform::snd::kOutputRate * seconds + 0.5));
-    const MouseFrame frame = ScanMouseFrame();
-    g_eventQueue.ClearFrameEvents();
-    // The window reports only changes: a button still down is announced again for the next frame.
-    if (frame.held && !frame.up) g_eventQueue.PostEvent(EV_MOUSE_LEFT_HELD, nullptr, -1);
+    EndMouseFrame();
 }
 
 void cSceneHarness::Frames(int n, double seconds) {
