@@ -716,7 +716,8 @@ void cChapter1Game1::Refresh(int value) {
 }
 
 void cChapter1Game1::OnFound(cHiddenObject* object, eFoundAt at) {
-    if (at != AFTER_MARK || !object) return;
+    // After the list is ticked and before the find goes to the HUD.
+    if (at != AFTER_PANEL || !object) return;
     const cHiddenObject* last = m_manager.GetLastFound();
     const int group = last ? last->GetGroup() : object->GetGroup();
     if (group != GROUP_COUNTED && group != GROUP_LIST)

@@ -37,6 +37,7 @@ const wchar_t kFx1[] = L"data/mainmenu/fx1.png";
 const wchar_t kCleaverIcon[] = L"data/chapter1/game2/knife0u.png";
 const char kModule[] = "cChapter1Game2";
 constexpr int kLineFoundHintMissing = 1475;
+constexpr int kLineBadRound = 1480;  // a line of ours: a round word the galley never writes
 
 // In the order Load reads them; the clouds, the rays and the third tile are opaque.
 constexpr PictureRow kPictures[] = {
@@ -378,6 +379,12 @@ void cChapter1Game2::SetUpFromState() {
 }
 
 void cChapter1Game2::Activate() {
+    // Any other word would leave the door shut for good or the plates never counted: the rounds start
+    // over.
+    if (int& round = Record().sprogress; round != ROUND_PLATES && round != ROUND_TWO && round != ROUND_TWO_DOOR_OPEN) {
+        LogError(kModule, kLineBadRound);
+        round = ROUND_PLATES;
+    }
     cHiddenObjectScene::Activate();
     m_rayPhase = 0.0f;
     m_doorLightPhase = kHalfPi;

@@ -155,6 +155,13 @@ constexpr ObjectRow kSceneObjects[] = {
     Listed(48, L"pistol0.png", nullptr, L"pistol", {-0.4349f, 0.2348f}),
 };
 
+// The lines that report a chest object the manager did not take (its name colour is then skipped).
+struct ObjectReport {
+    int id;
+    int line;
+};
+constexpr ObjectReport kChestObjectReports[] = {{665, 177}, {666, 194}, {667, 208}, {668, 224}};
+
 // Beside the closed chest.
 constexpr ObjectRow kLastTrap[] = {
     WithHit(Trap(150, L"mousetrap6.png", nullptr, {0.2223f, -0.0414f}), {0.2281f, -0.0414f, 0.3358f, -0.1511f}),
@@ -423,6 +430,8 @@ bool cChapter1Game3::Holds(const wchar_t* icon) {
 // Load and Activate
 
 void cChapter1Game3::BuildScene() {
+    for (const ObjectReport& report : kChestObjectReports)
+        if (!m_manager.Find(report.id)) LogErrorWithEvents(kModule, report.line);
     for (int id : kOwnIds) m_kit.Own(id);
     m_kit.Track(m_fuse);
     m_eyes.Init(m_kit, kEyes);

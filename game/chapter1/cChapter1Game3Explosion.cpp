@@ -192,6 +192,9 @@ void cChapter1Game3::Aftermath(int value) {
     SetEnabled(DOG_HOTSPOT, false);
     SetEmitting(FUSE_SPARKLE, false);
     if (value != 0 && value != 1) return;
+    // The blinking starts first: starting it stops whatever the eyes' animator runs, and the eyes'
+    // fade-in below must go on.
+    m_eyes.Start();
     for (int id : {DOG, DYNAMITE, FUSE}) {
         iGUIComponent* c = Part(id);
         if (!c) continue;
@@ -211,7 +214,6 @@ void cChapter1Game3::Aftermath(int value) {
     }
     SetEnabled(DYNAMITE_HOTSPOT, false);
     SetEnabled(FUSE_HOTSPOT, false);
-    m_eyes.Start();
 }
 
 // ---------------------------------------------------------------------------------------------

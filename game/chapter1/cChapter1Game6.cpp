@@ -44,7 +44,7 @@ const int kLineDropOfAnother = 1064;
 const wchar_t kFolder[] = L"data/chapter1/game6/";
 constexpr float kQuarterTurn = 1.5707963f;
 
-// Loose ("...d.png") then settled ("...s.png") picture of piece n, as the list loads them.
+// Settled ("...s.png") then loose ("...d.png") picture of piece n, as the list loads them.
 #define JIGSAW_PIECE_PICTURES(n) {L## #n L"s.png"}, {L## #n L"d.png"}
 constexpr PictureRow kPictures[] = {
     {L"back0.png"}, {L"back1.png"}, {L"back2.png"}, {L"thumb.png"}, {L"overlay0.png"},
@@ -260,6 +260,10 @@ void cChapter1Game6::BuildScene() {
         // Shuffles the piles' stacking.
         if (rand() % 2 == 0 && menu) menu->BringToFront(n);
     }
+    // A piece that comes back locked lies where a lock in play puts it: just above the board picture,
+    // under every loose piece, so no loose piece's tab hides beneath it.
+    for (int n = 0; n < PIECES; ++n)
+        if (IsPiecePlaced(n)) PutBelowLoosePieces(m_pieces[static_cast<size_t>(n)].component, BOARD);
     builder.Build(MENU_CHAPTER1_GAME6, kRowsAfterPieces);
 }
 

@@ -331,8 +331,9 @@ struct cSceneDesc {
     bool enableHudPanelOnLeave = false;
     bool leaveDisablesFirst = false;  // MENU_STAGE_COMPLETE is disabled before the leave fade starts
     bool auxCursor = false;
-    // Second hubs: the scene menu takes input on the whole screen (else right of the HUD panel only),
-    // and offers it to the component added last first (hidden-object scenes and puzzles always do).
+    // Second hubs and puzzles: the scene menu takes input on the whole screen (else right of the HUD
+    // panel only); second hubs: it offers input to the component added last first (hidden-object
+    // scenes and puzzles always do).
     bool wholeScreenInput = false;
     bool lastAddedFirst = false;
     int bonusSpot = 0;            // its component id (a row of the table)
@@ -446,7 +447,7 @@ constexpr eEnterOp kEnterBackToFirstHub[] = {ENTER_UNREGISTER_BEFORE, ENTER_DEAC
                                              ENTER_UNREGISTER_AFTER,  ENTER_REGISTER,      ENTER_MARK_UI,
                                              ENTER_ACTIVATE_SCENE,    ENTER_ACTIVATE_UI,   ENTER_OVERLAY_ON_TOP,
                                              ENTER_FADE_IN,           ENTER_INACTIVE};
-// The start event of chapters 3 to 5: the click rate before the activations.
+// The start event of chapters 2 to 5: the click rate before the activations.
 constexpr eEnterOp kEnterStartEarlyClickRate[] = {
     ENTER_END_STORY,      ENTER_UNREGISTER_BEFORE, ENTER_DEACTIVATE_UI, ENTER_HIDE_ALL,    ENTER_REGISTER,
     ENTER_MARK_UI,        ENTER_CLICK_RATE,        ENTER_ACTIVATE_SCENE, ENTER_ACTIVATE_UI, ENTER_OVERLAY_ON_TOP,

@@ -289,6 +289,7 @@ void cHiddenObjectScene::Find(iGUIComponent* component, int value) {
         case FIND_PANEL: {
             const int panel = PanelAfterFind(object);
             if (panel >= 0) OnEvent(EV_TASK_PANEL_BUILD, nullptr, panel);
+            OnFound(object, AFTER_PANEL);
             break;
         }
         case FIND_MAP:

@@ -52,7 +52,7 @@ public:
     cSceneKit& Kit() { return m_kit; }
 
 protected:
-    enum eFoundAt { AFTER_MARK, AFTER_POST, AFTER_SAVE };
+    enum eFoundAt { AFTER_MARK, AFTER_PANEL, AFTER_POST, AFTER_SAVE };
 
     // ---- hooks ----
     // End of Load: what no row expresses (mechanisms, book menus, extra emitters).

@@ -69,7 +69,9 @@ void cPuzzleScene::Load() {
         LogError(kModule, kLineNoSceneMenu);
         return;
     }
-    menu->SetBounds(kSceneBounds.left, kSceneBounds.top, kSceneBounds.right, kSceneBounds.bottom);
+    // Clicks over the HUD panel at the left do not reach the scene, unless it takes the whole screen.
+    if (!m_desc.wholeScreenInput)
+        menu->SetBounds(kSceneBounds.left, kSceneBounds.top, kSceneBounds.right, kSceneBounds.bottom);
     menu->SetForwardInputOrder(false);
     builder.Build(m_desc.menu, m_desc.rows);
     BuildScene();

@@ -29,8 +29,8 @@ public:
     cPuzzleScene(const cSceneDesc& desc, bool skipGate = false);
     ~cPuzzleScene() override;
 
-    // Archive, sounds, pictures, the scene menu with bounds and last-added-first input, the rows,
-    // BuildScene().
+    // Archive, sounds, pictures, the scene menu with bounds (none for wholeScreenInput) and
+    // last-added-first input, the rows, BuildScene().
     void Load() override;
     // ResetMembers(), the gate's timer reset, the announce list (SET_UP runs SetUpFromState(); the
     // hidden-object steps do nothing here).

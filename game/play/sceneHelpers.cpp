@@ -23,8 +23,6 @@ bool g_islandMapOpen = false;
 namespace {
 
 constexpr float kEndlessSeconds = 10000.0f;
-constexpr int kSwayEasing = 2;  // sin squared of the elapsed seconds: a period of pi seconds
-constexpr int kDialogTipHeight = 125;
 constexpr int kDialogTipOrnament = 2;
 // Scene pixels start this far right of the back buffer's left edge (the HUD panel's width).
 constexpr int kScenePixelLeft = 140;
@@ -43,9 +41,9 @@ cGUIAnimator* AnimatorOf(int menuId, int id) {
 
 }  // namespace
 
-void StartSway(int menu, int component, const D3DXVECTOR2& pivot, float fromAngle, float toAngle) {
+void StartSway(int menu, int component, const D3DXVECTOR2& pivot, float fromAngle, float toAngle, int easing) {
     if (cGUIAnimator* animator = AnimatorOf(menu, component))
-        animator->RotateAroundFromTo(pivot, fromAngle, toAngle, kEndlessSeconds, -1, kSwayEasing);
+        animator->RotateAroundFromTo(pivot, fromAngle, toAngle, kEndlessSeconds, -1, easing);
 }
 
 void StartScroll(int menu, int component, const D3DXVECTOR2& rate, float seconds) {
@@ -66,12 +64,12 @@ void FadeFader(float from, float to, float seconds, int finishEvent) {
     cHudProtocol::Fade(cHudProtocol::Component(MENU_FADER, 0), from, to, seconds, finishEvent, 0);
 }
 
-bool ShowDialogTip(cSceneKit& kit, const wchar_t* key, float lockSeconds) {
+bool ShowDialogTip(cSceneKit& kit, const wchar_t* key, float lockSeconds, int height) {
     const wchar_t* text = key ? g_dialogsText.Find(key) : nullptr;
     if (!text || !*text) return false;
     // The HUD copies the tip while it handles the post.
     cTipInfo tip;
-    tip.height = kDialogTipHeight;
+    tip.height = height;
     tip.text = text;
     tip.ornamentLayout = kDialogTipOrnament;
     tip.atCursor = false;

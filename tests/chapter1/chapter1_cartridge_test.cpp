@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/screenCoords.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/cEventQueue.h"
@@ -27,153 +28,42 @@
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
 #include "support/cHudStandIn.h"
+#include "support/cChapterCartridgeTest.h"
 #include "support/cSceneHarness.h"
 
 namespace {
 
 using namespace twtest;
 
-std::vector<std::string> g_trace;
-
-bool UiActive() {
-    iCartridge* ui = g_cartridgeManager.FindCartridge(CART_UI);
-    return ui && ui->IsActive();
-}
-
-// Stands in for a scene the chapter has no member for yet: it only tells what happened to it.
-class StubScene : public iCartridge {
-public:
-    explicit StubScene(int id) : id(id) {}
-    void Load() override {
-        ++loads;
-        g_trace.push_back("load " + std::to_string(id));
-    }
-    void Activate() override {
-        g_trace.push_back("activate " + std::to_string(id) + (UiActive() ? " (ui heard)" : " (ui deaf)"));
-    }
-    void Deactivate() override {}
-    void Update() override {}
-    void OnEvent(int, void*, int) override {}
-    void Unload() override {
-        ++unloads;
-        g_trace.push_back("unload " + std::to_string(id));
-    }
-
-    int id;
-    int loads = 0;
-    int unloads = 0;
-};
-
-class TracingHud : public cHudStandIn {
-public:
-    void Activate() override {
-        g_trace.push_back("ui activate");
-        cHudStandIn::Activate();
-    }
-    void Deactivate() override {
-        g_trace.push_back("ui deactivate");
-        cHudStandIn::Deactivate();
-    }
-};
-
-// Chapter 1's tables on the chapter base, with a stub bound to every scene id: the tables are
-// what the chapter's class adds besides its scene members.
-class StubbedChapter1 : public cChapterCartridge {
-public:
-    StubbedChapter1() : cChapterCartridge(cChapter1Cartridge::Desc()) {
-        for (int id : cChapter1Cartridge::Desc().scenes) {
-            stubs[id] = std::make_unique<StubScene>(id);
-            BindScene(id, *stubs[id]);
-        }
-    }
-    cStorySlideshow& Story() { return m_story; }
-    StubScene* Stub(int id) const {
-        auto it = stubs.find(id);
-        return it == stubs.end() ? nullptr : it->second.get();
-    }
-    std::map<int, std::unique_ptr<StubScene>> stubs;
-};
-
 constexpr int DECK = CART_CHAPTER1_GAME1, GALLEY = CART_CHAPTER1_GAME2, HOLD = CART_CHAPTER1_GAME3,
               CABIN_DOOR = CART_CHAPTER1_GAME4, WORD_LOCK = CART_CHAPTER1_GAME5, JIGSAW = CART_CHAPTER1_GAME6,
               CABIN_HUB = CART_CHAPTER1_ISS;
 const std::vector<int> kAllScenes = {DECK, GALLEY, HOLD, CABIN_DOOR, WORD_LOCK, JIGSAW, CABIN_HUB};
 
-class Chapter1CartridgeTest : public cSceneHarness {
+// The posts the switch traces show by name.
+const std::map<int, std::string>& SwitchPosts() {
+    static const std::map<int, std::string> posts = {
+        {EV_CLICK_RATE_ON, "click rate on"}, {EV_CLICK_RATE_OFF, "click rate off"},
+        {EV_LEVEL_INTERACTIVE, "interactive"}, {EV_LEVEL_INACTIVE, "inactive"},
+        {EV_LEVEL_ENTERED, "entered"},
+    };
+    return posts;
+}
+
+// Chapter 1's tables on the chapter base, with a stub bound to every scene id: the tables are what
+// the chapter's class adds besides its scene members.
+class Chapter1CartridgeTest : public cChapterCartridgeTest {
 protected:
+    Chapter1CartridgeTest() : cChapterCartridgeTest(SwitchPosts()) {}
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneHarness::SetUp());
-        hudCartridge->Unregister();
-        hudCartridge = std::make_unique<TracingHud>();
-        hudCartridge->Register(CART_UI);
-        g_trace.clear();
-        g_onEvent = [](int id, void*, int) {
-            if (id == EV_CLICK_RATE_ON) g_trace.push_back("click rate on");
-            else if (id == EV_CLICK_RATE_OFF) g_trace.push_back("click rate off");
-            else if (id == EV_LEVEL_INTERACTIVE) g_trace.push_back("interactive");
-            else if (id == EV_LEVEL_INACTIVE) g_trace.push_back("inactive");
-            else if (id == EV_LEVEL_ENTERED) g_trace.push_back("entered");
-        };
-        m_savedHold = g_storyHoldTime;
+        ASSERT_NO_FATAL_FAILURE(cChapterCartridgeTest::SetUp());
         WriteTexts({.dialogs = {{L"intro00", L"Sample story title"}, {L"intro020", L"Sample caption 2020"}}});
     }
-    void TearDown() override {
-        if (chapter) chapter->Unregister();
-        chapter.reset();
-        g_onEvent = nullptr;
-        g_storyHoldTime = m_savedHold;
-        cSceneHarness::TearDown();
-    }
-
     // Registered and activated as the main menu starts the chapter.
     void StartChapter(bool firstPlay) {
-        spy->Clear();
-        profile->currentChapter = CHAPTER1_INDEX;
-        profile->GetChapterFirstPlay(CHAPTER1_INDEX) = firstPlay ? 1 : 0;
-        chapter = std::make_unique<StubbedChapter1>();
-        chapter->Register(CART_CHAPTER1);
-        g_cartridgeManager.ActivateCartridge(CART_CHAPTER1);
+        cChapterCartridgeTest::StartChapter(cChapter1Cartridge::Desc(), firstPlay, CART_CHAPTER1);
     }
-
-    // The scene registered under its id and active, or null.
-    StubScene* Current(int id) const {
-        StubScene* stub = chapter->Stub(id);
-        return stub && g_cartridgeManager.FindCartridge(id) == stub && stub->IsActive() ? stub : nullptr;
-    }
-
-    std::map<int, int> Unloads() const {
-        std::map<int, int> counts;
-        for (const auto& [id, stub] : chapter->stubs) counts[id] = stub->unloads;
-        return counts;
-    }
-
-    static iCartridge* FindIn(int id, void* self) { return static_cast<StubbedChapter1*>(self)->FindScene(id); }
-
-    // Puts the player in a scene without a switch of the chapter's (a test's shortcut).
-    ::testing::AssertionResult Jump(int from, int to) {
-        const SwitchRow row{.unregisterBefore = Ids(from), .target = to};
-        const int mark = static_cast<int>(g_recorded.size());
-        EnterScene(row, CHAPTER1_INDEX, &FindIn, chapter.get(), nullptr);
-        return WaitForEvent(EV_LEVEL_ENTERED, 100, mark);
-    }
-
-    float Alpha(int component) const {
-        iGUIComponent* c = Component(MENU_STORY, component);
-        return c ? c->GetAlpha() : -1.0f;
-    }
-
-    // Frames until the story's index reaches the step.
-    ::testing::AssertionResult RunToStep(int index, int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (chapter->Story().GetSequence().GetIndex() >= index) return ::testing::AssertionSuccess();
-            Frame();
-        }
-        return ::testing::AssertionFailure() << "the story stands at step "
-                                             << chapter->Story().GetSequence().GetIndex();
-    }
-
-    std::unique_ptr<StubbedChapter1> chapter;
-    float m_savedHold = 0.0f;
+    float Alpha(int component) const { return StoryAlpha(component); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -188,7 +78,7 @@ TEST_F(Chapter1CartridgeTest, ALaterVisitOpensOnTheDeckHubAtOnceWithoutTheStory)
     ASSERT_NE(Current(DECK), nullptr);
     // Nothing is unregistered and the HUD stays on: the deck is registered beside the chapter, the
     // HUD marked active before the deck's Activate and activated after it.
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"load 104076", "activate 104076 (ui heard)",
+    EXPECT_EQ(trace, (std::vector<std::string>{"load 104076", "activate 104076 (ui heard)",
                                                   "ui activate", "click rate on", "interactive"}));
     EXPECT_TRUE(gui->IsMenuShown(MENU_HUD_OVERLAY));
     EXPECT_TRUE(gui->IsAlwaysListen(MENU_HUD_OVERLAY));
@@ -227,6 +117,122 @@ TEST_F(Chapter1CartridgeTest, TheFirstPlayBuildsTheStoryMenuAndPlaysTheStoryMusi
     // The title stands on the upper line, the captions below the picture.
     EXPECT_NEAR(Component(MENU_STORY, 200)->GetPosition().y, 0.052f, 1e-4);
     EXPECT_NEAR(Component(MENU_STORY, 2020)->GetPosition().y, -0.3657f, 1e-4);
+}
+
+// Where each part of the story menu stands before the first step, in creation (draw) order.
+struct StoryLayoutRow {
+    int id;
+    int layer;
+    float x, y;  // top-left corner; pictures: their centre
+    float alpha;
+    bool caption;
+};
+
+TEST_F(Chapter1CartridgeTest, TheStoryMenuStandsInItsDrawOrderWithItsPlacesAndLayers) {
+    constexpr float kTitleY = 0.052f, kCaptionY = -0.3657f;
+    std::vector<StoryLayoutRow> rows;
+    for (int id = 0; id < 6; ++id) rows.push_back({id, 0, 0.0f, 0.0f, 0.0f, false});
+    rows.push_back({STORY_BAR_TOP, 100, 0.0f, 0.0f, 1.0f, false});
+    rows.push_back({STORY_BAR_BOTTOM, 100, 0.0f, 0.0f, 1.0f, false});
+    rows.push_back({STORY_ROPE_TOP, 101, -0.775f, 0.3175f, 0.0f, false});
+    rows.push_back({STORY_ROPE_BOTTOM, 101, -0.775f, -0.254f, 0.0f, false});
+    rows.push_back({200, 0, -0.6f, kTitleY, 0.0f, true});
+    for (int id : {201, 202, 2020, 203, 2030, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213})
+        rows.push_back({id, 0, -0.6f, kCaptionY, 0.0f, true});
+    rows.push_back({STORY_COVER, 0, 0.0f, 0.0f, 0.0f, false});
+    rows.push_back({STORY_SKIP_BUTTON, 101, 0.5562f, -0.5138f, 0.0f, false});
+
+    StartChapter(true);
+    cGUIMenu* menu = gui->GetMenu(MENU_STORY);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetComponentCount(), static_cast<int>(rows.size()));
+    const D3DXVECTOR2 origin = GetScreenOriginWorld();
+    const D3DXVECTOR2 screen = GetScreenWorldSize();
+    const float barHeight = PixelsToWorldSize(0, 150).y;
+    for (int i = 0; i < menu->GetComponentCount(); ++i) {
+        const StoryLayoutRow& row = rows[i];
+        SCOPED_TRACE(row.id);
+        iGUIComponent* c = menu->GetComponentAt(i);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->GetId(), row.id);
+        EXPECT_EQ(c->GetLayer(), row.layer);
+        EXPECT_NEAR(c->GetAlpha(), row.alpha, 1e-6);
+        EXPECT_TRUE(c->IsVisible());
+        if (row.id < 6) {
+            EXPECT_NEAR(c->GetCenter().x, 0.0f, 1e-4);
+            EXPECT_NEAR(c->GetCenter().y, 0.0f, 1e-4);
+        } else if (row.id == STORY_BAR_TOP || row.id == STORY_BAR_BOTTOM) {
+            // The letterbox: 1.8 wide and 150 pixels high, on the top and the bottom edge.
+            EXPECT_NEAR(c->GetSize().x, 1.8f, 1e-4);
+            EXPECT_NEAR(c->GetSize().y, barHeight, 1e-4);
+            EXPECT_NEAR(c->GetPosition().x, origin.x, 1e-4);
+            const float top = row.id == STORY_BAR_TOP ? origin.y : origin.y - screen.y + barHeight;
+            EXPECT_NEAR(c->GetPosition().y, top, 1e-4);
+        } else if (row.id == STORY_COVER) {
+            EXPECT_NEAR(c->GetPosition().x, origin.x, 1e-4);
+            EXPECT_NEAR(c->GetPosition().y, origin.y, 1e-4);
+            EXPECT_NEAR(c->GetSize().x, screen.x, 1e-4);
+            EXPECT_NEAR(c->GetSize().y, screen.y, 1e-4);
+        } else {
+            EXPECT_NEAR(c->GetPosition().x, row.x, 1e-4);
+            EXPECT_NEAR(c->GetPosition().y, row.y, 1e-4);
+        }
+        if (row.caption) {
+            const cText* text = cText::AsText(c);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->GetFormat(), 17);
+            EXPECT_NEAR(c->GetSize().x, 1.2f, 1e-4);
+            EXPECT_NEAR(c->GetSize().y, 0.4f, 1e-4);
+        }
+    }
+    // The lower rope hangs upside down; the skip button ends the story.
+    EXPECT_NE(Component(MENU_STORY, STORY_ROPE_BOTTOM)->GetCornerUV(0).y,
+              Component(MENU_STORY, STORY_ROPE_TOP)->GetCornerUV(0).y);
+    EXPECT_EQ(Component(MENU_STORY, STORY_SKIP_BUTTON)->GetEventId(iGUIComponent::EVENT_CLICK), EV_SKIP_STORY);
+}
+
+// Two seconds into a hold step every fade of the step before has ended: one caption and one picture
+// are up, every other one is down.
+struct ShownRow {
+    int step;  // a hold step (the end step last)
+    int caption;
+    int picture;
+};
+
+TEST_F(Chapter1CartridgeTest, EachHoldStepShowsItsCaptionOverItsPicture) {
+    const std::vector<ShownRow> rows = {
+        {3, 201, 0},   {5, 202, 0},   {7, 2020, 0},  {9, 203, 1},   {11, 2030, 1},
+        {13, 204, 1},  {15, 205, 2},  {17, 206, 2},  {19, 207, 2},  {21, 208, 3},
+        {23, 209, 3},  {25, 210, 4},  {27, 211, 4},  {29, 212, 4},  {31, 213, 5}};
+    const int captions[] = {200, 201, 202, 2020, 203, 2030, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213};
+    StartChapter(true);
+    for (const ShownRow& row : rows) {
+        SCOPED_TRACE(row.step);
+        ASSERT_TRUE(RunToStep(row.step, 1000));
+        ASSERT_EQ(chapter->Story().GetSequence().GetIndex(), row.step);
+        Frames(215);
+        for (int id : captions) EXPECT_NEAR(Alpha(id), id == row.caption ? 1.0f : 0.0f, 1e-3) << id;
+        for (int id = 0; id < 6; ++id) EXPECT_NEAR(Alpha(id), id == row.picture ? 1.0f : 0.0f, 1e-3) << id;
+        EXPECT_NEAR(Alpha(STORY_ROPE_TOP), 1.0f, 1e-3);
+        EXPECT_NEAR(Alpha(STORY_ROPE_BOTTOM), 1.0f, 1e-3);
+        EXPECT_NEAR(Alpha(STORY_COVER), 0.0f, 1e-3);
+        EXPECT_NEAR(Alpha(STORY_SKIP_BUTTON), 1.0f, 1e-3);
+    }
+}
+
+TEST_F(Chapter1CartridgeTest, AClickInTheEndStepEndsTheStoryFastWithTheSkipProfile) {
+    StartChapter(true);
+    ASSERT_TRUE(RunToStep(31, 16000));
+    Frames(10);
+    spy->Clear();
+    const int mark = static_cast<int>(g_recorded.size());
+    const double clickedAt = m_seconds;
+    ASSERT_TRUE(Click(MENU_STORY, 0));
+    ASSERT_TRUE(WaitForEvent(EV_CHAPTER1_START, 100, mark));
+    // The cover's fade ran at the fast speed, and the stop used the short fade-out.
+    EXPECT_LT(m_seconds - clickedAt, 0.5);
+    EXPECT_EQ(spy->Count(cSoundEngine::CALL_SET_SCENE_PROFILE, MUSIC_PROFILE_STORY_SKIPPED), 1);
+    EXPECT_EQ(spy->Count(cSoundEngine::CALL_STOP_SCENE), 1);
 }
 
 struct StepRow {
@@ -476,11 +482,11 @@ TEST_F(Chapter1CartridgeTest, UnloadDuringTheStoryLetsEverySceneGoOnceWithTheCha
     StartChapter(true);
     ASSERT_TRUE(RunToStep(5));
     spy->Clear();
-    g_trace.clear();
+    trace.clear();
     chapter->Unregister();
     std::vector<std::string> expected;
     for (int id : kAllScenes) expected.push_back("unload " + std::to_string(id));
-    EXPECT_EQ(g_trace, expected);
+    EXPECT_EQ(trace, expected);
     EXPECT_EQ(gui->GetMenu(MENU_STORY), nullptr);
     std::vector<int> unloaded = spy->Ids(cSoundEngine::CALL_UNLOAD);
     std::sort(unloaded.begin(), unloaded.end());

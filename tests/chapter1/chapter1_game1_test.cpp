@@ -389,6 +389,14 @@ TEST_F(Chapter1Game1Test, TheGullFoundLastWaitsForItsPageBeforeTheDeckCompletes)
     EXPECT_EQ(RecordedCount(EV_STAGE_COMPLETE), 1);
 }
 
+TEST_F(Chapter1Game1Test, TheFoundGullTicksTheListBeforeItsPageHoldsTheClockAndTheFindGoesOut) {
+    profile->tutbits = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2;
+    ASSERT_TRUE(EnterPhaseTwo(G1::BIT_STICK_IN_CANNON | G1::BIT_GULL_FED));
+    ClearRecordedEvents();
+    ASSERT_TRUE(FindObject(Manager().Find(G1::GULL)));
+    ExpectInOrder({{EV_TASK_LIST_CHECK}, {EV_CLOCK_PAUSE}, {EV_OBJECT_FOUND}});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hub mode and exits
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/framework/cEventQueue.h"
+#include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
@@ -122,6 +123,18 @@ TEST_F(Chapter1Game2Test, AFirstVisitAnnouncesTheGalleyAndDrawsTheEightPlates) {
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->tracks, (std::vector<int>{300102, 300101, -1, -1, -1, -1}));
     EXPECT_EQ(music->ambience, SOUND_CHAPTER1_AMBIENCE_BELOW);
+}
+
+TEST_F(Chapter1Game2Test, ARoundWordTheGalleyNeverWritesStartsTheRoundsOver) {
+    for (int word : {1, 4, 7, -2}) {
+        SCOPED_TRACE(word);
+        Rec().sprogress = word;
+        ASSERT_TRUE(EnterGalley());
+        EXPECT_EQ(Rec().sprogress, G2::ROUND_PLATES);
+        EXPECT_EQ(IdsToFind(), Sorted(kPlates));
+        EXPECT_GE(Errors("cChapter1Game2", 1480), 1);
+        Leave();
+    }
 }
 
 TEST_F(Chapter1Game2Test, ReEnteringRoundOneKeepsTheFoundPlatesHiddenAndCountsTheRest) {
@@ -440,6 +453,57 @@ TEST_F(Chapter1Game2Test, TheSeagullsFlyInSeriesOfThreeThenPause) {
     EXPECT_GE(pause, 695);
     EXPECT_LE(pause, 1410);
     EXPECT_EQ(galley.FlightsInSeries(), 0);
+}
+
+// Each seagull waits hidden at its home and flies out to its own place; the turns go 1012, 1014, 1013.
+struct GullRow {
+    int id;
+    menutables::Point home;    // centre
+    menutables::Point target;  // centre
+};
+
+TEST_F(Chapter1Game2Test, EachSeagullFliesFromItsHomeToItsPlaceAndBackInTurn) {
+    const GullRow rows[] = {{G2::GULL_0, {-0.1684f, 0.2107f}, {-0.1357f, 0.2531f}},
+                            {G2::GULL_1, {0.2099f, 0.3185f}, {0.1945f, 0.3589f}},
+                            {G2::GULL_2, {0.4301f, 0.2935f}, {0.4244f, 0.3339f}}};
+    auto rowOf = [&rows](int id) -> const GullRow* {
+        for (const GullRow& row : rows)
+            if (row.id == id) return &row;
+        return nullptr;
+    };
+    ASSERT_TRUE(EnterGalley());
+    for (const GullRow& row : rows) {
+        SCOPED_TRACE(row.id);
+        EXPECT_FALSE(Shown(row.id));
+        EXPECT_NEAR(Part(row.id)->GetCenter().x, row.home.x, 1e-4);
+        EXPECT_NEAR(Part(row.id)->GetCenter().y, row.home.y, 1e-4);
+    }
+    ClearRecordedEvents();
+    int previous = -1;
+    for (int flight = 0; flight < 3; ++flight) {
+        SCOPED_TRACE(flight);
+        const int mark = static_cast<int>(g_recorded.size());
+        ASSERT_TRUE(WaitForEvent(EV_GALLEY_GULL_OUT, 700, mark));
+        auto* animator = static_cast<cGUIAnimator*>(g_recorded[RecordedIndexOf(EV_GALLEY_GULL_OUT, mark)].data);
+        ASSERT_NE(animator, nullptr);
+        iGUIComponent* gull = animator->GetTarget();
+        ASSERT_NE(gull, nullptr);
+        const GullRow* row = rowOf(gull->GetId());
+        ASSERT_NE(row, nullptr) << gull->GetId();
+        EXPECT_TRUE(gull->IsVisible());
+        EXPECT_NEAR(gull->GetCenter().x, row->target.x, 1e-3);
+        EXPECT_NEAR(gull->GetCenter().y, row->target.y, 1e-3);
+        if (previous >= 0) {
+            const int next[] = {G2::GULL_1, G2::GULL_2, G2::GULL_0};
+            EXPECT_EQ(gull->GetId(), next[previous]);
+        }
+        previous = static_cast<int>(row - rows);
+        ASSERT_TRUE(WaitForEvent(EV_GALLEY_GULL_HOME, 300, mark));
+        Frames(1);
+        EXPECT_FALSE(gull->IsVisible());
+        EXPECT_NEAR(gull->GetCenter().x, row->home.x, 1e-3);
+        EXPECT_NEAR(gull->GetCenter().y, row->home.y, 1e-3);
+    }
 }
 
 TEST_F(Chapter1Game2Test, TheRaysShimmerBetweenHalfAndAboutNineTenthsAndTheDoorRayWaitsForTheDoor) {

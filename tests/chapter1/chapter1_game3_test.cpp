@@ -284,6 +284,8 @@ TEST_F(Chapter1Game3Test, AHostileSelectionGivesAFreshListAndAMissingBonusSpotIs
     EXPECT_FALSE(Shown(G3::BONUS_SPOT));
     EXPECT_FALSE(Enabled(G3::BONUS_SPOT));
     EXPECT_EQ(CountErrorReportsAt(LogLines(), "cChapter1Game3", 1674), 1);
+    // Every chest object was taken: none of their reports.
+    for (int line : {177, 194, 208, 224}) EXPECT_EQ(CountErrorReportsAt(LogLines(), "cChapter1Game3", line), 0) << line;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -326,6 +328,19 @@ TEST_F(Chapter1Game3Test, OnlyTheHeldMatchIsLitAtTheLantern) {
     EXPECT_FALSE(hold->MatchLit());
     EXPECT_FALSE(Enabled(G3::FUSE_HOTSPOT));
     EXPECT_FALSE(Enabled(G3::LANTERN_HOTSPOT));
+}
+
+TEST_F(Chapter1Game3Test, AMatchLitOnTheLastVisitIsLitAgainAtTheLantern) {
+    Rec().sprogress = G3::MARK_PHASE_ONE;
+    ASSERT_TRUE(EnterHold());
+    ASSERT_TRUE(LightTheMatch());
+    // Left with the lit match in hand: the fuse's hotspot is made anew, disabled, on the next visit.
+    Leave();
+    ASSERT_TRUE(EnterHold());
+    EXPECT_FALSE(hold->MatchLit());
+    EXPECT_FALSE(Enabled(G3::FUSE_HOTSPOT));
+    ASSERT_TRUE(LightTheMatch());
+    EXPECT_TRUE(Enabled(G3::FUSE_HOTSPOT));
 }
 
 TEST_F(Chapter1Game3Test, TheFuseNeedsTheLitMatch) {
@@ -404,6 +419,26 @@ TEST_F(Chapter1Game3Test, TheFuseBurnsFiveSecondsWithoutInputThenTheHoldExplodes
     spy->Clear();
     g_eventQueue.PostEvent(EV_HOLD_FUSE_TICK, nullptr, -1);
     EXPECT_EQ(spy->Count(cSoundEngine::CALL_PLAY_SFX, SOUND_HOLD_EXPLOSION), 0);
+}
+
+TEST_F(Chapter1Game3Test, AfterTheBlastTheEyesFadeInWithTheMarkAndTheKeysThenStartBlinking) {
+    Rec().sprogress = G3::MARK_PHASE_ONE;
+    ASSERT_TRUE(EnterHold());
+    ASSERT_TRUE(BlowUp());
+    ClearRecordedEvents();
+    // Half a second after the blast what it left is in full view, the eyes too.
+    Frames(60);
+    for (int id : {G3::BLAST_MARK, G3::EYES, G3::KEYS}) {
+        EXPECT_TRUE(Shown(id)) << id;
+        EXPECT_GT(Part(id)->GetFinalAlpha(), 0.95f) << id;
+    }
+    EXPECT_EQ(Count(EV_HOLD_EYES_FIRST + 1), 0);
+    // Two seconds after the blast the eyes close and open again: the first blink.
+    ASSERT_TRUE(WaitForEvent(EV_HOLD_EYES_FIRST + 1, 200));
+    Frame();
+    EXPECT_LT(Part(G3::EYES)->GetFinalAlpha(), 0.5f);
+    ASSERT_TRUE(WaitForEvent(EV_HOLD_EYES_FIRST + 2, 40));
+    EXPECT_GT(Part(G3::EYES)->GetFinalAlpha(), 0.95f);
 }
 
 TEST_F(Chapter1Game3Test, TheShakeShrinksToNothingOverItsTime) {

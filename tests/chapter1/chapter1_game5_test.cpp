@@ -204,6 +204,35 @@ TEST_F(Chapter1Game5Test, TheGivenLetterHasItsPieceMovedItsTipAndNoMarkAndItsTil
     EXPECT_EQ(tips.back().info.height, 125);
 }
 
+TEST_F(Chapter1Game5Test, ATileOffersAtMostTheFirstThreeLettersOfItsName) {
+    struct Case {
+        const wchar_t* key;
+        int tile;
+        const wchar_t* value;
+        const wchar_t* letters;
+    };
+    const Case cases[] = {
+        {L"skull", 24, L"s", L"s"},
+        {L"eye", 19, L"ie", L"ie"},
+        {L"raven", 37, L"rav", L"rav"},
+        {L"knight", 38, L"nigh", L"nig"},
+        {L"nose", 39, L"NOSEY", L"NOS"},
+    };
+    auto names = kNames;
+    for (auto& [key, value] : names)
+        for (const Case& c : cases)
+            if (std::wstring(key) == c.key) value = c.value;
+    WriteNames(names);
+    ASSERT_TRUE(EnterWord(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tile);
+        const Lock::LetterTile& tile = scene->GetTile(c.tile);
+        EXPECT_EQ(std::wstring(tile.letters), c.letters);
+        EXPECT_EQ(tile.letterCount, static_cast<int>(std::wstring(c.letters).size()));
+    }
+    EXPECT_EQ(CountErrorReportsAt(LogLines(), "cchapter1game5", 109), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Restoring placed tiles
 
@@ -525,6 +554,32 @@ TEST_F(Chapter1Game5Test, ASkipCompletesAtOnceWithoutOpeningTheLock) {
     EXPECT_FALSE(Shown(201));
     Frames(100);
     EXPECT_EQ(Count(EV_WORDLOCK_DOOR), 0);
+}
+
+TEST_F(Chapter1Game5Test, TheWayOutLeadsToTheDeckOnlyWhenTheJigsawIsCompletedToo) {
+    struct Case {
+        bool lockDone;
+        bool jigsawDone;
+        int exit;
+    };
+    const Case cases[] = {
+        {false, false, EV_CHAPTER1_TO_ISS},
+        {true, false, EV_CHAPTER1_TO_ISS},
+        {false, true, EV_CHAPTER1_TO_ISS},
+        {true, true, EV_CHAPTER1_TO_GAME1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.lockDone << c.jigsawDone);
+        Rec() = cGameProgress();
+        Rec().completed = c.lockDone;
+        profile->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX) = cGameProgress();
+        profile->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX).completed = c.jigsawDone;
+        ASSERT_TRUE(EnterWord(0));
+        ClearRecordedEvents();
+        g_eventQueue.PostEvent(EV_LEAVE_LEVEL, nullptr, -1);
+        ASSERT_TRUE(WaitForEvent(c.exit, 200, 0));
+        EXPECT_EQ(Count(EV_CHAPTER1_TO_ISS) + Count(EV_CHAPTER1_TO_GAME1), 1);
+    }
 }
 
 TEST_F(Chapter1Game5Test, LeavingWithALiftedTileLeavesNoSparkleAndTheTilesStayInTheirSlots) {

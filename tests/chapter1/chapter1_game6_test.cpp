@@ -224,6 +224,30 @@ TEST_F(Chapter1Game6Test, ASavedBoardIsRestoredWithPlacedPiecesSettled) {
     EXPECT_EQ(Errors(kModule, 96), 0);
 }
 
+TEST_F(Chapter1Game6Test, PiecesRestoredLockedLieJustAboveTheBoardUnderEveryLoosePiece) {
+    // 24 and 12 locked, 3 locked too (four turns), 7 lying turned in cell 13; the rest on the piles.
+    SetRecord({24, 12, 7, 3}, {24, 12, 13, 3}, {0, 0, 1, 4});
+    ASSERT_TRUE(EnterJigsaw());
+    cGUIMenu* menu = gui->GetMenu(MENU);
+    auto drawIndex = [&](int id) {
+        for (int i = 0; i < menu->GetComponentCount(); ++i)
+            if (menu->GetComponentAt(i)->GetId() == id) return i;
+        return -1;
+    };
+    const int board = drawIndex(Jigsaw::BOARD);
+    ASSERT_GE(board, 0);
+    for (int placed : {24, 12, 3}) {
+        SCOPED_TRACE(placed);
+        ASSERT_TRUE(scene->IsPiecePlaced(placed));
+        EXPECT_GT(drawIndex(placed), board);
+        for (int n = 0; n < Jigsaw::PIECES; ++n) {
+            if (!scene->IsPiecePlaced(n)) {
+                EXPECT_LT(drawIndex(placed), drawIndex(n)) << "loose piece " << n;
+            }
+        }
+    }
+}
+
 struct HostileCase {
     const char* name;
     std::vector<int> pieces, cells, rotations;

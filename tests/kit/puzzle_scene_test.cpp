@@ -489,4 +489,35 @@ TEST_F(PuzzleSceneTest, TheCodecWritesWhatItReadsAndReportsOnceWithoutChecksOfIt
     EXPECT_EQ(Errors("cTestLock", 1050) - before, 3);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Input bounds
+
+// A piece over the HUD panel's strip at the left of the screen.
+constexpr ComponentRow kLeftRows[] = {
+    {.base = {.id = PIECE, .kind = menutables::KIND_HOTSPOT, .click = EV_PIECE_CLICK,
+              .place = menutables::PLACE_CENTRED, .at = {-0.6f, 0.0f}, .sizeMode = menutables::SIZE_GIVEN,
+              .size = {0.1f, 0.1f}}},
+};
+constexpr cSceneDesc kLeftPiece{.kind = SCENE_PUZZLE, .chapter = 1, .game = 2, .cartridge = CART_PUZZLE,
+                                .menu = MENU_PUZZLE, .stage = 2, .panel = 1, .hudMode = 1, .exit = EXIT_DONE,
+                                .rows = kLeftRows};
+constexpr cSceneDesc kLeftPieceWholeScreen{.kind = SCENE_PUZZLE, .chapter = 1, .game = 2, .cartridge = CART_PUZZLE,
+                                           .menu = MENU_PUZZLE, .stage = 2, .panel = 1, .hudMode = 1,
+                                           .exit = EXIT_DONE, .wholeScreenInput = true, .rows = kLeftRows};
+
+TEST_F(PuzzleSceneTest, TheSceneMenuTakesClicksRightOfTheHudPanelUnlessItTakesTheWholeScreen) {
+    const struct {
+        const char* name;
+        const cSceneDesc* desc;
+        int clicks;
+    } cases[] = {{"bounds of the scene frame", &kLeftPiece, 0}, {"whole screen", &kLeftPieceWholeScreen, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EnterDesc(*c.desc));
+        ClearRecordedEvents();
+        ASSERT_TRUE(Click(MENU_PUZZLE, PIECE));
+        EXPECT_EQ(Count(EV_PIECE_CLICK), c.clicks);
+    }
+}
+
 }  // namespace

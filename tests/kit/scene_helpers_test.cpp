@@ -1,11 +1,13 @@
 // The small steps every chapter's scenes share: scene pixels to world points, the dialog tip with
 // its input lock, the held item's icon, the fader's fade from its current alpha, the endless sway.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <ostream>
 #include <vector>
 
 #include "engine/core/cStringTable.h"
+#include "engine/core/easing.h"
 #include "engine/core/screenCoords.h"
 #include "engine/framework/framework.h"
 #include "engine/gui/cGUIAnimator.h"
@@ -109,6 +111,16 @@ TEST_F(DialogTipTest, TipWithoutLockLeavesInputAndPostsNoClose) {
     EXPECT_TRUE(ProbeTakesClick());
     Frames(200);
     EXPECT_EQ(Count(EV_STORY_DIALOG_CLOSED), 0);
+}
+
+TEST_F(DialogTipTest, ATipOfItsOwnHeightKeepsEverythingElse) {
+    EXPECT_TRUE(ShowDialogTip(Kit(), L"stage20dialog0", 0.0f, 145));
+    ASSERT_EQ(g_tips.size(), 1u);
+    EXPECT_EQ(g_tips[0].height, 145);
+    EXPECT_EQ(g_tips[0].text, L"The goat will not be milked.");
+    EXPECT_EQ(g_tips[0].ornamentLayout, 2);
+    EXPECT_FALSE(g_tips[0].atCursor);
+    EXPECT_TRUE(ProbeTakesClick());
 }
 
 TEST_F(DialogTipTest, KeyWithoutTextShowsNothingAndLocksNothing) {
@@ -218,6 +230,29 @@ TEST_F(SceneHelpersTest, SwaySwingsBetweenItsAnglesWithAPeriodOfPi) {
     const float at = curtain->GetRotation();
     Frames(314);
     EXPECT_NEAR(curtain->GetRotation(), at, 0.001f);
+}
+
+TEST_F(SceneHelpersTest, ASlowSineSwayTakesTwoPiOver266SecondsAPeriod) {
+    constexpr int kMenu = 909372;
+    gui->AddMenu(kMenu);
+    cImage* rope = gui->AddImage(kMenu);
+    rope->Init(0, 14, nullptr, {0.1f, 0.0f}, {0.05f, 0.3f});
+    StartSway(kMenu, 14, D3DXVECTOR2(0.1713f, -0.0808f), -0.02f, 0.02f, EASE_SINE_SLOW);
+
+    float low = 1.0f, high = -1.0f;
+    for (int i = 0; i < 300; ++i) {
+        Frame();
+        low = std::min(low, rope->GetRotation());
+        high = std::max(high, rope->GetRotation());
+    }
+    EXPECT_NEAR(low, -0.02f, 0.001f);
+    EXPECT_NEAR(high, 0.02f, 0.001f);
+    // Half a period on, the angle mirrors about the middle; a whole period on, it is back.
+    const float at = rope->GetRotation();
+    Frames(118);
+    EXPECT_NEAR(rope->GetRotation(), -at, 0.002f);
+    Frames(118);
+    EXPECT_NEAR(rope->GetRotation(), at, 0.002f);
 }
 
 TEST_F(SceneHelpersTest, SwayAndScrollOfAMissingComponentAreReported) {
