@@ -25,6 +25,7 @@ public:
     bool LoadShape(const wchar_t* file, const wchar_t* sectionLine, const wchar_t* endLine);
     // In file order (restarting at the first point) or at random.
     void SetSequential(bool sequential);
+    bool IsSequential() const { return m_sequential; }
     int GetPointCount() const { return static_cast<int>(m_points.size()); }
     D3DXVECTOR2 GetPoint(int index) const { return m_points[static_cast<size_t>(index)]; }
 

@@ -419,13 +419,6 @@ bool cChapter1Game3::ChestOpen(int word) { return word == 3 || word == 4 || word
 
 int cChapter1Game3::Word() const { return Record().sprogress; }
 
-bool cChapter1Game3::Holds(const wchar_t* icon) {
-    cPlayerProfile* profile = Profile();
-    const cInventoryObject* held = profile ? profile->GetHeldItem() : nullptr;
-    const wchar_t* path = held ? held->GetIconPath() : nullptr;
-    return path && _wcsicmp(path, icon) == 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Load and Activate
 
@@ -584,7 +577,7 @@ void cChapter1Game3::ChestClicked() {
         OnEvent(EV_HOLD_CHEST_LOCKED, nullptr, -1);
         return;
     }
-    if (!Holds(KEYS_ICON)) return;
+    if (!ProfileHolds(KEYS_ICON)) return;
     m_kit.PostLater(EV_HOLD_CHEST_OPEN, nullptr, 1);
     if (!ChestOpen(Word())) Record().sprogress += MARK_CHEST;
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);

@@ -95,7 +95,6 @@ protected:
 private:
     int Word() const;
     // The current profile's held item has this icon (compared without regard to case).
-    static bool Holds(const wchar_t* icon);
     void HideAndDisable(int id);
     void RestartFire();
     void PhaseTwo();

@@ -18,6 +18,7 @@
 #include "game/chapter1/cChapter1Game3.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cInventoryObject.h"
+#include "game/play/sceneHelpers.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
@@ -112,7 +113,7 @@ void cChapter1Game3::MatchReturned() {
 }
 
 void cChapter1Game3::LanternClicked() {
-    if (m_matchLit || !Holds(MATCH_ICON)) return;
+    if (m_matchLit || !ProfileHolds(MATCH_ICON)) return;
     if (cSoundEngine* engine = cSoundEngine::InstanceIfExists())
         engine->PlaySfx(SOUND_HOLD_MATCH, 1.0f, 0.0f, 0.0f, false, false);
     // The match stays in hand.
@@ -125,7 +126,7 @@ void cChapter1Game3::LanternClicked() {
 }
 
 void cChapter1Game3::FuseClicked() {
-    if (!m_matchLit || !Holds(MATCH_ICON)) return;
+    if (!m_matchLit || !ProfileHolds(MATCH_ICON)) return;
     SetEmitting(FUSE_SPARKLE, false);
     // Nothing may interrupt the burning fuse.
     m_kit.BlockInput();

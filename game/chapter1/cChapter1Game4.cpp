@@ -575,19 +575,12 @@ void cChapter1Game4::Arriving(cGUIAnimator* flight) {
     Arrive(flight);
 }
 
-bool cChapter1Game4::HeldIcon(const wchar_t* iconPath) const {
-    cPlayerProfile* profile = Profile();
-    const cInventoryObject* held = profile ? profile->GetHeldItem() : nullptr;
-    const wchar_t* icon = held ? held->GetIconPath() : nullptr;
-    return icon && _wcsicmp(icon, iconPath) == 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The door
 
 void cChapter1Game4::MechanismClicked() {
     // With nothing held the hotspot over the same spot answers with its dialog.
-    if (!HeldIcon(kHandleIcon) || m_door != DOOR_CLOSED) return;
+    if (!ProfileHolds(kHandleIcon) || m_door != DOOR_CLOSED) return;
     Enable(MECHANISM_LOOK, false);
     Sparkle(MECHANISM_SPARKLE, false);
     m_kit.PostSelf(EV_CABINDOOR_HANDLE_TURN, nullptr, 1, kHandleDelay);
@@ -646,7 +639,7 @@ void cChapter1Game4::Swing(float from, float to) {
 // The chest lock
 
 void cChapter1Game4::LockClicked() {
-    if (!HeldIcon(kKeyIcon)) return;
+    if (!ProfileHolds(kKeyIcon)) return;
     Enable(LOCK, false);
     Record().sprogress |= BIT_LOCK_OPEN;
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);

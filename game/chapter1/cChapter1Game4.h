@@ -85,7 +85,6 @@ private:
     void Swing(float from, float to);
     // EV_OBJECT_ARRIVED: the selected item goes first when this arrival completes the level.
     void Arriving(cGUIAnimator* flight);
-    bool HeldIcon(const wchar_t* iconPath) const;
 
     cSoundChain m_rodents;
     eDoor m_door = DOOR_CLOSED;

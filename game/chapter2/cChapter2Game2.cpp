@@ -11,7 +11,6 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
-#include "engine/gui/cShapeEmitter.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/gui/iParticleEmitter.h"
 #include "game/chapter2/Chapter2Ids.h"
@@ -188,7 +187,8 @@ const EmitterSpec kLeaves{nullptr,          {0.0f, 0.0f},      {0.0f, 0.0f},    
 const EmitterRow kLeavesRow{.preset = &kLeaves,
                             .texture = L"fx4.png",
                             .shapeFile = L"data/misc/emitters0",
-                            .shapeSection = L"emitter23"};
+                            .shapeSection = L"emitter23",
+                            .inFileOrder = false};
 
 const EmitterSpec kHoleMarker{kFx1,           {0.0f, 0.0f},       {0.0f, 0.0f},     {0.5f, 1.0f},  {0.015f, 0.025f},
                               {0.02f, 0.03f}, {-0.001f, 0.0075f}, {0.001f, 0.013f}, {0.4f, 0.4f}, 0.0f,
@@ -376,8 +376,6 @@ void cChapter2Game2::EnableCoconut() { SetEnabled(COCONUT, true); }
 void cChapter2Game2::BuildScene() {
     for (int id = EV_OPOSSUM_GONE_RIGHT; id <= EV_OPOSSUM_MARKS_OFF; ++id) m_kit.Own(id);
     for (int id = EV_OPOSSUM_HOLE_CLICK; id <= EV_OPOSSUM_BACK; ++id) m_kit.Own(id);
-    // The leaves fall from points taken at random.
-    if (auto* leaves = dynamic_cast<cShapeEmitter*>(Part(SPARKLE))) leaves->SetSequential(false);
     // Every reappearance starts from the opossum as it was made.
     if (iGUIComponent* opossum = Opossum()) opossum->SaveState();
     if (!m_manager.Find(OPOSSUM)) LogErrorWithEvents(kModule, kLineNoOpossum);
@@ -617,10 +615,7 @@ void cChapter2Game2::MarksOff() {
 // The coconut
 
 void cChapter2Game2::PlugHole(iGUIComponent* target) {
-    cPlayerProfile* profile = Profile();
-    const cInventoryObject* held = profile ? profile->GetHeldItem() : nullptr;
-    const wchar_t* icon = held ? held->GetIconPath() : nullptr;
-    if (!icon || _wcsicmp(icon, COCONUT_ICON) != 0 || !target) return;
+    if (!ProfileHolds(COCONUT_ICON) || !target) return;
     // The coconut is used once; a doubled click finds the hole plugged.
     if (Word() & (LEFT_PLUGGED | RIGHT_PLUGGED)) return;
     const bool left = target->GetId() == LEFT_TARGET;

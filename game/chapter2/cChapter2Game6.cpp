@@ -11,7 +11,6 @@
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cImage.h"
-#include "engine/gui/cShapeEmitter.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/gui/iParticleEmitter.h"
 #include "game/chapter2/Chapter2Ids.h"
@@ -205,7 +204,8 @@ const EmitterSpec kEggSparkle{L"data/mainmenu/fx1.png", {0.0f, 0.0f},     {0.0f,
                               false};
 const EmitterRow kEggSparkleRow{.preset = &kEggSparkle,
                                 .shapeFile = L"data/misc/emitters1",
-                                .shapeSection = L"emitter42"};
+                                .shapeSection = L"emitter42",
+                                .inFileOrder = false};
 
 constexpr ComponentSpec DigSpot(int id, int layer, Point at, Point size, int click) {
     return Tagged(Hotspot(id, layer, at, size, click, EV_ITEM_TARGET_HOVER), TAG_ITEM_TARGET);
@@ -392,8 +392,6 @@ void cChapter2Game6::BuildScene() {
     if (!m_manager.Find(EGG)) LogErrorWithEvents(kModule, kLineNoEgg);
     cGUIMenu* menu = SceneMenu();
     if (!menu) return;
-    // The sparkle over the buried egg takes its points at random, not in the file's order.
-    if (auto* sparkle = dynamic_cast<cShapeEmitter*>(menu->GetComponent(EGG_SPARKLE))) sparkle->SetSequential(false);
     for (const ObjectRow& gem : kGems)
         if (gem.id != kGemWithFixedHit)
             if (iGUIComponent* c = menu->GetComponent(gem.id))

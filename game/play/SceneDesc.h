@@ -66,6 +66,7 @@ struct EmitterRow {
     const wchar_t* texture = nullptr;
     const wchar_t* shapeFile = nullptr;    // shape emitters: the file and its section, read to "<end>"
     const wchar_t* shapeSection = nullptr;
+    bool inFileOrder = true;               // false: the shape's points are taken at random
     menutables::Point spawnArea{-1.0f, -1.0f};
     menutables::Point origin{0.0f, 0.0f};
     bool ownOrigin = false;                // the origin above replaces the preset's

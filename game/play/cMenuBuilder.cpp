@@ -102,7 +102,7 @@ iGUIComponent* BuildEmitter(cGUIManager* gui, int menuId, const ComponentSpec& e
         shape->Setup(entry.layer, id, texture, e.life, e.startSize, e.endSize, e.lowestVelocity, e.highestVelocity,
                      e.fades, e.burstInterval, e.rate, e.burstSize, 0, e.red, e.blue, e.green, e.limit);
         shape->LoadShape(emitters->shapeFile, emitters->shapeSection, emitters->shapeEnd);
-        shape->SetSequential(true);
+        shape->SetSequential(emitters->shapeInFileOrder);
         emitter = shape;
     } else if (entry.kind == KIND_PATH) {
         auto* path = static_cast<cPathEmitter*>(gui->AddComponent(menuId, cPathEmitter::Create));

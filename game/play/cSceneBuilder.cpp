@@ -152,6 +152,7 @@ iGUIComponent* cSceneBuilder::BuildBase(int menuId, const ComponentRow& row) con
         sets.shapeFile = e.shapeFile;
         sets.shapeSection = e.shapeSection;
         sets.shapeEnd = kShapeEnd;
+        sets.shapeInFileOrder = e.inFileOrder;
         built.emitter = 0;
     }
     return cMenuBuilder::BuildComponent(menuId, built, built.id, 0, row.emitter ? &sets : nullptr);

@@ -198,6 +198,7 @@ struct EmitterSets {
     const wchar_t* shapeSection = nullptr;
     const wchar_t* shapeEnd = nullptr;
     const wchar_t* pathFile = nullptr;
+    bool shapeInFileOrder = true;  // false: a shape emitter takes its points at random
 };
 
 const ShadowSpec& Shadow(eShadow shadow);

@@ -16,6 +16,8 @@
 #include "game/play/SceneIds.h"
 #include "game/play/cInventoryObject.h"
 #include "game/play/cSceneKit.h"
+#include "game/profiles/cPlayerProfile.h"
+#include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
 
 bool g_islandMapOpen = false;
@@ -81,10 +83,18 @@ bool ShowDialogTip(cSceneKit& kit, const wchar_t* key, float lockSeconds, int he
     return true;
 }
 
-bool IsHolding(const wchar_t* iconPath) {
-    if (!iconPath || !g_itemAtCursor) return false;
-    const wchar_t* held = g_itemAtCursor->GetIconPath();
-    return held && _wcsicmp(held, iconPath) == 0;
+namespace {
+bool HasIcon(const cInventoryObject* item, const wchar_t* iconPath) {
+    const wchar_t* icon = item && iconPath ? item->GetIconPath() : nullptr;
+    return icon && _wcsicmp(icon, iconPath) == 0;
+}
+}  // namespace
+
+bool IsHolding(const wchar_t* iconPath) { return HasIcon(g_itemAtCursor, iconPath); }
+
+bool ProfileHolds(const wchar_t* iconPath) {
+    const cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+    return profile && HasIcon(profile->GetHeldItem(), iconPath);
 }
 
 D3DXVECTOR2 ScenePixelToWorld(int x, int y) {

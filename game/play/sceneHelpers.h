@@ -25,6 +25,9 @@ void FadeFader(float from, float to, float seconds, int finishEvent);
 bool ShowDialogTip(cSceneKit& kit, const wchar_t* key, float lockSeconds = 0.0f, int height = 125);
 // The item hanging at the cursor has this icon path (compared without regard to case).
 bool IsHolding(const wchar_t* iconPath);
+// The current profile's held item has this icon path (compared without regard to case). The HUD sets
+// both together; they differ only while a returned item flies back to the bar.
+bool ProfileHolds(const wchar_t* iconPath);
 // The world point of scene pixel (x, y), whose origin lies 140 pixels right of the back buffer's
 // left edge: PixelsToWorldSize(x + 140, -y) + GetScreenOriginWorld().
 D3DXVECTOR2 ScenePixelToWorld(int x, int y);

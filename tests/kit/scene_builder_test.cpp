@@ -52,6 +52,11 @@ const EmitterRow kSmoke{.preset = &kPreset,
                         .limit = 128};
 const EmitterRow kSparkle{
     .preset = &kPreset, .shapeFile = L"data/misc/shapes", .shapeSection = L"emitter158", .rate = 6, .startNow = true};
+// The same points, taken at random.
+const EmitterRow kSparkleAtRandom{.preset = &kPreset,
+                                  .shapeFile = L"data/misc/shapes",
+                                  .shapeSection = L"emitter158",
+                                  .inFileOrder = false};
 
 const ObjectRow kFirstBlock[] = {
     {.id = 200,
@@ -94,6 +99,7 @@ const ComponentRow kRows[] = {
     {.objects = kSecondBlock},
     {.base = {.id = 3002, .kind = KIND_PARTICLES, .alpha = 0.3f}, .states = kRenderSmoke, .emitter = &kSmoke},
     {.base = {.id = 3000, .kind = KIND_SHAPE}, .emitter = &kSparkle},
+    {.base = {.id = 3001, .kind = KIND_SHAPE}, .emitter = &kSparkleAtRandom},
     {.base = {.id = 999,
               .layer = -100,
               .pictures = {L"data/other/hint.png"},
@@ -175,7 +181,7 @@ void ExpectNear(const D3DXVECTOR2& actual, float x, float y, const char* what) {
 
 TEST_F(SceneBuilderTest, RowsAreCreatedInTableOrderWithObjectBlocksAtTheirPlace) {
     BuildScene();
-    EXPECT_EQ(IdsInDrawOrder(MENU), (std::vector<int>{0, 1, 11, 200, 208, 100, 283, 210, 239, 203, 3002, 3000, 999}));
+    EXPECT_EQ(IdsInDrawOrder(MENU), (std::vector<int>{0, 1, 11, 200, 208, 100, 283, 210, 239, 203, 3002, 3000, 3001, 999}));
 }
 
 TEST_F(SceneBuilderTest, RowsTakeTheirTileRenderStatesAndDrawOffset) {
@@ -232,6 +238,11 @@ TEST_F(SceneBuilderTest, EmitterRowsTakeThePresetWithTheirOverrides) {
     EXPECT_EQ(sparkle->PickTexture(), FindTexture(L"data/kit/fx1.png"));
     ASSERT_EQ(sparkle->GetPointCount(), 2);
     ExpectNear(sparkle->GetPoint(1), -0.1f, 0.1f, "the section's second point");
+    EXPECT_TRUE(sparkle->IsSequential());
+    auto* atRandom = dynamic_cast<cShapeEmitter*>(Component(MENU, 3001));
+    ASSERT_NE(atRandom, nullptr);
+    EXPECT_EQ(atRandom->GetPointCount(), 2);
+    EXPECT_FALSE(atRandom->IsSequential());
     EXPECT_EQ(sparkle->GetMaxParticles(), 256);
     EXPECT_TRUE(sparkle->IsActive());
     // Its own rate (6 a second) in place of the preset's 10; particles live 3 s.

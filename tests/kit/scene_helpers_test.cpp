@@ -15,6 +15,7 @@
 #include "game/hud/cTipInfo.h"
 #include "game/play/cInventoryObject.h"
 #include "game/play/sceneHelpers.h"
+#include "game/profiles/cPlayerProfile.h"
 #include "kit/KitCoreTest.h"
 
 namespace kittest {
@@ -171,6 +172,21 @@ TEST_P(Holding, ComparesTheIconPathWithoutCase) {
     }
     EXPECT_EQ(IsHolding(c.asked), c.holding);
     g_itemAtCursor = nullptr;
+}
+
+// The same rule for the profile's held item; without a player nothing is held.
+TEST_P(Holding, TheProfilesHeldItemComparesTheSameWay) {
+    const HoldCase& c = GetParam();
+    cInventoryObject item;
+    if (c.held)
+        item.Init(1003, D3DXVECTOR2(0.1f, 0.1f), 0, c.held, L"key", 3, cInventoryObject::TARGET_ANY,
+                  D3DXVECTOR2(0.0f, 0.0f));
+    EXPECT_FALSE(ProfileHolds(c.asked)) << "no player";
+    CreateProfile();
+    if (c.held) profile->heldItem = &item;
+    EXPECT_EQ(ProfileHolds(c.asked), c.holding);
+    EXPECT_FALSE(IsHolding(c.asked)) << "nothing hangs at the cursor";
+    profile->heldItem = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, Holding, ::testing::ValuesIn(kHoldCases), twtest::CaseName());
