@@ -87,11 +87,6 @@ const ExitRow kExits[] = {
      .openWhileAnyUnfinished = Ids(CHAPTER1_GAME5_INDEX)},
 };
 
-// The panel first, then the music, the HUD's mode, the way back to the deck, a clear task panel, the
-// stage, the menu shown; the exits, and then the clouds and curtains, come with the set-up.
-constexpr eAnnounce kAnnounce[] = {ANNOUNCE_PANEL, ANNOUNCE_MUSIC, ANNOUNCE_MODE, ANNOUNCE_BACK,
-                                   ANNOUNCE_CLEAR, ANNOUNCE_STAGE, ANNOUNCE_SHOW, ANNOUNCE_SET_UP};
-
 constexpr cSceneDesc kDesc{
     .kind = SCENE_SECOND_HUB,
     .chapter = CHAPTER1_INDEX,
@@ -106,7 +101,7 @@ constexpr cSceneDesc kDesc{
     .hudMode = 2,
     .back = TAG_CHAPTER1_BACK_GAME1,
     .music = {.ambience = SOUND_CHAPTER1_AMBIENCE_BELOW, .profile = MUSIC_PROFILE_LEVEL},
-    .announce = kAnnounce,
+    .announce = kAnnounceSecondHub,
     .rows = kRows,
 };
 

@@ -137,8 +137,55 @@ constexpr int SOUND_FOURDISK_QUAKE = 2003;
 constexpr int SOUND_FOURDISK_DOOR = 2004;
 
 // ---- trap scene (cChapter2Game4) ----
+constexpr int MENU_CHAPTER2_GAME4 = 105156;
+constexpr int MENU_TRAP_WARNING = 106066;       // the red warning over the screen while the trap moves
+// The trap springs: the warning, the plate sinks, the gate shuts, input back, the warning gone.
+constexpr int EV_TRAP_WARN = 106048;
+constexpr int EV_TRAP_PLATE_SINKS = 106049;
+constexpr int EV_TRAP_GATE_SHUTS = 106050;
+constexpr int EV_TRAP_GATE_SHUT = 106053;
+constexpr int EV_TRAP_RELEASE = 106054;
+constexpr int EV_TRAP_WARNING_GONE = 106055;
+constexpr int EV_TRAP_BUTTON_PRESS = 106067;    // the floor button pressed down
+constexpr int EV_TRAP_SPEAR_RISEN = 106069;     // the rise that the pressed button started has ended
+constexpr int EV_TRAP_BUTTON_RELEASE = 106070;  // the floor button's click (its release), or the pointer left it
+constexpr int EV_TRAP_STONE_USE = 106071;       // a held item used on the floor button's spot
+constexpr int EV_TRAP_SPEAR_STAYS = 106072;     // the stone lies there: the spear rises for good
+constexpr int EV_TRAP_SOCKET1 = 106073;         // a socket clicked (an item may be held)
+constexpr int EV_TRAP_SOCKET2 = 106074;
+// Both skulls in: the plate rises, the gate opens, the warning fades, input back.
+constexpr int EV_TRAP_REOPEN_PLATE = 106075;
+constexpr int EV_TRAP_REOPEN_GATE = 106076;
+constexpr int EV_TRAP_REOPEN_FADE = 106077;
+constexpr int EV_TRAP_REOPEN_DONE = 106078;
+constexpr int EV_TRAP_EYE = 106080;             // value 1-4: an eye of the placed skulls lights up
+constexpr int EV_TRAP_BUTTON_HOVER = SCENE_LOCAL_ID_FIRST;      // the floor button hovered
+constexpr int EV_TRAP_STONE_HOVER = SCENE_LOCAL_ID_FIRST + 1;   // the floor button's spot hovered
+constexpr int SOUND_TRAP_PLATE = 2006;
+constexpr int SOUND_TRAP_GATE = 2007;
+constexpr int SOUND_TRAP_SPEAR = 2008;
+constexpr int SOUND_TRAP_WARNING = 20080;
+constexpr int SOUND_TRAP_WARNING_AGAIN = 200801;  // the gate reopens
+constexpr int SOUND_TRAP_STONE = 20081;
+constexpr int SOUND_TRAP_SKULL_FIRST = 20082;
+constexpr int SOUND_TRAP_SKULL_SECOND = 20083;
+constexpr int ITEM_CHAPTER2_STONE = 59;         // item ids equal the components they come from
+constexpr int ITEM_CHAPTER2_SKULL_FIRST = 56;
+constexpr int ITEM_CHAPTER2_SKULL_SECOND = 70;
 
 // ---- bird-song puzzle (cChapter2Game5) ----
+constexpr int MENU_CHAPTER2_GAME5 = 105194;
+constexpr int EV_BIRDSONG_BEAK_OPEN = 106086;       // data: the bird's record, value: the step
+constexpr int EV_BIRDSONG_BEAK_CLOSE = 106087;      // the same; value -1: the song is over
+constexpr int EV_BIRDSONG_BIRD_CLICK = 106088;      // data: the bird's component; value 100: own retry
+constexpr int EV_BIRDSONG_NOTE_IN = 106089;         // data: the note
+constexpr int EV_BIRDSONG_PAIR = 106090;            // both birds of a pair have finished singing
+constexpr int EV_BIRDSONG_NOTE_OUT = 106091;        // data: the note, value: its group
+constexpr int EV_BIRDSONG_NOTE_GONE = 106092;       // data: the note's animator
+constexpr int EV_BIRDSONG_MISMATCH_OVER = 106093;   // two birds of different songs shown 1.4 s
+constexpr int EV_BIRDSONG_COMPLETE = 106094;
+constexpr int EV_BIRDSONG_CANCEL = 106097;          // Escape or the right button: one selected bird let go
+constexpr int SOUND_BIRDSONG_FIRST = 300114;        // song k plays SOUND_BIRDSONG_FIRST + k (k = 0 to 9)
 
 // ---- excavation scene (cChapter2Game6) ----
 constexpr int MENU_CHAPTER2_GAME6 = 105215;

@@ -17,6 +17,8 @@ constexpr int EV_LEVEL_REFRESH = 105068;
 constexpr int EV_HUB_LAYERS = 106172;
 // Default click event of every hidden object; data: the component, value: its tag.
 constexpr int EV_OBJECT_CLICKED = 105085;
+// Click of a scene's item target where a held item opens a close-up (the item stays in the hand).
+constexpr int EV_ITEM_TARGET_CLICK = 6679988;
 
 // ---- dialogs ----
 // A scene's story dialog: the tip is shown and input is locked for a second.

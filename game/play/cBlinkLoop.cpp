@@ -1,5 +1,7 @@
 #include "game/play/cBlinkLoop.h"
 
+#include <initializer_list>
+
 #include "engine/core/utils.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/gui/cGUIAnimator.h"
@@ -18,11 +20,17 @@ bool cBlinkLoop::Owns(int id) const {
     return false;
 }
 
-iGUIComponent* cBlinkLoop::Picture() const {
+namespace {
+iGUIComponent* ComponentOf(int menu, int id) {
     cGUIManager* gui = cGUIManager::Instance();
     cGUIMenu* owner = gui ? gui->GetMenu(menu) : nullptr;
-    return owner ? owner->GetComponent(component) : nullptr;
+    return owner ? owner->GetComponent(id) : nullptr;
 }
+}  // namespace
+
+iGUIComponent* cBlinkLoop::Picture() const { return ComponentOf(menu, component); }
+
+iGUIComponent* cBlinkLoop::Twin() const { return twin >= 0 ? ComponentOf(menu, twin) : nullptr; }
 
 bool cBlinkLoop::Step(int id) const {
     int step = 0;
@@ -31,18 +39,22 @@ bool cBlinkLoop::Step(int id) const {
     // A screen that is gone keeps no loop running.
     iGUIComponent* picture = Picture();
     if (!picture) return true;
+    iGUIComponent* other = Twin();
     switch (step) {
     case STEP_WAIT:
         picture->SetAlpha(0.0f);
+        if (other) other->SetAlpha(0.0f);
         g_eventQueue.PostEvent(events[STEP_FADE_IN], nullptr, -1,
                                waitMin < waitMax ? RandomFloat(waitMin, waitMax) : waitMin);
         break;
     case STEP_FADE_IN:
         picture->GetAnimator()->FadeAlpha(0.0f, 1.0f, fade, events[STEP_HOLD], 0, fadeStep);
+        if (other) other->GetAnimator()->FadeAlpha(0.0f, 1.0f, fade, 0, 0, fadeStep);
         break;
     case STEP_HOLD: g_eventQueue.PostEvent(events[STEP_FADE_OUT], nullptr, -1, hold); break;
     case STEP_FADE_OUT:
         picture->GetAnimator()->FadeAlpha(CURRENT_ALPHA, 0.0f, fade, events[STEP_GAP], 0, fadeStep);
+        if (other) other->GetAnimator()->FadeAlpha(CURRENT_ALPHA, 0.0f, fade, 0, 0, fadeStep);
         break;
     case STEP_GAP: g_eventQueue.PostEvent(events[STEP_WAIT], nullptr, -1, gap); break;
     default: break;
@@ -56,8 +68,9 @@ void cBlinkLoop::Stop() const {
         g_eventQueue.CancelDelayedEvent(id);
     }
     // A fade under way would post its finish and carry the old loop on.
-    if (iGUIComponent* picture = Picture())
-        if (cGUIAnimator* animator = picture->GetExistingAnimator()) animator->StopAll();
+    for (iGUIComponent* picture : {Picture(), Twin()})
+        if (picture)
+            if (cGUIAnimator* animator = picture->GetExistingAnimator()) animator->StopAll();
 }
 
 void cBlinkLoop::Start(float delay) const { g_eventQueue.PostEvent(events[STEP_WAIT], nullptr, -1, delay); }

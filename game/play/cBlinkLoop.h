@@ -17,6 +17,9 @@ struct cBlinkLoop {
     float fadeStep;          // the fades advance only this often
     float hold;              // seconds shown
     float gap;               // seconds hidden before the next wait
+    // The same picture in the other copy of a scene shown twice (-1: none): every step hides and
+    // fades it with the first one; only the first one's fades carry the loop's events.
+    int twin = -1;
 
     bool Owns(int id) const;
     // Runs the step of the id and gives true; false (nothing done) for an id not its own.
@@ -29,4 +32,5 @@ struct cBlinkLoop {
 
 private:
     iGUIComponent* Picture() const;
+    iGUIComponent* Twin() const;
 };

@@ -147,7 +147,11 @@ void cHiddenObjectScene::Activate() {
     ResetMembers();
     m_auxCursor.Reset();
     m_completionHeld = false;
-    for (eAnnounce step : m_desc.announce) RunAnnounce(step);
+    m_activateEnded = false;
+    for (eAnnounce step : m_desc.announce) {
+        RunAnnounce(step);
+        if (m_activateEnded) break;
+    }
 }
 
 void cHiddenObjectScene::RunAnnounce(eAnnounce step) {

@@ -30,7 +30,8 @@ public:
     // ResetMembers(), the aux cursor reset, then the desc's announce list (the selection step: with the
     // phase bit set and secondPhaseOnEntry, the own EV_LEVEL_REFRESH 0; else restore with LoadState and
     // hide and disable each GetFound(i), or with nothing left to find PickFirstSelection(); found bonus
-    // spots hidden, a missing id logged and skipped; SetUpFromState()).
+    // spots hidden, a missing id logged and skipped; SetUpFromState()). A step that calls EndActivate()
+    // is the last.
     void Activate() override;
     void Deactivate() override {}
     // The kit's effects, the aux cursor (when the desc has one), then UpdateScene().
@@ -118,6 +119,8 @@ protected:
     // Runs the completion ops (the desc's, or kCompleteChapters12) from index `from` to the map gate
     // or the end.
     void RunCompletion(size_t from);
+    // From a step of Activate (a selection that cannot be made): the steps after it do not run.
+    void EndActivate() { m_activateEnded = true; }
 
     cSceneKit m_kit;
     cTaskPanel m_panel;
@@ -140,4 +143,6 @@ private:
     bool m_loaded = false;
     // The completion stopped at the map gate of this visit and waits for the map to close.
     bool m_completionHeld = false;
+    // Activate stops after the step that asked for it.
+    bool m_activateEnded = false;
 };

@@ -223,6 +223,8 @@ iGUIComponent* cMenuBuilder::BuildComponent(int menuId, const ComponentSpec& ent
     }
 
     if (entry.colour != COLOUR_NONE) ApplyColour(c, TextColour(entry.colour));
+    // A restore of the plain look must also bring back a hidden component hidden.
+    if (entry.hidden) c->SetVisible(false);
     if (entry.saveBeforeShadow) c->SaveState();
     if (entry.shadow != SHADOW_NONE) ApplyShadow(c, Shadow(entry.shadow));
     if (entry.click) c->SetClickEvent(entry.click);
@@ -230,7 +232,6 @@ iGUIComponent* cMenuBuilder::BuildComponent(int menuId, const ComponentSpec& ent
     if (entry.hold) c->SetHoldEvent(entry.hold);
     if (entry.escape) c->BindKey(VK_ESCAPE, entry.escape);
     if (entry.setTag) c->SetTag(entry.tag);
-    if (entry.hidden) c->SetVisible(false);
     if (entry.disabled) c->SetEnabled(false);
     if (entry.alpha != 1.0f) c->SetAlpha(entry.alpha);
     switch (entry.hitMode) {

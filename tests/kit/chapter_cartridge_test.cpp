@@ -1,7 +1,7 @@
 // The chapter cartridge run from its table on the scene harness: a test chapter of three stub scenes
 // (first play and later visit, every kind of switch row, the enter half's op order as a trace,
-// doubled and stale follow-ups, travel back, Unload), then the switch rows of chapters 1 and 3
-// written as tables and played row by row.
+// doubled and stale follow-ups, travel back, Unload), then chapter 3's own switch rows and story played
+// row by row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,8 @@
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/sound/cSoundEngine.h"
+#include "game/chapter3/Chapter3Ids.h"
+#include "game/chapter3/cChapter3Cartridge.h"
 #include "game/frontend/FrontendIds.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cChapterCartridge.h"
@@ -447,62 +449,16 @@ TEST_F(ChapterCartridgeTest, FocusPauseReachesTheStoryOnlyWhileItRuns) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Chapter 3 as tables: the values of its cartridge, written as a chapter folder will (chapter 1's
-// real tables are tested with its cartridge).
+// Chapter 3's own tables, the second shape of a chapter beside the test chapter: its switch rows and
+// its story played on stubs (chapter 1's and chapter 2's tables are tested with their cartridges).
 
 namespace ch3 {
-constexpr int HUB = 106116, GAME2 = 106174, GAME3 = 106231, GAME4 = 106256, GAME5 = 106260, GAME6 = 106265,
-              ISS = 106251;
-constexpr int START = 106106, TO_HUB = 106109, TO_ISS = 106114;
-constexpr int TAG_BACK_HUB = 106108, TAG_BACK_ISS = 106112;
-
-constexpr const wchar_t* kPictures[] = {L"data/CHAPTER3/intro/0.jpg"};
-constexpr CaptionRow kCaptions[] = {{200, L"intro20", FONT_STORY_TITLE}, {201, L"intro21"}, {202, L"intro22"},
-                                    {203, L"intro23"}, {204, L"intro24"}};
-constexpr StoryStep kSteps[] = {{5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true}, {5002, STEP_FADE},
-                                {5003, STEP_HOLD, 1.0f, true}, {5004, STEP_FADE}, {5005, STEP_HOLD, 1.0f, true},
-                                {5006, STEP_FADE}, {5007, STEP_HOLD, 1.0f, true}, {5008, STEP_FADE},
-                                {5011, STEP_HOLD, 1.0f, true}};
-constexpr StoryAction kActions[] = {
-    {5000, STORY_IN, 200}, {5000, STORY_IN, STORY_SKIP_BUTTON}, {5001, STORY_OUT, 200},
-    {5002, STORY_SET, STORY_COVER, 1.0f}, {5002, STORY_FADE, STORY_COVER, 1.0f, 0.0f, 0.0f},
-    {5002, STORY_SET, 0, 1.0f}, {5002, STORY_SET, STORY_ROPE_TOP, 1.0f}, {5002, STORY_SET, STORY_ROPE_BOTTOM, 1.0f},
-    {5002, STORY_ZOOM, 0, 1.1f, 0.79f, 35.0f}, {5002, STORY_IN, 201},
-    {5003, STORY_OUT, 201}, {5004, STORY_IN, 202}, {5005, STORY_OUT, 202}, {5006, STORY_IN, 203},
-    {5007, STORY_OUT, 203}, {5008, STORY_IN, 204}, {5011, STORY_END}};
-constexpr StoryDesc kStory{.archive = L"data/pak/intro3.pak",
-                           .pictures = kPictures,
-                           .captions = kCaptions,
-                           .holdTime = 6.0f,
-                           .steps = kSteps,
-                           .actions = kActions,
-                           .finishEvent = START};
-
-constexpr SwitchRow Go(int x, IdList left, int target, eClickRate rate) {
-    return {.trigger = x, .fadeFinish = x + 1, .followUp = x + 2, .unregisterBefore = left, .target = target,
-            .clickRate = rate};
-}
-constexpr SwitchRow kSwitches[] = {
-    Go(106175, Ids(HUB), GAME2, CLICK_RATE_OFF),
-    Go(106232, Ids(HUB), GAME3, CLICK_RATE_ON),
-    Go(106262, Ids(HUB), GAME6, CLICK_RATE_ON),
-    Go(106113, Ids(HUB, GAME4, GAME5), ISS, CLICK_RATE_OFF),
-    Go(106252, Ids(ISS, HUB), GAME4, CLICK_RATE_OFF),
-    Go(106257, Ids(ISS, HUB), GAME5, CLICK_RATE_ON),
-    {.fadeFinish = TO_HUB, .followUp = START},
-};
-constexpr TravelRow kTravel[] = {{TAG_BACK_ISS, false, TO_ISS}, {TAG_BACK_HUB, true, TO_HUB}};
-constexpr ChapterDesc kChapter{
-    .chapter = 2,
-    .ambience = Ids(300006, 300004, 300008, 300011),
-    .story = &kStory,
-    .scenes = Ids(HUB, GAME2, GAME3, GAME6, GAME4, GAME5, ISS),
-    .startEvent = START,
-    .start = {.unregisterBefore = Ids(GAME2, GAME3, GAME4, GAME5, GAME6, ISS), .target = HUB,
-              .form = kEnterStartEarlyClickRate},
-    .switches = kSwitches,
-    .travel = kTravel,
-};
+constexpr int HUB = CART_CHAPTER3_GAME1, GAME2 = CART_CHAPTER3_GAME2, GAME3 = CART_CHAPTER3_GAME3,
+              GAME4 = CART_CHAPTER3_GAME4, GAME5 = CART_CHAPTER3_GAME5, GAME6 = CART_CHAPTER3_GAME6,
+              ISS = CART_CHAPTER3_ISS;
+constexpr int TO_HUB = EV_CHAPTER3_TO_HUB, TO_ISS = EV_CHAPTER3_TO_ISS;
+constexpr int TAG_BACK_HUB = TAG_CHAPTER3_BACK_HUB, TAG_BACK_ISS = TAG_CHAPTER3_BACK_ISS;
+const ChapterDesc& kChapter = cChapter3Cartridge::Desc();
 }  // namespace ch3
 
 struct RowCase {

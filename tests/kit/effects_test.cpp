@@ -582,6 +582,57 @@ TEST_P(BlinkExits, NothingOfTheLoopsArrivesAfterwards) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, BlinkExits, ::testing::ValuesIn(kBlinkExits), twtest::CaseName());
 
+// The eyes of a scene shown twice: the lower copy's picture blinks with the upper one.
+constexpr int kEyesLower = 32;
+const cBlinkLoop kTwinLoop[] = {
+    {kSceneMenu, kEyesA, {2500000, 2500001, 2500002, 2500003, 2500004}, 0.2f, 0.2f, 0.1f, 0.0f, 0.05f, 0.1f,
+     kEyesLower},
+};
+
+class TwinBlinkTest : public BlinkTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(BlinkTest::SetUp());
+        lower = AddPicture(kEyesLower, 0, kRed, {0.0f, -0.5f});
+        twins.Init(Kit(), kTwinLoop);
+        g_eventQueue.AddListener([](int id, void*, int) {
+            if (kTwinLoop[0].Owns(id)) s_twinTrace.push_back(id);
+        });
+        s_twinTrace.clear();
+    }
+
+    static inline std::vector<int> s_twinTrace;
+    cFadeChain twins;
+    cImage* lower = nullptr;
+};
+
+TEST_F(TwinBlinkTest, BothCopiesHideFadeInAndOutTogetherAndTheLoopRunsOnce) {
+    lower->SetAlpha(0.7f);
+    twins.Start();
+    EXPECT_EQ(lower->GetAlpha(), 0.0f) << "hidden with the first picture";
+    Frames(25);
+    EXPECT_GT(lower->GetAlpha(), 0.0f);
+    EXPECT_FLOAT_EQ(lower->GetAlpha(), eyesA->GetAlpha());
+    Frames(10);
+    EXPECT_FLOAT_EQ(lower->GetAlpha(), 1.0f);
+    Frames(12);
+    EXPECT_FLOAT_EQ(lower->GetAlpha(), 0.0f);
+    Frames(10);
+    // Only the first picture's fades carry the events: one cycle, not two.
+    const std::vector<int> once = {2500000, 2500001, 2500002, 2500003, 2500004, 2500000};
+    EXPECT_EQ(s_twinTrace, once);
+}
+
+TEST_F(TwinBlinkTest, StoppedWhileFadingTheLowerCopyStopsToo) {
+    twins.Start();
+    Frames(25);
+    twins.Stop();
+    const float alpha = lower->GetAlpha();
+    ASSERT_GT(alpha, 0.0f);
+    Frames(100);
+    EXPECT_EQ(lower->GetAlpha(), alpha);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sound chain
 

@@ -358,6 +358,40 @@ TEST_P(HiddenObjectSceneTest, FoundBonusSpotsStayHiddenAndAMissingIdIsReportedOn
     }
 }
 
+// A scene whose fresh draw cannot be made (a spot-the-difference twin that cannot exist) ends its
+// Activate at that step.
+class DrawEndsActivate : public cHiddenObjectScene {
+public:
+    using cHiddenObjectScene::cHiddenObjectScene;
+    bool setUp = false;
+
+protected:
+    void PickFirstSelection() override { EndActivate(); }
+    void SetUpFromState() override { setUp = true; }
+};
+
+TEST_P(HiddenObjectSceneTest, AStepThatEndsActivateLeavesTheStepsAfterItUndone) {
+    cSceneHarness::Leave();
+    auto owned = std::make_unique<DrawEndsActivate>(kCh34);
+    DrawEndsActivate& level = *owned;
+    scene = std::move(owned);
+    desc = &kCh34;
+    SceneRecord().foundHints = {BONUS};
+    ASSERT_TRUE(Enter(level, kCh34.cartridge));
+    EXPECT_FALSE(level.setUp);
+    EXPECT_TRUE(SceneComponent(BONUS)->IsVisible()) << "found spots are not hidden";
+    EXPECT_EQ(level.GetManager().CountToFind(), 0);
+
+    // Entered again with a selection to restore: every step runs, the end of the last visit is gone.
+    cSceneHarness::Leave();
+    SceneRecord().originalActiveItems = {30, 31};
+    SceneRecord().activeItems = {31};
+    ASSERT_TRUE(Enter(level, kCh34.cartridge));
+    EXPECT_TRUE(level.setUp);
+    EXPECT_TRUE(IsHiddenAndDisabled(SceneComponent(BONUS)));
+    EXPECT_TRUE(IsHiddenAndDisabled(SceneComponent(30)));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Finding
 
