@@ -297,7 +297,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         Record(std::move(c));
     }
     if (count > 0 && !rects) return D3DERR_INVALIDCALL;
-    if (IsLost() || !(flags & D3DCLEAR_TARGET)) return D3D_OK;
+    if (IsLost() || !(flags & D3DCLEAR_TARGET) || PixelsSkipped()) return D3D_OK;
     const D3DVIEWPORT9& vp = state_.viewport;
     SDL_Rect view{(int)vp.X, (int)vp.Y, (int)vp.Width, (int)vp.Height};
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -320,6 +320,7 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     if (Recorder()) Record({d3dtest::CallKind::Present});
     if (IsLost()) return D3DERR_DEVICELOST;
     if (!backBuffer_) return D3DERR_INVALIDCALL;
+    if (PixelsSkipped()) return D3D_OK;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

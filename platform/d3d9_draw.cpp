@@ -189,7 +189,7 @@ void Device::ApplyClip() {
 }
 
 void Device::DrawTriangles(const SourceVertex* in, size_t count, bool pretransformed) {
-    if (!renderer_ || !backBuffer_ || count < 3) return;
+    if (!renderer_ || !backBuffer_ || count < 3 || PixelsSkipped()) return;
     const DeviceState& s = state_;
 
     // What the texture stage makes of texture and diffuse colour.

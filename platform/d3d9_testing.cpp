@@ -7,9 +7,12 @@ namespace platform::d3d {
 
 namespace {
 std::unique_ptr<std::vector<d3dtest::RecordedCall>> g_recording;
+bool g_pixelsSkipped = false;
 }
 
 std::vector<d3dtest::RecordedCall>* Recorder() { return g_recording.get(); }
+
+bool PixelsSkipped() { return g_pixelsSkipped; }
 
 void Record(d3dtest::RecordedCall call) {
     if (g_recording) g_recording->push_back(std::move(call));
@@ -32,6 +35,8 @@ std::vector<RecordedCall> StopRecording() {
 }
 
 bool IsRecording() { return platform::d3d::g_recording != nullptr; }
+
+void SkipPixels(bool skip) { platform::d3d::g_pixelsSkipped = skip; }
 
 D3DPRESENT_PARAMETERS DefaultTestParameters() {
     D3DPRESENT_PARAMETERS p{};

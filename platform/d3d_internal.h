@@ -287,6 +287,8 @@ IDirect3D9* CreateSdlDirect3D9();
 
 // Recording sink; null when not recording.
 std::vector<d3dtest::RecordedCall>* Recorder();
+// A test has turned the pixel work off: draws, clears and presents change no pixel.
+bool PixelsSkipped();
 void Record(d3dtest::RecordedCall call);
 
 // Reads vertices out of a stream by its vertex format; false for a format without a position.

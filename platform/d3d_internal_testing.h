@@ -64,6 +64,11 @@ void StartRecording();
 std::vector<RecordedCall> StopRecording();
 bool IsRecording();
 
+// Everything a device does except the pixels: draws, clears and presents still check, record and
+// answer as always but change no pixel of the back buffer. A long scripted test that looks at a few
+// frames draws only those (most of its time would go to the software rasterizer).
+void SkipPixels(bool skip);
+
 // ---------------------------------------------------------------------------------------------
 // Devices without the system layer's window: a hidden SDL window of the parameters' back-buffer size
 // that the device owns. Full-screen parameters are treated as windowed.

@@ -110,6 +110,8 @@ public:
     void OnChar(int character);
     // Mouse input outside (edges included) does nothing.
     void SetInputBounds(float left, float top, float right, float bottom);
+    // The bounds hold no point: no mouse input reaches any menu.
+    bool IsMouseInputShut() const { return m_boundsLeft >= m_boundsRight || m_boundsBottom >= m_boundsTop; }
     // While the filter is 0 or more, press and click events fire only for components with that tag.
     static void SetInputTagFilter(int tag) { s_inputTagFilter = tag; }
     static void ClearInputTagFilter() { s_inputTagFilter = -1; }

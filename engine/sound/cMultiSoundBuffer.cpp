@@ -26,7 +26,8 @@ IDirectSoundBuffer* cMultiSoundBuffer::GetFreeBuffer() {
         DWORD status = 0;
         if (b && SUCCEEDED(b->GetStatus(&status)) && !(status & DSBSTATUS_PLAYING)) return b;
     }
-    return m_buffers[(size_t)rand() % m_buffers.size()];
+    // Its own draw: the game's rand() would then depend on when the sound thread finished a buffer.
+    return m_buffers[(size_t)m_pick() % m_buffers.size()];
 }
 
 bool cMultiSoundBuffer::RestoreBuffer(IDirectSoundBuffer* buffer, bool* restored) {

@@ -2,6 +2,7 @@
 // One sound as one or more DirectSound buffers, so that it can overlap itself: Play takes a
 // buffer that is free. Volume is read from and written to the first buffer.
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "engine/sound/cRiffWaveReader.h"
@@ -42,6 +43,7 @@ public:
 
 private:
     std::vector<IDirectSoundBuffer*> m_buffers;
+    std::minstd_rand m_pick;
     DWORD m_bufferBytes;
     std::unique_ptr<cRiffWaveReader> m_reader;
     DWORD m_creationFlags;

@@ -121,6 +121,41 @@ constexpr int EV_POUR_FIRST_MEOW_SHUT = 5000002;
 constexpr int EV_POUR_FIRST_MEOW_LAST = 5000003;
 
 // ---- coin-and-hair level (cChapter3Game3) ----
+constexpr int MENU_CHAPTER3_GAME3 = 106230;
+constexpr int MENU_CHAPTER3_GAME3_CHEST = 106267;   // close-up
+constexpr int MENU_CHAPTER3_GAME3_BARREL = 106268;  // close-up
+constexpr int SOUND_COIN_STRING0 = 300134;  // single notes of the bare instrument: string0..2
+constexpr int SOUND_COIN_STRING1 = 300135;
+constexpr int SOUND_COIN_STRING2 = 300136;
+constexpr int SOUND_COIN_CHORD0 = 300137;   // the strung instrument's chords: chord0..2
+constexpr int SOUND_COIN_CHORD1 = 300138;
+constexpr int SOUND_COIN_CHORD2 = 300139;
+constexpr int SOUND_COIN_CACKLE_SHORT = 300140;  // chicken0
+constexpr int SOUND_COIN_CACKLE_LONG = 300141;   // chicken1
+constexpr int SOUND_COIN_CARNIVAL = 3003;
+constexpr int SOUND_COIN_DROP0 = 3004;
+constexpr int SOUND_COIN_DROP1 = 3005;
+constexpr int SOUND_COIN_STRINGS_ON = 3010;
+constexpr int ITEM_CHAPTER3_STRINGS = 250;  // "string1": only the instrument's hover text
+constexpr int ITEM_CHAPTER3_HAIR = 255;     // "htail", icon data/chapter3/game3/hair0.png
+constexpr int ITEM_CHAPTER3_COIN = 2555;    // "eecoin", icon data/chapter3/game3/ee_coin.png
+// The level's own events.
+constexpr int EV_COIN_INSTRUMENT = 500000;        // the instrument clicked
+constexpr int EV_COIN_CACKLE_STEP = 500001;       // value: steps left of the short cackle
+constexpr int EV_COIN_CACKLE_ENDED = 500002;      // pending only: the short cackle has just ended
+constexpr int EV_COIN_LONG_CACKLE_STEP = 500003;  // value: steps left of the long cackle
+constexpr int EV_COIN_HEN_ASIDE = 500004;
+constexpr int EV_COIN_CACKLE = 500005;            // value: the short cackle's steps
+constexpr int EV_COIN_LONG_CACKLE = 500006;
+constexpr int EV_COIN_CHORD_SECOND = 500007;      // the first play's chord sequence
+constexpr int EV_COIN_CHORD_THIRD = 500008;
+constexpr int EV_COIN_CHORDS_DONE = 500009;
+constexpr int EV_COIN_HEN_BACK = 500010;          // the hen's fade back after the egg find has ended
+constexpr int EV_COIN_FLASH_FIRST = 500011;       // to 500014: string bar 270..273 flashes
+constexpr int EV_COIN_HAIR_USED = 500015;         // the hair's target clicked
+constexpr int EV_COIN_SLOT = 500016;              // the coin slot clicked
+constexpr int EV_COIN_DRIP = 5200000;
+constexpr int EV_COIN_DRIP_SECOND = 5200010;
 
 // ---- line-tile puzzle (cChapter3Game4) ----
 constexpr int MENU_CHAPTER3_GAME4 = 105219;
@@ -146,6 +181,24 @@ constexpr int MENU_CHAPTER3_GAME5 = 106261;
 constexpr int EV_CHAPTER3_GAME5_EYES_FIRST = 1500000;  // to 1500004: the eyes blinking in both copies
 
 // ---- cuckoo-clock level (cChapter3Game6) ----
+constexpr int MENU_CHAPTER3_GAME6 = 106266;
+constexpr int MENU_CHAPTER3_GAME6_CHEST = 500000;  // the chest close-up
+constexpr int MENU_CHAPTER3_GAME6_CLOCK = 500001;  // the clock close-up
+constexpr int SOUND_CUCKOO_CALL = 300142;
+constexpr int SOUND_CUCKOO_WIND = 300143;
+constexpr int SOUND_CUCKOO_TICK = 300144;
+constexpr int SOUND_CUCKOO_KEY_PUT = 3009;
+constexpr int ITEM_CHAPTER3_CLOCK_KEY = 256;  // "clockkey", icon data/chapter3/game6/key.png
+// The key hole's two hotspots, then the key-turn chain: key shown, half turn, turned, hand, door, cuckoo.
+constexpr int EV_CUCKOO_KEYHOLE_CLICKED = 500002;
+constexpr int EV_CUCKOO_KEY_USED = 500003;
+constexpr int EV_CUCKOO_KEY_SHOWN = 500004;
+constexpr int EV_CUCKOO_HALF_TURN = 500005;
+constexpr int EV_CUCKOO_KEY_TURNED = 500006;
+constexpr int EV_CUCKOO_HAND_DONE = 500010;
+constexpr int EV_CUCKOO_DOOR_OPEN = 500011;
+constexpr int EV_CUCKOO_DOOR_SHOWN = 500012;
+constexpr int EV_CUCKOO_GROWN = 500013;
 
 // ---- second hub (cChapter3ISS) ----
 constexpr int MENU_CHAPTER3_ISS = 106250;

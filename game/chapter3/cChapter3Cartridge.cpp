@@ -100,8 +100,10 @@ const ChapterDesc& cChapter3Cartridge::Desc() { return kChapter; }
 cChapter3Cartridge::cChapter3Cartridge() : cChapterCartridge(kChapter) {
     BindScene(CART_CHAPTER3_GAME1, m_game1);
     BindScene(CART_CHAPTER3_GAME2, m_game2);
+    BindScene(CART_CHAPTER3_GAME3, m_game3);
     BindScene(CART_CHAPTER3_GAME4, m_game4);
     BindScene(CART_CHAPTER3_GAME5, m_game5);
+    BindScene(CART_CHAPTER3_GAME6, m_game6);
     BindScene(CART_CHAPTER3_ISS, m_iss);
 }
 

@@ -4,8 +4,10 @@
 // it, switched by the tables of the chapter kit. The main menu creates it from its chapter table.
 #include "game/chapter3/cChapter3Game1.h"
 #include "game/chapter3/cChapter3Game2.h"
+#include "game/chapter3/cChapter3Game3.h"
 #include "game/chapter3/cChapter3Game4.h"
 #include "game/chapter3/cChapter3Game5.h"
+#include "game/chapter3/cChapter3Game6.h"
 #include "game/chapter3/cChapter3ISS.h"
 #include "game/play/SceneDesc.h"
 #include "game/play/cChapterCartridge.h"
@@ -27,7 +29,9 @@ private:
     // it, and skipped.
     cChapter3Game1 m_game1;
     cChapter3Game2 m_game2;
+    cChapter3Game3 m_game3;
     cChapter3Game4 m_game4;
     cChapter3Game5 m_game5;
+    cChapter3Game6 m_game6;
     cChapter3ISS m_iss;
 };

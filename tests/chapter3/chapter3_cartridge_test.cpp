@@ -462,8 +462,10 @@ TEST_F(Chapter3CartridgeTest, TheMainMenusThirdChapterRowMakesThisCartridge) {
     EXPECT_EQ(std::adjacent_find(bound.begin(), bound.end()), bound.end());
     EXPECT_NE(dynamic_cast<cChapter3Game1*>(chapter3->FindScene(HUB)), nullptr);
     EXPECT_NE(dynamic_cast<cChapter3Game2*>(chapter3->FindScene(POURING)), nullptr);
+    EXPECT_NE(dynamic_cast<cChapter3Game3*>(chapter3->FindScene(COIN_AND_HAIR)), nullptr);
     EXPECT_NE(dynamic_cast<cChapter3Game4*>(chapter3->FindScene(LINE_TILE)), nullptr);
     EXPECT_NE(dynamic_cast<cChapter3Game5*>(chapter3->FindScene(SPOT_DIFFERENCE)), nullptr);
+    EXPECT_NE(dynamic_cast<cChapter3Game6*>(chapter3->FindScene(CUCKOO)), nullptr);
     EXPECT_NE(dynamic_cast<cChapter3ISS*>(chapter3->FindScene(SECOND_HUB)), nullptr);
     // Never registered: letting it go does no harm.
     made->Unregister();

@@ -316,3 +316,32 @@ TEST_F(D3dDeviceTest, PresentedFrameSavesAsPng) {
     loaded->Release();
     std::remove(path.c_str());
 }
+
+// With the pixel work skipped, draws, clears and presents answer and record as always and leave the
+// back buffer as it was; turned on again, the same draw paints.
+TEST_F(D3dDeviceTest, SkippedPixelsLeaveTheBackBufferAsItWasButTheCallsStillAnswer) {
+    GameStates();
+    dev->BeginScene();
+    ClearTo(0xff000000);
+    dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    Quad q{0, 0, 800, 600};
+    q.colour = kGreen;
+
+    SkipPixels(true);
+    StartRecording();
+    EXPECT_EQ(DrawQuads({q}), D3D_OK);
+    EXPECT_EQ(dev->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1, 0), D3D_OK);
+    dev->EndScene();
+    EXPECT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    const std::vector<RecordedCall> calls = StopRecording();
+    SkipPixels(false);
+    EXPECT_EQ(Px(400, 300), 0xff000000u);
+    int draws = 0;
+    for (const RecordedCall& c : calls) draws += c.kind == CallKind::DrawPrimitive;
+    EXPECT_EQ(draws, 1);
+
+    dev->BeginScene();
+    EXPECT_EQ(DrawQuads({q}), D3D_OK);
+    dev->EndScene();
+    EXPECT_EQ(Px(400, 300), kGreen);
+}

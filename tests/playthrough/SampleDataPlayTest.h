@@ -52,6 +52,8 @@ class SampleDataPlayTest : public twtest::cGameRunner {
 protected:
     void SetUp() override {
         cGameRunner::SetUp();
+        // The scripts look at the frames they save; drawing the others would take most of their time.
+        DrawOnlySavedFrames();
         twtools::SampleManifest manifest;
         std::string error;
         ASSERT_TRUE(twtools::LoadSampleManifest(kManifest, manifest, error)) << error;

@@ -30,7 +30,8 @@ constexpr menutables::ComponentSpec kBoundsProbe[] = {
 
 }  // namespace
 
-const int kAfterLeaveEvents[4] = {EV_HUD_TICK, EV_GUI_HIDE_WHEN_DONE, EV_USED_ITEM_GONE, EV_CURSOR_FADE_IN};
+const int kAfterLeaveEvents[5] = {EV_HUD_TICK, EV_GUI_HIDE_WHEN_DONE, EV_USED_ITEM_GONE, EV_BONUS_HINT_FADE,
+                                   EV_CURSOR_FADE_IN};
 
 void cSceneLeaveTest::ExpectUnregisterHarmless(iCartridge& scene) {
     const int menus = gui->GetMenuCount();

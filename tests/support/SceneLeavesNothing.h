@@ -26,9 +26,9 @@ constexpr int EV_BOUNDS_PROBE = 909461;
 // An id a scene posts to itself, far enough ahead to be waiting when it leaves.
 constexpr int EV_OWN_PROBE = SCENE_LOCAL_ID_FIRST + 77;
 // What may still arrive after a scene left: the HUD's tick, the ends of its own fades that hide its
-// panels' texts and of a used item's shrink (never from an animator of the scene's components), and
-// the cursor faded in again.
-extern const int kAfterLeaveEvents[4];
+// panels' texts and of a used item's shrink (never from an animator of the scene's components), the
+// last step of its bonus-hint effect, and the cursor faded in again.
+extern const int kAfterLeaveEvents[5];
 
 class cSceneLeaveTest : public cSceneHarness {
 protected:

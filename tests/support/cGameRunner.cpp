@@ -46,6 +46,8 @@ void cGameRunner::TearDown() {
     if (HasFailure() && m_started && !m_shutDown) SaveScreen("failure");
     if (m_started && !m_shutDown) ShutdownGame();
     m_shutDown = true;
+    platform::d3dtest::SkipPixels(false);
+    m_drawOnlySaved = false;
     ResetProcessState();
 }
 
@@ -198,10 +200,32 @@ void cGameRunner::PointAt(int x, int y) {
     return ::testing::AssertionSuccess();
 }
 
+void cGameRunner::DrawOnlySavedFrames() {
+    m_drawOnlySaved = true;
+    platform::d3dtest::SkipPixels(true);
+}
+
+void cGameRunner::DrawFrameNow(IDirect3DDevice9* device) {
+    cDirect3D9Graphics* graphics = cDirect3D9Graphics::Instance();
+    cFramework* framework = cFramework::Instance();
+    device->BeginScene();
+    device->SetViewport(&graphics->GetFullViewport());
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, framework->GetClearColor(), 1.0f, 0);
+    if (graphics->GetWidescreenMode() == 1) device->SetViewport(&graphics->GetViewport());
+    framework->Render();
+    device->EndScene();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
 std::string cGameRunner::SaveScreen(const std::string& name) {
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
     IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
     if (!device) return "";
+    if (m_drawOnlySaved) {
+        platform::d3dtest::SkipPixels(false);
+        DrawFrameNow(device);
+        platform::d3dtest::SkipPixels(true);
+    }
     const std::string path = (m_dir / (name + ".png")).string();
     if (!platform::d3dtest::SaveBackBufferPng(device, path)) {
         printf("[  SCREEN  ] could not save %s\n", path.c_str());

@@ -83,6 +83,10 @@ protected:
 
     // Saves the last drawn frame as <test folder>/<name>.png and prints the path; "" when no frame.
     std::string SaveScreen(const std::string& name);
+    // From now on the frames change no pixel (the loop, the draws and the hit tests run as always):
+    // a long script spends its time on the game instead of the software rasterizer. SaveScreen then
+    // draws the frame as it stands before it saves it.
+    void DrawOnlySavedFrames();
 
     std::vector<std::string> LogLines() const { return ReadLogLines(UserFile("WENDLOW-log.txt")); }
     bool LogHas(const std::string& line) const;
@@ -92,6 +96,9 @@ protected:
     static std::string LastEvents(size_t count = 12);
 
 private:
+    // Draws the current state once, as the frame loop does, without updating anything.
+    void DrawFrameNow(IDirect3DDevice9* device);
+
     // One pass of the loop; nothing once the quit message has come.
     void Pass();
     ::testing::AssertionResult Press(UINT down, UINT up, int heldFrames);
@@ -103,6 +110,7 @@ private:
     bool m_started = false;
     bool m_loopEnded = false;
     bool m_shutDown = false;
+    bool m_drawOnlySaved = false;
     int m_exitCode = 0;
     POINT m_pointer{0, 0};
 };

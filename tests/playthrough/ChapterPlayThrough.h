@@ -1,0 +1,429 @@
+#pragma once
+// A chapter played through on the sample data set as a player plays it: a new player from the splash
+// to the book's play, the story skipped, then the chapter's script, a table of steps each done by
+// real input (the pointer on a component of a shown menu, a press and a release). Hidden objects are
+// found by clicking what the scene's manager still lists; tip pages that come up on the way are
+// closed by their button. A step with a shot name saves its last frame. The real chapter cartridges
+// run: the fixture puts the chapter table back as the program has it, but for the chapter after this
+// one, whose row holds a stand-in that records the hand-over.
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGUIMenu.h"
+#include "engine/gui/iGUIComponent.h"
+#include "game/frontend/ShipyardIds.h"
+#include "game/hud/HudIds.h"
+#include "game/play/SceneIds.h"
+#include "game/play/cChapterCartridge.h"
+#include "game/play/cHiddenObject.h"
+#include "game/play/cHiddenObjectScene.h"
+#include "game/play/cInventoryObject.h"
+#include "playthrough/SampleDataPlayTest.h"
+
+namespace playthrough {
+
+enum eStepKind {
+    STEP_TRAVEL,    // click a way once it is offered (an exit, a close-up's spot); wait for the menu it
+                    // opens (item)
+    STEP_CLOSE_UP,  // while the scene lists something in the close-up (item): its spot (component) in
+                    // the menu clicked, all found there, and the close-up closed unless that completed
+                    // the scene
+    STEP_FIND_ALL,  // click what the scene lists in the menu until nothing listed there can be found
+    STEP_PICK_UP,   // click an item's hotspot in the menu; wait for the item in the inventory
+    STEP_USE,       // take the inventory item and click the target
+    STEP_CLICK,     // click a component (a button, a target with the item still held) once it is offered
+    STEP_SOLVE,     // the puzzle solved by its moves: the chapter's SolvePuzzle
+    STEP_SKIP,      // the HUD's skip button once it is offered, then yes in its dialog
+    STEP_AWAIT,     // frames until the event (from the last other step's start on), closing tip pages
+    STEP_CONTINUE,  // the end screen's button (component, default its continue) once it can be clicked
+    STEP_BOAT,      // the shipyard: wait for it, build, travel back (see Boat)
+    STEP_LOOK,      // a moment for the scene to settle, for its frame
+};
+
+struct Step {
+    eStepKind kind;
+    int scene = 0;      // the scene's cartridge id, from this step on (0: the one before)
+    int menu = 0;       // the menu clicked in (STEP_FIND_ALL: the scene's or a close-up's)
+    int component = 0;  // the hotspot, item target or button; STEP_USE: the target; STEP_CLOSE_UP: the spot
+    int item = 0;       // STEP_USE: the inventory item; STEP_TRAVEL: the menu reached; STEP_CLOSE_UP: the
+                        // close-up's menu; STEP_AWAIT: the event
+    const char* shot = nullptr;  // the frame saved after the step
+};
+
+// The HUD's own components a script presses.
+constexpr int kTipClose = 103;        // of MENU_TIP_WINDOW
+constexpr int kSlotPicture = 10;      // of MENU_HUD_PANEL, with 11: the selected item and its cross-fade partner
+constexpr int kScrollNext = 13;       // of MENU_HUD_PANEL
+constexpr int kSkipButton = 22222;    // of MENU_HUD_PANEL
+constexpr int kSkipYes = 4;           // of either skip dialog
+constexpr int kClickMarkerArea = 0;   // of MENU_CLICK_MARKER: the whole screen
+
+class ChapterPlayThrough : public sampleplay::SampleDataPlayTest {
+protected:
+    // The chapter this fixture plays (its index in the chapter table) and its cartridge.
+    ChapterPlayThrough(int chapterIndex, int chapterCartridge)
+        : m_chapterIndex(chapterIndex), m_chapter(chapterCartridge) {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(SampleDataPlayTest::SetUp());
+        ChapterTable() = m_savedChapters;
+        if (m_chapterIndex + 1 < CHAPTER_COUNT)
+            ChapterTable()[static_cast<size_t>(m_chapterIndex + 1)].create = &sampleplay::StartedChapter::Create;
+    }
+
+    // A new player named Ann, relaxed, from the splash to the chapter's start by the book's play.
+    ::testing::AssertionResult NewPlayerPlays() {
+        if (auto r = Start(); !r) return r;
+        if (auto r = ReachTheMainMenu(); !r) return r;
+        if (auto r = WaitForDialog(MENU_NEW_PLAYER, 300); !r) return r;
+        if (auto r = Click(MENU_NEW_PLAYER, NEW_PLAYER_NAME_BOX); !r) return r;
+        if (auto r = Type(L"Ann"); !r) return r;
+        if (auto r = Key(VK_RETURN); !r) return r;
+        if (auto r = WaitForDialog(MENU_GAME_TYPE, 300); !r) return r;
+        if (auto r = Click(MENU_GAME_TYPE, GAME_TYPE_RELAXED); !r) return r;
+        if (auto r = WaitGone(MENU_GAME_TYPE, 200); !r) return r;
+        return PlayFromTheBook();
+    }
+    // The player of the settings (written before Start) from the splash to the chapter's start.
+    ::testing::AssertionResult ReturningPlayerPlays() {
+        if (auto r = Start(); !r) return r;
+        if (auto r = ReachTheMainMenu(); !r) return r;
+        return PlayFromTheBook();
+    }
+    ::testing::AssertionResult PlayFromTheBook() {
+        if (auto r = WaitUntil([&] { return IsMenuShown(MENU_CHAPTER_BOOK); }, 300, "book"); !r) return r;
+        if (auto r = Frames(60); !r) return r;
+        return Click(MENU_CHAPTER_BOOK, BOOK_PLAY);
+    }
+    // The story's skip button once it shows, then frames until the story's menu is gone.
+    ::testing::AssertionResult SkipTheStory() {
+        if (auto r = WaitUntil([&] { return Pointable(MENU_STORY, STORY_SKIP_BUTTON); }, 600, "story skip"); !r)
+            return r;
+        Shot("story");
+        if (auto r = Click(MENU_STORY, STORY_SKIP_BUTTON); !r) return r;
+        return WaitGone(MENU_STORY, 1200);
+    }
+    // The next-chapter card's button: the next chapter's row starts.
+    ::testing::AssertionResult HandOver() {
+        if (auto r = WaitUntil([&] { return Offered(MENU_NEXT_CHAPTER_CARD, CARD_BUTTON); }, 1500, "the card"); !r)
+            return r;
+        if (auto r = Frames(60); !r) return r;
+        Shot("next-chapter-card");
+        if (auto r = Click(MENU_NEXT_CHAPTER_CARD, CARD_BUTTON); !r) return r;
+        return WaitUntil([] { return sampleplay::StartedChapter::activations == 1; }, 600, "the next chapter");
+    }
+
+    // The player could point at the component: its menu shown, the component shown and hit at the
+    // centre of its hit rectangle.
+    bool Pointable(int menu, int component) const {
+        POINT pixel;
+        return static_cast<bool>(PixelOf(menu, component, &pixel));
+    }
+    // Pointable, and a click would reach it: the mouse let in, the menu and the component enabled,
+    // and no menu that keeps the input (a tip page popping in) above the menu unless it always hears.
+    bool Offered(int menu, int component) const {
+        if (!Pointable(menu, component) || MouseShut()) return false;
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
+        iGUIComponent* c = m ? m->GetComponent(component) : nullptr;
+        return c && m->IsEnabled() && c->IsEnabled() && (gui->IsMenuActive(menu) || gui->IsAlwaysListen(menu));
+    }
+
+    // The shown menus, bottom first, for failure messages: id, and (d) disabled, (p) pass-through.
+    static std::string MenuStack() {
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        std::string text = "menus:";
+        for (int i = 0; gui && i < gui->GetShownCount(); ++i) {
+            const cGUIMenu* menu = gui->GetShownAt(i);
+            text += " " + std::to_string(menu->GetId());
+            if (!menu->IsEnabled()) text += "(d)";
+            if (gui->IsPassThrough(menu->GetId())) text += "(p)";
+        }
+        return text;
+    }
+
+    // What the current scene still lists, for failure messages: object (menu, component, e/d
+    // enabled or not, h hidden).
+    std::string ToFind() const {
+        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(m_scene));
+        if (!scene) return "";
+        std::string text = "to find:";
+        for (const cHiddenObject* o : scene->GetManager().GetToFindList()) {
+            const iGUIComponent* c = o->GetComponent();
+            text += " " + std::to_string(o->GetParentId()) + "(" + std::to_string(o->GetMenu());
+            if (c) text += ", " + std::to_string(c->GetId()) + (c->IsEnabled() ? " e" : " d") + (c->IsVisible() ? "" : " h");
+            text += ")";
+        }
+        return text;
+    }
+
+    // The stages as the scenes announced them (entered) and the HUD heard them won (completed), in
+    // their order: a chapter's scene trace.
+    using StageEvent = std::pair<int, int>;
+    static constexpr StageEvent Entered(int stage) { return {EV_STAGE_STARTED, stage}; }
+    static constexpr StageEvent Completed(int game) { return {EV_STAGE_COMPLETE, game}; }
+    static std::vector<StageEvent> StageTrace() {
+        std::vector<StageEvent> trace;
+        for (const twtest::RecordedEvent& e : twtest::g_recorded)
+            if (e.id == EV_STAGE_STARTED || e.id == EV_STAGE_COMPLETE) trace.push_back({e.id, e.param});
+        return trace;
+    }
+
+    cChapterCartridge* Chapter() const {
+        return static_cast<cChapterCartridge*>(g_cartridgeManager.FindCartridge(m_chapter));
+    }
+    iCartridge* Scene(int cartridgeId) const {
+        cChapterCartridge* chapter = Chapter();
+        return chapter ? chapter->FindScene(cartridgeId) : nullptr;
+    }
+    template <typename T>
+    T* SceneAs(int cartridgeId) const {
+        return dynamic_cast<T*>(Scene(cartridgeId));
+    }
+
+    // Closes a tip page that is up; true when one was.
+    bool CloseTip() {
+        if (!Pointable(MENU_TIP_WINDOW, kTipClose)) return false;
+        const bool clicked = static_cast<bool>(Click(MENU_TIP_WINDOW, kTipClose));
+        Frames(60);
+        return clicked;
+    }
+    ::testing::AssertionResult Settle(int frames) {
+        for (int i = 0; i < frames; i += 20) {
+            CloseTip();
+            if (auto r = Frames(20); !r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // A scene's chain that must not be interrupted (a tutorial page on its way, a rammer's strokes)
+    // shuts the mouse out.
+    static bool MouseShut() {
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        return gui && gui->IsMouseInputShut();
+    }
+    // Frames until the mouse reaches the menus again, closing tip pages meanwhile.
+    ::testing::AssertionResult Ready(int maxFrames = 1500) {
+        for (int i = 0; i < maxFrames; i += 10) {
+            CloseTip();
+            if (!MouseShut()) return ::testing::AssertionSuccess();
+            if (auto r = Frames(10); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "the mouse stays shut out; " << LastEvents();
+    }
+    // Frames until the condition holds, closing tip pages meanwhile.
+    ::testing::AssertionResult Await(const std::function<bool()>& condition, int maxFrames, const std::string& what) {
+        for (int i = 0; i < maxFrames; i += 10) {
+            if (condition()) return ::testing::AssertionSuccess();
+            CloseTip();
+            if (auto r = Frames(10); !r) return r;
+        }
+        return ::testing::AssertionFailure() << what << " did not come within " << maxFrames << " frames; " << LastEvents();
+    }
+    // Frames until the event (recorded from the index on), closing tip pages meanwhile.
+    ::testing::AssertionResult AwaitEvent(int id, int from, int maxFrames) {
+        return Await([&] { return twtest::RecordedIndexOf(id, from) >= 0; }, maxFrames, "event " + std::to_string(id));
+    }
+    // Frames until the component is offered, then a click on it.
+    ::testing::AssertionResult ClickOffered(int menu, int component, int maxFrames, const std::string& what) {
+        if (auto r = Await([&] { return Offered(menu, component); }, maxFrames, what); !r)
+            return r << " (component " << component << " of menu " << menu << ")";
+        return Click(menu, component);
+    }
+    // A click at a point of the world, as a player aims at a place rather than a component.
+    ::testing::AssertionResult ClickAtWorld(const D3DXVECTOR2& world) {
+        const D3DXVECTOR2 at = WorldToPixel(world.x, world.y);
+        return ClickAt(static_cast<int>(std::lround(at.x + 0.5f)), static_cast<int>(std::lround(at.y + 0.5f)));
+    }
+
+    // Clicks what the scene's manager lists and a player can point at in the menu, until nothing
+    // listed can be clicked there (what waits for a side task stays listed) or nothing is listed after
+    // a pause (a counted phase may turn to a list).
+    ::testing::AssertionResult FindAll(int menu) {
+        std::map<cHiddenObject*, int> clicks;
+        std::set<cHiddenObject*> refused;  // clicked thrice and still listed: it waits for a side task
+        auto clickable = [&](cHiddenObject* o) {
+            return !refused.count(o) && o->GetComponent() && o->GetComponent()->IsEnabled() &&
+                   Pointable(menu, o->GetComponent()->GetId());
+        };
+        for (int guard = 0; guard < 80; ++guard) {
+            auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(m_scene));
+            if (!scene) return ::testing::AssertionFailure() << "no scene " << m_scene;
+            if (auto r = Ready(); !r) return r;
+            cHiddenObject* next = nullptr;
+            for (cHiddenObject* o : scene->GetManager().GetToFindList())
+                if (clickable(o)) {
+                    next = o;
+                    break;
+                }
+            if (!next) {
+                if (auto r = Settle(100); !r) return r;
+                if (auto r = Ready(); !r) return r;
+                bool more = false;
+                for (cHiddenObject* o : scene->GetManager().GetToFindList()) more = more || clickable(o);
+                if (!more) return ::testing::AssertionSuccess();
+                continue;
+            }
+            if (auto r = Click(menu, next->GetComponent()->GetId()); !r) return r << " (object " << next->GetParentId() << ")";
+            if (auto r = Frames(40); !r) return r;
+            if (++clicks[next] >= 3 && scene->GetManager().IsToFind(next->GetParentId())) refused.insert(next);
+        }
+        return ::testing::AssertionFailure() << "the scene kept listing objects";
+    }
+
+    // The inventory scrolled to the item, then its picture in the slot clicked: the item is held.
+    ::testing::AssertionResult Take(int item) {
+        cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+        if (!profile) return ::testing::AssertionFailure() << "no player";
+        for (int guard = 0; guard < 16; ++guard) {
+            cInventoryObject* selected = profile->GetSelectedItem();
+            if (!selected) return ::testing::AssertionFailure() << "no item " << item << " in the inventory";
+            if (selected->GetId() == item) {
+                int picture = -1;
+                auto shown = [&] {
+                    for (int p : {kSlotPicture, kSlotPicture + 1})
+                        if (Offered(MENU_HUD_PANEL, p)) picture = p;
+                    return picture >= 0;
+                };
+                if (auto r = Await(shown, 600, "the item's slot"); !r) return r;
+                if (auto r = Click(MENU_HUD_PANEL, picture); !r) return r;
+                if (auto r = Frames(10); !r) return r;
+                if (profile->GetHeldItem() && profile->GetHeldItem()->GetId() == item)
+                    return ::testing::AssertionSuccess();
+                return ::testing::AssertionFailure() << "item " << item << " not taken from its slot; " << MenuStack();
+            }
+            if (auto r = ClickOffered(MENU_HUD_PANEL, kScrollNext, 600, "the inventory's scroll"); !r) return r;
+            if (auto r = Frames(60); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "item " << item << " not in the inventory";
+    }
+
+    // The HUD's skip button once the puzzle offers it (a relaxed player waits for its lock to run
+    // out), then yes in the dialog it opens.
+    ::testing::AssertionResult Skip() {
+        if (auto r = ClickOffered(MENU_HUD_PANEL, kSkipButton, 6000, "skip offered"); !r) return r;
+        const int dialog = IsRelaxed() ? MENU_SKIP_DIALOG : MENU_SKIP_COST_DIALOG;
+        if (auto r = ClickOffered(dialog, kSkipYes, 600, "skip dialog"); !r) return r;
+        return WaitGone(dialog, 600);
+    }
+    static bool IsRelaxed() {
+        const cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+        return profile && profile->IsRelaxed();
+    }
+
+    // The chapter's puzzle solved by its moves; the chapter's fixture knows them.
+    virtual ::testing::AssertionResult SolvePuzzle(const Step& step) {
+        return ::testing::AssertionFailure() << "no moves for the puzzle of scene " << step.scene;
+    }
+
+    ::testing::AssertionResult Do(const Step& step) {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (step.scene) m_scene = step.scene;
+        if (step.kind != STEP_AWAIT) m_stepFrom = from;
+        ::testing::AssertionResult r = step.kind == STEP_BOAT || step.kind == STEP_AWAIT || step.kind == STEP_CONTINUE
+                                         ? ::testing::AssertionSuccess()
+                                         : Ready();
+        if (r) switch (step.kind) {
+            case STEP_TRAVEL:
+                // A scene just entered may still hold a page back for a moment.
+                r = Settle(150);
+                if (r) r = Ready();
+                if (r) r = ClickOffered(step.menu, step.component, 1500, "the way offered");
+                if (r && step.item && !(r = Await([&] { return IsMenuShown(step.item); }, 1500, "the way's menu")))
+                    r << "; " << MenuStack();
+                if (r) r = Settle(50);
+                break;
+            case STEP_CLOSE_UP: r = CloseUp(step, from); break;
+            case STEP_FIND_ALL: r = FindAll(step.menu); break;
+            case STEP_PICK_UP:
+                r = ClickOffered(step.menu, step.component, 1500, "the item offered");
+                if (r) r = AwaitEvent(EV_ITEM_LANDED, from, 600);
+                break;
+            case STEP_CLICK: r = ClickOffered(step.menu, step.component, 1500, "component offered"); break;
+            case STEP_USE:
+                // Some targets wake only for the item in hand.
+                r = Take(step.item);
+                if (r) r = ClickOffered(step.menu, step.component, 300, "the target offered");
+                break;
+            case STEP_SOLVE: r = SolvePuzzle(step); break;
+            case STEP_SKIP: r = Skip(); break;
+            case STEP_AWAIT:
+                if (!(r = AwaitEvent(step.item, m_stepFrom, 3000))) r << "; " << ToFind() << "; " << MenuStack();
+                break;
+            case STEP_CONTINUE: {
+                const int menu = step.menu ? step.menu : MENU_STAGE_COMPLETE;
+                const int button = step.component ? step.component : END_CONTINUE;
+                r = WaitUntil([&] { return Offered(menu, button); }, 1500, "continue offered");
+                if (r) r = Frames(100);
+                if (r) Shot(step.shot ? step.shot : "continue");
+                if (r) r = Click(menu, button);
+                if (r) r = WaitGone(menu, 600);
+                break;
+            }
+            case STEP_BOAT: r = Boat(step.shot ? step.shot : "shipyard"); break;
+            case STEP_LOOK: r = Settle(100); break;
+        }
+        if (r) r = Settle(40);
+        if (r && step.shot && step.kind != STEP_BOAT && step.kind != STEP_CONTINUE && step.kind != STEP_CLOSE_UP)
+            Shot(step.shot);
+        return r;
+    }
+    // A close-up the scene still lists objects in: opened by its spot, searched, closed by its back
+    // button unless the last find completed the scene (the stage screen then lies over it).
+    ::testing::AssertionResult CloseUp(const Step& step, int from) {
+        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(m_scene));
+        if (!scene) return ::testing::AssertionFailure() << "no scene " << m_scene;
+        bool listed = false;
+        for (const cHiddenObject* o : scene->GetManager().GetToFindList()) listed = listed || o->GetMenu() == step.item;
+        if (!listed) return ::testing::AssertionSuccess();
+        if (auto r = Settle(100); !r) return r;
+        if (auto r = ClickOffered(step.menu, step.component, 1500, "the close-up's spot"); !r) return r;
+        if (auto r = Await([&] { return IsMenuShown(step.item); }, 600, "the close-up"); !r) return r << "; " << MenuStack();
+        if (auto r = Settle(100); !r) return r;
+        if (step.shot) Shot(step.shot);
+        if (auto r = FindAll(step.item); !r) return r;
+        if (twtest::RecordedIndexOf(EV_STAGE_COMPLETE, from) >= 0) return ::testing::AssertionSuccess();
+        if (auto r = ClickOffered(step.item, cHiddenObjectCartridge::CLOSEUP_CLOSE_BUTTON, 600, "the close-up's back"); !r)
+            return r << "; " << ToFind();
+        return WaitGone(step.item, 600);
+    }
+
+    // The shipyard: its tip closed, the ship built as far as the finished scenes allow, then back
+    // to the chapter; when the build ends the chapter, its card stays up for the hand-over.
+    ::testing::AssertionResult Boat(const char* shot) {
+        if (auto r = WaitForDialog(MENU_SHIPYARD, 1500); !r) return r;
+        if (auto r = Settle(200); !r) return r;
+        if (auto r = Ready(); !r) return r;
+        if (Offered(MENU_SHIPYARD, SY_UPDATE)) {
+            if (auto r = Click(MENU_SHIPYARD, SY_UPDATE); !r) return r;
+            if (auto r = Settle(400); !r) return r;
+        }
+        Shot(shot);
+        if (auto r = WaitUntil([&] { return IsMenuShown(MENU_NEXT_CHAPTER_CARD) || Offered(MENU_SHIPYARD, SY_TRAVEL_BACK); },
+                               600, "the card or the way back");
+            !r)
+            return r;
+        if (IsMenuShown(MENU_NEXT_CHAPTER_CARD)) return ::testing::AssertionSuccess();
+        if (auto r = Click(MENU_SHIPYARD, SY_TRAVEL_BACK); !r) return r;
+        return WaitGone(MENU_SHIPYARD, 600);
+    }
+
+    ::testing::AssertionResult Play(std::span<const Step> script) {
+        for (size_t i = 0; i < script.size(); ++i)
+            if (auto r = Do(script[i]); !r) return r << " at step " << i;
+        return ::testing::AssertionSuccess();
+    }
+
+    const int m_chapterIndex;
+    const int m_chapter;
+    int m_scene = 0;
+    int m_stepFrom = 0;  // the recorder's index at the start of the last step but a STEP_AWAIT
+};
+
+}  // namespace playthrough

@@ -1,0 +1,411 @@
+// Chapter 1 played on the sample data set through the real chapter cartridge, in six play-throughs
+// that join up: a new player skips the story and completes the deck (the counted pieces and the list
+// found by clicking them, the white stick rammed into the cannon, the black stick given to the gull,
+// the captain's book and the shipyard it opens) up to its hub; a player at that hub completes the
+// galley (the barrel's close-up, the cleaver on the door, the shipyard from its stage screen); one
+// with the galley done completes the hold (the match lit at the lantern and put to the fuse, the keys
+// on the chest, its close-up); one with the hold done completes the cabin door (the handle on the
+// mechanism, the golden key on the lock, the four close-ups) and solves the word lock by its moves;
+// one with only the jigsaw left solves it, builds the chapter's boat and follows the next-chapter card
+// to chapter 2 (a stand-in here); and one at the cabin hub skips both puzzles with the HUD's skip
+// button to the same hand-over.
+#include <algorithm>
+#include <cmath>
+#include <cwctype>
+#include <vector>
+
+#include "game/chapter1/Chapter1Ids.h"
+#include "game/chapter1/cChapter1Game1.h"
+#include "game/chapter1/cChapter1Game2.h"
+#include "game/chapter1/cChapter1Game3.h"
+#include "game/chapter1/cChapter1Game4.h"
+#include "game/chapter1/cChapter1Game5.h"
+#include "game/chapter1/cChapter1Game6.h"
+#include "game/chapter1/cChapter1ISS.h"
+#include "game/play/PlayIds.h"
+#include "game/profiles/cGameProgress.h"
+#include "playthrough/ChapterPlayThrough.h"
+
+using namespace playthrough;
+
+namespace {
+
+using G1 = cChapter1Game1;
+using G2 = cChapter1Game2;
+using G3 = cChapter1Game3;
+using G4 = cChapter1Game4;
+using Lock = cChapter1Game5;
+using Jigsaw = cChapter1Game6;
+using ISS = cChapter1ISS;
+
+constexpr int kDeck = MENU_CHAPTER1_GAME1;
+constexpr int kGalley = MENU_CHAPTER1_GAME2;
+constexpr int kHold = MENU_CHAPTER1_GAME3;
+constexpr int kDoor = MENU_CHAPTER1_GAME4;
+constexpr int kCabin = MENU_CHAPTER1_ISS;
+// The compass behind the word lock's door: clicked, it flies to the HUD and completes the lock.
+constexpr int kCompass = 201;
+// A word-lock slot's hotspot: the first slot's id plus the slot.
+constexpr int kFirstSlotHotspot = 110;
+
+// The deck: the eight counted pieces and the list, the sticks, the gull, the book and its shipyard.
+const Step kDeckScript[] = {
+    {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER1_GAME1, .menu = kDeck},
+    {.kind = STEP_AWAIT, .item = EV_TUTORIAL_DONE_A, .shot = "deck-list"},
+    {.kind = STEP_FIND_ALL, .menu = kDeck},
+    {.kind = STEP_PICK_UP, .menu = kDeck, .component = G1::WHITE_HOTSPOT},
+    {.kind = STEP_USE, .menu = kDeck, .component = G1::CANNON, .item = ITEM_CHAPTER1_WHITE_STICK},
+    {.kind = STEP_AWAIT, .item = EV_DECK_BLACK_SHOWN, .shot = "deck-black-stick"},
+    {.kind = STEP_PICK_UP, .menu = kDeck, .component = G1::BLACK_HOTSPOT},
+    {.kind = STEP_USE, .menu = kDeck, .component = G1::GULL, .item = ITEM_CHAPTER1_BLACK_STICK},
+    {.kind = STEP_AWAIT, .item = EV_DECK_BEAK_LAST},
+    {.kind = STEP_FIND_ALL, .menu = kDeck},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .component = END_CONTINUE_BIG, .shot = "deck-complete"},
+    {.kind = STEP_CLICK, .menu = kDeck, .component = G1::BOOK},
+    {.kind = STEP_CLICK, .menu = MENU_CHAPTER1_BOOK, .component = STORY_SKIP_BUTTON, .shot = "book"},
+    {.kind = STEP_BOAT, .shot = "shipyard-from-the-book"},
+};
+
+// The galley: seven plates in sight and one in the barrel, the cleaver on the door, the list (its
+// hook in the barrel) with what lay behind the door; its stage screen's boat button to the shipyard.
+const Step kGalleyScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME1, .shot = "deck-hub"},
+    {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_GALLEY, .item = kGalley, .shot = "galley"},
+    {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER1_GAME2, .menu = kGalley},
+    {.kind = STEP_CLOSE_UP, .menu = kGalley, .component = G2::BARREL_HOTSPOT, .item = MENU_CHAPTER1_GAME2_CLOSEUP,
+     .shot = "galley-barrel"},
+    {.kind = STEP_PICK_UP, .menu = kGalley, .component = G2::CLEAVER},
+    {.kind = STEP_USE, .menu = kGalley, .component = G2::DOOR_HOTSPOT, .item = ITEM_CHAPTER1_CLEAVER},
+    {.kind = STEP_AWAIT, .item = EV_GALLEY_DOOR_OPENED, .shot = "galley-door-open"},
+    {.kind = STEP_FIND_ALL, .menu = kGalley},
+    {.kind = STEP_CLOSE_UP, .menu = kGalley, .component = G2::BARREL_HOTSPOT, .item = MENU_CHAPTER1_GAME2_CLOSEUP},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .component = END_BUTTON, .shot = "galley-complete"},
+    {.kind = STEP_BOAT, .shot = "shipyard-from-the-galley"},
+};
+
+// The hold: the seven traps, the list, the match lit at the lantern and put to the fuse, the keys
+// the blast leaves on the chest, and the chest's close-up.
+const Step kHoldScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME1, .shot = "deck-hub"},
+    {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_HOLD, .item = kHold, .shot = "hold"},
+    {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER1_GAME3, .menu = kHold},
+    {.kind = STEP_PICK_UP, .menu = kHold, .component = G3::MATCH},
+    {.kind = STEP_USE, .menu = kHold, .component = G3::LANTERN_HOTSPOT, .item = ITEM_CHAPTER1_MATCH},
+    {.kind = STEP_CLICK, .menu = kHold, .component = G3::FUSE_HOTSPOT},
+    {.kind = STEP_PICK_UP, .menu = kHold, .component = G3::KEYS, .shot = "hold-after-the-blast"},
+    {.kind = STEP_FIND_ALL, .menu = kHold},
+    {.kind = STEP_USE, .menu = kHold, .component = G3::CHEST_CLOSED, .item = ITEM_CHAPTER1_KEYS},
+    {.kind = STEP_CLOSE_UP, .menu = kHold, .component = G3::CHEST_OPEN, .item = MENU_CHAPTER1_GAME3_CLOSEUP,
+     .shot = "hold-chest"},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "hold-complete"},
+};
+
+// The cabin door: the handle on the mechanism opens the room, the golden key the locked chest; the
+// four close-ups, then what the cabin and the room still hold.
+const Step kDoorScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME1, .shot = "deck-hub"},
+    {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_CABIN_DOOR, .item = kDoor, .shot = "door"},
+    {.kind = STEP_PICK_UP, .scene = CART_CHAPTER1_GAME4, .menu = kDoor, .component = G4::HANDLE},
+    {.kind = STEP_USE, .menu = kDoor, .component = G4::MECHANISM, .item = ITEM_CHAPTER1_DOOR_HANDLE},
+    {.kind = STEP_PICK_UP, .menu = kDoor, .component = G4::KEY},
+    {.kind = STEP_USE, .menu = kDoor, .component = G4::LOCK, .item = ITEM_CHAPTER1_GOLDEN_KEY},
+    {.kind = STEP_CLOSE_UP, .menu = kDoor, .component = G4::SACK_HOTSPOT, .item = MENU_CHAPTER1_GAME4_CLOSEUP4,
+     .shot = "door-sack"},
+    {.kind = STEP_CLOSE_UP, .menu = kDoor, .component = G4::CHEST_HOTSPOT, .item = MENU_CHAPTER1_GAME4_CLOSEUP1,
+     .shot = "door-chest"},
+    {.kind = STEP_CLOSE_UP, .menu = kDoor, .component = G4::LOCKED_CHEST_HOTSPOT, .item = MENU_CHAPTER1_GAME4_CLOSEUP2,
+     .shot = "door-locked-chest"},
+    {.kind = STEP_CLOSE_UP, .menu = kDoor, .component = G4::THIRD_CHEST_HOTSPOT, .item = MENU_CHAPTER1_GAME4_CLOSEUP3,
+     .shot = "door-third-chest"},
+    {.kind = STEP_FIND_ALL, .menu = kDoor, .shot = "door-room"},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "door-complete"},
+};
+
+// The cabin hub and its word lock, solved, with the compass behind its door; back in the cabin.
+const Step kWordLockScript[] = {
+    {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_CABIN_HUB, .item = kCabin, .shot = "cabin"},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER1_ISS, .menu = kCabin, .component = ISS::WORD_LOCK_EXIT,
+     .item = MENU_CHAPTER1_GAME5, .shot = "word-lock"},
+    {.kind = STEP_SOLVE, .scene = CART_CHAPTER1_GAME5, .shot = "word-lock-open"},
+    {.kind = STEP_CLICK, .menu = MENU_CHAPTER1_GAME5, .component = kCompass},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "word-lock-complete"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER1_ISS, .shot = "cabin-after-the-lock"},
+};
+
+// The jigsaw, solved; its stage, the chapter's last, offers only the shipyard, whose build ends the
+// chapter with its card.
+const Step kJigsawScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME1, .shot = "deck-hub"},
+    {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_CABIN_HUB, .item = kCabin, .shot = "cabin"},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER1_ISS, .menu = kCabin, .component = ISS::JIGSAW_EXIT,
+     .item = MENU_CHAPTER1_GAME6, .shot = "jigsaw"},
+    {.kind = STEP_SOLVE, .scene = CART_CHAPTER1_GAME6, .shot = "jigsaw-solved"},
+    {.kind = STEP_CLICK, .menu = MENU_CLICK_MARKER, .component = kClickMarkerArea},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .component = END_BUTTON, .shot = "jigsaw-complete"},
+    {.kind = STEP_BOAT, .shot = "shipyard-chapter-built"},
+};
+
+// The same two puzzles skipped by the HUD's skip button.
+const Step kPuzzlesSkippedScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME1, .shot = "deck-hub"},
+    {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_CABIN_HUB, .item = kCabin, .shot = "cabin"},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER1_ISS, .menu = kCabin, .component = ISS::WORD_LOCK_EXIT,
+     .item = MENU_CHAPTER1_GAME5},
+    {.kind = STEP_SKIP, .scene = CART_CHAPTER1_GAME5},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "word-lock-skipped"},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER1_ISS, .menu = kCabin, .component = ISS::JIGSAW_EXIT,
+     .item = MENU_CHAPTER1_GAME6},
+    {.kind = STEP_SKIP, .scene = CART_CHAPTER1_GAME6},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .component = END_BUTTON, .shot = "jigsaw-skipped"},
+    {.kind = STEP_BOAT, .shot = "shipyard-chapter-built"},
+};
+
+class Chapter1PlayThrough : public ChapterPlayThrough {
+protected:
+    Chapter1PlayThrough() : ChapterPlayThrough(CHAPTER1_INDEX, CART_CHAPTER1) {}
+
+    ::testing::AssertionResult SolvePuzzle(const Step& step) override {
+        if (step.scene == CART_CHAPTER1_GAME5) return SolveTheWordLock();
+        if (step.scene == CART_CHAPTER1_GAME6) return SolveTheJigsaw();
+        return ChapterPlayThrough::SolvePuzzle(step);
+    }
+
+    // As a player reads the pictures: for every slot but the given one a tile whose picture stands
+    // for the slot's letter of the code word (fewest letters first), lifted and dropped into it.
+    ::testing::AssertionResult SolveTheWordLock() {
+        Lock* lock = SceneAs<Lock>(CART_CHAPTER1_GAME5);
+        if (!lock) return ::testing::AssertionFailure() << "no word lock";
+        const Lock::CodeWord& word = Lock::kWords[static_cast<size_t>(lock->GetWordIndex())];
+        std::vector<int> used;
+        for (int slot = 0; slot < Lock::SLOT_COUNT; ++slot) {
+            if (slot == word.given) continue;
+            int best = -1;
+            for (int id = Lock::FIRST_TILE; id < Lock::FIRST_TILE + 30; ++id) {
+                const Lock::LetterTile& tile = lock->GetTile(id);
+                if (id == word.removedTile || tile.state != Lock::TILE_HOME ||
+                    std::find(used.begin(), used.end(), id) != used.end())
+                    continue;
+                bool fits = false;
+                for (int i = 0; i < tile.letterCount; ++i)
+                    fits = fits || std::towlower(tile.letters[i]) == std::towlower(word.word[slot]);
+                if (fits && (best < 0 || tile.letterCount < lock->GetTile(best).letterCount)) best = id;
+            }
+            if (best < 0) return ::testing::AssertionFailure() << "no tile spells letter " << slot << " of the word";
+            used.push_back(best);
+            if (auto r = ClickOffered(MENU_CHAPTER1_GAME5, best, 600, "tile"); !r) return r;
+            if (auto r = Await([&] { return lock->GetSelectedTile() == best; }, 100, "tile lifted"); !r) return r;
+            if (auto r = Frames(40); !r) return r;
+            if (auto r = ClickOffered(MENU_CHAPTER1_GAME5, kFirstSlotHotspot + slot, 300, "slot"); !r) return r;
+            if (auto r = Await([&] { return lock->GetTile(best).state == Lock::TILE_IN_SLOT; }, 300, "tile in its slot"); !r)
+                return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // A piece taken from the piles, turned upright with the right button and dropped on its own cell,
+    // until every piece lies locked on the board.
+    ::testing::AssertionResult SolveTheJigsaw() {
+        Jigsaw* jigsaw = SceneAs<Jigsaw>(CART_CHAPTER1_GAME6);
+        if (!jigsaw) return ::testing::AssertionFailure() << "no jigsaw";
+        for (int guard = 0; guard < 2 * Jigsaw::PIECES; ++guard) {
+            int loose = -1;
+            for (int n = 0; n < Jigsaw::PIECES && loose < 0; ++n)
+                if (!jigsaw->IsPiecePlaced(n)) loose = n;
+            if (loose < 0) return ::testing::AssertionSuccess();
+            // The pile's top piece takes the click, whichever piece was aimed at.
+            if (auto r = ClickOffered(MENU_CHAPTER1_GAME6, jigsaw->GetPiece(loose).componentId, 600, "piece"); !r)
+                return r;
+            if (auto r = Await([&] { return jigsaw->GetHeldPiece() >= 0; }, 100, "piece lifted"); !r) return r;
+            if (auto r = Frames(25); !r) return r;
+            const int held = jigsaw->GetHeldPiece();
+            for (int turn = 0; turn < 4 && jigsaw->GetPiece(held).rotation != 0; ++turn) {
+                if (auto r = RightClick(MENU_CHAPTER1_GAME6, jigsaw->GetPiece(held).componentId); !r) return r;
+                if (auto r = Frames(40); !r) return r;
+            }
+            if (auto r = ClickAtWorld(jigsaw->GetCell(jigsaw->GetPiece(held).homeCell).centre); !r) return r;
+            if (auto r = Await([&] { return jigsaw->IsPiecePlaced(held); }, 200, "piece locked"); !r)
+                return r << " (piece " << held << ")";
+        }
+        return ::testing::AssertionFailure() << "pieces stayed loose";
+    }
+
+    // A player of an earlier run who has played chapter 1 in its order up to `next` (a game index):
+    // every game before it completed with the record its play leaves, their boat stages built, the
+    // story and every tutorial page seen. `locksRunOut`: the puzzles' skip locks have run out.
+    void WritePlayerBefore(int next, bool locksRunOut = false) {
+        ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
+        const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
+        cPlayerProfileDB db;
+        db.SetFolder(folder.c_str());
+        db.LoadAll();
+        cPlayerProfile* bob = db.FindProfile(L"Bob");
+        ASSERT_NE(bob, nullptr);
+        const int kLeft[] = {G1::BIT_PHASE_TWO | G1::BIT_BOOK_READ | G1::BIT_STICK_IN_CANNON | G1::BIT_GULL_FED,
+                             G2::ROUND_TWO_DOOR_OPEN, G3::MARK_PHASE_ONE + G3::MARK_CHEST + G3::MARK_FUSE,
+                             G4::BIT_DOOR_OPEN | G4::BIT_LOCK_OPEN, Lock::SOLVED_BIT};
+        for (int game = CHAPTER1_GAME1_INDEX; game < next; ++game) {
+            bob->SetGameCompleted(CHAPTER1_INDEX, game);
+            bob->GetGameProgress(CHAPTER1_INDEX, game).sprogress = kLeft[game];
+        }
+        if (locksRunOut)
+            for (int game : {CHAPTER1_GAME5_INDEX, CHAPTER1_GAME6_INDEX})
+                bob->GetGameProgress(CHAPTER1_INDEX, game).skiplock = 0.0f;
+        bob->SetBoatProgress(CHAPTER1_INDEX, bob->GetEarnedBoatProgress(CHAPTER1_INDEX));
+        bob->GetChapterFirstPlay(CHAPTER1_INDEX) = 0;
+        bob->tutbits = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
+        bob->currentChapter = CHAPTER1_INDEX;
+        bob->chapterProgress = CHAPTER1_INDEX + 1;
+        ASSERT_TRUE(bob->Save(folder.c_str()));
+    }
+    // That player from the splash to the deck's hub.
+    ::testing::AssertionResult ReturningPlayerAtTheDeckHub() {
+        if (auto r = ReturningPlayerPlays(); !r) return r;
+        return WaitUntil([&] { return IsMenuShown(kDeck); }, 600, "deck");
+    }
+    static cPlayerProfile* Player() { return g_playerProfileDB.GetCurrentProfile(); }
+    static int Progress(int game) { return Player()->GetGameProgress(CHAPTER1_INDEX, game).sprogress; }
+    // Exactly the games up to `last` completed.
+    static void ExpectCompletedUpTo(int last) {
+        for (int game = CHAPTER1_GAME1_INDEX; game <= CHAPTER1_GAME6_INDEX; ++game)
+            EXPECT_EQ(Player()->IsGameCompleted(CHAPTER1_INDEX, game), game <= last) << "game " << game;
+    }
+    void End() {
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(ExitCode(), 0);
+        ExpectACompleteSetAndACleanLog();
+    }
+
+    // The chapter completed, its boat built, the next chapter's row started by the card.
+    static void ExpectTheChapterHandedOver(cPlayerProfile* player) {
+        for (int game = CHAPTER1_GAME1_INDEX; game <= CHAPTER1_GAME6_INDEX; ++game)
+            EXPECT_TRUE(player->IsGameCompleted(CHAPTER1_INDEX, game)) << "game " << game;
+        EXPECT_EQ(player->CountUnfinishedGames(CHAPTER1_INDEX), 0);
+        EXPECT_EQ(player->GetBoatProgress(CHAPTER1_INDEX), player->GetEarnedBoatProgress(CHAPTER1_INDEX));
+        EXPECT_EQ(player->currentChapter, CHAPTER1_INDEX + 1);
+        EXPECT_GE(player->chapterProgress, CHAPTER1_INDEX + 2);
+        EXPECT_EQ(sampleplay::StartedChapter::activations, 1);
+    }
+};
+
+TEST_F(Chapter1PlayThrough, ANewPlayerSkipsTheStoryAndCompletesTheDeckUpToItsHub) {
+    ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
+    ASSERT_TRUE(SkipTheStory()) << LastEvents();
+    ASSERT_NE(Chapter(), nullptr) << "the chapter table's own chapter 1 runs";
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(kDeck); }, 600, "deck")) << LastEvents();
+    ASSERT_TRUE(Settle(200));
+    Shot("deck");
+    ASSERT_TRUE(Play(kDeckScript)) << LastEvents();
+    // The hub offers its four ways on once its tutorial page is closed.
+    EXPECT_TRUE(Await(
+        [&] {
+            bool all = true;
+            for (int exit : {G1::EXIT_GALLEY, G1::EXIT_HOLD, G1::EXIT_CABIN_DOOR, G1::EXIT_CABIN_HUB})
+                all = all && Offered(kDeck, exit);
+            return all;
+        },
+        600, "the hub's four ways"))
+        << MenuStack();
+    Shot("deck-hub");
+
+    ASSERT_NE(Player(), nullptr);
+    ExpectCompletedUpTo(CHAPTER1_GAME1_INDEX);
+    // The book's shipyard returns to the deck as it was left: no second entry.
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Completed(0)}));
+    for (int bit : {G1::BIT_PHASE_TWO, G1::BIT_BOOK_READ, G1::BIT_STICK_IN_CANNON, G1::BIT_GULL_FED})
+        EXPECT_EQ(Progress(CHAPTER1_GAME1_INDEX) & bit, bit) << "deck bit " << bit;
+    EXPECT_EQ(Player()->tutbits & G1::TUT_OFF, 0);
+    for (int page : {G1::TUT_PAGE_0, G1::TUT_PAGE_1, G1::TUT_PAGE_2, G1::TUT_PAGE_3, G1::TUT_PAGE_45})
+        EXPECT_EQ(Player()->tutbits & page, page) << "tutorial page bit " << page;
+    EXPECT_EQ(Player()->GetBoatProgress(CHAPTER1_INDEX), 1) << "the deck's stage built";
+    for (int item : {ITEM_CHAPTER1_WHITE_STICK, ITEM_CHAPTER1_BLACK_STICK})
+        EXPECT_FALSE(Player()->HasInventoryItem(item)) << "item " << item;
+    End();
+}
+
+TEST_F(Chapter1PlayThrough, APlayerAtTheDeckHubCompletesTheGalleyAndBuildsItsStage) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME2_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kGalleyScript)) << LastEvents();
+
+    ExpectCompletedUpTo(CHAPTER1_GAME2_INDEX);
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(1), Completed(1), Entered(0)}));
+    EXPECT_EQ(Progress(CHAPTER1_GAME2_INDEX), G2::ROUND_TWO_DOOR_OPEN);
+    EXPECT_EQ(Player()->GetBoatProgress(CHAPTER1_INDEX), Player()->GetEarnedBoatProgress(CHAPTER1_INDEX));
+    EXPECT_FALSE(Player()->HasInventoryItem(ITEM_CHAPTER1_CLEAVER));
+    End();
+}
+
+TEST_F(Chapter1PlayThrough, APlayerAtTheDeckHubCompletesTheHold) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME3_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kHoldScript)) << LastEvents();
+
+    ExpectCompletedUpTo(CHAPTER1_GAME3_INDEX);
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(2), Completed(2), Entered(0)}));
+    EXPECT_EQ(Progress(CHAPTER1_GAME3_INDEX), G3::MARK_PHASE_ONE + G3::MARK_CHEST + G3::MARK_FUSE);
+    // Its stage waits for the next visit to the shipyard.
+    EXPECT_EQ(Player()->GetBoatProgress(CHAPTER1_INDEX), Player()->GetEarnedBoatProgress(CHAPTER1_INDEX) - 1);
+    for (int item : {ITEM_CHAPTER1_MATCH, ITEM_CHAPTER1_KEYS})
+        EXPECT_FALSE(Player()->HasInventoryItem(item)) << "item " << item;
+    End();
+}
+
+TEST_F(Chapter1PlayThrough, APlayerAtTheDeckHubCompletesTheCabinDoorAndSolvesTheWordLock) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME4_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kDoorScript)) << LastEvents();
+    ASSERT_TRUE(Play(kWordLockScript)) << LastEvents();
+
+    ExpectCompletedUpTo(CHAPTER1_GAME5_INDEX);
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(3), Completed(3), Entered(0),
+                                                     Entered(CHAPTER1_ISS_STAGE), Entered(4), Completed(4),
+                                                     Entered(CHAPTER1_ISS_STAGE)}));
+    EXPECT_EQ(Progress(CHAPTER1_GAME4_INDEX), G4::BIT_DOOR_OPEN | G4::BIT_LOCK_OPEN);
+    EXPECT_EQ(Progress(CHAPTER1_GAME5_INDEX) & Lock::SOLVED_BIT, Lock::SOLVED_BIT);
+    for (int item : {ITEM_CHAPTER1_DOOR_HANDLE, ITEM_CHAPTER1_GOLDEN_KEY})
+        EXPECT_FALSE(Player()->HasInventoryItem(item)) << "item " << item;
+    // The cabin shows the opened lock and keeps only the jigsaw's way open.
+    EXPECT_FALSE(Offered(kCabin, ISS::WORD_LOCK_EXIT));
+    EXPECT_TRUE(Offered(kCabin, ISS::JIGSAW_EXIT));
+    End();
+}
+
+TEST_F(Chapter1PlayThrough, APlayerWithTheJigsawLeftSolvesItAndTheChapterHandsOver) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME6_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kJigsawScript)) << LastEvents();
+    ASSERT_TRUE(HandOver()) << LastEvents();
+
+    ExpectTheChapterHandedOver(Player());
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(CHAPTER1_ISS_STAGE), Entered(5),
+                                                     Completed(5)}));
+    EXPECT_EQ(Player()->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX).activeItems.size(),
+              static_cast<size_t>(Jigsaw::PIECES));
+    End();
+}
+
+TEST_F(Chapter1PlayThrough, APlayerAtTheCabinHubSkipsBothPuzzlesAndTheChapterHandsOver) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME5_INDEX, true));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kPuzzlesSkippedScript)) << LastEvents();
+    ASSERT_TRUE(HandOver()) << LastEvents();
+
+    ExpectTheChapterHandedOver(Player());
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(CHAPTER1_ISS_STAGE), Entered(4),
+                                                     Completed(4), Entered(CHAPTER1_ISS_STAGE), Entered(5),
+                                                     Completed(5)}));
+    // Skipped, the puzzles keep no solved state: the lock stays shut, the board empty.
+    EXPECT_EQ(Progress(CHAPTER1_GAME5_INDEX) & Lock::SOLVED_BIT, 0);
+    EXPECT_TRUE(Player()->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX).activeItems.empty());
+    End();
+}
+
+}  // namespace
