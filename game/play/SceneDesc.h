@@ -164,6 +164,7 @@ enum eAnnounce : unsigned char {
     ANNOUNCE_SELECTION,   // restore or draw the selection (hidden-object scenes)
     ANNOUNCE_FOUND_HINTS, // hide the bonus spots already found
     ANNOUNCE_SET_UP,      // the scene's SetUpFromState()
+    ANNOUNCE_EMITTERS,    // the desc's `emitters` start
 };
 constexpr eAnnounce kAnnounceChapters12[] = {ANNOUNCE_PANEL, ANNOUNCE_MUSIC, ANNOUNCE_MODE,      ANNOUNCE_BACK,
                                              ANNOUNCE_CLEAR, ANNOUNCE_STAGE, ANNOUNCE_SHOW,      ANNOUNCE_SELECTION,
@@ -310,6 +311,7 @@ struct cSceneDesc {
     bool stays = false;     // first hubs: the leave fade clears to EV_LEVEL_FADE_DONE
     MusicDesc music{};
     std::span<const ScrollRow> scrolls{};
+    IdList emitters{};      // scene-menu emitters ANNOUNCE_EMITTERS starts
     std::span<const eAnnounce> announce = kAnnounceChapters12;
 
     // Hidden objects.

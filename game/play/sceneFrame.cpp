@@ -6,6 +6,7 @@
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
+#include "engine/gui/iParticleEmitter.h"
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
@@ -54,6 +55,12 @@ bool AnnounceToHud(eAnnounce step, const cSceneDesc& desc, int panel) {
                         c->AddCornerUV(corner, D3DXVECTOR2(row.shift.x, row.shift.y));
             }
             StartScroll(desc.menu, row.component, D3DXVECTOR2(row.rate.x, row.rate.y));
+        }
+        return true;
+    case ANNOUNCE_EMITTERS:
+        if (cGUIMenu* menu = MenuOf(desc.menu)) {
+            for (int id : desc.emitters)
+                if (auto* emitter = dynamic_cast<iParticleEmitter*>(menu->GetComponent(id))) emitter->Start();
         }
         return true;
     case ANNOUNCE_MUSIC:

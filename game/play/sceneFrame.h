@@ -7,8 +7,8 @@
 class cGameProgress;
 
 // One announcement step that only talks to the HUD or the scene menu (panel, mode, back, clear,
-// stage, show, name plate, scroll). The panel step posts `panel`. False for the steps a scene class
-// runs itself (music, selection, found hints, set-up), which it leaves undone.
+// stage, show, name plate, scroll, emitters). The panel step posts `panel`. False for the steps a
+// scene class runs itself (music, selection, found hints, set-up), which it leaves undone.
 bool AnnounceToHud(eAnnounce step, const cSceneDesc& desc, int panel);
 // The desc's music scene.
 void PlaySceneMusic(const MusicDesc& music);

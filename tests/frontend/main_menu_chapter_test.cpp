@@ -143,6 +143,8 @@ TEST_F(MainMenuChapter, AChapterThatCannotStartLeavesTheMenuUsable) {
 }
 
 TEST_F(MainMenuChapter, ANextChapterThatCannotStartTakesTheShipyardBackToTheMenu) {
+    // The fourth chapter stands for one whose cartridge is not built.
+    ChapterTable()[3].create = nullptr;
     OpenMenu();
     g_cartridgeManager.SaveState(CHAPTER_SAVED_CARTRIDGES);
     menu->Shipyard().SetActive(true);

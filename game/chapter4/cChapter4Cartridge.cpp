@@ -1,0 +1,121 @@
+#include "game/chapter4/cChapter4Cartridge.h"
+
+#include "game/chapter4/Chapter4Ids.h"
+
+namespace {
+
+// ---- the story ----
+
+constexpr const wchar_t* kStoryPictures[] = {L"data/chapter4/intro/0.jpg"};
+
+// The title on the upper line, the others below the picture, in the order they are created.
+constexpr CaptionRow kStoryCaptions[] = {
+    {200, L"intro30", FONT_STORY_TITLE}, {201, L"intro31"}, {202, L"intro32"}, {203, L"intro33"}, {204, L"intro34"}};
+
+// A fade step (not skippable) and a hold step (a click ends it).
+constexpr StoryStep Fade(int event) { return {event, STEP_FADE}; }
+constexpr StoryStep Hold(int event) { return {event, STEP_HOLD, 1.0f, true}; }
+
+// The title stays for one and three quarter fades. No steps 5009 and 5010: the last caption stays
+// until the cover hides it.
+constexpr StoryStep kStorySteps[] = {{5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.75f, true},
+                                     Fade(5002), Hold(5003), Fade(5004), Hold(5005),
+                                     Fade(5006), Hold(5007), Fade(5008), Hold(EV_CHAPTER4_STORY_END)};
+
+constexpr StoryAction kStoryActions[] = {
+    {5000, STORY_IN, 200}, {5000, STORY_IN, STORY_SKIP_BUTTON},
+    {5001, STORY_OUT, 200},
+    // The one picture under the frame at once, uncovered by the black overlay in one smooth fade,
+    // slowly zooming out for as long as the story lasts.
+    {5002, STORY_SET, STORY_COVER, 1.0f}, {5002, STORY_FADE, STORY_COVER, 1.0f, 0.0f, 0.0f},
+    {5002, STORY_SET, 0, 1.0f}, {5002, STORY_SET, STORY_ROPE_TOP, 1.0f}, {5002, STORY_SET, STORY_ROPE_BOTTOM, 1.0f},
+    {5002, STORY_ZOOM, 0, 1.1f, 0.79f, 35.0f}, {5002, STORY_IN, 201},
+    {5003, STORY_OUT, 201},
+    {5004, STORY_IN, 202}, {5005, STORY_OUT, 202},
+    {5006, STORY_IN, 203}, {5007, STORY_OUT, 203},
+    {5008, STORY_IN, 204},
+    {EV_CHAPTER4_STORY_END, STORY_END}};
+
+constexpr StoryDesc kStory{.archive = L"data/pak/intro4.pak",
+                           .pictures = kStoryPictures,
+                           .captions = kStoryCaptions,
+                           .holdTime = 6.0f,
+                           .steps = kStorySteps,
+                           .actions = kStoryActions,
+                           .finishEvent = EV_CHAPTER4_START};
+
+// ---- the scenes and the switches between them ----
+
+constexpr int HUB = CART_CHAPTER4_GAME1, SPOT_DIFFERENCE = CART_CHAPTER4_GAME2, NINE_STONE = CART_CHAPTER4_GAME3,
+              CAGED_MONKEY = CART_CHAPTER4_GAME4, BONE_SQUARES = CART_CHAPTER4_GAME5, FLUTE = CART_CHAPTER4_GAME6,
+              SECOND_HUB = CART_CHAPTER4_ISS;
+
+// Every switch of this chapter runs in three steps: the hotspot's event X fades out with X+1, which
+// asks for X+2 on the next update, which enters the scene in the level form.
+constexpr SwitchRow Switch(int go, int faded, int enter, IdList leaving, int target, eClickRate rate) {
+    return {.trigger = go, .fadeFinish = faded, .followUp = enter, .unregisterBefore = leaving, .target = target,
+            .clickRate = rate};
+}
+
+constexpr SwitchRow ToSecondHub() {
+    SwitchRow row = Switch(EV_CHAPTER4_GO_ISS, EV_CHAPTER4_TO_ISS, EV_CHAPTER4_ENTER_ISS,
+                           Ids(HUB, CAGED_MONKEY, BONE_SQUARES, FLUTE), SECOND_HUB, CLICK_RATE_RECORD_BIT);
+    row.recordGame = CHAPTER4_ISS_INDEX;
+    row.bit = CHAPTER4_ISS_DONE_BIT;
+    return row;
+}
+
+constexpr SwitchRow kSwitches[] = {
+    // The hub's two levels.
+    Switch(EV_CHAPTER4_GO_GAME2, EV_CHAPTER4_GAME2_FADED, EV_CHAPTER4_ENTER_GAME2, Ids(HUB), SPOT_DIFFERENCE,
+           CLICK_RATE_ON),
+    Switch(EV_CHAPTER4_GO_GAME3, EV_CHAPTER4_GAME3_FADED, EV_CHAPTER4_ENTER_GAME3, Ids(HUB), NINE_STONE,
+           CLICK_RATE_ON),
+    // To the second hub, also the exit of the three games behind it and the travel back to it. Once
+    // its collection is complete there is nothing left to click, and the click rate stays off.
+    ToSecondHub(),
+    // The second hub's three exits.
+    Switch(EV_CHAPTER4_GO_GAME4, EV_CHAPTER4_GAME4_FADED, EV_CHAPTER4_ENTER_GAME4, Ids(SECOND_HUB), CAGED_MONKEY,
+           CLICK_RATE_ON),
+    Switch(EV_CHAPTER4_GO_GAME5, EV_CHAPTER4_GAME5_FADED, EV_CHAPTER4_ENTER_GAME5, Ids(SECOND_HUB), BONE_SQUARES,
+           CLICK_RATE_OFF),
+    Switch(EV_CHAPTER4_GO_GAME6, EV_CHAPTER4_GAME6_FADED, EV_CHAPTER4_ENTER_GAME6, Ids(SECOND_HUB), FLUTE,
+           CLICK_RATE_OFF),
+    // Back to the hub from any scene: a frame later it goes on as the start.
+    {.fadeFinish = EV_CHAPTER4_TO_HUB, .followUp = EV_CHAPTER4_START},
+};
+
+constexpr TravelRow kTravel[] = {{TAG_CHAPTER4_BACK_ISS, false, EV_CHAPTER4_TO_ISS},
+                                 {TAG_CHAPTER4_BACK_HUB, true, EV_CHAPTER4_TO_HUB}};
+
+constexpr ChapterDesc kChapter{
+    .chapter = CHAPTER4_INDEX,
+    .ambience = Ids(SOUND_CHAPTER4_AMBIENCE8, SOUND_CHAPTER4_AMBIENCE11, SOUND_CHAPTER4_AMBIENCE10,
+                    SOUND_CHAPTER4_AMBIENCE15, SOUND_CHAPTER4_AMBIENCE_HUB),
+    .story = &kStory,
+    .scenes = Ids(HUB, SPOT_DIFFERENCE, NINE_STONE, CAGED_MONKEY, BONE_SQUARES, FLUTE, SECOND_HUB),
+    .startEvent = EV_CHAPTER4_START,
+    // The start and every return to the hub: every other scene goes, the click rate is switched on
+    // before the activations, and the task rows are held back and restarted after the interactive post.
+    .start = {.unregisterBefore = Ids(SPOT_DIFFERENCE, NINE_STONE, SECOND_HUB, CAGED_MONKEY, BONE_SQUARES, FLUTE),
+              .target = HUB,
+              .form = kEnterStartEarlyClickRate},
+    .switches = kSwitches,
+    .travel = kTravel,
+};
+
+}  // namespace
+
+const ChapterDesc& cChapter4Cartridge::Desc() { return kChapter; }
+
+cChapter4Cartridge::cChapter4Cartridge() : cChapterCartridge(kChapter) {
+    BindScene(CART_CHAPTER4_GAME1, m_game1);
+    BindScene(CART_CHAPTER4_GAME2, m_game2);
+    BindScene(CART_CHAPTER4_GAME3, m_game3);
+    BindScene(CART_CHAPTER4_GAME5, m_game5);
+    BindScene(CART_CHAPTER4_ISS, m_iss);
+}
+
+cChapter4Cartridge::~cChapter4Cartridge() = default;
+
+iCartridge* cChapter4Cartridge::Create() { return new cChapter4Cartridge; }
