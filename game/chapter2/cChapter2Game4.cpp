@@ -483,26 +483,27 @@ void cChapter2Game4::SetUpFromState() {
         if (profile->HasInventoryItemWithIcon(kSecondSkullIcon)) HideAndDisable(SECOND_SKULL);
     }
 
+    // A completed cave is not rebuilt from its word: nothing in it is played any more.
     if (!IsCompleted()) {
         if (word & FLAG_PHASE_TWO) SetUpPhase2();
         else SetUpPhase1();
+        // The gate, the stone and the sockets as the record left them, without animation or sound.
+        if ((word & FLAG_TRAP_SPRUNG) && !(word & FLAG_GATE_REOPENED)) {
+            MoveTrigger(TRIGGER_SUNK);
+            MoveGate(GATE_SHUT);
+        } else {
+            MoveGate(GATE_OPEN);
+        }
+        if (word & FLAG_STONE_ON_BUTTON) {
+            SetButtonState(BUTTON_STONE);
+            MoveSpear(SPEAR_UP);
+            HideAndDisable(STONE);
+        } else {
+            SetButtonState(BUTTON_FREE);
+            MoveSpear(SPEAR_DOWN);
+        }
+        ShowSockets();
     }
-    // The gate, the stone and the sockets as the record left them, without animation or sound.
-    if ((word & FLAG_TRAP_SPRUNG) && !(word & FLAG_GATE_REOPENED)) {
-        MoveTrigger(TRIGGER_SUNK);
-        MoveGate(GATE_SHUT);
-    } else {
-        MoveGate(GATE_OPEN);
-    }
-    if (word & FLAG_STONE_ON_BUTTON) {
-        SetButtonState(BUTTON_STONE);
-        MoveSpear(SPEAR_UP);
-        HideAndDisable(STONE);
-    } else {
-        SetButtonState(BUTTON_FREE);
-        MoveSpear(SPEAR_DOWN);
-    }
-    ShowSockets();
 
     for (const LianaSway& liana : kLianas)
         StartSway(MENU_CHAPTER2_GAME4, liana.component, liana.pivot, liana.from, liana.to);
@@ -865,7 +866,8 @@ void cChapter2Game4::SetButtonState(int mode) {
     }
     SetEnabled(FLOOR_BUTTON, false);
     SetEnabled(STONE_SPOT, false);
-    SetEnabled(SPEAR_SKULL, true);
+    // A hidden skull has been taken already: it must not be picked up a second time.
+    if (iGUIComponent* skull = Part(SPEAR_SKULL)) skull->SetEnabled(skull->IsVisible());
     if (mode == BUTTON_STONE) {
         SetAlpha(FLOOR_BUTTON, 0.0f);
         SetAlpha(BUTTON_DOWN, 1.0f);

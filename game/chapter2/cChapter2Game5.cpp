@@ -707,7 +707,7 @@ void cChapter2Game5::BeakCloses(BirdRecord& bird, int step) {
 void cChapter2Game5::NoteIn(iGUIComponent* note) {
     const D3DXVECTOR2 at = note->GetPosition();
     cGUIAnimator* animator = note->GetAnimator();
-    animator->MoveFromTo(D3DXVECTOR2(at.x, at.y - NOTE_BOB), D3DXVECTOR2(at.x, at.y + NOTE_BOB), ENDLESS, 0,
+    animator->MoveFromTo(D3DXVECTOR2(at.x, at.y - NOTE_BOB), D3DXVECTOR2(at.x, at.y + NOTE_BOB), ENDLESS, -1,
                          EASE_SINE_SLOW, false, 0.0f);
     animator->FadeAlpha(0.0f, 1.0f, NOTE_FADE_SECONDS, -1, 0, 0.0f);
 }

@@ -119,6 +119,12 @@ TEST_F(Chapter2CartridgeTest, TheFirstPlayBuildsTheOnePictureStoryAndPlaysTheSto
     EXPECT_STREQ(caption->GetText(), L"Sample island caption 3");
     EXPECT_NEAR(Component(MENU_STORY, 200)->GetPosition().y, 0.052f, 1e-4);
     EXPECT_NEAR(Component(MENU_STORY, 203)->GetPosition().y, -0.3657f, 1e-4);
+    // The title on the upper line, every other caption on the lower one, all from the left edge.
+    for (int id : {200, 201, 202, 203, 204, 205}) {
+        SCOPED_TRACE(id);
+        EXPECT_NEAR(Component(MENU_STORY, id)->GetPosition().x, -0.6f, 1e-4);
+        EXPECT_NEAR(Component(MENU_STORY, id)->GetPosition().y, id == 200 ? 0.052f : -0.3657f, 1e-4);
+    }
 }
 
 struct StepRow {

@@ -621,6 +621,52 @@ TEST_P(Chapter2Game4ReEntryTest, TheRecordRebuildsTheCaveWithoutAnimationOrSound
 INSTANTIATE_TEST_SUITE_P(States, Chapter2Game4ReEntryTest, ::testing::ValuesIn(kReEntries),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The stone keeps the spear up, but a skull already taken from it stays gone and cannot be taken again.
+TEST_F(Chapter2Game4Test, TheSkullTakenFromTheRaisedSpearIsNotOfferedAgain) {
+    profile->currentChapter = CHAPTER2_INDEX;
+    profile->AddInventoryItem(&firstSkull, true);
+    ASSERT_TRUE(EnterCave(kPhaseTwo | G4::FLAG_STONE_ON_BUTTON));
+    Frames(2);
+    EXPECT_TRUE(At(G4::SPEAR, kSpearUp));
+    EXPECT_FALSE(Shown(G4::SPEAR_SKULL));
+    EXPECT_FALSE(Enabled(G4::SPEAR_SKULL));
+    Leave();
+    profile->RemoveInventoryItem(firstSkull.GetId());
+
+    // Not taken yet, it is there to take.
+    ASSERT_TRUE(EnterCave(kPhaseTwo | G4::FLAG_STONE_ON_BUTTON));
+    EXPECT_TRUE(Shown(G4::SPEAR_SKULL));
+    EXPECT_TRUE(Enabled(G4::SPEAR_SKULL));
+}
+
+// A completed cave keeps the places its menu was built with: the word is not played back.
+TEST_F(Chapter2Game4Test, ACompletedSceneIsNotRebuiltFromItsWord) {
+    const D3DXVECTOR2 gateAsBuilt{0.5196f, 0.3464f};
+    const struct {
+        const char* name;
+        int word;
+    } cases[] = {
+        {"trap sprung", kPhaseTwo},
+        {"gate reopened", kPhaseTwo | G4::FLAG_STONE_ON_BUTTON | G4::FLAG_SOCKET1_FILLED | G4::FLAG_SOCKET2_FILLED |
+                              G4::FLAG_GATE_REOPENED},
+    };
+    profile->SetGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME4_INDEX);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EnterCave(c.word));
+        Frames(10);
+        EXPECT_TRUE(At(G4::GATE, gateAsBuilt));
+        EXPECT_TRUE(At(G4::TRIGGER_PLATE, kPlateUp));
+        EXPECT_TRUE(At(G4::SPEAR, kSpearDown));
+        EXPECT_NEAR(Alpha(G4::SOCKET1_SKULL), 0.0f, 1e-4f);
+        EXPECT_NEAR(Alpha(G4::SOCKET2_SKULL), 0.0f, 1e-4f);
+        for (int eye = 71; eye <= 74; ++eye) EXPECT_NEAR(Alpha(eye), 0.0f, 1e-4f) << eye;
+        EXPECT_FALSE(Running(G4::SOCKET1_SPARKLE));
+        EXPECT_EQ(spy->Count(cSoundEngine::CALL_PLAY_SFX), 0);
+        Leave();
+    }
+}
+
 TEST_F(Chapter2Game4Test, ItemsAlreadyTakenAreNotInTheSceneAgain) {
     const struct {
         cInventoryObject* item;

@@ -461,6 +461,42 @@ TEST_F(Chapter2Game5Test, APairShowsTheSameNotesThenFliesToTheHudAQuarterSecondA
     EXPECT_TRUE(scene->FindBird(101)->present);
 }
 
+TEST_F(Chapter2Game5Test, AShownNoteBobsUpAndDownAboutItsPointAndStaysInItsColumn) {
+    ASSERT_TRUE(EnterBirds());
+    Frames(5);
+    ASSERT_TRUE(Sing(100));
+    const int group = GroupOf(100);
+    ASSERT_GE(group, 0);
+    const Birds::BirdRecord* bird = scene->FindBird(100);
+    // Song 4 puts note picture 3 at the bird's first point, 4 at the second, 2 at the third.
+    const struct {
+        int note;
+        int point;
+    } cases[] = {{3, 0}, {4, 1}, {2, 2}};
+    float low[3] = {1.0f, 1.0f, 1.0f};
+    float high[3] = {-1.0f, -1.0f, -1.0f};
+    // Longer than one period of the bob (about 2.4 s).
+    for (int frame = 0; frame < 200; ++frame) {
+        Frame();
+        for (int c = 0; c < 3; ++c) {
+            const iGUIComponent* note = Part(NoteId(group, cases[c].note));
+            ASSERT_NE(note, nullptr);
+            const D3DXVECTOR2 at = note->GetPosition();
+            const D3DXVECTOR2 point = bird->points[static_cast<size_t>(cases[c].point)];
+            EXPECT_NEAR(at.x, point.x, 0.0001f) << cases[c].note;
+            low[c] = std::min(low[c], at.y - point.y);
+            high[c] = std::max(high[c], at.y - point.y);
+        }
+    }
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(cases[c].note);
+        EXPECT_GE(low[c], -0.0071f);
+        EXPECT_LE(high[c], 0.0071f);
+        // It really moves, over most of its range.
+        EXPECT_GT(high[c] - low[c], 0.01f);
+    }
+}
+
 TEST_F(Chapter2Game5Test, AMismatchShowsBothNotesForASecondAndAHalfThenFadesThemSlotBySlot) {
     ASSERT_TRUE(EnterBirds());
     Frames(5);

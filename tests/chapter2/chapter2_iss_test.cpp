@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -120,6 +122,51 @@ TEST_F(Chapter2IssTest, EnteringAnnouncesTheDoorHubAndItsTaskTextFollowsTheFadeI
     EXPECT_EQ(Count(EV_TASK_TEXT) + Count(EV_TASK_COUNTER) + Count(EV_TASK_LIST_REFRESH) +
                   Count(EV_TASK_LIST_CHECK),
               0);
+}
+
+struct RowOf {
+    int id;
+    float x, y;     // top-left corner; NAN: placed by its rule (tiles, the door)
+    float w, h;     // NAN: the texture's size
+};
+
+TEST_F(Chapter2IssTest, TheMenuHoldsItsRowsInDrawOrderOnOneLayerWhereTheTableSetsThem) {
+    ASSERT_TRUE(EnterDoorHub());
+    const float N = NAN;
+    const RowOf rows[] = {
+        {0, N, N, N, N},
+        {1, N, N, N, N},
+        {2, N, N, N, N},
+        {ISS::TRAP_SPARKLE, N, N, N, N},
+        {ISS::DOOR, N, N, N, N},
+        {210, -0.4003f, 0.5774f, N, N},
+        {ISS::PALM, -0.4984f, 0.5774f, N, N},
+        {ISS::PARROT, -0.4946f, -0.0828f, N, N},
+        {ISS::FOUR_DISK_SPARKLE, N, N, N, N},
+        {ISS::FOUR_DISK_EXIT, -0.3079f, 0.0366f, 0.34f, 0.42f},
+        {ISS::TRAP_EXIT, -0.2848f, -0.0366f, 0.23f, 0.29f},
+        {ISS::EXCAVATION_SPARKLE, N, N, N, N},
+        {ISS::EXCAVATION_EXIT, 0.458f, 0.1251f, 0.23f, 0.29f},
+    };
+    cGUIMenu* menu = gui->GetMenu(MENU_CHAPTER2_ISS);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetComponentCount(), static_cast<int>(std::size(rows)));
+    for (int i = 0; i < menu->GetComponentCount(); ++i) {
+        const RowOf& row = rows[i];
+        SCOPED_TRACE(row.id);
+        const iGUIComponent* c = menu->GetComponentAt(i);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->GetId(), row.id);
+        EXPECT_EQ(c->GetLayer(), 1000);
+        if (!std::isnan(row.x)) {
+            EXPECT_NEAR(c->GetPosition().x, row.x, 1e-4);
+            EXPECT_NEAR(c->GetPosition().y, row.y, 1e-4);
+        }
+        if (!std::isnan(row.w)) {
+            EXPECT_NEAR(c->GetSize().x, row.w, 1e-4);
+            EXPECT_NEAR(c->GetSize().y, row.h, 1e-4);
+        }
+    }
 }
 
 struct ExitCase {
