@@ -374,16 +374,16 @@ void cChapter3Game4::BuildTiles() {
         cGridCell& cell = m_cells[static_cast<size_t>(i)];
         const Point centre{cell.x, cell.y};
         const wchar_t* picture = lit ? kLit[cell.kind] : kUnlit[cell.kind];
-        ComponentSpec spec = Centred(Picture(lit ? LIT_FIRST + i : i, kLayer, picture, centre));
-        spec.rotation = static_cast<float>(cell.rotation) * kQuarterTurn;
+        ComponentSpec entry = Centred(Picture(lit ? LIT_FIRST + i : i, kLayer, picture, centre));
+        entry.rotation = static_cast<float>(cell.rotation) * kQuarterTurn;
         if (lit) {
-            spec.alpha = 0.0f;
+            entry.alpha = 0.0f;
         } else {
-            spec = Hit(spec, Rect{cell.x - size.x / 2.0f, cell.y + size.y / 2.0f, cell.x + size.x / 2.0f,
+            entry = Hit(entry, Rect{cell.x - size.x / 2.0f, cell.y + size.y / 2.0f, cell.x + size.x / 2.0f,
                                   cell.y - size.y / 2.0f});
-            spec.click = EV_LINE_TILE_CLICKED;
+            entry.click = EV_LINE_TILE_CLICKED;
         }
-        iGUIComponent* c = builder.BuildRow(MENU, ComponentRow{.base = spec});
+        iGUIComponent* c = builder.BuildRow(MENU, ComponentRow{.base = entry});
         if (!lit) {
             cell.picture = c;
             cell.flags = {kConnections[cell.kind][cell.rotation][0], kConnections[cell.kind][cell.rotation][1],
@@ -455,9 +455,9 @@ void cChapter3Game4::BuildSource() {
                           .sizeMode = SIZE_PIXELS, .size = {60.0f, 120.0f}};
     builder.BuildRow(MENU, ComponentRow{.base = Hit(hotspot, Rect{0.0212f, 0.0462f, 0.1232f, -0.152f})});
     for (const FlowerRow& flower : kFlowers) {
-        ComponentSpec spec = Picture(flower.id, kLayer, flower.picture, flower.at, {flower.scale, flower.scale});
-        spec.click = EV_LINE_FLOWER_CLICKED;
-        if (iGUIComponent* c = builder.BuildRow(MENU, ComponentRow{.base = spec})) {
+        ComponentSpec entry = Picture(flower.id, kLayer, flower.picture, flower.at, {flower.scale, flower.scale});
+        entry.click = EV_LINE_FLOWER_CLICKED;
+        if (iGUIComponent* c = builder.BuildRow(MENU, ComponentRow{.base = entry})) {
             const float from =
                 flower.fromDownward ? flower.from + 0.01f - RandomIn(0.0f, 0.01f) : RandomIn(flower.from, 0.01f);
             c->GetAnimator()->RotateFromTo(from, RandomIn(flower.to, flower.toWidth), 10000.0f, 0, flower.easing);

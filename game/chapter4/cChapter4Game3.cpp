@@ -256,13 +256,13 @@ constexpr Point kSlotCentres[G3::STONES] = {
     {0.2415f, -0.0029f}, {0.0164f, -0.1184f}, {0.128f, -0.1184f}, {0.2415f, -0.1184f},
 };
 constexpr ComponentRow StoneRow(int k, const wchar_t* picture) {
-    ComponentSpec spec = Centred(Picture(G3::FIRST_STONE + k, 0, picture, kSlotCentres[k]));
-    spec.hover = EV_STONE_HOVER;
-    spec.hold = EV_STONE_HOVER;
-    spec.click = EV_STONE_CLICK;
-    spec.hitMode = HIT_SCALED_RELATIVE;
-    spec.hitScale = {0.8f, 0.8f};
-    return ComponentRow{.base = spec};
+    ComponentSpec entry = Centred(Picture(G3::FIRST_STONE + k, 0, picture, kSlotCentres[k]));
+    entry.hover = EV_STONE_HOVER;
+    entry.hold = EV_STONE_HOVER;
+    entry.click = EV_STONE_CLICK;
+    entry.hitMode = HIT_SCALED_RELATIVE;
+    entry.hitScale = {0.8f, 0.8f};
+    return ComponentRow{.base = entry};
 }
 
 const ComponentRow kGraveRows[] = {

@@ -27,9 +27,9 @@ TEST_F(MenuBuilderTest, ARestoreBringsABuiltComponentBackAsItWasBuiltShownOrHidd
     int id = 909320;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ComponentSpec spec{.id = ++id, .shadow = SHADOW_D, .saveBeforeShadow = c.saveBeforeShadow,
+        ComponentSpec row{.id = ++id, .shadow = SHADOW_D, .saveBeforeShadow = c.saveBeforeShadow,
                            .hidden = c.hidden, .saved = c.saved};
-        iGUIComponent* component = cMenuBuilder::BuildComponent(PROBE_MENU, spec, spec.id);
+        iGUIComponent* component = cMenuBuilder::BuildComponent(PROBE_MENU, row, row.id);
         ASSERT_NE(component, nullptr);
         EXPECT_EQ(component->IsVisible(), !c.hidden);
         // Play shows or hides it; a level's clear puts it back.
