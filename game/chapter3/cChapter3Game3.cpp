@@ -91,10 +91,9 @@ constexpr int kSounds[] = {SOUND_COIN_STRING0,      SOUND_COIN_STRING1,    SOUND
 
 // ---- hidden objects ----
 
-// Picture sides in world units (64, 32 and 128 pixels); hit boxes lie a little inside the picture.
+// Picture sides in world units (64 and 32 pixels); hit boxes lie a little inside the picture.
 constexpr float kSide = 0.1232f;
 constexpr float kSmall = 0.0616f;
-constexpr float kLarge = 0.2463f;
 constexpr float kInset = 0.01f;
 constexpr Point kM{kSide, kSide};
 
