@@ -4,6 +4,7 @@
 
 #include "GraphicsTest.h"
 #include "engine/core/screenCoords.h"
+#include "engine/graphics/cTexelLock.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cTextureList.h"
 #include "tools/lib/PakBuilder.h"
@@ -250,6 +251,48 @@ TEST_F(GraphicsTextureTest, LockedEditsSurviveAReset) {
     ASSERT_TRUE(platform::d3dtest::ReadTexturePixels(texture, pixels, w, h));
     EXPECT_EQ(Alpha(pixels[1 * 4 + 2]), 0);
     EXPECT_EQ(Alpha(pixels[1 * 4 + 1]), 255);
+}
+
+TEST_F(GraphicsTextureTest, TexelLockEditsInPlaceAndCommitsOnce) {
+    cTextureList list;
+    std::wstring path = Picture("drawing.png", 8, 4, 0xFF102030);
+    list.Load(path.c_str(), cTexture::FORMAT_A8R8G8B8);
+    cTexture* texture = list.Find(path.c_str());
+    {
+        cTexelLock lock(*texture);
+        ASSERT_TRUE(lock.IsLocked());
+        EXPECT_EQ(lock.Width(), 8);
+        EXPECT_EQ(lock.Height(), 4);
+        EXPECT_EQ(lock.Texel(1, 0)[cTexelLock::BLUE], 0x30);
+        EXPECT_EQ(lock.Texel(1, 0)[cTexelLock::RED], 0x10);
+        lock.Texel(5, 3)[cTexelLock::ALPHA] = 7;
+        // A second lock while the first holds is refused, and leaves the first one working.
+        cTexelLock second(*texture);
+        EXPECT_FALSE(second.IsLocked());
+        EXPECT_TRUE(second.Unlock());
+    }  // the scope's end commits
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform::d3dtest::ReadTexturePixels(texture->GetD3DTexture(), pixels, w, h));
+    EXPECT_EQ(Alpha(pixels[3 * 8 + 5]), 7);
+    EXPECT_EQ(Alpha(pixels[3 * 8 + 4]), 255);
+
+    cTexelLock again(*texture);
+    ASSERT_TRUE(again.IsLocked());
+    EXPECT_TRUE(again.Unlock());
+    EXPECT_FALSE(again.IsLocked());
+    EXPECT_TRUE(again.Unlock());
+}
+
+TEST_F(GraphicsTextureTest, TexelLockRefusesWhatItCannotEdit) {
+    cTextureList list;
+    std::wstring path = Picture("opaque.png", 4, 4);
+    list.Load(path.c_str(), cTexture::FORMAT_R5G6B5);
+    cTexelLock sixteenBit(*list.Find(path.c_str()));
+    EXPECT_FALSE(sixteenBit.IsLocked());
+    cTexture empty;
+    cTexelLock none(empty);
+    EXPECT_FALSE(none.IsLocked());
 }
 
 }  // namespace
