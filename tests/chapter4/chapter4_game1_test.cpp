@@ -561,33 +561,21 @@ struct LeaveCase {
     eJungle state;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 const LeaveCase kLeaveCases[] = {
     {"Creatures", eJungle::CREATURES}, {"Objects", eJungle::OBJECTS}, {"Hub", eJungle::HUB}};
 constexpr int kMenus[] = {MENU_CHAPTER4_GAME1};
 
-class Chapter4Game1LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter4Game1LeavesNothing : public cSceneLeaveSuite<LeaveCase, G1> {
 protected:
-    Chapter4Game1LeavesNothing() { hud = std::get<1>(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = kTaskTexts, .itemNames = kItemNames}));
         profile->currentChapter = C;
         profile->skipTutorial = true;
-        jungle = std::make_unique<G1>();
-    }
-    void TearDown() override {
-        Leave();
-        jungle.reset();
-        cSceneLeaveTest::TearDown();
     }
 
-    eJungle State() const { return std::get<0>(GetParam()).state; }
+    eJungle State() const { return Param().state; }
     cGameProgress& Rec() { return Record(C, CHAPTER4_GAME1_INDEX); }
-    ::testing::AssertionResult EnterJungle() { return Enter(*jungle, CART_CHAPTER4_GAME1, kEnterStartEarlyClickRate); }
+    ::testing::AssertionResult EnterJungle() { return Enter(*scene, CART_CHAPTER4_GAME1, kEnterStartEarlyClickRate); }
     void Prepare() {
         switch (State()) {
         case eJungle::CREATURES: break;
@@ -598,16 +586,7 @@ protected:
             break;
         }
     }
-    // A find started and still on its way to the panel; its id.
-    int StartFind() {
-        if (jungle->GetManager().GetToFindList().empty()) return -1;
-        cHiddenObject* object = jungle->GetManager().GetToFind(0);
-        const int found = Count(EV_OBJECT_FOUND);
-        g_eventQueue.PostEvent(EV_OBJECT_CLICKED, object->GetComponent(), -1);
-        Frames(2);
-        EXPECT_EQ(Count(EV_OBJECT_FOUND), found + 1);
-        return object->GetId();
-    }
+    int StartFind() { return cSceneLeaveTest::StartFind(scene->GetManager()); }
     void StartChains() {
         ASSERT_TRUE(g_eventQueue.IsDelayedEventPending(EV_JUNGLE_SWING_TICK));
         switch (State()) {
@@ -617,7 +596,7 @@ protected:
             Frames(300);
             g_eventQueue.PostEvent(EV_JUNGLE_SKELETON_PUSH, Component(MENU_CHAPTER4_GAME1, G1::SKELETON_BODY), -1);
             Frames(2);
-            ASSERT_GT(jungle->PushCountdown(), 0.0f);
+            ASSERT_GT(scene->PushCountdown(), 0.0f);
             ASSERT_GE(StartFind(), 0);
             break;
         case eJungle::HUB:
@@ -627,11 +606,9 @@ protected:
             break;
         }
     }
-
-    std::unique_ptr<G1> jungle;
 };
 
-TEST_P(Chapter4Game1LeavesNothing, UnregisteringAWhollyNewJungleIsHarmless) { ExpectUnregisterHarmless(*jungle); }
+TEST_P(Chapter4Game1LeavesNothing, UnregisteringAWhollyNewJungleIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(Chapter4Game1LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     AddBoundsProbe();
@@ -639,11 +616,8 @@ TEST_P(Chapter4Game1LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     Prepare();
     ASSERT_TRUE(EnterJungle());
     ASSERT_NO_FATAL_FAILURE(StartChains());
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(jungle->Kit()));
-    LeaveAsASwitchDoes(kMenus);
-    ExpectNothingLeft(menus, kMenus, G1::Desc().sounds);
+    ExpectItLeavesNothing(scene->Kit(), menus, kMenus, G1::Desc().sounds);
     EXPECT_FALSE(g_eventQueue.IsDelayedEventPending(EV_JUNGLE_SWING_TICK));
-    EXPECT_TRUE(CursorFadedIn());
 }
 
 TEST_P(Chapter4Game1LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
@@ -662,7 +636,7 @@ TEST_P(Chapter4Game1LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
     ASSERT_TRUE(WaitForEvent(EV_OBJECT_FOUND_DONE, 400));
     Frames(3);
     ASSERT_TRUE(EnterJungle());
-    EXPECT_FALSE(jungle->GetManager().IsToFind(id));
+    EXPECT_FALSE(scene->GetManager().IsToFind(id));
     EXPECT_FALSE(Component(MENU_CHAPTER4_GAME1, id)->IsVisible());
 }
 
@@ -675,22 +649,11 @@ TEST_P(Chapter4Game1LeavesNothing, AHostileRecordNeitherCrashesItNorReachesItsOb
     ASSERT_TRUE(EnterJungle());
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER4_GAME1));
     Frames(300);
-    std::vector<int> ids;
-    for (cHiddenObject* o : jungle->GetManager().GetToFindList()) {
-        ids.push_back(o->GetId());
-        ASSERT_NE(o->GetComponent(), nullptr) << o->GetId();
-    }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an object asked for twice";
+    ExpectEachObjectOnceWithItsComponent(scene->GetManager());
     LeaveAsASwitchDoes();
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER4_GAME1), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Jungle, Chapter4Game1LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(Jungle, Chapter4Game1LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace

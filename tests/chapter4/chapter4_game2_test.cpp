@@ -554,98 +554,67 @@ struct LeaveCase {
     eVisit visit;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 const LeaveCase kLeaveCases[] = {{"Fresh", eVisit::FRESH}, {"Finding", eVisit::FINDING},
                                  {"Completed", eVisit::COMPLETED}};
 constexpr int kMenus[] = {MENU_CHAPTER4_GAME2};
 
-class Chapter4Game2LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter4Game2LeavesNothing : public cSceneLeaveSuite<LeaveCase, G2> {
 protected:
-    Chapter4Game2LeavesNothing() { hud = std::get<1>(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch3game1task0", kTaskText}}}));
         profile->currentChapter = C;
-        level = std::make_unique<G2>();
-    }
-    void TearDown() override {
-        Leave();
-        level.reset();
-        cSceneLeaveTest::TearDown();
     }
 
-    eVisit Visit() const { return std::get<0>(GetParam()).visit; }
     cGameProgress& Rec() { return Record(C, CHAPTER4_GAME2_INDEX); }
-    ::testing::AssertionResult EnterLevel() { return Enter(*level, CART_CHAPTER4_GAME2); }
+    ::testing::AssertionResult EnterLevel() { return Enter(*scene, CART_CHAPTER4_GAME2); }
 
-    // A find on its way to the panel; its id.
-    int StartFind() {
-        cHiddenObjectManager& manager = level->GetManager();
-        if (manager.CountToFind() == 0) return -1;
-        cHiddenObject* object = manager.GetToFind(0);
-        g_eventQueue.PostEvent(EV_OBJECT_CLICKED, object->GetComponent(), -1);
-        Frames(2);
-        return object->GetId();
-    }
     // The chains running as the player leaves: the eyes, a flight, the second cursor, the emitters.
     void StartChains() {
         PointAtWorld({0.7f, -0.5f});
         Frames(250);  // the eyes past their first blink
         ASSERT_GT(Count(EV_CHAPTER4_GAME2_EYES_FIRST + 1), 0);
-        switch (Visit()) {
+        switch (Param().visit) {
             case eVisit::FRESH: break;
-            case eVisit::FINDING: ASSERT_GE(StartFind(), 0); break;
+            case eVisit::FINDING: ASSERT_GE(StartFind(scene->GetManager()), 0); break;
             case eVisit::COMPLETED:
-                while (level->GetManager().CountToFind() > 0) {
-                    ASSERT_GE(StartFind(), 0);
-                    ASSERT_TRUE(WaitForEvent(EV_OBJECT_FOUND_DONE, 400));
-                    Frames(3);
-                }
+                ASSERT_NO_FATAL_FAILURE(FindAll(scene->GetManager()));
                 ASSERT_EQ(Count(EV_STAGE_COMPLETE), 1);
                 // The HUD's end screen builds up on its own; the level goes on blinking under it.
                 Frames(600);
                 break;
         }
     }
-
-    std::unique_ptr<G2> level;
 };
 
-TEST_P(Chapter4Game2LeavesNothing, UnregisteringAWhollyNewLevelIsHarmless) { ExpectUnregisterHarmless(*level); }
+TEST_P(Chapter4Game2LeavesNothing, UnregisteringAWhollyNewLevelIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(Chapter4Game2LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     AddBoundsProbe();
     const int menus = gui->GetMenuCount();
     ASSERT_TRUE(EnterLevel());
     ASSERT_NO_FATAL_FAILURE(StartChains());
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(level->Kit()));
     const int hides = RecordedCountWithParam(EV_CURSOR_AUX_HIDE, 10);
-    LeaveAsASwitchDoes(kMenus);
+    ExpectItLeavesNothing(scene->Kit(), menus, kMenus, G2::Desc().sounds);
     // The second cursor is hidden as the level goes.
     EXPECT_EQ(RecordedCountWithParam(EV_CURSOR_AUX_HIDE, 10), hides + 1);
-    ExpectNothingLeft(menus, kMenus, G2::Desc().sounds);
-    EXPECT_TRUE(CursorFadedIn());
 }
 
 TEST_P(Chapter4Game2LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
     ASSERT_TRUE(EnterLevel());
-    if (Visit() == eVisit::COMPLETED) {
+    if (Param().visit == eVisit::COMPLETED) {
         ASSERT_NO_FATAL_FAILURE(StartChains());
         ASSERT_TRUE(EnterLevel());
         EXPECT_TRUE(Rec().completed);
-        EXPECT_EQ(level->GetManager().CountToFind(), 16);
+        EXPECT_EQ(scene->GetManager().CountToFind(), 16);
         return;
     }
-    const int id = StartFind();
+    const int id = StartFind(scene->GetManager());
     ASSERT_GE(id, 0);
     ASSERT_TRUE(WaitForEvent(EV_OBJECT_FOUND_DONE, 400));
     Frames(3);
     ASSERT_TRUE(EnterLevel());
-    EXPECT_FALSE(level->GetManager().IsToFind(id));
-    EXPECT_EQ(level->GetManager().CountToFind(), 15);
+    EXPECT_FALSE(scene->GetManager().IsToFind(id));
+    EXPECT_EQ(scene->GetManager().CountToFind(), 15);
     EXPECT_FALSE(Component(MENU_CHAPTER4_GAME2, id)->IsVisible());
     EXPECT_FALSE(Component(MENU_CHAPTER4_GAME2, TwinOf(id))->IsVisible());
 }
@@ -655,22 +624,11 @@ TEST_P(Chapter4Game2LeavesNothing, AHostileRecordNeitherCrashesItNorReachesItsOb
     ASSERT_TRUE(EnterLevel());
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER4_GAME2));
     Frames(300);
-    std::vector<int> ids;
-    for (cHiddenObject* o : level->GetManager().GetToFindList()) {
-        ids.push_back(o->GetId());
-        ASSERT_NE(o->GetComponent(), nullptr) << o->GetId();
-    }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an object asked for twice";
+    ExpectEachObjectOnceWithItsComponent(scene->GetManager());
     LeaveAsASwitchDoes();
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER4_GAME2), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpotDifference, Chapter4Game2LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(SpotDifference, Chapter4Game2LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace

@@ -653,46 +653,30 @@ struct LeaveCase {
     eVisit visit;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 const LeaveCase kLeaveCases[] = {{"Fish", eVisit::FISH},
                                  {"List", eVisit::LIST},
                                  {"Exchanging", eVisit::EXCHANGING},
                                  {"Revealing", eVisit::REVEALING}};
 
-class Chapter4Game3LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter4Game3LeavesNothing : public cSceneLeaveSuite<LeaveCase, G3> {
 protected:
-    Chapter4Game3LeavesNothing() { hud = std::get<1>(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = kTaskTexts, .itemNames = kItemNames}));
         profile->currentChapter = C;
-        level = std::make_unique<G3>();
-    }
-    void TearDown() override {
-        Leave();
-        level.reset();
-        cSceneLeaveTest::TearDown();
     }
 
-    eVisit Visit() const { return std::get<0>(GetParam()).visit; }
+    eVisit Visit() const { return Param().visit; }
     cGameProgress& Rec() { return Record(C, CHAPTER4_GAME3_INDEX); }
-    ::testing::AssertionResult EnterLevel() { return Enter(*level, CART_CHAPTER4_GAME3); }
+    ::testing::AssertionResult EnterLevel() { return Enter(*scene, CART_CHAPTER4_GAME3); }
     void Prepare() {
         if (Visit() != eVisit::FISH) Rec().sprogress = kObjects;
         // One exchange from home.
         if (Visit() == eVisit::REVEALING) Rec().genPurpose = {1, 0, 2, 3, 4, 5, 6, 7, 8};
     }
+    // A find on its way to the panel; not the flag, whose find waits for its parts.
     int StartFind() {
-        cHiddenObjectManager& manager = level->GetManager();
-        if (manager.CountToFind() == 0) return -1;
-        cHiddenObject* object = manager.GetToFind(0);
-        if (object->GetParentId() == G3::JOLLY_ROGER) object = manager.GetToFind(1);
-        g_eventQueue.PostEvent(EV_OBJECT_CLICKED, object->GetComponent(), -1);
-        Frames(2);
-        return object->GetId();
+        return cSceneLeaveTest::StartFind(scene->GetManager(),
+                                          [](const cHiddenObject& o) { return o.GetParentId() == G3::JOLLY_ROGER; });
     }
     void StartChains() {
         // The HUD's list rows have come in (their fade-ins are the HUD's, not the level's).
@@ -716,11 +700,9 @@ protected:
             break;
         }
     }
-
-    std::unique_ptr<G3> level;
 };
 
-TEST_P(Chapter4Game3LeavesNothing, UnregisteringAWhollyNewLevelIsHarmless) { ExpectUnregisterHarmless(*level); }
+TEST_P(Chapter4Game3LeavesNothing, UnregisteringAWhollyNewLevelIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(Chapter4Game3LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     AddBoundsProbe();
@@ -728,10 +710,7 @@ TEST_P(Chapter4Game3LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     Prepare();
     ASSERT_TRUE(EnterLevel());
     ASSERT_NO_FATAL_FAILURE(StartChains());
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(level->Kit()));
-    LeaveAsASwitchDoes(kMenus);
-    ExpectNothingLeft(menus, kMenus, G3::Desc().sounds);
-    EXPECT_TRUE(CursorFadedIn());
+    ExpectItLeavesNothing(scene->Kit(), menus, kMenus, G3::Desc().sounds);
 }
 
 TEST_P(Chapter4Game3LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
@@ -742,8 +721,8 @@ TEST_P(Chapter4Game3LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
         const std::vector<int> saved = Rec().genPurpose;
         ASSERT_TRUE(EnterLevel());
         for (int k = 0; k < G3::STONES; ++k) {
-            EXPECT_EQ(level->Stone(k).slot, saved[static_cast<size_t>(k)]) << k;
-            EXPECT_EQ(level->Stone(k).mark, cMosaicStone::IDLE) << k;
+            EXPECT_EQ(scene->Stone(k).slot, saved[static_cast<size_t>(k)]) << k;
+            EXPECT_EQ(scene->Stone(k).mark, cMosaicStone::IDLE) << k;
         }
         EXPECT_EQ((Rec().sprogress & G3::FLAG_STONES) != 0, Visit() == eVisit::REVEALING);
         return;
@@ -753,7 +732,7 @@ TEST_P(Chapter4Game3LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
     ASSERT_TRUE(WaitForEvent(EV_OBJECT_FOUND_DONE, 400));
     Frames(3);
     ASSERT_TRUE(EnterLevel());
-    EXPECT_FALSE(level->GetManager().IsToFind(id));
+    EXPECT_FALSE(scene->GetManager().IsToFind(id));
     EXPECT_FALSE(Component(MENU_CHAPTER4_GAME3, id)->IsVisible());
 }
 
@@ -765,26 +744,15 @@ TEST_P(Chapter4Game3LeavesNothing, AHostileRecordNeitherCrashesItNorReachesItsOb
     ASSERT_TRUE(EnterLevel());
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER4_GAME3));
     for (int k = 0; k < G3::STONES; ++k) {
-        const int slot = level->Stone(k).slot;
+        const int slot = scene->Stone(k).slot;
         EXPECT_TRUE(slot >= 0 && slot < G3::STONES) << k;
     }
     Frames(300);
-    std::vector<int> ids;
-    for (cHiddenObject* o : level->GetManager().GetToFindList()) {
-        ids.push_back(o->GetId());
-        ASSERT_NE(o->GetComponent(), nullptr) << o->GetId();
-    }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an object asked for twice";
+    ExpectEachObjectOnceWithItsComponent(scene->GetManager());
     LeaveAsASwitchDoes();
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER4_GAME3), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(NineStones, Chapter4Game3LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(NineStones, Chapter4Game3LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace

@@ -439,25 +439,13 @@ struct LeaveCase {
     const char* name;
     eChain chain;
 };
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 const LeaveCase kLeaveCases[] = {{"Playing", eChain::PLAYING}, {"Winning", eChain::WINNING}};
 
-class Chapter4Game5LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter4Game5LeavesNothing : public cSceneLeaveSuite<LeaveCase, Bones> {
 protected:
-    Chapter4Game5LeavesNothing() { hud = std::get<1>(GetParam()); }
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
-        scene = std::make_unique<Bones>();
-    }
-    void TearDown() override {
-        Leave();
-        scene.reset();
-        cSceneLeaveTest::TearDown();
-    }
     void StartChain() {
         scene->UseVariant(4);
-        const bool winning = std::get<0>(GetParam()).chain == eChain::WINNING;
+        const bool winning = Param().chain == eChain::WINNING;
         const std::vector<int> taken = winning ? std::vector<int>{4, 5, 7, 9, 14, 16, 18, 19} : std::vector<int>{4, 5};
         for (int b : taken) {
             ASSERT_TRUE(Click(MENU, Bones::BONE_FIRST + b));
@@ -469,7 +457,6 @@ protected:
             ASSERT_TRUE(scene->IsFalling());
         }
     }
-    std::unique_ptr<Bones> scene;
 };
 
 TEST_P(Chapter4Game5LeavesNothing, UnregisteringAWhollyNewSceneIsHarmless) { ExpectUnregisterHarmless(*scene); }
@@ -479,10 +466,8 @@ TEST_P(Chapter4Game5LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     const int menus = gui->GetMenuCount();
     ASSERT_TRUE(Enter(*scene, CART_CHAPTER4_GAME5));
     ASSERT_NO_FATAL_FAILURE(StartChain());
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(scene->Kit()));
     const int menusOfScene[] = {MENU};
-    LeaveAsASwitchDoes(menusOfScene);
-    ExpectNothingLeft(menus, menusOfScene, scene->GetDesc().sounds);
+    ExpectItLeavesNothing(scene->Kit(), menus, menusOfScene, scene->GetDesc().sounds);
 }
 
 TEST_P(Chapter4Game5LeavesNothing, EnteredAgainItStartsOverAndAHostileRecordChangesNothing) {
@@ -501,11 +486,6 @@ TEST_P(Chapter4Game5LeavesNothing, EnteredAgainItStartsOverAndAHostileRecordChan
     for (int v : Record(C, G).genPurpose) EXPECT_TRUE(v >= 0 && v < Bones::VARIANTS) << v;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Chapter4Game5LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(Scenes, Chapter4Game5LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace

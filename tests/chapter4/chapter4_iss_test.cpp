@@ -379,71 +379,49 @@ struct LeaveCase {
     int frames;   // in the clearing before it leaves
 };
 
-class Chapter4IssLeavesNothing : public cSceneLeaveTest,
-                                 public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter4IssLeavesNothing : public cSceneLeaveSuite<LeaveCase, cChapter4ISS> {
 protected:
-    Chapter4IssLeavesNothing() { hud = std::get<1>(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch3isstask0", kOpenText}, {L"ch3isstask1", kDoneText}}}));
-        if (std::get<0>(GetParam()).done) {
+        if (Param().done) {
             cGameProgress& record = Record(C, CHAPTER4_ISS_INDEX);
             record.sprogress = 1;
             for (int id = 100; id < 110; ++id) record.activeItems.push_back(id);
         }
     }
-    void TearDown() override {
-        Leave();
-        cSceneLeaveTest::TearDown();
-    }
-
-    cChapter4ISS hub;
 };
 
-TEST_P(Chapter4IssLeavesNothing, UnregisteringAWhollyNewClearingIsHarmless) {
-    cChapter4ISS fresh;
-    ExpectUnregisterHarmless(fresh);
-}
+TEST_P(Chapter4IssLeavesNothing, UnregisteringAWhollyNewClearingIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(Chapter4IssLeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
-    const LeaveCase& c = std::get<0>(GetParam());
+    const LeaveCase& c = Param();
     AddBoundsProbe();
     const int menus = gui->GetMenuCount();
-    ASSERT_TRUE(Enter(hub, CART_CHAPTER4_ISS, kEnterLevel));
+    ASSERT_TRUE(Enter(*scene, CART_CHAPTER4_ISS, kEnterLevel));
     // Collectables fading with their sparks, the ambient call waiting or sounding, an exit hovered.
     for (int i = 0; i < c.collect; ++i) ASSERT_TRUE(Click(MENU_CHAPTER4_ISS, 100 + i));
     Frames(c.frames);
     ASSERT_TRUE(Hover(MENU_CHAPTER4_ISS, ISS::FLUTE_EXIT));
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(hub.Kit()));
     const int ownMenus[] = {MENU_CHAPTER4_ISS};
-    LeaveAsASwitchDoes(ownMenus);
     const int sounds[] = {SOUND_CHAPTER4_ISS_COLLECT, SOUND_CHAPTER4_ISS_CALL};
-    ExpectNothingLeft(menus, ownMenus, sounds);
-    EXPECT_TRUE(CursorFadedIn());
+    ExpectItLeavesNothing(scene->Kit(), menus, ownMenus, sounds);
 }
 
 TEST_P(Chapter4IssLeavesNothing, AHostileRecordNeitherCrashesItNorClosesAWayThatIsOpen) {
     for (int game : {CAGED_MONKEY, BONE_SQUARES, FLUTE, CHAPTER4_ISS_INDEX}) MakeHostile(Record(C, game));
     Record(C, BONE_SQUARES).completed = false;
-    ASSERT_TRUE(Enter(hub, CART_CHAPTER4_ISS, kEnterLevel));
+    ASSERT_TRUE(Enter(*scene, CART_CHAPTER4_ISS, kEnterLevel));
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER4_ISS));
     // Only the one collectable the record holds twice is counted off.
-    EXPECT_EQ(hub.CountLeft(), 9);
+    EXPECT_EQ(scene->CountLeft(), 9);
     Frames(300);
     EXPECT_TRUE(Component(MENU_CHAPTER4_ISS, ISS::BONE_SQUARES_EXIT)->IsEnabled());
     LeaveAsASwitchDoes();
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER4_ISS), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clearing, Chapter4IssLeavesNothing,
-                         ::testing::Combine(::testing::Values(LeaveCase{"AtOnce", false, 0, 2},
-                                                              LeaveCase{"MidFades", false, 5, 40},
-                                                              LeaveCase{"AfterACall", false, 1, 1100},
-                                                              LeaveCase{"Done", true, 0, 300}),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(Clearing, Chapter4IssLeavesNothing,
+               ::testing::Values(LeaveCase{"AtOnce", false, 0, 2}, LeaveCase{"MidFades", false, 5, 40},
+                                 LeaveCase{"AfterACall", false, 1, 1100}, LeaveCase{"Done", true, 0, 300}));
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
 #include "game/play/CursorIds.h"
+#include "game/play/cHiddenObject.h"
+#include "game/play/cHiddenObjectManager.h"
 #include "game/play/cMenuBuilder.h"
 #include "game/play/cSceneKit.h"
 #include "game/profiles/cGameProgress.h"
@@ -122,6 +124,44 @@ void cSceneLeaveTest::MakeHostile(cGameProgress& record) {
     record.genPurpose = {INT_MIN, -1, INT_MAX};
     record.sprogress = INT_MIN;
     record.smemdesc = -1;
+}
+
+void cSceneLeaveTest::ExpectItLeavesNothing(cSceneKit& kit, int menusBefore, std::span<const int> menus,
+                                            std::span<const int> sounds) {
+    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(kit));
+    LeaveAsASwitchDoes(menus);
+    ExpectNothingLeft(menusBefore, menus, sounds);
+    EXPECT_TRUE(CursorFadedIn());
+}
+
+int cSceneLeaveTest::StartFind(cHiddenObjectManager& manager, const std::function<bool(const cHiddenObject&)>& skip) {
+    for (cHiddenObject* object : manager.GetToFindList()) {
+        if (skip && skip(*object)) continue;
+        const int found = Count(EV_OBJECT_FOUND);
+        g_eventQueue.PostEvent(EV_OBJECT_CLICKED, object->GetComponent(), -1);
+        Frames(2);
+        EXPECT_EQ(Count(EV_OBJECT_FOUND), found + 1) << object->GetId();
+        return object->GetId();
+    }
+    return -1;
+}
+
+void cSceneLeaveTest::FindAll(cHiddenObjectManager& manager) {
+    while (manager.CountToFind() > 0) {
+        ASSERT_GE(StartFind(manager), 0);
+        ASSERT_TRUE(WaitForEvent(EV_OBJECT_FOUND_DONE, 400));
+        Frames(3);
+    }
+}
+
+void cSceneLeaveTest::ExpectEachObjectOnceWithItsComponent(cHiddenObjectManager& manager) {
+    std::vector<int> ids;
+    for (cHiddenObject* o : manager.GetToFindList()) {
+        ids.push_back(o->GetId());
+        EXPECT_NE(o->GetComponent(), nullptr) << o->GetId();
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an object asked for twice";
 }
 
 }  // namespace twtest

@@ -7,7 +7,14 @@
 // Use:   class MyScenesLeaveNothing : public twtest::cSceneLeaveTest {};
 //        AddBoundsProbe(); const int menus = gui->GetMenuCount(); Enter(...); ...;
 //        LeaveKitUndone(scene.Kit()); LeaveAsASwitchDoes(); ExpectNothingLeft(menus, myMenus, mySounds);
+// or, for a suite over cases (each a struct with a `name`) on both HUDs:
+//        class MySceneLeavesNothing : public twtest::cSceneLeaveSuite<MyCase, cMyScene> {...};
+//        TW_LEAVE_SUITE(Prefix, MySceneLeavesNothing, ::testing::ValuesIn(kMyCases));
+#include <functional>
+#include <memory>
 #include <span>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/play/SceneIds.h"
@@ -15,6 +22,8 @@
 
 class cGameProgress;
 class cGUIAnimator;
+class cHiddenObject;
+class cHiddenObjectManager;
 class cSceneKit;
 class iCartridge;
 
@@ -52,8 +61,59 @@ protected:
     // Entries out of every range, doubled and mismatched in length; only the sign bit in the words.
     static void MakeHostile(cGameProgress& record);
 
+    // The whole leave after the scene has entered and started what runs: its kit's housekeeping left
+    // undone, the switch's leave, then ExpectNothingLeft and the cursor faded in again.
+    void ExpectItLeavesNothing(cSceneKit& kit, int menusBefore, std::span<const int> menus,
+                               std::span<const int> sounds);
+
+    // A find started and still on its way to the panel: the first object asked for, or the next one
+    // that `skip` lets through; its id, -1 when none is left.
+    int StartFind(cHiddenObjectManager& manager, const std::function<bool(const cHiddenObject&)>& skip = {});
+    // Every object asked for found, each flight to its end.
+    void FindAll(cHiddenObjectManager& manager);
+    // What a hostile record must not break: each object asked for once, each with its component.
+    void ExpectEachObjectOnceWithItsComponent(cHiddenObjectManager& manager);
+
 private:
     std::vector<const cGUIAnimator*> m_sceneAnimators;
 };
 
+// A leave suite: a scene made fresh for each test, cases (structs with a `name`) on both HUDs.
+template <class Case, class Scene>
+class cSceneLeaveSuite : public cSceneLeaveTest, public ::testing::WithParamInterface<std::tuple<Case, eHud>> {
+public:
+    using ParamType = std::tuple<Case, eHud>;
+    static std::string Name(const ::testing::TestParamInfo<ParamType>& info) {
+        return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
+    }
+
+protected:
+    cSceneLeaveSuite() { hud = std::get<1>(this->GetParam()); }
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(BeforeScene());
+        // After the harness's reset: the scene's timers join the fresh list.
+        scene = std::make_unique<Scene>();
+    }
+    void TearDown() override {
+        Leave();
+        scene.reset();
+        cSceneLeaveTest::TearDown();
+    }
+    // Texts and records the suite writes before the scene is made.
+    virtual void BeforeScene() {}
+
+    const Case& Param() const { return std::get<0>(this->GetParam()); }
+
+    std::unique_ptr<Scene> scene;
+};
+
 }  // namespace twtest
+
+// Runs a leave suite over its cases on both HUDs.
+#define TW_LEAVE_SUITE(prefix, suite, cases)                                                               \
+    INSTANTIATE_TEST_SUITE_P(prefix, suite,                                                                \
+                             ::testing::Combine(cases, ::testing::Values(twtest::eHud::STAND_IN,           \
+                                                                         twtest::eHud::REAL)),             \
+                             suite::Name)
