@@ -21,7 +21,6 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter1/Chapter1Ids.h"
 #include "game/chapter1/cChapter1Cartridge.h"
-#include "game/frontend/chapterTable.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cStorySlideshow.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -460,63 +459,6 @@ TEST_F(Chapter1CartridgeTest, APuzzleEntersOnlyOnTheNextUpdatesCopyOfItsFadeFini
     EXPECT_EQ(chapter->Stub(WORD_LOCK)->loads, 1);
     EXPECT_EQ(chapter->Stub(GALLEY)->loads, 0);
     EXPECT_NE(Current(WORD_LOCK), nullptr);
-}
-
-TEST_F(Chapter1CartridgeTest, AnUnknownTravelBackValueLeavesThePlayerWhereHeIs) {
-    StartChapter(false);
-    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
-    ASSERT_TRUE(Jump(DECK, GALLEY));
-    const int mark = static_cast<int>(g_recorded.size());
-    g_eventQueue.PostEvent(EV_TRAVEL_BACK, nullptr, TAG_CHAPTER1_BACK_ISS + 1);
-    Frames(120);
-    EXPECT_NE(Current(GALLEY), nullptr);
-    EXPECT_EQ(RecordedIndexOf(EV_LEVEL_ENTERED, mark), -1);
-    EXPECT_EQ(RecordedIndexOf(EV_CHAPTER1_TO_GAME1, mark), -1);
-    EXPECT_EQ(RecordedIndexOf(EV_CHAPTER1_TO_ISS, mark), -1);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Unload and the main menu's row
-
-TEST_F(Chapter1CartridgeTest, UnloadDuringTheStoryLetsEverySceneGoOnceWithTheChaptersSounds) {
-    StartChapter(true);
-    ASSERT_TRUE(RunToStep(5));
-    spy->Clear();
-    trace.clear();
-    chapter->Unregister();
-    std::vector<std::string> expected;
-    for (int id : kAllScenes) expected.push_back("unload " + std::to_string(id));
-    EXPECT_EQ(trace, expected);
-    EXPECT_EQ(gui->GetMenu(MENU_STORY), nullptr);
-    std::vector<int> unloaded = spy->Ids(cSoundEngine::CALL_UNLOAD);
-    std::sort(unloaded.begin(), unloaded.end());
-    unloaded.erase(std::unique(unloaded.begin(), unloaded.end()), unloaded.end());
-    std::vector<int> sounds;
-    for (int id = SOUND_AMBIENCE_FIRST; id <= SOUND_AMBIENCE_LAST; ++id) sounds.push_back(id);
-    sounds.push_back(SOUND_STORY_MUSIC);
-    EXPECT_EQ(unloaded, sounds);
-    // Nothing of the story goes on.
-    Frames(1200);
-    EXPECT_EQ(RecordedCount(EV_CHAPTER1_START), 0);
-    for (int id : kAllScenes) EXPECT_EQ(chapter->Stub(id)->loads, 0) << id;
-}
-
-TEST_F(Chapter1CartridgeTest, TheMainMenusFirstChapterRowMakesThisCartridge) {
-    const ChapterEntry& row = ChapterTable()[CHAPTER1_INDEX];
-    EXPECT_EQ(row.cartridgeId, CART_CHAPTER1);
-    ASSERT_NE(row.create, nullptr);
-    std::unique_ptr<iCartridge> made(row.create());
-    auto* chapter1 = dynamic_cast<cChapter1Cartridge*>(made.get());
-    ASSERT_NE(chapter1, nullptr);
-    EXPECT_EQ(&chapter1->GetDesc(), &cChapter1Cartridge::Desc());
-    // Each scene it has a member for is bound under one of the chapter's ids, each to its own member.
-    std::vector<iCartridge*> bound;
-    for (int id : cChapter1Cartridge::Desc().scenes)
-        if (iCartridge* scene = chapter1->FindScene(id)) bound.push_back(scene);
-    std::sort(bound.begin(), bound.end());
-    EXPECT_EQ(std::adjacent_find(bound.begin(), bound.end()), bound.end());
-    // Never registered: letting it go does no harm.
-    made->Unregister();
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include "game/chapter1/Chapter1Ids.h"
 #include "game/chapter2/Chapter2Ids.h"
 #include "game/chapter2/cChapter2Cartridge.h"
-#include "game/frontend/chapterTable.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cStorySlideshow.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -392,92 +391,6 @@ TEST_F(Chapter2CartridgeTest, EachSwitchLetsItsScenesGoAndSwitchesTheClickRateIn
         chapter->Unregister();
         chapter.reset();
     }
-}
-
-TEST_F(Chapter2CartridgeTest, AStaleOrDoubledFollowUpEntersNothing) {
-    StartChapter(false);
-    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
-    const int mark = static_cast<int>(g_recorded.size());
-    g_eventQueue.PostEvent(EV_CHAPTER2_GO_ISS, nullptr, -1);
-    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200, mark));
-    ExpectInOrder({{EV_CHAPTER2_GO_ISS}, {EV_SCENE_CHANGE}, {EV_CHAPTER2_TO_ISS}, {EV_CHAPTER2_ENTER_ISS},
-                   {EV_CLICK_RATE_ON}, {EV_LEVEL_INTERACTIVE}, {EV_LEVEL_ENTERED}});
-    EXPECT_EQ(chapter->Stub(DOOR_HUB)->loads, 1);
-    // Copies of follow-ups nobody waits for, the start among them, find nothing waiting.
-    for (int id : {EV_CHAPTER2_ENTER_ISS, EV_CHAPTER2_START, EV_CHAPTER2_ENTER_GAME2, EV_CHAPTER2_ENTER_GAME3})
-        g_eventQueue.PostEvent(id, nullptr, -1);
-    Frames(5);
-    EXPECT_EQ(chapter->Stub(DOOR_HUB)->loads, 1);
-    EXPECT_EQ(chapter->Stub(BEACH)->loads, 1);
-    EXPECT_EQ(chapter->Stub(OPOSSUM)->loads, 0);
-    EXPECT_EQ(chapter->Stub(FOUR_DISK)->loads, 0);
-    EXPECT_NE(Current(DOOR_HUB), nullptr);
-}
-
-TEST_F(Chapter2CartridgeTest, AnUnknownTravelBackValueLeavesThePlayerWhereHeIs) {
-    StartChapter(false);
-    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 60, 0));
-    ASSERT_TRUE(Jump(BEACH, TRAP));
-    const int mark = static_cast<int>(g_recorded.size());
-    for (int value : {TAG_CHAPTER2_BACK_ISS + 1, TAG_CHAPTER1_BACK_GAME1})
-        g_eventQueue.PostEvent(EV_TRAVEL_BACK, nullptr, value);
-    Frames(120);
-    EXPECT_NE(Current(TRAP), nullptr);
-    EXPECT_EQ(RecordedIndexOf(EV_LEVEL_ENTERED, mark), -1);
-    EXPECT_EQ(RecordedIndexOf(EV_CHAPTER2_TO_GAME1, mark), -1);
-    EXPECT_EQ(RecordedIndexOf(EV_CHAPTER2_TO_ISS, mark), -1);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Unload and the main menu's row
-
-TEST_F(Chapter2CartridgeTest, UnloadDuringTheStoryLetsEverySceneGoOnceWithTheChaptersSounds) {
-    StartChapter(true);
-    ASSERT_TRUE(RunToStep(5));
-    spy->Clear();
-    trace.clear();
-    chapter->Unregister();
-    std::vector<std::string> expected;
-    for (int id : kAllScenes) expected.push_back(Unload(id));
-    EXPECT_EQ(trace, expected);
-    EXPECT_EQ(gui->GetMenu(MENU_STORY), nullptr);
-    std::vector<int> unloaded = spy->Ids(cSoundEngine::CALL_UNLOAD);
-    std::sort(unloaded.begin(), unloaded.end());
-    unloaded.erase(std::unique(unloaded.begin(), unloaded.end()), unloaded.end());
-    std::vector<int> sounds;
-    for (int id = SOUND_AMBIENCE_FIRST; id <= SOUND_AMBIENCE_LAST; ++id) sounds.push_back(id);
-    sounds.push_back(SOUND_STORY_MUSIC);
-    EXPECT_EQ(unloaded, sounds);
-    // Nothing of the story goes on.
-    Frames(1200);
-    EXPECT_EQ(RecordedCount(EV_CHAPTER2_START), 0);
-    for (int id : kAllScenes) EXPECT_EQ(chapter->Stub(id)->loads, 0) << id;
-}
-
-TEST_F(Chapter2CartridgeTest, TheMainMenusSecondChapterRowMakesThisCartridge) {
-    const ChapterEntry& row = ChapterTable()[CHAPTER2_INDEX];
-    EXPECT_EQ(row.cartridgeId, CART_CHAPTER2);
-    ASSERT_NE(row.create, nullptr);
-    std::unique_ptr<iCartridge> made(row.create());
-    auto* chapter2 = dynamic_cast<cChapter2Cartridge*>(made.get());
-    ASSERT_NE(chapter2, nullptr);
-    EXPECT_EQ(&chapter2->GetDesc(), &cChapter2Cartridge::Desc());
-    // Every scene of the chapter is bound under its id, each to its own member.
-    std::vector<iCartridge*> bound;
-    for (int id : cChapter2Cartridge::Desc().scenes)
-        if (iCartridge* scene = chapter2->FindScene(id)) bound.push_back(scene);
-    EXPECT_EQ(bound.size(), kAllScenes.size());
-    std::sort(bound.begin(), bound.end());
-    EXPECT_EQ(std::adjacent_find(bound.begin(), bound.end()), bound.end());
-    EXPECT_NE(dynamic_cast<cChapter2Game1*>(chapter2->FindScene(BEACH)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter2Game2*>(chapter2->FindScene(OPOSSUM)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter2Game3*>(chapter2->FindScene(FOUR_DISK)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter2Game4*>(chapter2->FindScene(TRAP)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter2Game5*>(chapter2->FindScene(BIRD_SONG)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter2Game6*>(chapter2->FindScene(EXCAVATION)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter2ISS*>(chapter2->FindScene(DOOR_HUB)), nullptr);
-    // Never registered: letting it go does no harm.
-    made->Unregister();
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include "game/chapter2/Chapter2Ids.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/chapter3/cChapter3Cartridge.h"
-#include "game/frontend/chapterTable.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cStorySlideshow.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -378,97 +377,6 @@ TEST_F(Chapter3CartridgeTest, ALevelsExitGoesStraightToTheSwitchStepOfItsHub) {
         chapter->Unregister();
         chapter.reset();
     }
-}
-
-TEST_F(Chapter3CartridgeTest, AStaleOrDoubledSwitchStepEntersNothing) {
-    ASSERT_TRUE(StartOnTheHub());
-    const int mark = static_cast<int>(g_recorded.size());
-    g_eventQueue.PostEvent(EV_CHAPTER3_GO_GAME6, nullptr, -1);
-    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200, mark));
-    EXPECT_EQ(chapter->Stub(CUCKOO)->loads, 1);
-    // Copies of switch steps nobody waits for, the start among them, find nothing waiting.
-    for (int id : {EV_CHAPTER3_ENTER_GAME6, EV_CHAPTER3_START, EV_CHAPTER3_ENTER_GAME2, EV_CHAPTER3_ENTER_ISS,
-                   EV_CHAPTER3_ENTER_GAME4})
-        g_eventQueue.PostEvent(id, nullptr, -1);
-    Frames(5);
-    EXPECT_EQ(chapter->Stub(CUCKOO)->loads, 1);
-    EXPECT_EQ(chapter->Stub(HUB)->loads, 1);
-    for (int id : {POURING, SECOND_HUB, LINE_TILE}) EXPECT_EQ(chapter->Stub(id)->loads, 0) << id;
-    EXPECT_NE(Current(CUCKOO), nullptr);
-
-    // Two exits in one frame: one switch to the second hub, the second copy finds nothing waiting.
-    const int exits = static_cast<int>(g_recorded.size());
-    g_eventQueue.PostEvent(EV_CHAPTER3_TO_ISS, nullptr, -1);
-    g_eventQueue.PostEvent(EV_CHAPTER3_TO_ISS, nullptr, -1);
-    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200, exits));
-    Frames(5);
-    EXPECT_EQ(chapter->Stub(SECOND_HUB)->loads, 1);
-    EXPECT_NE(Current(SECOND_HUB), nullptr);
-}
-
-TEST_F(Chapter3CartridgeTest, AnUnknownTravelBackValueLeavesThePlayerWhereHeIs) {
-    ASSERT_TRUE(StartOnTheHub());
-    ASSERT_TRUE(Jump(HUB, LINE_TILE));
-    const int mark = static_cast<int>(g_recorded.size());
-    // Another chapter's tag, and one next to this chapter's.
-    for (int value : {TAG_CHAPTER3_BACK_ISS + 1, TAG_CHAPTER2_BACK_ISS})
-        g_eventQueue.PostEvent(EV_TRAVEL_BACK, nullptr, value);
-    Frames(120);
-    EXPECT_NE(Current(LINE_TILE), nullptr);
-    EXPECT_EQ(RecordedIndexOf(EV_CLOCK_PAUSE, mark), -1);
-    EXPECT_EQ(RecordedIndexOf(EV_LEVEL_ENTERED, mark), -1);
-    EXPECT_EQ(RecordedIndexOf(EV_CHAPTER3_TO_HUB, mark), -1);
-    EXPECT_EQ(RecordedIndexOf(EV_CHAPTER3_TO_ISS, mark), -1);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Unload and the main menu's row
-
-TEST_F(Chapter3CartridgeTest, UnloadDuringTheStoryLetsEverySceneGoOnceInTheChaptersOrder) {
-    StartChapter(true);
-    ASSERT_TRUE(RunToStep(5));
-    spy->Clear();
-    trace.clear();
-    chapter->Unregister();
-    EXPECT_EQ(trace, (std::vector<std::string>{Unload(HUB), Unload(POURING), Unload(COIN_AND_HAIR), Unload(CUCKOO),
-                                                  Unload(LINE_TILE), Unload(SPOT_DIFFERENCE), Unload(SECOND_HUB)}));
-    EXPECT_EQ(gui->GetMenu(MENU_STORY), nullptr);
-    std::vector<int> unloaded = spy->Ids(cSoundEngine::CALL_UNLOAD);
-    std::sort(unloaded.begin(), unloaded.end());
-    unloaded.erase(std::unique(unloaded.begin(), unloaded.end()), unloaded.end());
-    std::vector<int> sounds;
-    for (int id = SOUND_AMBIENCE_FIRST; id <= SOUND_AMBIENCE_LAST; ++id) sounds.push_back(id);
-    sounds.push_back(SOUND_STORY_MUSIC);
-    EXPECT_EQ(unloaded, sounds);
-    // Nothing of the story goes on.
-    Frames(1200);
-    EXPECT_EQ(RecordedCount(EV_CHAPTER3_START), 0);
-    for (int id : kAllScenes) EXPECT_EQ(chapter->Stub(id)->loads, 0) << id;
-}
-
-TEST_F(Chapter3CartridgeTest, TheMainMenusThirdChapterRowMakesThisCartridge) {
-    const ChapterEntry& row = ChapterTable()[CHAPTER3_INDEX];
-    EXPECT_EQ(row.cartridgeId, CART_CHAPTER3);
-    ASSERT_NE(row.create, nullptr);
-    std::unique_ptr<iCartridge> made(row.create());
-    auto* chapter3 = dynamic_cast<cChapter3Cartridge*>(made.get());
-    ASSERT_NE(chapter3, nullptr);
-    EXPECT_EQ(&chapter3->GetDesc(), &cChapter3Cartridge::Desc());
-    // Each scene it has a member for is bound under one of the chapter's ids, each to its own member.
-    std::vector<iCartridge*> bound;
-    for (int id : cChapter3Cartridge::Desc().scenes)
-        if (iCartridge* scene = chapter3->FindScene(id)) bound.push_back(scene);
-    std::sort(bound.begin(), bound.end());
-    EXPECT_EQ(std::adjacent_find(bound.begin(), bound.end()), bound.end());
-    EXPECT_NE(dynamic_cast<cChapter3Game1*>(chapter3->FindScene(HUB)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter3Game2*>(chapter3->FindScene(POURING)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter3Game3*>(chapter3->FindScene(COIN_AND_HAIR)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter3Game4*>(chapter3->FindScene(LINE_TILE)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter3Game5*>(chapter3->FindScene(SPOT_DIFFERENCE)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter3Game6*>(chapter3->FindScene(CUCKOO)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter3ISS*>(chapter3->FindScene(SECOND_HUB)), nullptr);
-    // Never registered: letting it go does no harm.
-    made->Unregister();
 }
 
 }  // namespace

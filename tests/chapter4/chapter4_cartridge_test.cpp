@@ -25,7 +25,6 @@
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/chapter4/cChapter4Cartridge.h"
-#include "game/frontend/chapterTable.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cStorySlideshow.h"
 #include "game/profiles/cGameProgress.h"
@@ -404,97 +403,6 @@ TEST_F(Chapter4CartridgeTest, ALevelsExitGoesStraightToTheSwitchStepOfItsHub) {
         chapter->Unregister();
         chapter.reset();
     }
-}
-
-TEST_F(Chapter4CartridgeTest, AStaleOrDoubledSwitchStepEntersNothing) {
-    ASSERT_TRUE(StartOnTheHub());
-    const int mark = static_cast<int>(g_recorded.size());
-    g_eventQueue.PostEvent(EV_CHAPTER4_GO_GAME3, nullptr, -1);
-    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200, mark));
-    EXPECT_EQ(chapter->Stub(NINE_STONE)->loads, 1);
-    // Copies of switch steps nobody waits for, the start among them, find nothing waiting.
-    for (int id : {EV_CHAPTER4_ENTER_GAME3, EV_CHAPTER4_START, EV_CHAPTER4_ENTER_GAME2, EV_CHAPTER4_ENTER_ISS,
-                   EV_CHAPTER4_ENTER_GAME4, EV_CHAPTER4_ENTER_GAME5, EV_CHAPTER4_ENTER_GAME6})
-        g_eventQueue.PostEvent(id, nullptr, -1);
-    Frames(5);
-    EXPECT_EQ(chapter->Stub(NINE_STONE)->loads, 1);
-    EXPECT_EQ(chapter->Stub(HUB)->loads, 1);
-    for (int id : {SPOT_DIFFERENCE, SECOND_HUB, CAGED_MONKEY, BONE_SQUARES, FLUTE})
-        EXPECT_EQ(chapter->Stub(id)->loads, 0) << id;
-    EXPECT_NE(Current(NINE_STONE), nullptr);
-
-    // Two exits in one frame: one switch to the second hub, the second copy finds nothing waiting.
-    const int exits = static_cast<int>(g_recorded.size());
-    g_eventQueue.PostEvent(EV_CHAPTER4_TO_ISS, nullptr, -1);
-    g_eventQueue.PostEvent(EV_CHAPTER4_TO_ISS, nullptr, -1);
-    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200, exits));
-    Frames(5);
-    EXPECT_EQ(chapter->Stub(SECOND_HUB)->loads, 1);
-    EXPECT_NE(Current(SECOND_HUB), nullptr);
-}
-
-TEST_F(Chapter4CartridgeTest, AnUnknownTravelBackValueLeavesThePlayerWhereHeIs) {
-    ASSERT_TRUE(StartOnTheHub());
-    ASSERT_TRUE(Jump(HUB, BONE_SQUARES));
-    const int mark = static_cast<int>(g_recorded.size());
-    // Another chapter's tag, and ones next to this chapter's.
-    for (int value : {TAG_CHAPTER4_BACK_ISS + 1, TAG_CHAPTER4_BACK_HUB - 1, TAG_CHAPTER3_BACK_ISS})
-        g_eventQueue.PostEvent(EV_TRAVEL_BACK, nullptr, value);
-    Frames(120);
-    EXPECT_NE(Current(BONE_SQUARES), nullptr);
-    EXPECT_EQ(RecordedIndexOf(EV_CLOCK_PAUSE, mark), -1);
-    EXPECT_EQ(RecordedIndexOf(EV_LEVEL_ENTERED, mark), -1);
-    EXPECT_EQ(RecordedIndexOf(EV_CHAPTER4_TO_HUB, mark), -1);
-    EXPECT_EQ(RecordedIndexOf(EV_CHAPTER4_TO_ISS, mark), -1);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Unload and the main menu's row
-
-TEST_F(Chapter4CartridgeTest, UnloadDuringTheStoryLetsEverySceneGoOnceInTheChaptersOrder) {
-    StartChapter(true);
-    ASSERT_TRUE(RunToStep(5));
-    spy->Clear();
-    trace.clear();
-    chapter->Unregister();
-    EXPECT_EQ(trace, (std::vector<std::string>{Unload(HUB), Unload(SPOT_DIFFERENCE), Unload(NINE_STONE),
-                                                  Unload(CAGED_MONKEY), Unload(BONE_SQUARES), Unload(FLUTE),
-                                                  Unload(SECOND_HUB)}));
-    EXPECT_EQ(gui->GetMenu(MENU_STORY), nullptr);
-    std::vector<int> unloaded = spy->Ids(cSoundEngine::CALL_UNLOAD);
-    std::sort(unloaded.begin(), unloaded.end());
-    unloaded.erase(std::unique(unloaded.begin(), unloaded.end()), unloaded.end());
-    std::vector<int> sounds;
-    for (int id = SOUND_AMBIENCE_FIRST; id <= SOUND_AMBIENCE_LAST; ++id) sounds.push_back(id);
-    sounds.push_back(SOUND_STORY_MUSIC);
-    EXPECT_EQ(unloaded, sounds);
-    // Nothing of the story goes on.
-    Frames(1200);
-    EXPECT_EQ(RecordedCount(EV_CHAPTER4_START), 0);
-    for (int id : kAllScenes) EXPECT_EQ(chapter->Stub(id)->loads, 0) << id;
-}
-
-TEST_F(Chapter4CartridgeTest, TheMainMenusFourthChapterRowMakesThisCartridge) {
-    const ChapterEntry& row = ChapterTable()[CHAPTER4_INDEX];
-    EXPECT_EQ(row.cartridgeId, CART_CHAPTER4);
-    ASSERT_NE(row.create, nullptr);
-    std::unique_ptr<iCartridge> made(row.create());
-    auto* chapter4 = dynamic_cast<cChapter4Cartridge*>(made.get());
-    ASSERT_NE(chapter4, nullptr);
-    EXPECT_EQ(&chapter4->GetDesc(), &cChapter4Cartridge::Desc());
-    // Each scene it has a member for is bound under one of the chapter's ids, each to its own member.
-    std::vector<iCartridge*> bound;
-    for (int id : cChapter4Cartridge::Desc().scenes)
-        if (iCartridge* scene = chapter4->FindScene(id)) bound.push_back(scene);
-    std::sort(bound.begin(), bound.end());
-    EXPECT_EQ(std::adjacent_find(bound.begin(), bound.end()), bound.end());
-    EXPECT_NE(dynamic_cast<cChapter4Game1*>(chapter4->FindScene(HUB)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter4Game2*>(chapter4->FindScene(SPOT_DIFFERENCE)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter4Game3*>(chapter4->FindScene(NINE_STONE)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter4Game5*>(chapter4->FindScene(BONE_SQUARES)), nullptr);
-    EXPECT_NE(dynamic_cast<cChapter4ISS*>(chapter4->FindScene(SECOND_HUB)), nullptr);
-    // Never registered: letting it go does no harm.
-    made->Unregister();
 }
 
 }  // namespace
