@@ -17,18 +17,13 @@ constexpr CaptionRow kStoryCaptions[] = {
     {206, L"intro06"},                   {207, L"intro07"},   {208, L"intro08"},  {209, L"intro09"},
     {210, L"intro010"},                  {211, L"intro011"},  {212, L"intro012"}, {213, L"intro013"}};
 
-// A fade step (not skippable) and a hold step (a click ends it).
-constexpr StoryStep Fade(int event) { return {event, STEP_FADE}; }
-constexpr StoryStep Hold(int event) { return {event, STEP_HOLD, 1.0f, true}; }
-
 constexpr StoryStep kStorySteps[] = {
-    {5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true},
-    Fade(5002), Hold(5003), Fade(5004), Hold(50040), Fade(50041), Hold(5005),
-    Fade(5006), Hold(5007), Fade(50070), Hold(50071),
-    Fade(5008), Hold(5009), Fade(5010), Hold(5011), Fade(5012), Hold(5013), Fade(5014), Hold(5015),
-    Fade(5016), Hold(5017), Fade(5018), Hold(5019), Fade(5020), Hold(5021), Fade(5022), Hold(5023),
-    Fade(5024), Hold(5025),
-    Fade(5026), {EV_CHAPTER1_STORY_END, STEP_SECONDS, 10.0f, true}};
+    {5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true}, StoryFade(5002), StoryHold(5003), StoryFade(5004),
+    StoryHold(50040), StoryFade(50041), StoryHold(5005), StoryFade(5006), StoryHold(5007), StoryFade(50070),
+    StoryHold(50071), StoryFade(5008), StoryHold(5009), StoryFade(5010), StoryHold(5011), StoryFade(5012),
+    StoryHold(5013), StoryFade(5014), StoryHold(5015), StoryFade(5016), StoryHold(5017), StoryFade(5018),
+    StoryHold(5019), StoryFade(5020), StoryHold(5021), StoryFade(5022), StoryHold(5023), StoryFade(5024),
+    StoryHold(5025), StoryFade(5026), {EV_CHAPTER1_STORY_END, STEP_SECONDS, 10.0f, true}};
 
 // The next picture comes in while the last caption over the current one goes half out; it starts
 // at alpha 0 and slowly zooms out.

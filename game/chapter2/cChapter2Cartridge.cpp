@@ -16,14 +16,10 @@ constexpr CaptionRow kStoryCaptions[] = {{200, L"intro10", FONT_STORY_TITLE},
                                          {204, L"intro14"},
                                          {205, L"intro15"}};
 
-// A fade step (not skippable) and a hold step (a click ends it).
-constexpr StoryStep Fade(int event) { return {event, STEP_FADE}; }
-constexpr StoryStep Hold(int event) { return {event, STEP_HOLD, 1.0f, true}; }
-
-constexpr StoryStep kStorySteps[] = {{5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true},
-                                     Fade(5002), Hold(5003), Fade(5004), Hold(5005),
-                                     Fade(5006), Hold(5007), Fade(5008), Hold(5009),
-                                     Fade(5010), Hold(EV_CHAPTER2_STORY_END)};
+constexpr StoryStep kStorySteps[] = {
+    {5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true}, StoryFade(5002), StoryHold(5003), StoryFade(5004),
+    StoryHold(5005), StoryFade(5006), StoryHold(5007), StoryFade(5008), StoryHold(5009), StoryFade(5010),
+    StoryHold(EV_CHAPTER2_STORY_END)};
 
 constexpr StoryAction kStoryActions[] = {
     {5000, STORY_IN, 200}, {5000, STORY_IN, STORY_SKIP_BUTTON},

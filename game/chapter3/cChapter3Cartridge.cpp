@@ -12,14 +12,10 @@ constexpr const wchar_t* kStoryPictures[] = {L"data/CHAPTER3/intro/0.jpg"};
 constexpr CaptionRow kStoryCaptions[] = {
     {200, L"intro20", FONT_STORY_TITLE}, {201, L"intro21"}, {202, L"intro22"}, {203, L"intro23"}, {204, L"intro24"}};
 
-// A fade step (not skippable) and a hold step (a click ends it).
-constexpr StoryStep Fade(int event) { return {event, STEP_FADE}; }
-constexpr StoryStep Hold(int event) { return {event, STEP_HOLD, 1.0f, true}; }
-
 // No steps 5009 and 5010: the last caption stays until the cover hides it.
-constexpr StoryStep kStorySteps[] = {{5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true},
-                                     Fade(5002), Hold(5003), Fade(5004), Hold(5005),
-                                     Fade(5006), Hold(5007), Fade(5008), Hold(EV_CHAPTER3_STORY_END)};
+constexpr StoryStep kStorySteps[] = {
+    {5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true}, StoryFade(5002), StoryHold(5003), StoryFade(5004),
+    StoryHold(5005), StoryFade(5006), StoryHold(5007), StoryFade(5008), StoryHold(EV_CHAPTER3_STORY_END)};
 
 constexpr StoryAction kStoryActions[] = {
     {5000, STORY_IN, 200}, {5000, STORY_IN, STORY_SKIP_BUTTON},
@@ -49,27 +45,22 @@ constexpr int HUB = CART_CHAPTER3_GAME1, POURING = CART_CHAPTER3_GAME2, COIN_AND
               LINE_TILE = CART_CHAPTER3_GAME4, SPOT_DIFFERENCE = CART_CHAPTER3_GAME5, CUCKOO = CART_CHAPTER3_GAME6,
               SECOND_HUB = CART_CHAPTER3_ISS;
 
-// Every switch of this chapter runs in three steps: the hotspot's event X fades out with X+1, which
-// asks for X+2 on the next update, which enters the scene in the level form.
-constexpr SwitchRow Switch(int go, int faded, int enter, IdList leaving, int target, eClickRate rate) {
-    return {.trigger = go, .fadeFinish = faded, .followUp = enter, .unregisterBefore = leaving, .target = target,
-            .clickRate = rate};
-}
-
 constexpr SwitchRow kSwitches[] = {
     // The hub's four exits.
-    Switch(EV_CHAPTER3_GO_GAME2, EV_CHAPTER3_GAME2_FADED, EV_CHAPTER3_ENTER_GAME2, Ids(HUB), POURING, CLICK_RATE_OFF),
-    Switch(EV_CHAPTER3_GO_GAME3, EV_CHAPTER3_GAME3_FADED, EV_CHAPTER3_ENTER_GAME3, Ids(HUB), COIN_AND_HAIR,
-           CLICK_RATE_ON),
-    Switch(EV_CHAPTER3_GO_GAME6, EV_CHAPTER3_GAME6_FADED, EV_CHAPTER3_ENTER_GAME6, Ids(HUB), CUCKOO, CLICK_RATE_ON),
+    HotspotSwitch(EV_CHAPTER3_GO_GAME2, EV_CHAPTER3_GAME2_FADED, EV_CHAPTER3_ENTER_GAME2, Ids(HUB), POURING,
+                  CLICK_RATE_OFF),
+    HotspotSwitch(EV_CHAPTER3_GO_GAME3, EV_CHAPTER3_GAME3_FADED, EV_CHAPTER3_ENTER_GAME3, Ids(HUB), COIN_AND_HAIR,
+                  CLICK_RATE_ON),
+    HotspotSwitch(EV_CHAPTER3_GO_GAME6, EV_CHAPTER3_GAME6_FADED, EV_CHAPTER3_ENTER_GAME6, Ids(HUB), CUCKOO,
+                  CLICK_RATE_ON),
     // To the second hub, also the exit of the two games behind it and the travel back to it.
-    Switch(EV_CHAPTER3_GO_ISS, EV_CHAPTER3_TO_ISS, EV_CHAPTER3_ENTER_ISS, Ids(HUB, LINE_TILE, SPOT_DIFFERENCE),
-           SECOND_HUB, CLICK_RATE_OFF),
+    HotspotSwitch(EV_CHAPTER3_GO_ISS, EV_CHAPTER3_TO_ISS, EV_CHAPTER3_ENTER_ISS, Ids(HUB, LINE_TILE, SPOT_DIFFERENCE),
+                  SECOND_HUB, CLICK_RATE_OFF),
     // The second hub's two exits.
-    Switch(EV_CHAPTER3_GO_GAME4, EV_CHAPTER3_GAME4_FADED, EV_CHAPTER3_ENTER_GAME4, Ids(SECOND_HUB, HUB), LINE_TILE,
-           CLICK_RATE_OFF),
-    Switch(EV_CHAPTER3_GO_GAME5, EV_CHAPTER3_GAME5_FADED, EV_CHAPTER3_ENTER_GAME5, Ids(SECOND_HUB, HUB),
-           SPOT_DIFFERENCE, CLICK_RATE_ON),
+    HotspotSwitch(EV_CHAPTER3_GO_GAME4, EV_CHAPTER3_GAME4_FADED, EV_CHAPTER3_ENTER_GAME4, Ids(SECOND_HUB, HUB),
+                  LINE_TILE, CLICK_RATE_OFF),
+    HotspotSwitch(EV_CHAPTER3_GO_GAME5, EV_CHAPTER3_GAME5_FADED, EV_CHAPTER3_ENTER_GAME5, Ids(SECOND_HUB, HUB),
+                  SPOT_DIFFERENCE, CLICK_RATE_ON),
     // Back to the hub from any scene: a frame later it goes on as the start.
     {.fadeFinish = EV_CHAPTER3_TO_HUB, .followUp = EV_CHAPTER3_START},
 };

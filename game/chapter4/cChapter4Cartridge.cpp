@@ -12,15 +12,11 @@ constexpr const wchar_t* kStoryPictures[] = {L"data/chapter4/intro/0.jpg"};
 constexpr CaptionRow kStoryCaptions[] = {
     {200, L"intro30", FONT_STORY_TITLE}, {201, L"intro31"}, {202, L"intro32"}, {203, L"intro33"}, {204, L"intro34"}};
 
-// A fade step (not skippable) and a hold step (a click ends it).
-constexpr StoryStep Fade(int event) { return {event, STEP_FADE}; }
-constexpr StoryStep Hold(int event) { return {event, STEP_HOLD, 1.0f, true}; }
-
 // The title stays for one and three quarter fades. No steps 5009 and 5010: the last caption stays
 // until the cover hides it.
-constexpr StoryStep kStorySteps[] = {{5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.75f, true},
-                                     Fade(5002), Hold(5003), Fade(5004), Hold(5005),
-                                     Fade(5006), Hold(5007), Fade(5008), Hold(EV_CHAPTER4_STORY_END)};
+constexpr StoryStep kStorySteps[] = {
+    {5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.75f, true}, StoryFade(5002), StoryHold(5003), StoryFade(5004),
+    StoryHold(5005), StoryFade(5006), StoryHold(5007), StoryFade(5008), StoryHold(EV_CHAPTER4_STORY_END)};
 
 constexpr StoryAction kStoryActions[] = {
     {5000, STORY_IN, 200}, {5000, STORY_IN, STORY_SKIP_BUTTON},
@@ -50,16 +46,9 @@ constexpr int HUB = CART_CHAPTER4_GAME1, SPOT_DIFFERENCE = CART_CHAPTER4_GAME2, 
               CAGED_MONKEY = CART_CHAPTER4_GAME4, BONE_SQUARES = CART_CHAPTER4_GAME5, FLUTE = CART_CHAPTER4_GAME6,
               SECOND_HUB = CART_CHAPTER4_ISS;
 
-// Every switch of this chapter runs in three steps: the hotspot's event X fades out with X+1, which
-// asks for X+2 on the next update, which enters the scene in the level form.
-constexpr SwitchRow Switch(int go, int faded, int enter, IdList leaving, int target, eClickRate rate) {
-    return {.trigger = go, .fadeFinish = faded, .followUp = enter, .unregisterBefore = leaving, .target = target,
-            .clickRate = rate};
-}
-
 constexpr SwitchRow ToSecondHub() {
-    SwitchRow row = Switch(EV_CHAPTER4_GO_ISS, EV_CHAPTER4_TO_ISS, EV_CHAPTER4_ENTER_ISS,
-                           Ids(HUB, CAGED_MONKEY, BONE_SQUARES, FLUTE), SECOND_HUB, CLICK_RATE_RECORD_BIT);
+    SwitchRow row = HotspotSwitch(EV_CHAPTER4_GO_ISS, EV_CHAPTER4_TO_ISS, EV_CHAPTER4_ENTER_ISS,
+                                  Ids(HUB, CAGED_MONKEY, BONE_SQUARES, FLUTE), SECOND_HUB, CLICK_RATE_RECORD_BIT);
     row.recordGame = CHAPTER4_ISS_INDEX;
     row.bit = CHAPTER4_ISS_DONE_BIT;
     return row;
@@ -67,20 +56,20 @@ constexpr SwitchRow ToSecondHub() {
 
 constexpr SwitchRow kSwitches[] = {
     // The hub's two levels.
-    Switch(EV_CHAPTER4_GO_GAME2, EV_CHAPTER4_GAME2_FADED, EV_CHAPTER4_ENTER_GAME2, Ids(HUB), SPOT_DIFFERENCE,
-           CLICK_RATE_ON),
-    Switch(EV_CHAPTER4_GO_GAME3, EV_CHAPTER4_GAME3_FADED, EV_CHAPTER4_ENTER_GAME3, Ids(HUB), NINE_STONE,
-           CLICK_RATE_ON),
+    HotspotSwitch(EV_CHAPTER4_GO_GAME2, EV_CHAPTER4_GAME2_FADED, EV_CHAPTER4_ENTER_GAME2, Ids(HUB), SPOT_DIFFERENCE,
+                  CLICK_RATE_ON),
+    HotspotSwitch(EV_CHAPTER4_GO_GAME3, EV_CHAPTER4_GAME3_FADED, EV_CHAPTER4_ENTER_GAME3, Ids(HUB), NINE_STONE,
+                  CLICK_RATE_ON),
     // To the second hub, also the exit of the three games behind it and the travel back to it. Once
     // its collection is complete there is nothing left to click, and the click rate stays off.
     ToSecondHub(),
     // The second hub's three exits.
-    Switch(EV_CHAPTER4_GO_GAME4, EV_CHAPTER4_GAME4_FADED, EV_CHAPTER4_ENTER_GAME4, Ids(SECOND_HUB), CAGED_MONKEY,
-           CLICK_RATE_ON),
-    Switch(EV_CHAPTER4_GO_GAME5, EV_CHAPTER4_GAME5_FADED, EV_CHAPTER4_ENTER_GAME5, Ids(SECOND_HUB), BONE_SQUARES,
-           CLICK_RATE_OFF),
-    Switch(EV_CHAPTER4_GO_GAME6, EV_CHAPTER4_GAME6_FADED, EV_CHAPTER4_ENTER_GAME6, Ids(SECOND_HUB), FLUTE,
-           CLICK_RATE_OFF),
+    HotspotSwitch(EV_CHAPTER4_GO_GAME4, EV_CHAPTER4_GAME4_FADED, EV_CHAPTER4_ENTER_GAME4, Ids(SECOND_HUB), CAGED_MONKEY,
+                  CLICK_RATE_ON),
+    HotspotSwitch(EV_CHAPTER4_GO_GAME5, EV_CHAPTER4_GAME5_FADED, EV_CHAPTER4_ENTER_GAME5, Ids(SECOND_HUB), BONE_SQUARES,
+                  CLICK_RATE_OFF),
+    HotspotSwitch(EV_CHAPTER4_GO_GAME6, EV_CHAPTER4_GAME6_FADED, EV_CHAPTER4_ENTER_GAME6, Ids(SECOND_HUB), FLUTE,
+                  CLICK_RATE_OFF),
     // Back to the hub from any scene: a frame later it goes on as the start.
     {.fadeFinish = EV_CHAPTER4_TO_HUB, .followUp = EV_CHAPTER4_START},
 };

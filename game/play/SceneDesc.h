@@ -109,6 +109,8 @@ struct ObjectRow {
     int tag = -1;
     bool disabled = false;
     float alpha = 1.0f;
+    // Spot the difference: the group of the lower twin (-1: cSpotDifference::TWIN_GROUP).
+    int twinGroup = -1;
 };
 
 // Where a row of a spot-the-difference scene stands. The lower copy lies 300 pixels below the upper
@@ -380,6 +382,11 @@ struct StoryStep {
     bool skippable = false;
 };
 
+// A fade step (no click ends it) and a hold step (a click ends it), each its factor of the fade or
+// hold time.
+constexpr StoryStep StoryFade(int event, float factor = 1.0f) { return {event, STEP_FADE, factor}; }
+constexpr StoryStep StoryHold(int event, float factor = 1.0f) { return {event, STEP_HOLD, factor, true}; }
+
 enum eStoryOp : unsigned char {
     STORY_IN,      // alpha 0 to 1 in d
     STORY_OUT,     // current alpha to 0 in d
@@ -480,6 +487,14 @@ struct SwitchRow {
     int recordGame = 0;  // CLICK_RATE_RECORD_BIT
     int bit = 0;         // its number in the word (0 the lowest)
 };
+
+// A hub hotspot's switch: its event X fades out with `faded`, which asks for `enter` on the next
+// update, which lets `leaving` go and enters the target in the level form.
+constexpr SwitchRow HotspotSwitch(int go, int faded, int enter, IdList leaving, int target,
+                                  eClickRate rate = CLICK_RATE_ON) {
+    return {.trigger = go, .fadeFinish = faded, .followUp = enter, .unregisterBefore = leaving, .target = target,
+            .clickRate = rate};
+}
 
 // EV_TRAVEL_BACK: the value (or any value <= 0 with orNonPositive) fades out with that finish event.
 struct TravelRow {
