@@ -632,35 +632,26 @@ struct LeaveCase {
     eBeach state;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 const LeaveCase kLeaveCases[] = {
     {"Stars", eBeach::STARS}, {"RodHalfTied", eBeach::ROD_HALF_TIED}, {"Hub", eBeach::HUB}};
 constexpr int kMenus[] = {MENU_CHAPTER2_GAME1};
 
-class Chapter2Game1LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter2Game1LeavesNothing : public cSceneLeaveSuite<LeaveCase, G1> {
 protected:
-    Chapter2Game1LeavesNothing() { hud = std::get<1>(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = kTaskTexts, .dialogs = kDialogTexts, .itemNames = kItemNames}));
         profile->currentChapter = C;
         profile->skipTutorial = true;
         InitItems(rope, hook, worm, other);
-        beach = std::make_unique<G1>();
     }
     void TearDown() override {
         Hold(nullptr);
-        Leave();
-        beach.reset();
-        cSceneLeaveTest::TearDown();
+        cSceneLeaveSuite::TearDown();
     }
 
-    eBeach State() const { return std::get<0>(GetParam()).state; }
+    eBeach State() const { return Param().state; }
     cGameProgress& Rec() { return Record(C, CHAPTER2_GAME1_INDEX); }
-    ::testing::AssertionResult EnterBeach() { return Enter(*beach, CART_CHAPTER2_GAME1, kEnterHub); }
+    ::testing::AssertionResult EnterBeach() { return Enter(*scene, CART_CHAPTER2_GAME1, kEnterHub); }
     void Prepare() {
         switch (State()) {
         case eBeach::STARS: break;
@@ -679,9 +670,9 @@ protected:
     }
     // A find started and still on its way to the panel; its id.
     int StartFind() {
-        if (beach->GetManager().CountToFind() == 0) return -1;
+        if (scene->GetManager().CountToFind() == 0) return -1;
         const int found = Count(EV_OBJECT_FOUND);
-        cHiddenObject* object = beach->GetManager().GetToFind(0);
+        cHiddenObject* object = scene->GetManager().GetToFind(0);
         g_eventQueue.PostEvent(EV_BEACH_OBJECT_CLICK, object->GetComponent(), -1);
         Frames(2);
         EXPECT_EQ(Count(EV_OBJECT_FOUND), found + 1);
@@ -692,7 +683,7 @@ protected:
         for (int i = 0; i < 700 && !g_eventQueue.IsDelayedEventPending(EV_BEACH_WORM_BACK); ++i) {
             Frame();
             const iGUIComponent* w = Component(MENU_CHAPTER2_GAME1, G1::WORM);
-            if (beach->WormState() == G1::WORM_RESTING && w && w->GetExistingAnimator() &&
+            if (scene->WormState() == G1::WORM_RESTING && w && w->GetExistingAnimator() &&
                 w->GetExistingAnimator()->IsFinishEventPending(EV_BEACH_WORM_BACK))
                 return;
         }
@@ -721,11 +712,10 @@ protected:
         }
     }
 
-    std::unique_ptr<G1> beach;
     cInventoryObject rope, hook, worm, other;
 };
 
-TEST_P(Chapter2Game1LeavesNothing, UnregisteringAWhollyNewBeachIsHarmless) { ExpectUnregisterHarmless(*beach); }
+TEST_P(Chapter2Game1LeavesNothing, UnregisteringAWhollyNewBeachIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(Chapter2Game1LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     AddBoundsProbe();
@@ -733,10 +723,7 @@ TEST_P(Chapter2Game1LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     Prepare();
     ASSERT_TRUE(EnterBeach());
     ASSERT_NO_FATAL_FAILURE(StartChains());
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(beach->Kit()));
-    LeaveAsASwitchDoes(kMenus);
-    ExpectNothingLeft(menus, kMenus, G1::Desc().sounds);
-    EXPECT_TRUE(CursorFadedIn());
+    ExpectItLeavesNothing(scene->Kit(), menus, kMenus, G1::Desc().sounds);
 }
 
 TEST_P(Chapter2Game1LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
@@ -755,8 +742,8 @@ TEST_P(Chapter2Game1LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
     ASSERT_TRUE(WaitForEvent(EV_OBJECT_FOUND_DONE, 400));
     Frames(3);
     ASSERT_TRUE(EnterBeach());
-    EXPECT_FALSE(beach->GetManager().IsToFind(id));
-    cHiddenObject* found = beach->GetManager().Find(id);
+    EXPECT_FALSE(scene->GetManager().IsToFind(id));
+    cHiddenObject* found = scene->GetManager().Find(id);
     ASSERT_NE(found, nullptr);
     EXPECT_FALSE(found->GetComponent()->IsVisible());
 }
@@ -770,24 +757,13 @@ TEST_P(Chapter2Game1LeavesNothing, AHostileRecordNeitherCrashesItNorReachesItsOb
     ASSERT_TRUE(EnterBeach());
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER2_GAME1));
     Frames(300);
-    std::vector<int> ids;
-    for (cHiddenObject* o : beach->GetManager().GetToFindList()) {
-        ids.push_back(o->GetId());
-        ASSERT_NE(o->GetComponent(), nullptr) << o->GetId();
-    }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an object asked for twice";
+    ExpectEachObjectOnceWithItsComponent(scene->GetManager());
     // The found-hint entries name no component: each is reported and skipped.
     EXPECT_EQ(CountErrorReportsAt(LogLines(), "cChapter2Game1", 1539), 3);
     LeaveAsASwitchDoes();
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER2_GAME1), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Beach, Chapter2Game1LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(Beach, Chapter2Game1LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace

@@ -801,13 +801,7 @@ TEST_P(Chapter2Game2LeavesNothing, AHostileRecordNeitherCrashesItNorReachesItsOb
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER2_GAME2));
     PointAtWorld(Opossum()->GetCenter());
     Frames(300);
-    std::vector<int> ids;
-    for (cHiddenObject* o : scene->GetManager().GetToFindList()) {
-        ids.push_back(o->GetId());
-        ASSERT_NE(o->GetComponent(), nullptr) << o->GetId();
-    }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an object asked for twice";
+    ExpectEachObjectOnceWithItsComponent(scene->GetManager());
     LeaveAsASwitchDoes();
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER2_GAME2), nullptr);
 }

@@ -691,26 +691,15 @@ struct LeaveCase {
     const char* name;
     eChain chain;
 };
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 const LeaveCase kLeaveCases[] = {
     {"Carrying", eChain::CARRYING}, {"Turning", eChain::TURNING}, {"Shaking", eChain::SHAKING}};
 
-class Chapter2Game3LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter2Game3LeavesNothing : public cSceneLeaveSuite<LeaveCase, Disks> {
 protected:
-    Chapter2Game3LeavesNothing() { hud = std::get<1>(GetParam()); }
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch1game2task0", kTaskText}},
                                             .dialogs = {{L"stage13dialog0", kDialogText}}}));
         profile->skipTutorial = true;
-        scene = std::make_unique<Disks>();
-    }
-    void TearDown() override {
-        Leave();
-        scene.reset();
-        cSceneLeaveTest::TearDown();
     }
     void ClickSocket(int k) {
         PointAtWorld(DrawnCentre(Component(MENU, Disks::SOCKET_FIRST + k)));
@@ -729,7 +718,7 @@ protected:
         Frames(50);
     }
     void StartChain() {
-        switch (std::get<0>(GetParam()).chain) {
+        switch (Param().chain) {
             case eChain::CARRYING:
                 ASSERT_TRUE(Click(MENU, 100));
                 Frames(20);
@@ -755,7 +744,6 @@ protected:
                 break;
         }
     }
-    std::unique_ptr<Disks> scene;
 };
 
 TEST_P(Chapter2Game3LeavesNothing, UnregisteringAWhollyNewSceneIsHarmless) { ExpectUnregisterHarmless(*scene); }
@@ -791,11 +779,6 @@ TEST_P(Chapter2Game3LeavesNothing, EnteredAgainItStartsOverAndAHostileRecordChan
     EXPECT_TRUE(gui->IsMenuShown(MENU));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Chapter2Game3LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(Scenes, Chapter2Game3LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace

@@ -881,34 +881,23 @@ struct LeaveCase {
     const char* name;
     eChain chain;
 };
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 const LeaveCase kLeaveCases[] = {
     {"Singing", eChain::SINGING}, {"Retrying", eChain::RETRYING}, {"Fading", eChain::FADING}, {"Flying", eChain::FLYING}};
 
-class Chapter2Game5LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter2Game5LeavesNothing : public cSceneLeaveSuite<LeaveCase, Birds> {
 protected:
-    Chapter2Game5LeavesNothing() { hud = std::get<1>(GetParam()); }
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch1game4task0", kTaskText}}}));
         ASSERT_NO_FATAL_FAILURE(RegisterSongs(*sound));
         ASSERT_NO_FATAL_FAILURE(WriteBirdPictures());
         profile->skipTutorial = true;
-        scene = std::make_unique<Birds>();
-    }
-    void TearDown() override {
-        Leave();
-        scene.reset();
-        cSceneLeaveTest::TearDown();
     }
     void ClickBird(int id) {
         ASSERT_TRUE(Click(MENU, id));
         Frames(2);
     }
     void StartChain() {
-        switch (std::get<0>(GetParam()).chain) {
+        switch (Param().chain) {
             case eChain::SINGING:
                 ASSERT_NO_FATAL_FAILURE(ClickBird(103));
                 ASSERT_TRUE(g_eventQueue.IsDelayedEventPending(EV_BIRDSONG_BEAK_CLOSE));
@@ -938,7 +927,6 @@ protected:
                 break;
         }
     }
-    std::unique_ptr<Birds> scene;
 };
 
 TEST_P(Chapter2Game5LeavesNothing, UnregisteringAWhollyNewSceneIsHarmless) { ExpectUnregisterHarmless(*scene); }
@@ -977,11 +965,6 @@ TEST_P(Chapter2Game5LeavesNothing, EnteredAgainItStartsOverAndAHostileRecordChan
     EXPECT_TRUE(gui->IsMenuShown(MENU));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Chapter2Game5LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(Scenes, Chapter2Game5LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace

@@ -625,33 +625,21 @@ struct LeaveCase {
     eGarden state;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 const LeaveCase kLeaveCases[] = {
     {"Vegetables", eGarden::VEGETABLES}, {"Milking", eGarden::MILKING}, {"Hub", eGarden::HUB}};
 constexpr int kMenus[] = {MENU_CHAPTER3_GAME1, MENU_CHAPTER3_GAME1_CLOSEUP};
 
-class Chapter3Game1LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter3Game1LeavesNothing : public cSceneLeaveSuite<LeaveCase, G1> {
 protected:
-    Chapter3Game1LeavesNothing() { hud = std::get<1>(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = kTaskTexts, .dialogs = kDialogTexts, .itemNames = kItemNames}));
         profile->currentChapter = C;
         profile->skipTutorial = true;
-        garden = std::make_unique<G1>();
-    }
-    void TearDown() override {
-        Leave();
-        garden.reset();
-        cSceneLeaveTest::TearDown();
     }
 
-    eGarden State() const { return std::get<0>(GetParam()).state; }
+    eGarden State() const { return Param().state; }
     cGameProgress& Rec() { return Record(C, CHAPTER3_GAME1_INDEX); }
-    ::testing::AssertionResult EnterGarden() { return Enter(*garden, CART_CHAPTER3_GAME1, kEnterStartEarlyClickRate); }
+    ::testing::AssertionResult EnterGarden() { return Enter(*scene, CART_CHAPTER3_GAME1, kEnterStartEarlyClickRate); }
     void Prepare() {
         switch (State()) {
         case eGarden::VEGETABLES: break;
@@ -665,7 +653,7 @@ protected:
     // A find started and still on its way to the panel; its id.
     int StartFind() {
         cHiddenObject* object = nullptr;
-        for (cHiddenObject* o : garden->GetManager().GetToFindList())
+        for (cHiddenObject* o : scene->GetManager().GetToFindList())
             if (o->GetParentId() != G1::MILK) object = o;
         if (!object) return -1;
         const int found = Count(EV_OBJECT_FOUND);
@@ -698,11 +686,9 @@ protected:
             break;
         }
     }
-
-    std::unique_ptr<G1> garden;
 };
 
-TEST_P(Chapter3Game1LeavesNothing, UnregisteringAWhollyNewGardenIsHarmless) { ExpectUnregisterHarmless(*garden); }
+TEST_P(Chapter3Game1LeavesNothing, UnregisteringAWhollyNewGardenIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(Chapter3Game1LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     AddBoundsProbe();
@@ -710,10 +696,7 @@ TEST_P(Chapter3Game1LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     Prepare();
     ASSERT_TRUE(EnterGarden());
     ASSERT_NO_FATAL_FAILURE(StartChains());
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(garden->Kit()));
-    LeaveAsASwitchDoes(kMenus);
-    ExpectNothingLeft(menus, kMenus, G1::Desc().sounds);
-    EXPECT_TRUE(CursorFadedIn());
+    ExpectItLeavesNothing(scene->Kit(), menus, kMenus, G1::Desc().sounds);
 }
 
 TEST_P(Chapter3Game1LeavesNothing, TheDialogsLockEndsWithTheScene) {
@@ -728,7 +711,7 @@ TEST_P(Chapter3Game1LeavesNothing, TheDialogsLockEndsWithTheScene) {
         g_eventQueue.PostEvent(i % 2 ? EV_HUB_TEAT_B : EV_HUB_TEAT_A, nullptr, 1);
         Frames(2);
     }
-    ASSERT_TRUE(garden->Kit().IsInputBlocked());
+    ASSERT_TRUE(scene->Kit().IsInputBlocked());
     ASSERT_TRUE(g_eventQueue.IsDelayedEventPending(EV_STORY_DIALOG_CLOSED));
     LeaveAsASwitchDoes(kMenus);
     ExpectNothingLeft(menus, kMenus, G1::Desc().sounds);
@@ -750,7 +733,7 @@ TEST_P(Chapter3Game1LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
     ASSERT_TRUE(WaitForEvent(EV_OBJECT_FOUND_DONE, 400));
     Frames(3);
     ASSERT_TRUE(EnterGarden());
-    EXPECT_FALSE(garden->GetManager().IsToFind(id));
+    EXPECT_FALSE(scene->GetManager().IsToFind(id));
     EXPECT_FALSE(Component(MENU_CHAPTER3_GAME1, id)->IsVisible());
 }
 
@@ -763,26 +746,15 @@ TEST_P(Chapter3Game1LeavesNothing, AHostileRecordNeitherCrashesItNorReachesItsOb
     ASSERT_TRUE(EnterGarden());
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER3_GAME1));
     Frames(300);
-    std::vector<int> ids;
-    for (cHiddenObject* o : garden->GetManager().GetToFindList()) {
-        ids.push_back(o->GetId());
-        ASSERT_NE(o->GetComponent(), nullptr) << o->GetId();
-    }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an object asked for twice";
-    EXPECT_GE(garden->MilkCount(), 0);
-    EXPECT_LE(garden->MilkCount(), G1::MILK_FULL);
+    ExpectEachObjectOnceWithItsComponent(scene->GetManager());
+    EXPECT_GE(scene->MilkCount(), 0);
+    EXPECT_LE(scene->MilkCount(), G1::MILK_FULL);
     // Two found-hint entries name no component: each is reported and skipped (5 is the flies').
     EXPECT_EQ(CountErrorReportsAt(LogLines(), "cChapter3Game1", 1157), 2);
     LeaveAsASwitchDoes();
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER3_GAME1), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Garden, Chapter3Game1LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(Garden, Chapter3Game1LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace

@@ -387,23 +387,13 @@ struct LeaveCase {
     const char* name;
     eChain chain;
 };
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 const LeaveCase kLeaveCases[] = {{"Pouring", eChain::POURING}, {"Solving", eChain::SOLVING}};
 
-class Chapter3Game2LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter3Game2LeavesNothing : public cSceneLeaveSuite<LeaveCase, Pouring> {
 protected:
-    Chapter3Game2LeavesNothing() { hud = std::get<1>(GetParam()); }
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch2game1task0", kTaskText}}}));
         profile->skipTutorial = true;
-        scene = std::make_unique<Pouring>();
-    }
-    void TearDown() override {
-        Leave();
-        scene.reset();
-        cSceneLeaveTest::TearDown();
     }
     void PourBy(const Move& move) {
         ASSERT_TRUE(Click(MENU, Pouring::JUG_FIRST + move.first));
@@ -411,7 +401,7 @@ protected:
         ASSERT_TRUE(Click(MENU, Pouring::ARROW_FIRST + move.second));
     }
     void StartChain() {
-        if (std::get<0>(GetParam()).chain == eChain::POURING) {
+        if (Param().chain == eChain::POURING) {
             ASSERT_NO_FATAL_FAILURE(PourBy({0, 1}));
             Frames(20);
             ASSERT_EQ(scene->GetJug(1).contents, 5);
@@ -424,7 +414,6 @@ protected:
         }
         ASSERT_TRUE(scene->IsSolved());
     }
-    std::unique_ptr<Pouring> scene;
 };
 
 TEST_P(Chapter3Game2LeavesNothing, UnregisteringAWhollyNewSceneIsHarmless) { ExpectUnregisterHarmless(*scene); }
@@ -453,11 +442,6 @@ TEST_P(Chapter3Game2LeavesNothing, EnteredAgainItStartsOverAndAHostileRecordChan
     EXPECT_TRUE(gui->IsMenuShown(MENU));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Chapter3Game2LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(Scenes, Chapter3Game2LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace

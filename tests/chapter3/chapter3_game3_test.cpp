@@ -570,32 +570,20 @@ struct LeaveCase {
     eVisit visit;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 const LeaveCase kLeaveCases[] = {
     {"Fresh", eVisit::FRESH}, {"Chords", eVisit::CHORDS}, {"Completed", eVisit::COMPLETED}};
 constexpr int kMenus[] = {MENU_CHAPTER3_GAME3, MENU_CHAPTER3_GAME3_CHEST, MENU_CHAPTER3_GAME3_BARREL};
 
-class Chapter3Game3LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter3Game3LeavesNothing : public cSceneLeaveSuite<LeaveCase, G3> {
 protected:
-    Chapter3Game3LeavesNothing() { hud = std::get<1>(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.dialogs = {{L"stage22dialog0", L"It has no strings."}}}));
         profile->currentChapter = C;
-        level = std::make_unique<G3>();
-    }
-    void TearDown() override {
-        Leave();
-        level.reset();
-        cSceneLeaveTest::TearDown();
     }
 
-    eVisit Visit() const { return std::get<0>(GetParam()).visit; }
+    eVisit Visit() const { return Param().visit; }
     cGameProgress& Rec() { return Record(C, CHAPTER3_GAME3_INDEX); }
-    ::testing::AssertionResult EnterLevel() { return Enter(*level, CART_CHAPTER3_GAME3); }
+    ::testing::AssertionResult EnterLevel() { return Enter(*scene, CART_CHAPTER3_GAME3); }
 
     // The chains running as the player leaves: plucks and a cackle, the chords, or the end.
     void StartChains() {
@@ -612,8 +600,8 @@ protected:
             ASSERT_GT(Count(EV_COIN_CHORD_SECOND), 0);
             break;
         case eVisit::COMPLETED:
-            while (level->GetManager().CountToFind() > 0) {
-                g_eventQueue.PostEvent(EV_OBJECT_CLICKED, level->GetManager().GetToFind(0)->GetComponent(), -1);
+            while (scene->GetManager().CountToFind() > 0) {
+                g_eventQueue.PostEvent(EV_OBJECT_CLICKED, scene->GetManager().GetToFind(0)->GetComponent(), -1);
                 ASSERT_TRUE(WaitForEvent(EV_OBJECT_FOUND_DONE, 400));
                 Frames(3);
             }
@@ -622,11 +610,9 @@ protected:
             break;
         }
     }
-
-    std::unique_ptr<G3> level;
 };
 
-TEST_P(Chapter3Game3LeavesNothing, UnregisteringAWhollyNewLevelIsHarmless) { ExpectUnregisterHarmless(*level); }
+TEST_P(Chapter3Game3LeavesNothing, UnregisteringAWhollyNewLevelIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(Chapter3Game3LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     // The chords start from strung strings; the egg of the completed visit is free.
@@ -636,7 +622,7 @@ TEST_P(Chapter3Game3LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     const int menus = gui->GetMenuCount();
     ASSERT_TRUE(EnterLevel());
     ASSERT_NO_FATAL_FAILURE(StartChains());
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(level->Kit()));
+    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(scene->Kit()));
     LeaveAsASwitchDoes(kMenus);
     ExpectNothingLeft(menus, kMenus, G3::Desc().sounds);
 }
@@ -647,22 +633,11 @@ TEST_P(Chapter3Game3LeavesNothing, AHostileRecordNeitherCrashesItNorReachesItsOb
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER3_GAME3));
     g_eventQueue.PostEvent(EV_COIN_INSTRUMENT, nullptr, -1);
     Frames(300);
-    std::vector<int> ids;
-    for (cHiddenObject* o : level->GetManager().GetToFindList()) {
-        ids.push_back(o->GetId());
-        ASSERT_NE(o->GetComponent(), nullptr) << o->GetId();
-    }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an object asked for twice";
+    ExpectEachObjectOnceWithItsComponent(scene->GetManager());
     LeaveAsASwitchDoes();
     for (int menu : kMenus) EXPECT_EQ(gui->GetMenu(menu), nullptr) << menu;
 }
 
-INSTANTIATE_TEST_SUITE_P(CoinAndHair, Chapter3Game3LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(CoinAndHair, Chapter3Game3LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace

@@ -452,42 +452,22 @@ struct LeaveCase {
     eVisit visit;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 const LeaveCase kLeaveCases[] = {{"Fresh", eVisit::FRESH}, {"Finding", eVisit::FINDING},
                                  {"Completed", eVisit::COMPLETED}};
 constexpr int kMenus[] = {MENU_CHAPTER3_GAME5};
 
-class Chapter3Game5LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter3Game5LeavesNothing : public cSceneLeaveSuite<LeaveCase, G5> {
 protected:
-    Chapter3Game5LeavesNothing() { hud = std::get<1>(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch2game4task0", kTaskText}}}));
         profile->currentChapter = C;
-        level = std::make_unique<G5>();
-    }
-    void TearDown() override {
-        Leave();
-        level.reset();
-        cSceneLeaveTest::TearDown();
     }
 
-    eVisit Visit() const { return std::get<0>(GetParam()).visit; }
+    eVisit Visit() const { return Param().visit; }
     cGameProgress& Rec() { return Record(C, CHAPTER3_GAME5_INDEX); }
-    ::testing::AssertionResult EnterLevel() { return Enter(*level, CART_CHAPTER3_GAME5); }
+    ::testing::AssertionResult EnterLevel() { return Enter(*scene, CART_CHAPTER3_GAME5); }
 
-    // A find on its way to the panel; its id.
-    int StartFind() {
-        cHiddenObjectManager& manager = level->GetManager();
-        if (manager.CountToFind() == 0) return -1;
-        cHiddenObject* object = manager.GetToFind(0);
-        g_eventQueue.PostEvent(EV_OBJECT_CLICKED, object->GetComponent(), -1);
-        Frames(2);
-        return object->GetId();
-    }
+    int StartFind() { return cSceneLeaveTest::StartFind(scene->GetManager()); }
     // The chains running as the player leaves: the eyes, a flight, the second cursor.
     void StartChains() {
         PointAtWorld({0.7f, -0.5f});
@@ -497,29 +477,23 @@ protected:
             case eVisit::FRESH: break;
             case eVisit::FINDING: ASSERT_GE(StartFind(), 0); break;
             case eVisit::COMPLETED:
-                while (level->GetManager().CountToFind() > 0) {
-                    ASSERT_GE(StartFind(), 0);
-                    ASSERT_TRUE(WaitForEvent(EV_OBJECT_FOUND_DONE, 400));
-                    Frames(3);
-                }
+                ASSERT_NO_FATAL_FAILURE(FindAll(scene->GetManager()));
                 ASSERT_EQ(Count(EV_STAGE_COMPLETE), 1);
                 // The HUD's end screen builds up on its own; the level goes on blinking under it.
                 Frames(600);
                 break;
         }
     }
-
-    std::unique_ptr<G5> level;
 };
 
-TEST_P(Chapter3Game5LeavesNothing, UnregisteringAWhollyNewLevelIsHarmless) { ExpectUnregisterHarmless(*level); }
+TEST_P(Chapter3Game5LeavesNothing, UnregisteringAWhollyNewLevelIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(Chapter3Game5LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     AddBoundsProbe();
     const int menus = gui->GetMenuCount();
     ASSERT_TRUE(EnterLevel());
     ASSERT_NO_FATAL_FAILURE(StartChains());
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(level->Kit()));
+    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(scene->Kit()));
     const int hides = RecordedCountWithParam(EV_CURSOR_AUX_HIDE, 10);
     LeaveAsASwitchDoes(kMenus);
     // The second cursor is hidden as the level goes.
@@ -534,7 +508,7 @@ TEST_P(Chapter3Game5LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
         ASSERT_NO_FATAL_FAILURE(StartChains());
         ASSERT_TRUE(EnterLevel());
         EXPECT_TRUE(Rec().completed);
-        EXPECT_EQ(level->GetManager().CountToFind(), 12);
+        EXPECT_EQ(scene->GetManager().CountToFind(), 12);
         return;
     }
     const int id = StartFind();
@@ -542,8 +516,8 @@ TEST_P(Chapter3Game5LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
     ASSERT_TRUE(WaitForEvent(EV_OBJECT_FOUND_DONE, 400));
     Frames(3);
     ASSERT_TRUE(EnterLevel());
-    EXPECT_FALSE(level->GetManager().IsToFind(id));
-    EXPECT_EQ(level->GetManager().CountToFind(), 11);
+    EXPECT_FALSE(scene->GetManager().IsToFind(id));
+    EXPECT_EQ(scene->GetManager().CountToFind(), 11);
     EXPECT_FALSE(Component(MENU_CHAPTER3_GAME5, id)->IsVisible());
     EXPECT_FALSE(Component(MENU_CHAPTER3_GAME5, TwinOf(id))->IsVisible());
 }
@@ -553,22 +527,11 @@ TEST_P(Chapter3Game5LeavesNothing, AHostileRecordNeitherCrashesItNorReachesItsOb
     ASSERT_TRUE(EnterLevel());
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER3_GAME5));
     Frames(300);
-    std::vector<int> ids;
-    for (cHiddenObject* o : level->GetManager().GetToFindList()) {
-        ids.push_back(o->GetId());
-        ASSERT_NE(o->GetComponent(), nullptr) << o->GetId();
-    }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an object asked for twice";
+    ExpectEachObjectOnceWithItsComponent(scene->GetManager());
     LeaveAsASwitchDoes();
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER3_GAME5), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(SpotDifference, Chapter3Game5LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(SpotDifference, Chapter3Game5LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace

@@ -518,46 +518,30 @@ struct LeaveCase {
     eVisit visit;
 };
 
-void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
-
 const LeaveCase kLeaveCases[] = {
     {"Chessboard", eVisit::CHESSBOARD}, {"Turning", eVisit::TURNING}, {"List", eVisit::LIST}};
 
-class Chapter3Game6LeavesNothing : public cSceneLeaveTest,
-                                   public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter3Game6LeavesNothing : public cSceneLeaveSuite<LeaveCase, G6> {
 protected:
-    Chapter3Game6LeavesNothing() { hud = std::get<1>(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = kTaskTexts, .dialogs = kDialogTexts, .itemNames = kItemNames}));
         profile->currentChapter = C;
         InitItems(key, other);
-        level = std::make_unique<G6>();
     }
     void TearDown() override {
         profile->heldItem = nullptr;
         g_itemAtCursor = nullptr;
         cGUIManager::ClearInputTagFilter();
-        Leave();
-        level.reset();
-        cSceneLeaveTest::TearDown();
+        cSceneLeaveSuite::TearDown();
     }
 
-    eVisit Visit() const { return std::get<0>(GetParam()).visit; }
+    eVisit Visit() const { return Param().visit; }
     cGameProgress& Rec() { return Record(C, CHAPTER3_GAME6_INDEX); }
-    ::testing::AssertionResult EnterLevel() { return Enter(*level, CART_CHAPTER3_GAME6); }
+    ::testing::AssertionResult EnterLevel() { return Enter(*scene, CART_CHAPTER3_GAME6); }
     void Prepare() {
         if (Visit() != eVisit::CHESSBOARD) Rec().sprogress = kMain;
     }
-    int StartFind() {
-        cHiddenObjectManager& manager = level->GetManager();
-        if (manager.CountToFind() == 0) return -1;
-        cHiddenObject* object = manager.GetToFind(0);
-        g_eventQueue.PostEvent(EV_OBJECT_CLICKED, object->GetComponent(), -1);
-        Frames(2);
-        return object->GetId();
-    }
+    int StartFind() { return cSceneLeaveTest::StartFind(scene->GetManager()); }
     void StartChains() {
         // The HUD's list rows have faded in.
         if (Visit() != eVisit::CHESSBOARD) Frames(300);
@@ -576,11 +560,10 @@ protected:
         }
     }
 
-    std::unique_ptr<G6> level;
     cInventoryObject key, other;
 };
 
-TEST_P(Chapter3Game6LeavesNothing, UnregisteringAWhollyNewLevelIsHarmless) { ExpectUnregisterHarmless(*level); }
+TEST_P(Chapter3Game6LeavesNothing, UnregisteringAWhollyNewLevelIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(Chapter3Game6LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     AddBoundsProbe();
@@ -588,10 +571,7 @@ TEST_P(Chapter3Game6LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     Prepare();
     ASSERT_TRUE(EnterLevel());
     ASSERT_NO_FATAL_FAILURE(StartChains());
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(level->Kit()));
-    LeaveAsASwitchDoes(kMenus);
-    ExpectNothingLeft(menus, kMenus, G6::Desc().sounds);
-    EXPECT_TRUE(CursorFadedIn());
+    ExpectItLeavesNothing(scene->Kit(), menus, kMenus, G6::Desc().sounds);
 }
 
 TEST_P(Chapter3Game6LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
@@ -609,7 +589,7 @@ TEST_P(Chapter3Game6LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
     ASSERT_TRUE(WaitForEvent(EV_OBJECT_FOUND_DONE, 400));
     Frames(3);
     ASSERT_TRUE(EnterLevel());
-    EXPECT_FALSE(level->GetManager().IsToFind(id));
+    EXPECT_FALSE(scene->GetManager().IsToFind(id));
     EXPECT_FALSE(Component(MENU_CHAPTER3_GAME6, id)->IsVisible());
 }
 
@@ -621,22 +601,11 @@ TEST_P(Chapter3Game6LeavesNothing, AHostileRecordNeitherCrashesItNorReachesItsOb
     ASSERT_TRUE(EnterLevel());
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER3_GAME6));
     Frames(300);
-    std::vector<int> ids;
-    for (cHiddenObject* o : level->GetManager().GetToFindList()) {
-        ids.push_back(o->GetId());
-        ASSERT_NE(o->GetComponent(), nullptr) << o->GetId();
-    }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "an object asked for twice";
+    ExpectEachObjectOnceWithItsComponent(scene->GetManager());
     LeaveAsASwitchDoes();
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER3_GAME6), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(CuckooClock, Chapter3Game6LeavesNothing,
-                         ::testing::Combine(::testing::ValuesIn(kLeaveCases),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(CuckooClock, Chapter3Game6LeavesNothing, ::testing::ValuesIn(kLeaveCases));
 
 }  // namespace
