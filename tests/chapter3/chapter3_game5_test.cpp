@@ -34,6 +34,7 @@
 #include "platform/crt.h"
 #include "support/ChapterSceneTest.h"
 #include "support/SceneLeavesNothing.h"
+#include "support/SpotDifferenceSuite.h"
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
 #include "support/cSoundSpy.h"
@@ -248,98 +249,6 @@ TEST_F(Chapter3Game5Test, AClickOnADifferenceFindsItAndOnAPairNotDrawnDoesNothin
     EXPECT_TRUE(counters[0].request.crossFade);
 }
 
-TEST_F(Chapter3Game5Test, EnteredAgainTheSelectionComesBackWithFoundObjectsAndTwinsHidden) {
-    ASSERT_TRUE(EnterLevel());
-    ASSERT_TRUE(FindMany(2));
-    const std::vector<int> saved = Rec().originalActiveItems;
-    ASSERT_EQ(saved.size(), 24u);  // twelve picks, twelve twins
-    ASSERT_EQ(Rec().activeItems.size(), 10u);
-    const std::vector<int> left = ToFind();
-
-    ClearRecordedEvents();
-    ClearScenePayloads();
-    ASSERT_TRUE(EnterLevel());
-    EXPECT_EQ(Rec().originalActiveItems, saved);
-    EXPECT_EQ(ToFind(), left);
-    for (int id : saved) {
-        const bool toFind = std::find(left.begin(), left.end(), id) != left.end();
-        EXPECT_EQ(Shown(id), toFind) << id;
-        EXPECT_EQ(Enabled(id), toFind) << id;
-    }
-    const std::vector<RecordedTaskRequest> counters = TaskRequests(EV_TASK_COUNTER);
-    ASSERT_EQ(counters.size(), 1u);
-    EXPECT_EQ(std::wstring(counters[0].request.text), L"10");
-}
-
-TEST_F(Chapter3Game5Test, TheLastArrivalEmptiesTheSelectionFirstThenPostsThenMarksTheGame) {
-    ASSERT_TRUE(EnterLevel());
-    PointIntoTheScene();
-    ASSERT_EQ(RecordedCountWithParam(EV_CURSOR_AUX_SHOW, 10), 1);
-    ASSERT_TRUE(FindMany(11));
-    ASSERT_EQ(Count(EV_STAGE_COMPLETE), 0);
-    ClearRecordedEvents();
-    ClearScenePayloads();
-    bool emptiedAtInactive = false;
-    bool completedAtStage = true;
-    g_onEvent = [&](int id, void*, int) {
-        if (id == EV_LEVEL_INACTIVE) emptiedAtInactive = Rec().originalActiveItems.empty();
-        if (id == EV_STAGE_COMPLETE) completedAtStage = Rec().completed;
-    };
-    ASSERT_TRUE(FindAll());
-    g_onEvent = nullptr;
-
-    ExpectInOrder({{EV_OBJECT_FOUND},
-                   {EV_OBJECT_ARRIVED},
-                   {EV_LEVEL_INACTIVE, ANY, -1},
-                   {EV_PROGRESS_NOTICE, ANY, -1},
-                   {EV_STAGE_COMPLETE, ANY, CHAPTER3_GAME5_INDEX},
-                   {EV_CURSOR_AUX_HIDE, ANY, 10},
-                   {EV_SAVE_ALL},
-                   {EV_OBJECT_FOUND_DONE}});
-    EXPECT_TRUE(emptiedAtInactive);
-    EXPECT_FALSE(completedAtStage);
-    EXPECT_TRUE(Rec().completed);
-    EXPECT_TRUE(Rec().originalActiveItems.empty() && Rec().activeItems.empty());
-    // The counter stays with its last number.
-    const std::vector<RecordedTaskRequest> counters = TaskRequests(EV_TASK_COUNTER);
-    ASSERT_EQ(counters.size(), 1u);
-    EXPECT_EQ(std::wstring(counters[0].request.text), L"0");
-    EXPECT_TRUE(counters[0].request.show);
-
-    // The cursor stays stopped for the rest of the visit.
-    ClearRecordedEvents();
-    PointAtWorld({-0.7f, 0.0f});
-    Frames(2);
-    PointIntoTheScene();
-    EXPECT_EQ(Count(EV_CURSOR_AUX_SHOW), 0);
-    EXPECT_EQ(Count(EV_CURSOR_AUX_HIDE), 0);
-    // A stray refresh after the end draws no new set.
-    g_eventQueue.PostEvent(EV_LEVEL_REFRESH, nullptr, 1);
-    EXPECT_EQ(Manager().CountToFind(), 0);
-
-    // Entered again, the completed level draws afresh and stays completed.
-    ASSERT_TRUE(EnterLevel());
-    EXPECT_EQ(Manager().CountToFind(), 12);
-    EXPECT_TRUE(Rec().completed);
-}
-
-TEST_F(Chapter3Game5Test, TheSecondCursorShowsOverTheSceneAndHidesOverThePanelOrUnderAMenu) {
-    ASSERT_TRUE(EnterLevel());
-    ClearRecordedEvents();
-    PointIntoTheScene();
-    EXPECT_EQ(RecordedCountWithParam(EV_CURSOR_AUX_SHOW, 10), 1);
-    PointAtWorld({-0.6f, 0.0f});
-    Frames(2);
-    EXPECT_EQ(RecordedCountWithParam(EV_CURSOR_AUX_HIDE, 10), 1);
-    PointIntoTheScene();
-    EXPECT_EQ(RecordedCountWithParam(EV_CURSOR_AUX_SHOW, 10), 2);
-    // A menu over the scene (the stage-complete screen, a tip) takes the cursor away.
-    gui->ShowMenu(MENU_STAGE_COMPLETE, false, false);
-    Frames(2);
-    EXPECT_EQ(RecordedCountWithParam(EV_CURSOR_AUX_HIDE, 10), 2);
-    gui->HideMenu(MENU_STAGE_COMPLETE);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Leaving and the HUD's requests
 
@@ -370,26 +279,6 @@ TEST_F(Chapter3Game5Test, LeavingGoesToTheHubOnlyOnceTheLineTilePuzzleIsDoneToo)
         EXPECT_EQ(Count(EV_CHAPTER3_TO_HUB) + Count(EV_CHAPTER3_TO_ISS), 1);
         Leave();
     }
-}
-
-TEST_F(Chapter3Game5Test, IdleIsIgnoredTheTickCountsAndAHintIsAskedForAnyObject) {
-    ASSERT_TRUE(EnterLevel());
-    ClearRecordedEvents();
-    g_eventQueue.PostEvent(EV_IDLE, nullptr, -1);
-    EXPECT_EQ(Count(EV_SHOW_IDLE_TIP), 0);
-    g_eventQueue.PostEvent(EV_HUD_TICK, nullptr, -1);
-    EXPECT_EQ(RecordedCountWithParam(EV_OBJECTS_LEFT, 12), 1);
-    profile->GetCurrentChapterProgress().hints = 3;
-    g_eventQueue.PostEvent(EV_HINT_REQUEST, nullptr, -1);
-    EXPECT_EQ(Count(EV_HINT_ON_OBJECT), 1);
-    profile->GetCurrentChapterProgress().hints = 0;
-    g_eventQueue.PostEvent(EV_HINT_REQUEST, nullptr, -1);
-    EXPECT_EQ(Count(EV_HINT_ON_OBJECT), 1);
-    // The level has one phase: a refresh draws nothing new and asks for no list.
-    const std::vector<int> before = ToFind();
-    g_eventQueue.PostEvent(EV_LEVEL_REFRESH, nullptr, 1);
-    EXPECT_EQ(ToFind(), before);
-    EXPECT_EQ(Count(EV_TASK_LIST_REFRESH), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -441,6 +330,36 @@ TEST_F(Chapter3Game5Test, TheEyesOfBothCopiesBlinkTogether) {
     const int out = Count(kEyes + 3);
     EXPECT_TRUE(in == out || in == out + 1) << in << " in, " << out << " out";
 }
+
+// ---------------------------------------------------------------------------------------------
+// What every spot-the-difference level shows
+
+struct Traits {
+    using Scene = G5;
+    static constexpr int kChapter = CHAPTER3_INDEX, kGame = CHAPTER3_GAME5_INDEX, kMenu = MENU_CHAPTER3_GAME5, kCart = CART_CHAPTER3_GAME5;
+    static constexpr int kDifferences = 12;
+    // The selection is emptied first, the game marked after the stage's end.
+    static constexpr bool kMarkedBeforeStage = false;
+    static std::vector<twtools::KeyValue> Tasks() { return {{L"ch2game4task0", kTaskText}}; }
+    static std::vector<ExpectedEvent> Completion() {
+        return {{EV_OBJECT_FOUND},
+                {EV_OBJECT_ARRIVED},
+                {EV_LEVEL_INACTIVE, ANY, -1},
+                {EV_PROGRESS_NOTICE, ANY, -1},
+                {EV_STAGE_COMPLETE, ANY, CHAPTER3_GAME5_INDEX},
+                {EV_CURSOR_AUX_HIDE, ANY, 10},
+                {EV_SAVE_ALL},
+                {EV_OBJECT_FOUND_DONE}};
+    }
+};
+
+}  // namespace
+
+namespace twtest {
+INSTANTIATE_TYPED_TEST_SUITE_P(Chapter3Game5, cSpotDifferenceSuite, Traits);
+}  // namespace twtest
+
+namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Leaves nothing behind, on both HUDs
