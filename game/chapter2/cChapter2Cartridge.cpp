@@ -16,32 +16,14 @@ constexpr CaptionRow kStoryCaptions[] = {{200, L"intro10", FONT_STORY_TITLE},
                                          {204, L"intro14"},
                                          {205, L"intro15"}};
 
-constexpr StoryStep kStorySteps[] = {
-    {5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.0f, true}, StoryFade(5002), StoryHold(5003), StoryFade(5004),
-    StoryHold(5005), StoryFade(5006), StoryHold(5007), StoryFade(5008), StoryHold(5009), StoryFade(5010),
-    StoryHold(EV_CHAPTER2_STORY_END)};
-
-constexpr StoryAction kStoryActions[] = {
-    {5000, STORY_IN, 200}, {5000, STORY_IN, STORY_SKIP_BUTTON},
-    {5001, STORY_OUT, 200},
-    // The one picture under the frame at once, uncovered by the black overlay in one smooth fade,
-    // slowly zooming out for as long as the story lasts.
-    {5002, STORY_SET, STORY_COVER, 1.0f}, {5002, STORY_FADE, STORY_COVER, 1.0f, 0.0f, 0.0f},
-    {5002, STORY_SET, 0, 1.0f}, {5002, STORY_SET, STORY_ROPE_TOP, 1.0f}, {5002, STORY_SET, STORY_ROPE_BOTTOM, 1.0f},
-    {5002, STORY_ZOOM, 0, 1.1f, 0.79f, 35.0f}, {5002, STORY_IN, 201},
-    {5003, STORY_OUT, 201},
-    {5004, STORY_IN, 202}, {5005, STORY_OUT, 202},
-    {5006, STORY_IN, 203}, {5007, STORY_OUT, 203},
-    {5008, STORY_IN, 204}, {5009, STORY_OUT, 204},
-    {5010, STORY_IN, 205},
-    {EV_CHAPTER2_STORY_END, STORY_END}};
+constexpr auto kStoryTimeline = MakeOnePictureStory<5>({});
 
 constexpr StoryDesc kStory{.archive = L"data/pak/intro2.pak",
                            .pictures = kStoryPictures,
                            .captions = kStoryCaptions,
                            .holdTime = 5.0f,
-                           .steps = kStorySteps,
-                           .actions = kStoryActions,
+                           .steps = kStoryTimeline.steps,
+                           .actions = kStoryTimeline.actions,
                            .finishEvent = EV_CHAPTER2_START};
 
 // ---- the scenes and the switches between them ----

@@ -14,30 +14,14 @@ constexpr CaptionRow kStoryCaptions[] = {
 
 // The title stays for one and three quarter fades. No steps 5009 and 5010: the last caption stays
 // until the cover hides it.
-constexpr StoryStep kStorySteps[] = {
-    {5000, STEP_SECONDS, 0.0f}, {5001, STEP_FADE, 1.75f, true}, StoryFade(5002), StoryHold(5003), StoryFade(5004),
-    StoryHold(5005), StoryFade(5006), StoryHold(5007), StoryFade(5008), StoryHold(EV_CHAPTER4_STORY_END)};
-
-constexpr StoryAction kStoryActions[] = {
-    {5000, STORY_IN, 200}, {5000, STORY_IN, STORY_SKIP_BUTTON},
-    {5001, STORY_OUT, 200},
-    // The one picture under the frame at once, uncovered by the black overlay in one smooth fade,
-    // slowly zooming out for as long as the story lasts.
-    {5002, STORY_SET, STORY_COVER, 1.0f}, {5002, STORY_FADE, STORY_COVER, 1.0f, 0.0f, 0.0f},
-    {5002, STORY_SET, 0, 1.0f}, {5002, STORY_SET, STORY_ROPE_TOP, 1.0f}, {5002, STORY_SET, STORY_ROPE_BOTTOM, 1.0f},
-    {5002, STORY_ZOOM, 0, 1.1f, 0.79f, 35.0f}, {5002, STORY_IN, 201},
-    {5003, STORY_OUT, 201},
-    {5004, STORY_IN, 202}, {5005, STORY_OUT, 202},
-    {5006, STORY_IN, 203}, {5007, STORY_OUT, 203},
-    {5008, STORY_IN, 204},
-    {EV_CHAPTER4_STORY_END, STORY_END}};
+constexpr auto kStoryTimeline = MakeOnePictureStory<4>({.titleFactor = 1.75f});
 
 constexpr StoryDesc kStory{.archive = L"data/pak/intro4.pak",
                            .pictures = kStoryPictures,
                            .captions = kStoryCaptions,
                            .holdTime = 6.0f,
-                           .steps = kStorySteps,
-                           .actions = kStoryActions,
+                           .steps = kStoryTimeline.steps,
+                           .actions = kStoryTimeline.actions,
                            .finishEvent = EV_CHAPTER4_START};
 
 // ---- the scenes and the switches between them ----

@@ -406,6 +406,54 @@ struct StoryAction {
     float a = 0.0f, b = 0.0f, c = 0.0f;
 };
 
+// The story of one picture that chapters 2 to 6's cartridges tell: the title over black (step 5000 in,
+// 5001 out after `titleFactor` fades, a click ends it), then the picture under its frame uncovered in
+// one smooth fade and slowly zooming out (5002), then each of the captions 201 to 200 + N fades in on
+// the even step and out on the odd one after a hold, except the last, which stays until the end step
+// 5011 covers it.
+template <int N>
+struct OnePictureStory {
+    static constexpr int END = 5011;
+    std::array<StoryStep, 2 * N + 2> steps{};
+    // The title's three, the opening's six, each caption in and all but the last out, the end.
+    std::array<StoryAction, 2 * N + 9> actions{};
+};
+
+struct OnePictureLook {
+    float titleFactor = 1.0f;  // the title's step, in fades
+    float zoomFrom = 1.1f;     // the picture's size at the start of its zoom, and at its end
+    float zoomTo = 0.79f;
+    float zoomSeconds = 35.0f;
+};
+
+template <int N>
+constexpr OnePictureStory<N> MakeOnePictureStory(const OnePictureLook& look) {
+    static_assert(N >= 1 && 5000 + 2 * N < OnePictureStory<N>::END, "the captions' steps lie before the end step");
+    OnePictureStory<N> story;
+    size_t s = 0, a = 0;
+    story.steps[s++] = {5000, STEP_SECONDS, 0.0f};
+    story.steps[s++] = {5001, STEP_FADE, look.titleFactor, true};
+    story.actions[a++] = {5000, STORY_IN, 200};
+    story.actions[a++] = {5000, STORY_IN, STORY_SKIP_BUTTON};
+    story.actions[a++] = {5001, STORY_OUT, 200};
+    story.actions[a++] = {5002, STORY_SET, STORY_COVER, 1.0f};
+    story.actions[a++] = {5002, STORY_FADE, STORY_COVER, 1.0f, 0.0f, 0.0f};
+    story.actions[a++] = {5002, STORY_SET, 0, 1.0f};
+    story.actions[a++] = {5002, STORY_SET, STORY_ROPE_TOP, 1.0f};
+    story.actions[a++] = {5002, STORY_SET, STORY_ROPE_BOTTOM, 1.0f};
+    story.actions[a++] = {5002, STORY_ZOOM, 0, look.zoomFrom, look.zoomTo, look.zoomSeconds};
+    for (int i = 1; i <= N; ++i) {
+        const int in = 5000 + 2 * i;
+        const bool last = i == N;
+        story.steps[s++] = StoryFade(in);
+        story.steps[s++] = StoryHold(last ? OnePictureStory<N>::END : in + 1);
+        story.actions[a++] = {in, STORY_IN, 200 + i};
+        if (!last) story.actions[a++] = {in + 1, STORY_OUT, 200 + i};
+    }
+    story.actions[a++] = {OnePictureStory<N>::END, STORY_END};
+    return story;
+}
+
 struct StoryDesc {
     int menu = MENU_STORY;
     const wchar_t* archive = nullptr;   // the pictures' archive, loaded whole; null: the one selected
