@@ -327,51 +327,35 @@ struct LeaveCase {
     eDoor door;
 };
 
-class Chapter2IssLeavesNothing : public cSceneLeaveTest,
-                                 public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter2IssLeavesNothing : public cSceneLeaveSuite<LeaveCase, cChapter2ISS> {
 protected:
-    Chapter2IssLeavesNothing() { hud = std::get<1>(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch1isstask0", kTaskText}}}));
-        const eDoor door = std::get<0>(GetParam()).door;
+        const eDoor door = Param().door;
         Record(C, FOUR_DISK).completed = door != eDoor::SHUT;
         Record(C, FOUR_DISK).sprogress = door == eDoor::OPENING ? ISS::DOOR_OPENING_BIT : 0;
     }
-    void TearDown() override {
-        Leave();
-        cSceneLeaveTest::TearDown();
-    }
-
-    cChapter2ISS hub;
 };
 
-TEST_P(Chapter2IssLeavesNothing, UnregisteringAWhollyNewHubIsHarmless) {
-    cChapter2ISS fresh;
-    ExpectUnregisterHarmless(fresh);
-}
+TEST_P(Chapter2IssLeavesNothing, UnregisteringAWhollyNewHubIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(Chapter2IssLeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     AddBoundsProbe();
     const int menus = gui->GetMenuCount();
-    ASSERT_TRUE(Enter(hub, CART_CHAPTER2_ISS, kEnterHub));
+    ASSERT_TRUE(Enter(*scene, CART_CHAPTER2_ISS, kEnterHub));
     // Mid-slide when the door opens, the sways running, an exit hovered.
     Frames(20);
     ASSERT_TRUE(Hover(MENU_CHAPTER2_ISS, ISS::EXCAVATION_EXIT));
     ASSERT_GT(Count(EV_EXIT_HOVER), 0);
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(hub.Kit()));
     const int ownMenus[] = {MENU_CHAPTER2_ISS};
-    LeaveAsASwitchDoes(ownMenus);
     const int sounds[] = {SOUND_CHAPTER2_ISS_DOOR};
-    ExpectNothingLeft(menus, ownMenus, sounds);
-    EXPECT_TRUE(CursorFadedIn());
+    ExpectItLeavesNothing(scene->Kit(), menus, ownMenus, sounds);
 }
 
 TEST_P(Chapter2IssLeavesNothing, AHostileRecordNeitherCrashesItNorOpensAWayThatIsShut) {
     for (int game : {FOUR_DISK, TRAP, EXCAVATION}) MakeHostile(Record(C, game));
     Record(C, FOUR_DISK).completed = false;
-    ASSERT_TRUE(Enter(hub, CART_CHAPTER2_ISS, kEnterHub));
+    ASSERT_TRUE(Enter(*scene, CART_CHAPTER2_ISS, kEnterHub));
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER2_ISS));
     Frames(300);
     EXPECT_FALSE(Component(MENU_CHAPTER2_ISS, ISS::TRAP_EXIT)->IsEnabled());
@@ -380,13 +364,8 @@ TEST_P(Chapter2IssLeavesNothing, AHostileRecordNeitherCrashesItNorOpensAWayThatI
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER2_ISS), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(DoorHub, Chapter2IssLeavesNothing,
-                         ::testing::Combine(::testing::Values(LeaveCase{"DoorShut", eDoor::SHUT},
-                                                              LeaveCase{"DoorOpening", eDoor::OPENING},
-                                                              LeaveCase{"DoorOpen", eDoor::OPEN}),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(DoorHub, Chapter2IssLeavesNothing,
+               ::testing::Values(LeaveCase{"DoorShut", eDoor::SHUT}, LeaveCase{"DoorOpening", eDoor::OPENING},
+                                 LeaveCase{"DoorOpen", eDoor::OPEN}));
 
 }  // namespace

@@ -429,49 +429,34 @@ struct LeaveCase {
     int frames;  // in the bay before it leaves
 };
 
-class Chapter3IssLeavesNothing : public cSceneLeaveTest,
-                                 public ::testing::WithParamInterface<std::tuple<LeaveCase, eHud>> {
+class Chapter3IssLeavesNothing : public cSceneLeaveSuite<LeaveCase, cChapter3ISS> {
 protected:
-    Chapter3IssLeavesNothing() { hud = std::get<1>(GetParam()); }
-
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(cSceneLeaveTest::SetUp());
+    void BeforeScene() override {
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = {{L"ch2isstask0", kTaskText}}}));
-        Record(C, LINE_TILE).completed = std::get<0>(GetParam()).lineTileDone;
-    }
-    void TearDown() override {
-        Leave();
-        cSceneLeaveTest::TearDown();
+        Record(C, LINE_TILE).completed = Param().lineTileDone;
     }
 
     cGullCounterGuard gullCounter;
-    cChapter3ISS hub;
 };
 
-TEST_P(Chapter3IssLeavesNothing, UnregisteringAWhollyNewBayIsHarmless) {
-    cChapter3ISS fresh;
-    ExpectUnregisterHarmless(fresh);
-}
+TEST_P(Chapter3IssLeavesNothing, UnregisteringAWhollyNewBayIsHarmless) { ExpectUnregisterHarmless(*scene); }
 
 TEST_P(Chapter3IssLeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     AddBoundsProbe();
     const int menus = gui->GetMenuCount();
-    ASSERT_TRUE(Enter(hub, CART_CHAPTER3_ISS, kEnterLevel));
+    ASSERT_TRUE(Enter(*scene, CART_CHAPTER3_ISS, kEnterLevel));
     // The face's loops, the sways and the ship under way, an exit hovered when one is open.
-    Frames(std::get<0>(GetParam()).frames);
+    Frames(Param().frames);
     ASSERT_TRUE(Hover(MENU_CHAPTER3_ISS, ISS::SPOT_DIFFERENCE_EXIT));
-    ASSERT_NO_FATAL_FAILURE(LeaveKitUndone(hub.Kit()));
     const int ownMenus[] = {MENU_CHAPTER3_ISS};
-    LeaveAsASwitchDoes(ownMenus);
     const int sounds[] = {SOUND_ISS_GULL0, SOUND_ISS_GULL1, SOUND_ISS_GULL2};
-    ExpectNothingLeft(menus, ownMenus, sounds);
-    EXPECT_TRUE(CursorFadedIn());
+    ExpectItLeavesNothing(scene->Kit(), menus, ownMenus, sounds);
 }
 
 TEST_P(Chapter3IssLeavesNothing, AHostileRecordNeitherCrashesItNorClosesAWayThatIsOpen) {
     for (int game : {LINE_TILE, SPOT_DIFFERENCE}) MakeHostile(Record(C, game));
     Record(C, SPOT_DIFFERENCE).completed = false;
-    ASSERT_TRUE(Enter(hub, CART_CHAPTER3_ISS, kEnterLevel));
+    ASSERT_TRUE(Enter(*scene, CART_CHAPTER3_ISS, kEnterLevel));
     EXPECT_TRUE(gui->IsMenuShown(MENU_CHAPTER3_ISS));
     Frames(300);
     EXPECT_TRUE(Component(MENU_CHAPTER3_ISS, ISS::SPOT_DIFFERENCE_EXIT)->IsEnabled());
@@ -479,13 +464,8 @@ TEST_P(Chapter3IssLeavesNothing, AHostileRecordNeitherCrashesItNorClosesAWayThat
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER3_ISS), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bay, Chapter3IssLeavesNothing,
-                         ::testing::Combine(::testing::Values(LeaveCase{"AtOnce", false, 2},
-                                                              LeaveCase{"MidLoops", false, 137},
-                                                              LeaveCase{"LineTileDoneLater", true, 420}),
-                                            ::testing::Values(eHud::STAND_IN, eHud::REAL)),
-                         [](const ::testing::TestParamInfo<std::tuple<LeaveCase, eHud>>& info) {
-                             return std::string(std::get<0>(info.param).name) + HudName(std::get<1>(info.param));
-                         });
+TW_LEAVE_SUITE(Bay, Chapter3IssLeavesNothing,
+               ::testing::Values(LeaveCase{"AtOnce", false, 2}, LeaveCase{"MidLoops", false, 137},
+                                 LeaveCase{"LineTileDoneLater", true, 420}));
 
 }  // namespace
