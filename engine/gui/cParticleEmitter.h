@@ -32,6 +32,8 @@ public:
     D3DXVECTOR2 GetEmitPosition() const { return m_origin; }
     void SetEmitArea(float width, float height) { m_spawnArea = D3DXVECTOR2(width, height); }
     void SetWorldSpace(bool worldSpace) { m_worldSpace = worldSpace; }
+    // Each particle is queued 1 + n times (brighter under additive blending); below 0 counts as 0.
+    void SetExtraDraws(int n) { m_extraDraws = n < 0 ? 0 : n; }
     // Spawn positions off the screen are drawn again; a particle with no place on the screen after
     // MAX_SPAWN_TRIES attempts is not spawned.
     void SetKeepOnScreen(bool keep) { m_keepOnScreen = keep; }

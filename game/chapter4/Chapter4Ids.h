@@ -97,6 +97,31 @@ constexpr int EV_STONE_FADE = 500012;
 constexpr int EV_MOSAIC_CLEARED = 500013;
 
 // ---- caged-monkey level (cChapter4Game4) ----
+constexpr int MENU_CHAPTER4_GAME4 = 106345;
+constexpr int SOUND_CHAIN_UP = 4002;      // "data/chapter4/game4/chainup.ogg", the chain pulled
+constexpr int SOUND_CHAIN_DOWN = 4003;    // "data/chapter4/game4/chaindown.ogg", the cage falling back
+constexpr int SOUND_MONKEY = 40030;       // "data/chapter4/game4/monkey.ogg", the monkey's find
+constexpr int SOUND_CAGE_CUT = 40031;     // "data/chapter4/game4/cut.ogg", the sickle on the door
+// Its own events: the chain handle hovered, released (its click), held and pressed; the cage door
+// hovered and clicked; the sickle hovered and clicked; the cage clicked (an item used on it); the
+// sickle pressed; the cage floor's shield clicked. Data: the component, where the GUI sends them.
+constexpr int EV_CAGE_CHAIN_HOVER = 500001;
+constexpr int EV_CAGE_CHAIN_RELEASE = 500002;
+constexpr int EV_CAGE_CHAIN_HOLD = 500003;
+constexpr int EV_CAGE_CHAIN_PRESS = 500004;
+constexpr int EV_CAGE_DOOR_HOVER = 500005;
+constexpr int EV_CAGE_DOOR_CLICK = 500006;
+constexpr int EV_SICKLE_HOVER = 500007;
+constexpr int EV_SICKLE_CLICK = 500008;
+constexpr int EV_CAGE_CLICK = 500009;
+constexpr int EV_SICKLE_PRESS = 500010;
+constexpr int EV_CAGE_FLOOR_CLICK = 500011;
+// The first of the five events of each eye loop (to +4): the two pairs of eyes on the left, the
+// monkey's, and the third pair.
+constexpr int EV_CAGE_EYES_A_FIRST = 1500000;
+constexpr int EV_CAGE_EYES_B_FIRST = 10500000;
+constexpr int EV_CAGE_EYES_MONKEY_FIRST = 10600000;
+constexpr int EV_CAGE_EYES_D_FIRST = 20500000;
 
 // ---- bone-squares puzzle (cChapter4Game5) ----
 constexpr int MENU_CHAPTER4_GAME5 = 106355;
@@ -122,6 +147,35 @@ constexpr int EV_BONES_SHAKE_TICK = 105141;
 constexpr int EV_BONES_SHAKE_DONE = 105142;
 
 // ---- flute melody puzzle (cChapter4Game6) ----
+constexpr int MENU_CHAPTER4_GAME6 = 106365;
+// Three ids for each hole's note (hole h: 600000 + h, 700000 + h, 800000 + h), one file each, so
+// that three copies of a note can sound at once.
+constexpr int SOUND_FLUTE_NOTE_FIRST = 600000;
+constexpr int SOUND_FLUTE_NOTE_COPY_STEP = 100000;
+constexpr int SOUND_FLUTE_MAGIC = 4008;   // "data/chapter4/game6/magic.ogg", a melody repeated in full
+constexpr int SOUND_FLUTE_CHIME = 40080;  // "data/chapter4/game6/chime.ogg", two seconds later
+// The inventory-catalogue item whose name the HUD shows over a listening area.
+constexpr int ITEM_PLAY_MELODY = 700;
+// Its own events: a spot's shine faded in (data: the animator), a hole clicked and a listening area
+// clicked and hovered (data: the hotspot), a melody note due (value: its index), the melody played,
+// a hole's flash over (data: the animator), the wrong-note recovery (flute faded out, fading back,
+// back, colour restored), a spot to light (value: the spot), the finale after the last melody, and
+// the chime.
+constexpr int EV_FLUTE_SHINE_DONE = 500000;
+constexpr int EV_FLUTE_HOLE = 500001;
+constexpr int EV_FLUTE_LISTEN = 500002;
+constexpr int EV_FLUTE_LISTEN_HOVER = 500003;
+constexpr int EV_FLUTE_NOTE_DUE = 500004;
+constexpr int EV_FLUTE_MELODY_PLAYED = 500005;
+constexpr int EV_FLUTE_FLASH_DONE = 500007;
+constexpr int EV_FLUTE_FADED_OUT = 500010;
+constexpr int EV_FLUTE_FADE_BACK = 500011;
+constexpr int EV_FLUTE_BACK = 500012;
+constexpr int EV_FLUTE_LIGHT_SPOT = 500015;
+constexpr int EV_FLUTE_UNTINT = 500016;
+constexpr int EV_FLUTE_FINALE = 500017;
+constexpr int EV_FLUTE_FINISH = 500023;
+constexpr int EV_FLUTE_CHIME = 500024;
 
 // ---- second hub (cChapter4ISS) ----
 constexpr int MENU_CHAPTER4_ISS = 106326;

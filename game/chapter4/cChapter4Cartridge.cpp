@@ -85,7 +85,9 @@ cChapter4Cartridge::cChapter4Cartridge() : cChapterCartridge(kChapter) {
     BindScene(CART_CHAPTER4_GAME1, m_game1);
     BindScene(CART_CHAPTER4_GAME2, m_game2);
     BindScene(CART_CHAPTER4_GAME3, m_game3);
+    BindScene(CART_CHAPTER4_GAME4, m_game4);
     BindScene(CART_CHAPTER4_GAME5, m_game5);
+    BindScene(CART_CHAPTER4_GAME6, m_game6);
     BindScene(CART_CHAPTER4_ISS, m_iss);
 }
 

@@ -5,7 +5,9 @@
 #include "game/chapter4/cChapter4Game1.h"
 #include "game/chapter4/cChapter4Game2.h"
 #include "game/chapter4/cChapter4Game3.h"
+#include "game/chapter4/cChapter4Game4.h"
 #include "game/chapter4/cChapter4Game5.h"
+#include "game/chapter4/cChapter4Game6.h"
 #include "game/chapter4/cChapter4ISS.h"
 #include "game/play/SceneDesc.h"
 #include "game/play/cChapterCartridge.h"
@@ -23,11 +25,12 @@ public:
 private:
     // The scene members, in the chapter's order (hub, spot-the-difference level, nine-stone level,
     // caged-monkey level, bone-squares puzzle, flute melody puzzle, second hub), each bound to its
-    // cartridge id in the constructor. A scene without a member is reported when the chapter enters
-    // or unloads it, and skipped.
+    // cartridge id in the constructor.
     cChapter4Game1 m_game1;
     cChapter4Game2 m_game2;
     cChapter4Game3 m_game3;
+    cChapter4Game4 m_game4;
     cChapter4Game5 m_game5;
+    cChapter4Game6 m_game6;
     cChapter4ISS m_iss;
 };

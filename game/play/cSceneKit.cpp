@@ -39,11 +39,11 @@ void cSceneKit::OwnMenu(int id) {
     AddOnce(m_menus, id);
 }
 
-bool cSceneKit::LoadSound(int id, bool stream) {
+bool cSceneKit::LoadSound(int id, bool stream, bool failIfLoaded) {
     m_used = true;
     AddOnce(m_sounds, id);
     cSoundEngine* sound = cSoundEngine::InstanceIfExists();
-    return sound && sound->LoadSound(id, false, stream);
+    return sound && sound->LoadSound(id, failIfLoaded, stream);
 }
 
 void cSceneKit::OwnPictures(cTextureList& list) {

@@ -36,9 +36,10 @@ public:
     cGUIMenu* AddMenu(int id);
     // A menu built by someone else for this scene (a helper, the builder) that Unload deletes too.
     void OwnMenu(int id);
-    // cSoundEngine::LoadSound(id, false, stream), recorded for UnloadSound. A sound already loaded is
-    // recorded all the same (the scene unloads what it asked for).
-    bool LoadSound(int id, bool stream = false);
+    // cSoundEngine::LoadSound(id, failIfLoaded, stream), recorded for UnloadSound. A sound already
+    // loaded is recorded all the same (the scene unloads what it asked for). failIfLoaded gives ids
+    // that share one file a copy each, so that they can sound at once.
+    bool LoadSound(int id, bool stream = false, bool failIfLoaded = false);
     // The scene's own picture list.
     cTextureList& Pictures() { return m_pictures; }
     // A further list of the scene (a book, a sub-task) that Unload releases as well.

@@ -84,7 +84,8 @@ const std::vector<ChapterRow>& Chapters() {
          CART_CHAPTER4,
          &cChapter4Cartridge::Desc,
          {Is<cChapter4Game1>(CART_CHAPTER4_GAME1), Is<cChapter4Game2>(CART_CHAPTER4_GAME2),
-          Is<cChapter4Game3>(CART_CHAPTER4_GAME3), Is<cChapter4Game5>(CART_CHAPTER4_GAME5),
+          Is<cChapter4Game3>(CART_CHAPTER4_GAME3), Is<cChapter4Game4>(CART_CHAPTER4_GAME4),
+          Is<cChapter4Game5>(CART_CHAPTER4_GAME5), Is<cChapter4Game6>(CART_CHAPTER4_GAME6),
           Is<cChapter4ISS>(CART_CHAPTER4_ISS)}},
     };
     return rows;

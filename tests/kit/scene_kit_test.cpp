@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/cTimedEvent.h"
@@ -254,6 +255,19 @@ TEST_F(SceneKitTest, UnloadCancelsAnOwnIdPostedBeforeItWasOwnedToo) {
     scene->Unregister();
     Frames(100);
     EXPECT_EQ(Count(kOwnDelayed), 0);
+}
+
+TEST_F(SceneKitTest, IdsOfOneFileLoadedAsCopiesSoundAtOnceAndAllUnload) {
+    // Three ids of one note, as a flute's holes have them: each its own copy, so all three can sound.
+    constexpr int kCopies[] = {kSound, kSound + 1, kSound + 2};
+    ASSERT_NO_FATAL_FAILURE(RegisterSound(kCopies[0]));
+    const std::wstring path = sound->GetRegisteredPath(kCopies[0]);
+    for (int id : kCopies) sound->RegisterSound(path.c_str(), id);
+    for (int id : kCopies) EXPECT_TRUE(Kit().LoadSound(id, false, true)) << id;
+    for (int id : kCopies) sound->PlaySfx(id, 1.0f, 0.0f, 0.0f, false, false);
+    for (int id : kCopies) EXPECT_TRUE(sound->IsSfxPlaying(id)) << id;
+    scene->Unregister();
+    for (int id : kCopies) EXPECT_EQ(SoundCalls(cSoundEngine::CALL_UNLOAD, id), 1) << id;
 }
 
 }  // namespace
