@@ -141,6 +141,7 @@ void cChapterCartridge::Load() {
         cScopedPAKSelection environments(L"data/pak/environments.pak");
         for (int id : m_desc.ambience) cSoundEngine::Instance()->LoadSound(id, false, false);
     }
+    LoadBeforeStory();
     if (m_desc.story && IsFirstPlay()) m_story.Load();
     LoadChapter();
 }

@@ -25,8 +25,8 @@ public:
     explicit cChapterCartridge(const ChapterDesc& desc);
     ~cChapterCartridge() override;
 
-    // EV_CHAPTER_EMBLEM, the ambience from "data/pak/environments.pak", and on a first play the story's
-    // Load; then LoadChapter().
+    // EV_CHAPTER_EMBLEM, the ambience from "data/pak/environments.pak", LoadBeforeStory(), on a first
+    // play the story's Load; then LoadChapter().
     void Load() override;
     // First play: the flag cleared, the story begun. Otherwise the start event, sent to itself.
     // Nothing while the story runs.
@@ -53,6 +53,8 @@ protected:
     // The derived constructor binds each scene member to its cartridge id.
     void BindScene(int cartridgeId, iCartridge& scene);
     // Chapter extras: after Load, before the scenes go in Unload, and events no table takes.
+    // LoadBeforeStory is for what a chapter loads between its ambience and its story.
+    virtual void LoadBeforeStory() {}
     virtual void LoadChapter() {}
     virtual void UnloadChapter() {}
     virtual bool OnChapterEvent(int /*id*/, void* /*data*/, int /*value*/) { return false; }

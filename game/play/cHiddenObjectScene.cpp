@@ -83,6 +83,7 @@ bool cHiddenObjectScene::IsCompleted() const { return IsSceneCompleted(m_desc); 
 
 void cHiddenObjectScene::Load() {
     m_completionHeld = false;
+    m_completionStarted = false;
     m_loaded = true;
     const cSceneBuilder builder(m_desc.folder, &m_manager, m_desc.objectClick);
 
@@ -113,6 +114,8 @@ void cHiddenObjectScene::Load() {
     }
     m_panel.Configure(m_desc.box, key, &m_manager, true, m_desc.counterEndsAtZero);
 
+    // What the scene's rows stand on (a close-up whose objects the scene's parts belong to).
+    BuildBeforeScene();
     cGUIMenu* menu = m_kit.AddMenu(m_desc.menu);
     if (!menu) {
         LogError(kModule, kLineNoSceneMenu);
@@ -147,6 +150,7 @@ void cHiddenObjectScene::Activate() {
     ResetMembers();
     m_auxCursor.Reset();
     m_completionHeld = false;
+    m_completionStarted = false;
     m_activateEnded = false;
     for (eAnnounce step : m_desc.announce) {
         RunAnnounce(step);
@@ -298,9 +302,10 @@ void cHiddenObjectScene::Find(iGUIComponent* component, int value) {
         }
         case FIND_MAP:
             if (Contains(m_desc.mapPieces, id)) {
-                if (m_desc.auxCursor) m_auxCursor.Freeze();
                 g_eventQueue.PostEvent(EV_ISLAND_MAP_OPEN, nullptr,
                                        m_desc.mapLocation >= 0 ? m_desc.mapLocation : m_desc.game);
+                // The map covers the scene: the second cursor goes until it closes.
+                if (m_desc.auxCursor) m_auxCursor.Freeze();
             }
             break;
         }
@@ -350,6 +355,7 @@ std::span<const eCompleteStep> cHiddenObjectScene::Completion() const {
 }
 
 void cHiddenObjectScene::RunCompletion(size_t from) {
+    m_completionStarted = true;
     const std::span<const eCompleteStep> steps = Completion();
     for (size_t i = from; i < steps.size(); ++i) {
         if (RunCommonCompletionStep(steps[i], m_desc)) continue;
@@ -378,9 +384,9 @@ void cHiddenObjectScene::RunCompletion(size_t from) {
 }
 
 void cHiddenObjectScene::MapClosed() {
-    // A map piece found before the end stopped the cursor: with the game still open it follows the
-    // pointer again.
-    if (m_desc.auxCursor && !IsCompleted()) m_auxCursor.Reset();
+    // A map piece found before the end stopped the cursor: unless this visit's completion has begun,
+    // it follows the pointer again (in a game completed on an earlier visit too).
+    if (m_desc.auxCursor && !m_completionStarted) m_auxCursor.Reset();
     // Only a completion held at the gate goes on, once: a map opened and closed during play, or a
     // doubled closing, finds nothing held.
     if (!m_completionHeld) return;

@@ -25,7 +25,7 @@ public:
 
     // Archive whole, sounds, pictures, deselect; the base's scene-menu table (scene menu and close-ups
     // with their view points); the scene menu with bounds (-0.485, 1, 1, -1) and last-added-first
-    // input; the rows, the close-ups; then BuildScene().
+    // input (BuildBeforeScene() just before it); the rows, the close-ups; then BuildScene().
     void Load() override;
     // ResetMembers(), the aux cursor reset, then the desc's announce list (the selection step: with the
     // phase bit set and secondPhaseOnEntry, the own EV_LEVEL_REFRESH 0; else restore with LoadState and
@@ -56,6 +56,9 @@ protected:
     enum eFoundAt { AFTER_MARK, AFTER_PANEL, AFTER_POST, AFTER_SAVE };
 
     // ---- hooks ----
+    // In Load before the scene menu and its rows: menus whose objects the rows refer to (a close-up
+    // holding the main object of a part in the scene), built with the scene's manager.
+    virtual void BuildBeforeScene() {}
     // End of Load: what no row expresses (mechanisms, book menus, extra emitters).
     virtual void BuildScene() {}
     // First step of Activate: the scene's own members back to their start values.
@@ -143,6 +146,8 @@ private:
     bool m_loaded = false;
     // The completion stopped at the map gate of this visit and waits for the map to close.
     bool m_completionHeld = false;
+    // This visit's completion has begun (held at the map gate or run).
+    bool m_completionStarted = false;
     // Activate stops after the step that asked for it.
     bool m_activateEnded = false;
 };

@@ -63,6 +63,7 @@ D3DXVECTOR2 PositionOf(const ComponentSpec& entry, const D3DXVECTOR2& size) {
     case PLACE_SCREEN_ORIGIN: return GetScreenOriginWorld();
     case PLACE_CENTRED_AT_PIXEL:
         return ScreenPointFromPixel(static_cast<int>(entry.at.x), static_cast<int>(entry.at.y)) - half;
+    case PLACE_AT_PIXEL: return ScreenPointFromPixel(static_cast<int>(entry.at.x), static_cast<int>(entry.at.y));
     case PLACE_CENTRED_FROM_RIGHT: {
         const float rightEdge = GetScreenOriginWorld().x + GetScreenWorldSize().x;
         const float centreX = rightEdge - PixelsToWorldSize(static_cast<int>(entry.at.x), 0).x / 2.0f;

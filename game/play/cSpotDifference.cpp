@@ -34,7 +34,7 @@ menutables::Rect cSpotDifference::LowerHit(const menutables::Rect& hit) const {
 ObjectRow cSpotDifference::LowerTwin(const ObjectRow& row) const {
     ObjectRow twin = row;
     twin.id = row.id + TWIN_STEP;
-    twin.group = TWIN_GROUP;
+    twin.group = row.twinGroup >= 0 ? row.twinGroup : TWIN_GROUP;
     if (row.partOf > 0) twin.partOf = row.partOf + TWIN_STEP;
     twin.at = Moved(row.at, m_copyOffset);
     twin.hit = LowerHit(row.hit);
@@ -68,18 +68,20 @@ void cSpotDifference::MoveToOtherCopy(iGUIComponent* component, bool fromUpper) 
     }
 }
 
-bool cSpotDifference::RetireTwins(cHiddenObjectManager& manager, int from, int to, int delta) const {
+bool cSpotDifference::RetireTwins(cHiddenObjectManager& manager, int from, int to, int delta,
+                                  const TwinReport& report) const {
+    const char* module = report.module ? report.module : kModule;
     for (int i = from; i < to; ++i) {
         const cHiddenObject* object = manager.GetToFind(i);
         if (!object) continue;
         const int twinId = object->GetId() + delta;
         if (twinId < 0) {
-            LogErrorWithEvents(kModule, kLineNegativeTwin);
+            LogErrorWithEvents(module, report.module ? report.negativeLine : kLineNegativeTwin);
             return false;
         }
         cHiddenObject* twin = manager.Find(twinId);
         if (!twin) {
-            LogErrorWithEvents(kModule, kLineMissingTwin);
+            LogErrorWithEvents(module, report.module ? report.missingLine : kLineMissingTwin);
             continue;
         }
         twin->SetEnabled(false);

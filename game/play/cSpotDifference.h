@@ -13,6 +13,14 @@ class cHiddenObjectManager;
 class cSceneBuilder;
 class iGUIComponent;
 
+// Where a scene reports a twin that RetireTwins cannot take, under its own module and lines (a null
+// module: cSpotDifference's).
+struct TwinReport {
+    const char* module = nullptr;
+    int missingLine = 0;
+    int negativeLine = 0;
+};
+
 class cSpotDifference {
 public:
     static constexpr int TWIN_STEP = 100;
@@ -24,9 +32,9 @@ public:
     D3DXVECTOR2 GetCopyOffset() const { return m_copyOffset; }
     // The rectangle moved into the lower copy (the hit offset (0, -h, 0, -h)).
     menutables::Rect LowerHit(const menutables::Rect& hit) const;
-    // The row's twin: id + 100 (a part's main object too), group 1, position, hit rectangle and hint
-    // point moved by the copy offset. A twin whose hint point is not its upper object's moved is set
-    // by the scene after the build.
+    // The row's twin: id + 100 (a part's main object too), group 1 (or the row's twinGroup), position,
+    // hit rectangle and hint point moved by the copy offset. A twin whose hint point is not its upper
+    // object's moved is set by the scene after the build.
     ObjectRow LowerTwin(const ObjectRow& row) const;
     // The twins of the upper objects, built in the rows' order.
     void MakeLowerCopies(const cSceneBuilder& builder, int menuId, std::span<const ObjectRow> rows) const;
@@ -39,7 +47,7 @@ public:
     // draw (SetEnabled(false)), made active without being to find (ActivateById), and its component
     // hidden and disabled. A missing twin is logged and skipped; a negative twin id is logged and
     // gives false, on which the scene ends its Activate.
-    bool RetireTwins(cHiddenObjectManager& manager, int from, int to, int delta) const;
+    bool RetireTwins(cHiddenObjectManager& manager, int from, int to, int delta, const TwinReport& report = {}) const;
     // The bonus spot into the other copy with equal chance (rand() % 1000 > 499 moves it), its hit
     // rectangle with it: up when the row places it in the lower copy, down when in the upper one.
     // True when it moved; false for a null spot (logged).

@@ -59,6 +59,7 @@ enum ePlace : unsigned char {
     PLACE_SCREEN_ORIGIN,       // top-left at the centre of pixel (0, 0); `at` ignored
     PLACE_CENTRED_AT_PIXEL,    // centred at ScreenPointFromPixel(at)
     PLACE_CENTRED_FROM_RIGHT,  // centred at (right screen edge - half of at.x pixels, at.y)
+    PLACE_AT_PIXEL,            // top-left at ScreenPointFromPixel(at)
 };
 
 enum eHitRect : unsigned char {

@@ -25,6 +25,8 @@
 #include "game/chapter3/cChapter3Cartridge.h"
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/chapter4/cChapter4Cartridge.h"
+#include "game/chapter5/Chapter5Ids.h"
+#include "game/chapter5/cChapter5Cartridge.h"
 #include "game/frontend/chapterTable.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cStorySlideshow.h"
@@ -87,6 +89,13 @@ const std::vector<ChapterRow>& Chapters() {
           Is<cChapter4Game3>(CART_CHAPTER4_GAME3), Is<cChapter4Game4>(CART_CHAPTER4_GAME4),
           Is<cChapter4Game5>(CART_CHAPTER4_GAME5), Is<cChapter4Game6>(CART_CHAPTER4_GAME6),
           Is<cChapter4ISS>(CART_CHAPTER4_ISS)}},
+        {"Chapter5",
+         CHAPTER5_INDEX,
+         CART_CHAPTER5,
+         &cChapter5Cartridge::Desc,
+         {Is<cChapter5Game1>(CART_CHAPTER5_GAME1), Is<cChapter5Game2>(CART_CHAPTER5_GAME2),
+          Is<cChapter5Game3>(CART_CHAPTER5_GAME3), Is<cChapter5Game4>(CART_CHAPTER5_GAME4),
+          Is<cChapter5Game5>(CART_CHAPTER5_GAME5), Is<cChapter5ISS>(CART_CHAPTER5_ISS)}},
     };
     return rows;
 }

@@ -1,5 +1,7 @@
 // The menu builder's saved states: a component built hidden comes back hidden from a restore of its
-// saved state, whether the state was saved before its shadow or at the end of the build.
+// saved state, whether the state was saved before its shadow or at the end of the build. A component
+// placed at a back-buffer pixel has its top-left there.
+#include "engine/core/screenCoords.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/play/cMenuBuilder.h"
 #include "game/play/menuTables.h"
@@ -36,6 +38,25 @@ TEST_F(MenuBuilderTest, ARestoreBringsABuiltComponentBackAsItWasBuiltShownOrHidd
         component->SetVisible(c.hidden);
         component->RestoreState();
         EXPECT_EQ(component->IsVisible(), !c.hidden);
+    }
+}
+
+TEST_F(MenuBuilderTest, AComponentPlacedAtAPixelHasItsTopLeftThere) {
+    struct Case {
+        int x, y;
+    };
+    int id = 909330;
+    for (const Case& c : {Case{0, 0}, Case{140, 10}, Case{652, 0}}) {
+        SCOPED_TRACE(c.x);
+        const Point pixel{static_cast<float>(c.x), static_cast<float>(c.y)};
+        const ComponentSpec row{
+            .id = ++id, .place = PLACE_AT_PIXEL, .at = pixel, .sizeMode = SIZE_GIVEN, .size = {0.2f, 0.1f}};
+        iGUIComponent* component = cMenuBuilder::BuildComponent(PROBE_MENU, row, row.id);
+        ASSERT_NE(component, nullptr);
+        const D3DXVECTOR2 expected = PixelsToWorldSize(c.x, -c.y) + GetScreenOriginWorld();
+        EXPECT_NEAR(component->GetPosition().x, expected.x, 1e-5f);
+        EXPECT_NEAR(component->GetPosition().y, expected.y, 1e-5f);
+        EXPECT_NEAR(component->GetSize().x, 0.2f, 1e-6f);
     }
 }
 

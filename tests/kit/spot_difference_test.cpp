@@ -227,6 +227,36 @@ TEST_F(SpotDifferenceTest, ANegativeTwinIdIsReportedAndEndsTheRetiring) {
     EXPECT_EQ(manager.CountFound(), 1);
 }
 
+TEST_F(SpotDifferenceTest, ATwinTakesTheGroupItsRowNamesElseTheTwinGroup) {
+    const ObjectRow rows[] = {
+        {.id = 107, .group = 2, .layer = 1, .picture = L"chillic.png", .at = {-0.2f, 0.3f}, .twinGroup = 3},
+        {.id = 100, .layer = 1, .picture = L"frog.png", .at = {0.1f, 0.4f}},
+    };
+    const ComponentRow built[] = {{.objects = rows}, {.objects = rows, .copy = COPY_TWINS}};
+    ASSERT_TRUE(cSceneBuilder(kFolder, &manager).Build(MENU, built));
+    struct Case {
+        int id, group;
+    };
+    for (const Case& c : {Case{107, 2}, Case{207, 3}, Case{100, 0}, Case{200, cSpotDifference::TWIN_GROUP}}) {
+        ASSERT_NE(manager.Find(c.id), nullptr) << c.id;
+        EXPECT_EQ(manager.Find(c.id)->GetGroup(), c.group) << c.id;
+    }
+}
+
+TEST_F(SpotDifferenceTest, ASceneReportsTheTwinsItCannotRetireUnderItsOwnLines) {
+    BuildScene();
+    const TwinReport report{"cNightLevel", 1351, 1372};
+    manager.Activate(0, 130);  // no twin
+    manager.Activate(0, 100);
+    EXPECT_TRUE(cSpotDifference().RetireTwins(manager, 0, 2, cSpotDifference::TWIN_STEP, report));
+    EXPECT_EQ(Errors("cNightLevel", 1351), 1);
+    EXPECT_FALSE(manager.Find(200)->IsEnabled());
+    // Twin id -1: the negative line, and the retiring ends.
+    EXPECT_FALSE(cSpotDifference().RetireTwins(manager, 1, 2, -101, report));
+    EXPECT_EQ(Errors("cNightLevel", 1372), 1);
+    EXPECT_EQ(twtest::CountErrorReports(LogLines(), "cSpotDifference"), 0);
+}
+
 TEST_F(SpotDifferenceTest, DifferencesLieHalfAboveHalfBelowOnePerPair) {
     for (unsigned seed : {3u * 997u, 11u * 997u}) {
         SCOPED_TRACE(seed);

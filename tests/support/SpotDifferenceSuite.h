@@ -12,6 +12,8 @@
 //       static std::vector<twtools::KeyValue> Tasks();                // the scene's task texts
 //       static std::vector<twtest::ExpectedEvent> Completion();      // the last arrival's posts
 //       static constexpr bool kMarkedBeforeStage;  // the game is marked completed before EV_STAGE_COMPLETE
+//                                                  // (or the final level's EV_FINAL_LEVEL_COMPLETE)
+//       static constexpr int kTwinless;            // optional: differences without a twin to retire
 //   };
 //   INSTANTIATE_TYPED_TEST_SUITE_P(MyLevel, cSpotDifferenceSuite, MyTraits);
 #include <gtest/gtest.h>
@@ -34,6 +36,13 @@
 #include "tools/lib/UnitTextWriter.h"
 
 namespace twtest {
+
+// The differences of a level that have no twin in the other copy (0 unless the traits say).
+template <class Traits>
+constexpr int TwinlessOf() {
+    if constexpr (requires { Traits::kTwinless; }) return Traits::kTwinless;
+    else return 0;
+}
 
 template <class Traits>
 class cSpotDifferenceSuite : public cChapterObjectSceneTest {
@@ -79,7 +88,7 @@ TYPED_TEST_P(cSpotDifferenceSuite, EnteredAgainTheSelectionComesBackWithFoundObj
     ASSERT_TRUE(this->EnterLevel());
     ASSERT_TRUE(this->FindMany(3));
     const std::vector<int> saved = this->Rec().originalActiveItems;
-    ASSERT_EQ(saved.size(), static_cast<size_t>(2 * N));  // the picks and their twins
+    ASSERT_EQ(saved.size(), static_cast<size_t>(2 * N - TwinlessOf<TypeParam>()));  // the picks and their twins
     ASSERT_EQ(this->Rec().activeItems.size(), static_cast<size_t>(N - 3));
     const std::vector<int> left = this->ToFind();
 
@@ -111,7 +120,7 @@ TYPED_TEST_P(cSpotDifferenceSuite, TheLastArrivalEmptiesTheSelectionMakesItsPost
     bool completedAtStage = !TypeParam::kMarkedBeforeStage;
     g_onEvent = [&](int id, void*, int) {
         if (id == EV_LEVEL_INACTIVE) emptiedAtInactive = this->Rec().originalActiveItems.empty();
-        if (id == EV_STAGE_COMPLETE) completedAtStage = this->Rec().completed;
+        if (id == EV_STAGE_COMPLETE || id == EV_FINAL_LEVEL_COMPLETE) completedAtStage = this->Rec().completed;
     };
     ASSERT_TRUE(this->FindAll());
     g_onEvent = nullptr;
