@@ -48,6 +48,8 @@ constexpr PictureRow kPictures[] = {
     {L"gateoverlay.png"}, {L"spear0.png"},       {L"skull0.png"},        {L"skeleton.png"},
     {L"button0.png"},     {L"button0overlay.png"}, {L"button1idle.png"}, {L"button1click.png"},
     {L"rock0.png"},       {L"pskull0.png"},      {L"pskull1.png"},       {L"skull1c.png"},
+    // The second skull's inventory icon: the HUD shows the item by it.
+    {L"skull1u.png"},
     {L"liana0.png"},      {L"liana1.png"},       {L"liana2.png"},        {L"walloverlay.png"},
     {L"hint.png"},        {L"smoke64.png"},      {L"overlay0.png"},      {L"attention.png"},
     {L"skunk.png"},       {L"staff.png"},        {L"staffu.png"},        {L"fox.png"},

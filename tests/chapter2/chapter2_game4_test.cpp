@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/cDataRequestLog.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/framework/framework.h"
@@ -28,6 +29,7 @@
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
+#include "platform/crt.h"
 #include "support/ChapterSceneTest.h"
 #include "support/SceneLeavesNothing.h"
 #include "support/ScenePayloads.h"
@@ -299,6 +301,25 @@ TEST_F(Chapter2Game4Test, EveryDrawListsTheSkunkAndOneOfItsCompanions) {
         Rec().originalActiveDuplicateItems.clear();
         Rec().activeItems.clear();
         Rec().activeDuplicateItems.clear();
+    }
+}
+
+// The HUD shows a held or selected item by its icon, found among the loaded pictures; an icon the
+// scene does not load leaves the item's slot empty, and the item cannot be taken from it.
+TEST_F(Chapter2Game4Test, TheCaveLoadsTheInventoryPictureOfEveryItemItGives) {
+    g_dataRequestLog.Clear();
+    g_dataRequestLog.Enable();
+    const bool entered = static_cast<bool>(EnterCave(kPhaseTwo));
+    std::vector<std::wstring> pictures;
+    for (const sDataRequest& request : g_dataRequestLog.GetRecords())
+        if (request.kind == eDataRequest::PICTURE) pictures.push_back(request.path);
+    g_dataRequestLog.Disable();
+    g_dataRequestLog.Clear();
+    ASSERT_TRUE(entered);
+    for (const cInventoryObject* item : {&stone, &firstSkull, &secondSkull}) {
+        bool asked = false;
+        for (const std::wstring& path : pictures) asked = asked || _wcsicmp(path.c_str(), item->GetIconPath()) == 0;
+        EXPECT_TRUE(asked) << "item " << item->GetId();
     }
 }
 

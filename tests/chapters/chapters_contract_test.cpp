@@ -27,6 +27,8 @@
 #include "game/chapter4/cChapter4Cartridge.h"
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/chapter5/cChapter5Cartridge.h"
+#include "game/chapter6/Chapter6Ids.h"
+#include "game/chapter6/cChapter6Cartridge.h"
 #include "game/frontend/chapterTable.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cStorySlideshow.h"
@@ -96,6 +98,8 @@ const std::vector<ChapterRow>& Chapters() {
          {Is<cChapter5Game1>(CART_CHAPTER5_GAME1), Is<cChapter5Game2>(CART_CHAPTER5_GAME2),
           Is<cChapter5Game3>(CART_CHAPTER5_GAME3), Is<cChapter5Game4>(CART_CHAPTER5_GAME4),
           Is<cChapter5Game5>(CART_CHAPTER5_GAME5), Is<cChapter5ISS>(CART_CHAPTER5_ISS)}},
+        {"Chapter6", CHAPTER6_INDEX, CART_CHAPTER6, &cChapter6Cartridge::Desc,
+         {Is<cChapter6Game1>(CART_CHAPTER6_GAME1)}},
     };
     return rows;
 }
@@ -182,13 +186,16 @@ TEST_P(ChapterContractTest, UnloadDuringTheStoryLetsEverySceneGoOnceInTheChapter
 
 TEST_P(ChapterContractTest, AStaleSwitchStepEntersNothingAndTwoExitsInOneFrameMakeOneSwitch) {
     ASSERT_TRUE(StartOnTheHub());
+    // A chapter of one scene has no hotspot to switch by: it stays in its first scene.
     const SwitchRow* hotspot = FirstHotspotSwitch();
-    ASSERT_NE(hotspot, nullptr);
-    const int mark = static_cast<int>(g_recorded.size());
-    g_eventQueue.PostEvent(hotspot->trigger, nullptr, -1);
-    ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200, mark));
-    Frames(3);
-    ASSERT_NE(Current(hotspot->target), nullptr);
+    const int here = hotspot ? hotspot->target : Hub();
+    if (hotspot) {
+        const int mark = static_cast<int>(g_recorded.size());
+        g_eventQueue.PostEvent(hotspot->trigger, nullptr, -1);
+        ASSERT_TRUE(WaitForEvent(EV_LEVEL_ENTERED, 200, mark));
+        Frames(3);
+    }
+    ASSERT_NE(Current(here), nullptr);
 
     // Copies of the steps that end a switch, the start among them, with no switch waiting for them.
     const std::set<int> starts = SwitchStarts(Desc());
@@ -200,7 +207,7 @@ TEST_P(ChapterContractTest, AStaleSwitchStepEntersNothingAndTwoExitsInOneFrameMa
         if (!starts.count(id)) g_eventQueue.PostEvent(id, nullptr, -1);
     Frames(5);
     EXPECT_EQ(TotalLoads(), loads);
-    EXPECT_NE(Current(hotspot->target), nullptr);
+    EXPECT_NE(Current(here), nullptr);
 
     // A level's exit twice in one frame: one switch; the second copy finds nothing waiting.
     const SwitchRow* exit = nullptr;
@@ -218,8 +225,10 @@ TEST_P(ChapterContractTest, AStaleSwitchStepEntersNothingAndTwoExitsInOneFrameMa
 TEST_P(ChapterContractTest, AnUnknownTravelBackValueLeavesThePlayerWhereHeIs) {
     ASSERT_TRUE(StartOnTheHub());
     const SwitchRow* hotspot = FirstHotspotSwitch();
-    ASSERT_NE(hotspot, nullptr);
-    ASSERT_TRUE(Jump(Hub(), hotspot->target));
+    const int here = hotspot ? hotspot->target : Hub();
+    if (hotspot) {
+        ASSERT_TRUE(Jump(Hub(), hotspot->target));
+    }
     // Values next to this chapter's, and the other chapters' values.
     std::set<int> known, values;
     for (const TravelRow& row : Desc().travel) known.insert(row.value);
@@ -230,7 +239,7 @@ TEST_P(ChapterContractTest, AnUnknownTravelBackValueLeavesThePlayerWhereHeIs) {
     for (int value : values)
         if (value > 0 && !known.count(value)) g_eventQueue.PostEvent(EV_TRAVEL_BACK, nullptr, value);
     Frames(120);
-    EXPECT_NE(Current(hotspot->target), nullptr);
+    EXPECT_NE(Current(here), nullptr);
     EXPECT_EQ(RecordedIndexOf(EV_CLOCK_PAUSE, mark), -1);
     EXPECT_EQ(RecordedIndexOf(EV_LEVEL_ENTERED, mark), -1);
     for (const TravelRow& row : Desc().travel) EXPECT_EQ(RecordedIndexOf(row.finish, mark), -1) << row.finish;

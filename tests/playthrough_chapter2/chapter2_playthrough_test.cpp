@@ -1,0 +1,449 @@
+// Chapter 2 played on the sample data set through the real chapter cartridge, in parts that join up:
+// a player who has finished chapter 1 starts it from the main menu, skips the story and completes the
+// beach (the stars, then the list with the rope, the fish hook and the worm tied to the rod) up to its
+// hub; a player at that hub completes the opossum's clearing (the coconut put into a hole); one solves
+// the bird-song pairs by ear; one goes to the door hub, solves the four-disk door by its pegs and
+// completes the trap cave behind it; one skips the four-disk door with the HUD's skip button and still
+// sees it slide open; one with only the excavation left completes it, builds the boat and follows the
+// next-chapter card to chapter 3 (a stand-in here); and one with only the bird-song pairs left skips
+// them to the same hand-over.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/chapter1/Chapter1Ids.h"
+#include "game/chapter1/cChapter1Game1.h"
+#include "game/chapter2/Chapter2Ids.h"
+#include "game/chapter2/cChapter2Game1.h"
+#include "game/chapter2/cChapter2Game2.h"
+#include "game/chapter2/cChapter2Game3.h"
+#include "game/chapter2/cChapter2Game4.h"
+#include "game/chapter2/cChapter2Game5.h"
+#include "game/chapter2/cChapter2Game6.h"
+#include "game/chapter2/cChapter2ISS.h"
+#include "game/play/PlayIds.h"
+#include "game/profiles/cGameProgress.h"
+#include "playthrough/ChapterPlayThrough.h"
+
+using namespace playthrough;
+
+namespace {
+
+using Beach = cChapter2Game1;
+using Opossum = cChapter2Game2;
+using FourDisk = cChapter2Game3;
+using Trap = cChapter2Game4;
+using BirdSong = cChapter2Game5;
+using Excavation = cChapter2Game6;
+using DoorHub = cChapter2ISS;
+
+constexpr int kBeach = MENU_CHAPTER2_GAME1;
+constexpr int kClearing = MENU_CHAPTER2_GAME2;
+constexpr int kDoor = MENU_CHAPTER2_GAME3;
+constexpr int kCave = MENU_CHAPTER2_GAME4;
+constexpr int kBirds = MENU_CHAPTER2_GAME5;
+constexpr int kSite = MENU_CHAPTER2_GAME6;
+constexpr int kDoorHub = MENU_CHAPTER2_ISS;
+
+// The beach: the eleven stars, then the list; the rope, the fish hook and the worm tied to the rod in
+// that order make the rod one to find, by a click on it; its stage screen's boat button to the
+// shipyard and back.
+const Step kBeachScript[] = {
+    {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER2_GAME1, .menu = kBeach, .shot = "beach-list"},
+    {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::ROPE},
+    {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::FISH_HOOK},
+    {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::WORM},
+    {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_ROPE},
+    {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_FISH_HOOK},
+    {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_WORM,
+     .shot = "beach-rod-finished"},
+    {.kind = STEP_CLICK, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW},
+    {.kind = STEP_FIND_ALL, .menu = kBeach},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .component = END_BUTTON, .shot = "beach-complete"},
+    {.kind = STEP_BOAT, .shot = "shipyard-from-the-beach"},
+};
+
+// The clearing: the nine things with the counter, then the list; the opossum runs from the pointer
+// until the coconut lies in the left hole, then only ducks now and then.
+const Step kClearingScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1, .shot = "beach-hub"},
+    {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::OPOSSUM_EXIT, .item = kClearing, .shot = "clearing"},
+    {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER2_GAME2, .menu = kClearing, .shot = "clearing-list"},
+    {.kind = STEP_PICK_UP, .menu = kClearing, .component = Opossum::COCONUT},
+    {.kind = STEP_USE, .menu = kClearing, .component = Opossum::LEFT_TARGET, .item = ITEM_CHAPTER2_COCONUT,
+     .shot = "clearing-hole-plugged"},
+    {.kind = STEP_FIND_ALL, .menu = kClearing},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "clearing-complete"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1, .shot = "beach-hub-after-the-clearing"},
+};
+
+// The bird-song pairs, solved by ear; back on the beach.
+const Step kBirdSongScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+    {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::BIRD_SONG_EXIT, .item = kBirds, .shot = "bird-song"},
+    {.kind = STEP_SOLVE, .scene = CART_CHAPTER2_GAME5, .shot = "bird-song-solved"},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "bird-song-complete"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1, .shot = "beach-hub-after-the-birds"},
+};
+
+// The door hub, the four-disk door solved by its pegs, the door sliding open, and the trap cave
+// behind it: the idols (the trap springs), the stone on the floor button keeps the spear up, the two
+// skulls into the sockets reopen the gate, the list with the skunk in the gateway.
+const Step kDoorAndTrapScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+    {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub, .shot = "door-hub"},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_ISS, .menu = kDoorHub, .component = DoorHub::FOUR_DISK_EXIT,
+     .item = kDoor, .shot = "four-disk"},
+    {.kind = STEP_SOLVE, .scene = CART_CHAPTER2_GAME3, .shot = "four-disk-solved"},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE, .shot = "four-disk-open"},
+    {.kind = STEP_CONTINUE, .shot = "four-disk-complete"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_ISS, .shot = "door-hub-door-opening"},
+    {.kind = STEP_TRAVEL, .menu = kDoorHub, .component = DoorHub::TRAP_EXIT, .item = kCave, .shot = "cave"},
+    {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER2_GAME4, .menu = kCave, .shot = "cave-list"},
+    {.kind = STEP_PICK_UP, .menu = kCave, .component = Trap::STONE},
+    {.kind = STEP_PICK_UP, .menu = kCave, .component = Trap::SECOND_SKULL},
+    {.kind = STEP_USE, .menu = kCave, .component = Trap::STONE_SPOT, .item = ITEM_CHAPTER2_STONE},
+    {.kind = STEP_PICK_UP, .menu = kCave, .component = Trap::SPEAR_SKULL, .shot = "cave-spear-up"},
+    {.kind = STEP_USE, .menu = kCave, .component = Trap::SOCKET1, .item = ITEM_CHAPTER2_SKULL_FIRST},
+    {.kind = STEP_LOOK, .shot = "cave-first-skull-in"},
+    {.kind = STEP_USE, .menu = kCave, .component = Trap::SOCKET2, .item = ITEM_CHAPTER2_SKULL_SECOND},
+    {.kind = STEP_AWAIT, .item = EV_TRAP_REOPEN_DONE, .shot = "cave-gate-open"},
+    {.kind = STEP_FIND_ALL, .menu = kCave},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "cave-complete"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_ISS, .shot = "door-hub-after-the-cave"},
+};
+
+// The excavation, the chapter's last game: the gems, then the list; the spear digs the gauntlet out
+// and, at the second of two spots, the egg; the stage's boat build ends the chapter with its card.
+const Step kExcavationScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+    {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_ISS, .menu = kDoorHub, .component = DoorHub::EXCAVATION_EXIT,
+     .item = kSite, .shot = "excavation"},
+    {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER2_GAME6, .menu = kSite, .shot = "excavation-list"},
+    {.kind = STEP_PICK_UP, .menu = kSite, .component = Excavation::SPEAR},
+    {.kind = STEP_USE, .menu = kSite, .component = Excavation::GAUNTLET_SPOT, .item = ITEM_CHAPTER2_SPEAR},
+    {.kind = STEP_CLICK, .menu = kSite, .component = Excavation::SPOT_LEFT},
+    {.kind = STEP_CLICK, .menu = kSite, .component = Excavation::SPOT_RIGHT, .shot = "excavation-dug"},
+    {.kind = STEP_FIND_ALL, .menu = kSite},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .component = END_BUTTON, .shot = "excavation-complete"},
+    {.kind = STEP_BOAT, .shot = "shipyard-chapter-built"},
+};
+
+// The bird-song pairs skipped by the HUD's skip button, the chapter's last game.
+const Step kBirdSongSkippedScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1, .shot = "beach-hub"},
+    {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::BIRD_SONG_EXIT, .item = kBirds},
+    {.kind = STEP_SKIP, .scene = CART_CHAPTER2_GAME5},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .component = END_BUTTON, .shot = "bird-song-skipped"},
+    {.kind = STEP_BOAT, .shot = "shipyard-chapter-built"},
+};
+
+// The four-disk door skipped by the HUD's skip button: the door hub still shows it sliding open.
+const Step kFourDiskSkippedScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+    {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_ISS, .menu = kDoorHub, .component = DoorHub::FOUR_DISK_EXIT,
+     .item = kDoor},
+    {.kind = STEP_SKIP, .scene = CART_CHAPTER2_GAME3},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "four-disk-skipped"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_ISS, .shot = "door-hub-door-opening"},
+};
+
+class Chapter2PlayThrough : public ChapterPlayThrough {
+protected:
+    Chapter2PlayThrough() : ChapterPlayThrough(CHAPTER2_INDEX, CART_CHAPTER2) {}
+
+    ::testing::AssertionResult SolvePuzzle(const Step& step) override {
+        if (step.scene == CART_CHAPTER2_GAME3) return SolveTheFourDisks();
+        if (step.scene == CART_CHAPTER2_GAME5) return SolveTheBirdSong();
+        return ChapterPlayThrough::SolvePuzzle(step);
+    }
+
+    // A socket's hotspot turns with its disk about the door's pivot: the player clicks where it
+    // stands now.
+    ::testing::AssertionResult ClickSocket(int socket) {
+        cGUIMenu* menu = cGUIManager::Instance()->GetMenu(kDoor);
+        iGUIComponent* hotspot = menu ? menu->GetComponent(socket) : nullptr;
+        if (!hotspot) return ::testing::AssertionFailure() << "no socket " << socket;
+        D3DXVECTOR2 at = hotspot->GetCenter();
+        hotspot->RotatePoint(&at.x, &at.y, false);
+        if (!hotspot->HitTest(at.x, at.y)) return ::testing::AssertionFailure() << "socket " << socket << " missed";
+        return ClickAtWorld(at);
+    }
+    // The pegs as the sample door wants them: +4 into the left socket of the middle, -3 into the
+    // right one, the -2 taken out of the middle socket and put into the far left one.
+    ::testing::AssertionResult SolveTheFourDisks() {
+        FourDisk* door = SceneAs<FourDisk>(CART_CHAPTER2_GAME3);
+        if (!door) return ::testing::AssertionFailure() << "no four-disk door";
+        auto still = [&] {
+            cGUIMenu* menu = cGUIManager::Instance()->GetMenu(kDoor);
+            return !door->GetHeldPeg() && door->GetTurn().stepsLeft == 0 && menu && menu->IsEnabled();
+        };
+        struct Move {
+            int peg;     // the peg lifted from its place, or -1: the socket's peg taken out
+            int socket;
+        };
+        const Move kMoves[] = {{103, 200}, {102, 201}, {-1, 203}, {101, 202}};
+        for (const Move& move : kMoves) {
+            if (auto r = Await(still, 600, "the door still"); !r) return r;
+            if (auto r = Frames(20); !r) return r;
+            if (move.peg >= 0) {
+                if (auto r = ClickOffered(kDoor, move.peg, 600, "peg"); !r) return r;
+                if (auto r = Await([&] { return door->GetHeldPeg() != nullptr; }, 100, "peg lifted"); !r) return r;
+                if (auto r = Frames(30); !r) return r;
+            }
+            if (auto r = ClickSocket(move.socket); !r) return r;
+            const int k = move.socket - FourDisk::SOCKET_FIRST;
+            const int expected = move.peg;
+            if (auto r = Await([&] { return door->PegInSocket(k) == expected || door->IsSolving(); }, 300,
+                               "socket " + std::to_string(move.socket));
+                !r)
+                return r << " (holds " << door->PegInSocket(k) << ")";
+        }
+        return Await([&] { return door->IsSolving(); }, 600, "the door solved");
+    }
+
+    // Every bird still there sung with the one that sings its song; the pair flies to the HUD.
+    ::testing::AssertionResult SolveTheBirdSong() {
+        BirdSong* birds = SceneAs<BirdSong>(CART_CHAPTER2_GAME5);
+        if (!birds) return ::testing::AssertionFailure() << "no bird-song scene";
+        for (int i = 0; i < BirdSong::BIRDS; ++i) {
+            const BirdSong::BirdRecord& a = birds->GetBird(i);
+            if (!a.present) continue;
+            int partner = -1;
+            for (int j = i + 1; j < BirdSong::BIRDS && partner < 0; ++j)
+                if (birds->GetBird(j).present && birds->GetBird(j).song == a.song) partner = j;
+            if (partner < 0) return ::testing::AssertionFailure() << "bird " << i << " sings alone";
+            const BirdSong::BirdRecord& b = birds->GetBird(partner);
+            if (auto r = ClickOffered(kBirds, BirdSong::FIRST_BIRD + i, 600, "bird"); !r) return r;
+            if (auto r = Await([&] { return birds->GetFirst() == &a; }, 200, "bird selected"); !r) return r;
+            if (auto r = Frames(20); !r) return r;
+            if (auto r = ClickOffered(kBirds, BirdSong::FIRST_BIRD + partner, 600, "partner"); !r) return r;
+            if (auto r = Await([&] { return !a.present && !b.present && birds->GetFlightsPending() == 0; }, 1500,
+                               "the pair flown");
+                !r)
+                return r << " (birds " << i << ", " << partner << ")";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // A player of an earlier run who has finished chapter 1 (every game, its boat, its story and
+    // tutorial pages) and, of chapter 2, completed the given games with the records their play
+    // leaves, their boat stages built. `storySeen`: chapter 2's story is not told again.
+    // `locksRunOut`: the puzzles' skip locks have run out.
+    void WritePlayer(std::vector<int> completed, bool storySeen, bool locksRunOut = false) {
+        ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
+        const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
+        cPlayerProfileDB db;
+        db.SetFolder(folder.c_str());
+        db.LoadAll();
+        cPlayerProfile* bob = db.FindProfile(L"Bob");
+        ASSERT_NE(bob, nullptr);
+        for (int game = CHAPTER1_GAME1_INDEX; game <= CHAPTER1_GAME6_INDEX; ++game)
+            bob->SetGameCompleted(CHAPTER1_INDEX, game);
+        bob->SetBoatProgress(CHAPTER1_INDEX, bob->GetEarnedBoatProgress(CHAPTER1_INDEX));
+        bob->GetChapterFirstPlay(CHAPTER1_INDEX) = 0;
+        using G1 = cChapter1Game1;
+        bob->tutbits = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
+        const int kLeft[] = {Beach::FLAG_OBJECTS | Beach::FLAG_ROPE | Beach::FLAG_HOOK | Beach::FLAG_WORM,
+                             Opossum::PHASE_ONE_DONE | Opossum::LEFT_PLUGGED,
+                             0,
+                             Trap::FLAG_PHASE_TWO | Trap::FLAG_TRAP_SPRUNG | Trap::FLAG_STONE_ON_BUTTON |
+                                 Trap::FLAG_GATE_REOPENED | Trap::FLAG_SOCKET1_FILLED | Trap::FLAG_SOCKET2_FILLED |
+                                 Trap::FLAG_SOCKET2_SECOND_SKULL,
+                             0,
+                             Excavation::FLAG_PHASE_TWO | Excavation::FLAG_EGG_FOUND};
+        for (int game : completed) {
+            bob->SetGameCompleted(CHAPTER2_INDEX, game);
+            bob->GetGameProgress(CHAPTER2_INDEX, game).sprogress = kLeft[game];
+        }
+        if (locksRunOut)
+            for (int game : {CHAPTER2_GAME3_INDEX, CHAPTER2_GAME5_INDEX})
+                bob->GetGameProgress(CHAPTER2_INDEX, game).skiplock = 0.0f;
+        bob->SetBoatProgress(CHAPTER2_INDEX, bob->GetEarnedBoatProgress(CHAPTER2_INDEX));
+        if (storySeen) bob->GetChapterFirstPlay(CHAPTER2_INDEX) = 0;
+        bob->currentChapter = CHAPTER2_INDEX;
+        bob->chapterProgress = CHAPTER2_INDEX + 1;
+        ASSERT_TRUE(bob->Save(folder.c_str()));
+    }
+    // That player from the splash to the beach (its hub once it is completed).
+    ::testing::AssertionResult ReturningPlayerAtTheBeach() {
+        if (auto r = ReturningPlayerPlays(); !r) return r;
+        return WaitUntil([&] { return IsMenuShown(kBeach); }, 600, "beach");
+    }
+
+    static cPlayerProfile* Player() { return g_playerProfileDB.GetCurrentProfile(); }
+    static int Progress(int game) { return Player()->GetGameProgress(CHAPTER2_INDEX, game).sprogress; }
+    // Exactly the given games of the chapter completed.
+    static void ExpectCompleted(const std::vector<int>& games) {
+        for (int game = CHAPTER2_GAME1_INDEX; game <= CHAPTER2_GAME6_INDEX; ++game)
+            EXPECT_EQ(Player()->IsGameCompleted(CHAPTER2_INDEX, game),
+                      std::find(games.begin(), games.end(), game) != games.end())
+                << "game " << game;
+    }
+    // The chapter completed, its boat built, the next chapter's row started by the card.
+    static void ExpectTheChapterHandedOver() {
+        for (int game = CHAPTER2_GAME1_INDEX; game <= CHAPTER2_GAME6_INDEX; ++game)
+            EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER2_INDEX, game)) << "game " << game;
+        EXPECT_EQ(Player()->CountUnfinishedGames(CHAPTER2_INDEX), 0);
+        EXPECT_EQ(Player()->GetBoatProgress(CHAPTER2_INDEX), Player()->GetEarnedBoatProgress(CHAPTER2_INDEX));
+        EXPECT_EQ(Player()->currentChapter, CHAPTER2_INDEX + 1);
+        EXPECT_GE(Player()->chapterProgress, CHAPTER2_INDEX + 2);
+        EXPECT_EQ(sampleplay::StartedChapter::activations, 1);
+    }
+    void End() {
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(ExitCode(), 0);
+        ExpectACompleteSetAndACleanLog();
+    }
+};
+
+TEST_F(Chapter2PlayThrough, APlayerFromChapterOneSkipsTheStoryAndCompletesTheBeachUpToItsHub) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({}, false));
+    ASSERT_TRUE(ReturningPlayerPlays()) << LastEvents();
+    // The story's picture and first captions, faded in, before the skip.
+    ASSERT_TRUE(WaitUntil([&] { return Pointable(MENU_STORY, STORY_SKIP_BUTTON); }, 600, "story skip")) << LastEvents();
+    ASSERT_TRUE(Frames(300));
+    Shot("story-told");
+    ASSERT_TRUE(SkipTheStory()) << LastEvents();
+    ASSERT_NE(Chapter(), nullptr) << "the chapter table's own chapter 2 runs";
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(kBeach); }, 600, "beach")) << LastEvents();
+    ASSERT_TRUE(Settle(200));
+    Shot("beach");
+    ASSERT_TRUE(Play(kBeachScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
+    // The hub offers its three ways on.
+    EXPECT_TRUE(Await(
+        [&] {
+            bool all = true;
+            for (int exit : {Beach::OPOSSUM_EXIT, Beach::DOOR_HUB_EXIT, Beach::BIRD_SONG_EXIT})
+                all = all && Offered(kBeach, exit);
+            return all;
+        },
+        600, "the hub's three ways"))
+        << MenuStack();
+    Shot("beach-hub");
+
+    ASSERT_NE(Player(), nullptr);
+    ExpectCompleted({CHAPTER2_GAME1_INDEX});
+    EXPECT_EQ(Player()->currentChapter, CHAPTER2_INDEX);
+    EXPECT_EQ(Player()->GetChapterFirstPlay(CHAPTER2_INDEX), 0) << "the story is told once";
+    const int rod = Beach::FLAG_OBJECTS | Beach::FLAG_ROPE | Beach::FLAG_HOOK | Beach::FLAG_WORM;
+    EXPECT_EQ(Progress(CHAPTER2_GAME1_INDEX) & rod, rod);
+    EXPECT_EQ(Player()->GetBoatProgress(CHAPTER2_INDEX), Player()->GetEarnedBoatProgress(CHAPTER2_INDEX));
+    for (int item : {ITEM_CHAPTER2_ROPE, ITEM_CHAPTER2_FISH_HOOK, ITEM_CHAPTER2_WORM})
+        EXPECT_FALSE(Player()->HasInventoryItem(item)) << "item " << item;
+    End();
+}
+
+TEST_F(Chapter2PlayThrough, APlayerAtTheBeachHubCompletesTheClearing) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
+    ASSERT_TRUE(Play(kClearingScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
+
+    ExpectCompleted({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX});
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(1), Completed(1), Entered(0)}));
+    EXPECT_EQ(Progress(CHAPTER2_GAME2_INDEX), Opossum::PHASE_ONE_DONE | Opossum::LEFT_PLUGGED);
+    EXPECT_FALSE(Player()->HasInventoryItem(ITEM_CHAPTER2_COCONUT));
+    // The beach keeps only the ways to the games not done.
+    EXPECT_FALSE(Offered(kBeach, Beach::OPOSSUM_EXIT));
+    EXPECT_TRUE(Offered(kBeach, Beach::BIRD_SONG_EXIT));
+    End();
+}
+
+TEST_F(Chapter2PlayThrough, APlayerAtTheBeachHubSolvesTheBirdSongPairs) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
+    ASSERT_TRUE(Play(kBirdSongScript)) << LastEvents() << "; " << MenuStack();
+
+    ExpectCompleted({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX});
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(4), Completed(4), Entered(0)}));
+    // Every bird is kept as paired.
+    EXPECT_EQ(Player()->GetGameProgress(CHAPTER2_INDEX, CHAPTER2_GAME5_INDEX).activeItems.size(),
+              static_cast<size_t>(BirdSong::BIRDS));
+    EXPECT_FALSE(Offered(kBeach, Beach::BIRD_SONG_EXIT));
+    EXPECT_TRUE(Offered(kBeach, Beach::DOOR_HUB_EXIT));
+    End();
+}
+
+TEST_F(Chapter2PlayThrough, APlayerAtTheBeachHubOpensTheStoneDoorAndCompletesTheTrapCave) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
+    ASSERT_TRUE(Play(kDoorAndTrapScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
+
+    ExpectCompleted({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME4_INDEX,
+                     CHAPTER2_GAME5_INDEX});
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(CHAPTER2_ISS_STAGE), Entered(2), Completed(2),
+                                                     Entered(CHAPTER2_ISS_STAGE), Entered(3), Completed(3),
+                                                     Entered(CHAPTER2_ISS_STAGE)}));
+    // The door has shown its opening: it is not asked for again.
+    EXPECT_EQ(Progress(CHAPTER2_GAME3_INDEX) & DoorHub::DOOR_OPENING_BIT, 0);
+    for (int flag : {Trap::FLAG_PHASE_TWO, Trap::FLAG_TRAP_SPRUNG, Trap::FLAG_STONE_ON_BUTTON, Trap::FLAG_GATE_REOPENED,
+                     Trap::FLAG_SOCKET1_FILLED, Trap::FLAG_SOCKET2_FILLED, Trap::FLAG_SOCKET2_SECOND_SKULL})
+        EXPECT_EQ(Progress(CHAPTER2_GAME4_INDEX) & flag, flag) << "trap flag " << flag;
+    for (int item : {ITEM_CHAPTER2_STONE, ITEM_CHAPTER2_SKULL_FIRST, ITEM_CHAPTER2_SKULL_SECOND})
+        EXPECT_FALSE(Player()->HasInventoryItem(item)) << "item " << item;
+    // Only the excavation's way stays open.
+    EXPECT_FALSE(Offered(kDoorHub, DoorHub::FOUR_DISK_EXIT));
+    EXPECT_FALSE(Offered(kDoorHub, DoorHub::TRAP_EXIT));
+    EXPECT_TRUE(Offered(kDoorHub, DoorHub::EXCAVATION_EXIT));
+    End();
+}
+
+TEST_F(Chapter2PlayThrough, APlayerAtTheDoorHubSkipsTheFourDisksAndTheDoorStillOpens) {
+    ASSERT_NO_FATAL_FAILURE(
+        WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true, true));
+    ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
+    ASSERT_TRUE(Play(kFourDiskSkippedScript)) << LastEvents() << "; " << MenuStack();
+
+    ExpectCompleted({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME5_INDEX});
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(CHAPTER2_ISS_STAGE), Entered(2), Completed(2),
+                                                     Entered(CHAPTER2_ISS_STAGE)}));
+    EXPECT_EQ(Progress(CHAPTER2_GAME3_INDEX) & DoorHub::DOOR_OPENING_BIT, 0) << "the opening is shown once";
+    // The door is open: the trap cave's way is offered, the puzzle's closed.
+    EXPECT_TRUE(Await([&] { return Offered(kDoorHub, DoorHub::TRAP_EXIT); }, 600, "the trap cave's way"))
+        << MenuStack();
+    EXPECT_FALSE(Offered(kDoorHub, DoorHub::FOUR_DISK_EXIT));
+    End();
+}
+
+TEST_F(Chapter2PlayThrough, APlayerWithTheExcavationLeftCompletesItAndTheChapterHandsOver) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX,
+                                         CHAPTER2_GAME4_INDEX, CHAPTER2_GAME5_INDEX},
+                                        true));
+    ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
+    ASSERT_TRUE(Play(kExcavationScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
+    ASSERT_TRUE(HandOver()) << LastEvents();
+
+    ExpectTheChapterHandedOver();
+    EXPECT_EQ(StageTrace(),
+              (std::vector<StageEvent>{Entered(0), Entered(CHAPTER2_ISS_STAGE), Entered(5), Completed(5)}));
+    const int dug = Excavation::FLAG_PHASE_TWO | Excavation::FLAG_EGG_FOUND | Excavation::FLAG_GAUNTLET_DUG;
+    EXPECT_EQ(Progress(CHAPTER2_GAME6_INDEX) & dug, dug);
+    EXPECT_FALSE(Player()->HasInventoryItem(ITEM_CHAPTER2_SPEAR));
+    End();
+}
+
+TEST_F(Chapter2PlayThrough, APlayerWithTheBirdSongLeftSkipsItAndTheChapterHandsOver) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX,
+                                         CHAPTER2_GAME4_INDEX, CHAPTER2_GAME6_INDEX},
+                                        true, true));
+    ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
+    ASSERT_TRUE(Play(kBirdSongSkippedScript)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(HandOver()) << LastEvents();
+
+    ExpectTheChapterHandedOver();
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(4), Completed(4)}));
+    // Skipped, the pairs keep no paired birds.
+    EXPECT_TRUE(Player()->GetGameProgress(CHAPTER2_INDEX, CHAPTER2_GAME5_INDEX).activeItems.empty());
+    End();
+}
+
+}  // namespace
