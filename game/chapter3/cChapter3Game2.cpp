@@ -64,9 +64,11 @@ const EmitterRow kSparkles[Game::JUGS] = {
 
 constexpr int kLayer = 1000;
 
+// Saved whole: every change of the contents crops it again from its full height.
 constexpr ComponentSpec Milk(int id, const wchar_t* picture, Point at, float height) {
     ComponentSpec row = Picture(id, kLayer, picture, at, {1.0f, height});
     row.alpha = 0.7f;
+    row.saved = true;
     return row;
 }
 constexpr ComponentSpec Arrow(int id, Point at, int click) {

@@ -19,6 +19,8 @@ using G5 = cChapter3Game5;
 const wchar_t kFolder[] = L"data/chapter3/game5/";
 const char kModule[] = "cChapter3Game5";
 constexpr int kLineFoundHintMissing = 412;
+// A drawn object whose twin is not registered is skipped; a twin id below 0 ends the draw.
+constexpr TwinReport kTwinReport{.module = kModule, .missingLine = 371, .negativeLine = 365};
 
 // In the order Load reads them; only the clouds are opaque.
 constexpr PictureRow kPictures[] = {
@@ -199,12 +201,12 @@ void cChapter3Game5::PickFirstSelection() {
     m_manager.ClearSelection();
     const int forced = cSpotDifference::OneOfQuarter(FORCED);
     m_manager.PickRandom(DIFFERENCES_PER_COPY, GROUP_LIST, forced, -1, -1, true);
-    bool drawn = copies.RetireTwins(m_manager, 0, DIFFERENCES_PER_COPY, cSpotDifference::TWIN_STEP);
+    bool drawn = copies.RetireTwins(m_manager, 0, DIFFERENCES_PER_COPY, cSpotDifference::TWIN_STEP, kTwinReport);
     if (drawn) {
         // The twins retired above are out of this draw.
         m_manager.PickRandom(DIFFERENCES_PER_COPY, cSpotDifference::TWIN_GROUP, -1, -1, -1, false);
         drawn = copies.RetireTwins(m_manager, DIFFERENCES_PER_COPY, 2 * DIFFERENCES_PER_COPY,
-                                   -cSpotDifference::TWIN_STEP);
+                                   -cSpotDifference::TWIN_STEP, kTwinReport);
     }
     if (!drawn) EndActivate();
 }

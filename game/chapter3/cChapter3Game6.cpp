@@ -285,8 +285,11 @@ constexpr cSceneDesc kDesc{
     .completesOnAnyGroup = true,
     .findOrder = kFindOrder,
     .completion = kCompleteMarkFirst34,
+    // Only the hub and the coin-and-hair level offer the idle tip in this chapter.
+    .answersIdle = false,
     .enableHudPanelOnBoat = true,
     .enableHudPanelOnLeave = true,
+    .leaveDisablesFirst = true,
     .bonusSpot = G6::BONUS_SPOT,
     .box = {.textSize = {0.26f, 0.45f}, .textPosition = {-0.761f, 0.09f}, .counterY = -0.207f},
     .rows = kRows,

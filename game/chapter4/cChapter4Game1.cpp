@@ -386,7 +386,7 @@ float cChapter4Game1::FlickerAlpha(float t) {
 void cChapter4Game1::BuildScene() {
     for (int id : {EV_JUNGLE_SWING_TICK, EV_JUNGLE_SKELETON_PUSH, EV_JUNGLE_SKELETON_HOVER, EV_JUNGLE_SKELETON_SINK})
         m_kit.Own(id);
-    // The mosquitoes are drawn smoothed and half see-through.
+    // The mosquitoes take the pictures' point filter and are drawn three quarters opaque.
     if (iGUIComponent* mosquitoes = InScene(MOSQUITOES)) {
         mosquitoes->SetFilter(D3DTEXF_POINT);
         mosquitoes->SetAlpha(0.75f);

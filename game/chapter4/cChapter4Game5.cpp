@@ -152,7 +152,7 @@ const EmitterSpec kWinDust{L"dust.png", {0.0f, 0.0f}, {0.0f, 0.0f}, {1.5f, 2.5f}
                            {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, 256, true};
 const EmitterSpec kFire{L"data/ui/flare.png", {0.0f, 0.0f}, {0.0f, 0.0f}, {1.1f, 1.9f}, {0.095f, 0.105f},
                         {0.012f, 0.012f}, {-0.001f, 0.09f}, {0.001f, 0.11f}, {0.3f, 0.3f}, 0.0f, 50, 0,
-                        {0.9f, 0.9f}, {0.0f, 0.0f}, {0.0f, 0.5f}, 256, true};
+                        {0.9f, 0.9f}, {0.0f, 0.0f}, {0.0f, 0.5f}, 256, false};
 const EmitterSpec kSparks{L"spark.png", {0.025f, 0.025f}, {0.0f, 0.0f}, {0.3f, 0.4f}, {0.03f, 0.03f},
                           {0.02f, 0.02f}, {-0.06f, -0.06f}, {0.06f, 0.06f}, {0.3f, 0.3f}, 0.1f, 0, 15,
                           {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, 256, false};
@@ -176,7 +176,7 @@ std::vector<ComponentRow> MakeRows() {
         scenerows::Background(3, L"back2.png", 2),
         {.base = Centred(Picture(Game::EYES, kLayer, L"eyes.png", {0.1126f, 0.332f}))},
     };
-    ComponentSpec spider = Picture(Game::SPIDER, kLayer, L"spider.png", {0.4282f, 0.4802f});
+    ComponentSpec spider = scenerows::Unfiltered(Picture(Game::SPIDER, kLayer, L"spider.png", {0.4282f, 0.4802f}));
     spider.saved = true;
     rows.push_back({.base = spider});
     rows.push_back(EmitterWithAlpha(Game::DUST_HORIZONTAL, KIND_PARTICLES, &kDustHorizontalRow, 0.5f));
@@ -356,8 +356,8 @@ bool cChapter4Game5::cBoneKnot::AllBonesGone() const {
 
 bool cChapter4Game5::IsBonePresent(int bone) const {
     if (bone < 0 || bone >= BONES) return false;
-    const iGUIComponent* picture = m_bones[static_cast<size_t>(bone)].component;
-    return picture && picture->IsEnabled();
+    const cBoneSlot& slot = m_bones[static_cast<size_t>(bone)];
+    return slot.component && (slot.component->IsEnabled() || slot.restoring);
 }
 
 bool cChapter4Game5::IsKnotPresent(int knot) const {
@@ -586,13 +586,15 @@ void cChapter4Game5::PutLastBack() {
     cGUIMenu* menu = Menu();
     if (!gui || !menu || !menu->IsEnabled() || !gui->IsMenuActive(MENU)) return;
     if (g_mousePosition.x <= UNDO_LEFT || m_removed.empty()) return;
-    iGUIComponent* bone = m_removed.back()->component;
+    cBoneSlot* restored = m_removed.back();
+    iGUIComponent* bone = restored->component;
     if (!bone || bone->IsVisible()) return;
     RestartSfx(SOUND_BONES_RESTORE);
     --m_removedCount;
     FadeBoneIn(bone, EV_BONES_FADED_IN);
     bone->SetVisible(true);
     bone->SetEnabled(true);
+    restored->restoring = true;
     m_removed.pop_back();
     CheckSolution();
     Burst(SPARKS, D3DXVECTOR2(g_mousePosition.x, g_mousePosition.y));
@@ -604,7 +606,7 @@ void cChapter4Game5::PutLastBack() {
         knot.component->SetEnabled(true);
         FadeKnotIn(bone, knot.component, 0);
     }
-    // Absent until its fade-in has ended.
+    // Not clickable until its fade-in has ended.
     bone->SetEnabled(false);
 }
 
@@ -825,7 +827,11 @@ bool cChapter4Game5::OnSceneEvent(int id, void* data, int value) {
         if (iGUIComponent* bone = animatedBone(data)) bone->SetVisible(false);
         return true;
     case EV_BONES_FADED_IN:
-        if (iGUIComponent* bone = animatedBone(data)) bone->SetEnabled(true);
+        if (iGUIComponent* bone = animatedBone(data)) {
+            bone->SetEnabled(true);
+            for (cBoneSlot& slot : m_bones)
+                if (slot.component == bone) slot.restoring = false;
+        }
         return true;
     case EV_MOUSE_RIGHT_UP: m_kit.PostLater(EV_BONES_UNDO, nullptr, -1); return true;
     case EV_BONES_UNDO: PutLastBack(); return true;
@@ -866,6 +872,7 @@ void cChapter4Game5::UnloadScene() {
     for (cBoneSlot& slot : m_bones) {
         slot.component = nullptr;
         slot.hoverCountdown = 0;
+        slot.restoring = false;
     }
     for (cBoneKnot& knot : m_knots) knot.component = nullptr;
     if (cSoundEngine* sound = Sound()) sound->StopEnv(SOUND_BONES_FIRE, 0.0f);

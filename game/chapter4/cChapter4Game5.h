@@ -66,6 +66,9 @@ public:
         D3DXVECTOR2 size{0.0f, 0.0f};
         iGUIComponent* component = nullptr;
         int hoverCountdown = 0;  // frames; 0: not hovered
+        // Put back and fading in: not clickable yet, but counted in the figure, as the removed count
+        // already is.
+        bool restoring = false;
     };
     class cBoneKnot {
     public:

@@ -134,6 +134,7 @@ cChapter5Cartridge::cChapter5Cartridge() : cChapterCartridge(kChapter) {
     BindScene(CART_CHAPTER5_GAME3, m_game3);
     BindScene(CART_CHAPTER5_GAME4, m_game4);
     BindScene(CART_CHAPTER5_GAME5, m_game5);
+    BindScene(CART_CHAPTER5_GAME6, m_game6);
     BindScene(CART_CHAPTER5_ISS, m_iss);
 }
 

@@ -13,6 +13,7 @@
 #include "game/chapter5/cChapter5Game3.h"
 #include "game/chapter5/cChapter5Game4.h"
 #include "game/chapter5/cChapter5Game5.h"
+#include "game/chapter5/cChapter5Game6.h"
 #include "game/chapter5/cChapter5ISS.h"
 #include "game/play/SceneDesc.h"
 #include "game/play/cChapterCartridge.h"
@@ -89,12 +90,12 @@ private:
     eMapStep m_mapStep = MAP_CLOSED;
 
     // The scene members, in the chapter's order (hub, levels 2 to 6, interlude hub), each bound to its
-    // cartridge id in the constructor. A scene without a member is reported when the chapter enters
-    // or unloads it, and skipped.
+    // cartridge id in the constructor.
     cChapter5Game1 m_game1;
     cChapter5Game2 m_game2;
     cChapter5Game3 m_game3;
     cChapter5Game4 m_game4;
     cChapter5Game5 m_game5;
+    cChapter5Game6 m_game6;
     cChapter5ISS m_iss;
 };

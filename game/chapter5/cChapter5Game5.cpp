@@ -116,9 +116,10 @@ const EmitterRow kPenaltyPuffRow{.preset = &kPenaltyPuff};
 const EmitterRow kTrailDustRow{.preset = &kTrailDust};
 const EmitterRow kTrailSparksRow{.preset = &kTrailSparks};
 
-ComponentRow Particles(int id, const EmitterRow* row, float alpha) {
+ComponentRow Particles(int id, const EmitterRow* row, float alpha, bool pointFilter = false) {
     ComponentRow built = scenerows::Emitter(id, KIND_PARTICLES, 0, row);
     built.base.alpha = alpha;
+    built.base.filter = pointFilter;
     return built;
 }
 ComponentSpec Saved(ComponentSpec row) {
@@ -141,7 +142,7 @@ const std::vector<ComponentRow> kBackdropRows = {
 // After the catalogue, up to the answer box.
 const std::vector<ComponentRow> kSceneryRows = {
     {.base = Picture(Game::BORDER, 0, L"border.png", {-0.2646f, 0.4321f})},
-    Particles(Game::AMBIENT_DUST, &kAmbientDustRow, 0.8f),
+    Particles(Game::AMBIENT_DUST, &kAmbientDustRow, 0.8f, true),
     Particles(Game::STROKE_DUST, &kStrokeDustRow, 0.3f),
     Particles(Game::VANISH_DUST, &kVanishDustRow, 0.4f),
     Particles(Game::STROKE_SPARKS, &kStrokeSparksRow, 1.0f),

@@ -71,6 +71,12 @@ void cTaskPanel::PostCounter(cTaskRequest& request, int count, float fadeTime, b
     Post(EV_TASK_COUNTER, request);
 }
 
+void cTaskPanel::PostCounterOnly(int count, bool crossFade) const {
+    cTaskRequest request;
+    request.Reset();
+    PostCounter(request, count, crossFade ? kCounterFadeTime : g_taskFadeTime, crossFade);
+}
+
 void cTaskPanel::PostList(int event, bool show, float fadeTime, bool staggered) const {
     cTaskRequest request;
     request.Reset();

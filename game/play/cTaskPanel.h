@@ -35,6 +35,11 @@ public:
     // a list variant (20-22) without a manager.
     bool Build(int value, int count);
 
+    // The counter alone on a fresh record, whatever the scene counts (rounds, pictures): placed as
+    // the counter variants place it, faded in with g_taskFadeTime or, with crossFade, cross-faded in
+    // 0.2 s from the number before.
+    void PostCounterOnly(int count, bool crossFade) const;
+
     // The tasks-table entry of the scene's key with the number (empty when missing).
     const wchar_t* TaskText(int number) const;
 

@@ -352,6 +352,8 @@ TEST_F(Chapter3CartridgeTest, ALevelsExitGoesStraightToTheSwitchStepOfItsHub) {
         {"back button to the second hub", SPOT_DIFFERENCE, EV_TRAVEL_BACK, TAG_CHAPTER3_BACK_ISS, SECOND_HUB,
          EV_CHAPTER3_ENTER_ISS},
         {"back button to the hub", SECOND_HUB, EV_TRAVEL_BACK, TAG_CHAPTER3_BACK_HUB, HUB, EV_CHAPTER3_START},
+        {"back button without a tag", SPOT_DIFFERENCE, EV_TRAVEL_BACK, 0, HUB, EV_CHAPTER3_START},
+        {"back button with a negative tag", LINE_TILE, EV_TRAVEL_BACK, -1, HUB, EV_CHAPTER3_START},
     };
     for (const ExitCase& c : cases) {
         SCOPED_TRACE(c.name);

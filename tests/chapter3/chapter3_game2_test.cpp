@@ -280,6 +280,32 @@ TEST_F(Chapter3Game2Test, AnEmptyJugShowsNoWaveAndANearlyEmptyOneAFadedWave) {
 // The shortest solution, by clicks: solved only when the last pour's milk has settled.
 const Move kSolution[] = {{0, 1}, {1, 2}, {2, 0}, {1, 2}, {0, 1}, {1, 2}, {2, 0}};
 
+// Every pour crops a milk picture from its full height: a jug that starts empty shows its milk once
+// filled, and one poured from several times shows what it holds, not a crop of its last crop.
+TEST_F(Chapter3Game2Test, EveryMilkPictureShowsWhatItsJugHoldsAfterEveryPour) {
+    const int capacity[Pouring::JUGS] = {8, 5, 3};
+    auto height = [&](int j) { return Part(Pouring::MILK_FIRST + j)->GetSize().y; };
+    // Jug 0 starts full; the others show their full height the first time they are filled.
+    float full[Pouring::JUGS] = {height(0), 0.0f, 0.0f};
+    ASSERT_GT(full[0], 0.0f);
+    for (const Move& move : kSolution) {
+        ASSERT_NO_FATAL_FAILURE(PourBy(move));
+        const Contents now = Now();
+        for (int j = 0; j < Pouring::JUGS; ++j) {
+            if (full[j] == 0.0f && now[static_cast<size_t>(j)] == capacity[j]) {
+                full[j] = height(j);
+                EXPECT_GT(full[j], 0.0f) << "jug " << j << " filled after " << move.first << " to " << move.second;
+            }
+            if (full[j] > 0.0f) {
+                EXPECT_NEAR(height(j), full[j] * static_cast<float>(now[static_cast<size_t>(j)]) / capacity[j], 1e-4f)
+                    << "jug " << j << " after " << move.first << " to " << move.second;
+            }
+        }
+    }
+    EXPECT_GT(full[1], 0.0f);
+    EXPECT_GT(full[2], 0.0f);
+}
+
 TEST_F(Chapter3Game2Test, SevenPoursByClicksSolveItWhenTheLastPourEnds) {
     const std::vector<Move> firstSix(std::begin(kSolution), std::end(kSolution) - 1);
     for (const Move& move : firstSix) ASSERT_NO_FATAL_FAILURE(PourBy(move));

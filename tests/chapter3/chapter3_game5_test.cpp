@@ -216,6 +216,59 @@ TEST_F(Chapter3Game5Test, EachDrawHasSixDifferencesInEachCopyOnePerPairAndAlways
     EXPECT_GE(forcedSeen.size(), 2u);
 }
 
+// The draw over a manager whose twins are broken: the lower copy's objects left unregistered, and
+// with them, in one case, the background tiles registered as lower objects, whose twin ids lie below 0.
+class cBrokenTwins : public G5 {
+public:
+    explicit cBrokenTwins(bool tilesAmongLower) : m_tilesAmongLower(tilesAmongLower) {}
+
+protected:
+    void BuildScene() override {
+        G5::BuildScene();
+        cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER3_GAME5);
+        ASSERT_NE(menu, nullptr);
+        m_manager.Clear();
+        for (int id : kUpperIds) m_manager.AddObject(id, 0, menu->GetComponent(id), nullptr, nullptr);
+        if (m_tilesAmongLower)
+            for (int id : {1, 2, 3, 11, 12, 13}) m_manager.AddObject(id, 1, menu->GetComponent(id), nullptr, nullptr);
+    }
+
+private:
+    bool m_tilesAmongLower;
+};
+
+struct BrokenTwinsCase {
+    const char* name;
+    bool tilesAmongLower;
+    int negativeReports;
+    bool activateGoesOn;  // the found bonus spots hidden and the eyes started
+};
+
+// A twin that is not registered is reported under the level's name and skipped; a twin id below 0 is
+// reported and ends Activate there.
+TEST_F(Chapter3Game5Test, ADrawWhoseTwinsCannotBeFoundIsReportedUnderTheLevelsName) {
+    const BrokenTwinsCase cases[] = {
+        {"the lower objects unregistered", false, 0, true},
+        {"lower objects whose twin ids lie below 0", true, 1, false},
+    };
+    for (const BrokenTwinsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rec() = cGameProgress();
+        Rec().foundHints = {G5::BONUS_SPOT};
+        const int missing = Errors("cChapter3Game5", 371);
+        const int negative = Errors("cChapter3Game5", 365);
+        ClearRecordedEvents();
+        cBrokenTwins broken(c.tilesAmongLower);
+        ASSERT_TRUE(Enter(broken, CART_CHAPTER3_GAME5));
+        EXPECT_EQ(broken.GetManager().CountToFind(), c.tilesAmongLower ? 12 : 6);
+        EXPECT_EQ(Errors("cChapter3Game5", 371) - missing, 6) << "each upper pick's missing twin";
+        EXPECT_EQ(Errors("cChapter3Game5", 365) - negative, c.negativeReports);
+        EXPECT_EQ(Count(kEyes) > 0, c.activateGoesOn);
+        EXPECT_EQ(Shown(G5::BONUS_SPOT), !c.activateGoesOn);
+        Leave();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Finding
 

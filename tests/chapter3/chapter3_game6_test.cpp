@@ -489,6 +489,18 @@ TEST_F(Chapter3Game6Test, AHintAsksForAnyPieceOnTheChessboardAndForATaskRowOnThe
     }
 }
 
+TEST_F(Chapter3Game6Test, IdleOffersNoTipWhileTheTickStillCountsWhatIsLeft) {
+    for (int sprogress : {0, kMain}) {
+        ASSERT_TRUE(EnterWith(sprogress));
+        ASSERT_FALSE(IsGameCompleted());
+        ClearRecordedEvents();
+        g_eventQueue.PostEvent(EV_IDLE, nullptr, -1);
+        EXPECT_EQ(Count(EV_SHOW_IDLE_TIP), 0) << sprogress;
+        g_eventQueue.PostEvent(EV_HUD_TICK, nullptr, -1);
+        EXPECT_EQ(RecordedCountWithParam(EV_OBJECTS_LEFT, 10), 1) << sprogress;
+    }
+}
+
 TEST_F(Chapter3Game6Test, LeavingOrSailingGivesTheHudPanelBackBeforeTheFade) {
     const struct {
         int event;
@@ -504,6 +516,10 @@ TEST_F(Chapter3Game6Test, LeavingOrSailingGivesTheHudPanelBackBeforeTheFade) {
             EXPECT_TRUE(panel->IsEnabled()) << c.event;
         }
         EXPECT_TRUE(gui->IsMenuShown(MENU_FADER)) << c.event;
+        if (c.event == EV_LEAVE_LEVEL) {
+            // The stage-completed screen's buttons take no more input.
+            EXPECT_FALSE(gui->GetMenu(MENU_STAGE_COMPLETE) && gui->GetMenu(MENU_STAGE_COMPLETE)->IsEnabled());
+        }
         ASSERT_TRUE(WaitForEvent(c.finish, 200)) << c.event;
     }
 }

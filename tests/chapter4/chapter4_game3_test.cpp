@@ -243,6 +243,22 @@ TEST_F(Chapter4Game3Test, EveryListHoldsTheJollyRogerAndAtLeastOneStarSignAndOne
     }
 }
 
+// The two draws come straight after one another, the star sign first, each by fifths of rand() % 10000.
+TEST_F(Chapter4Game3Test, TheStarSignAndTheSeaCreatureFollowTheFifthsOfTwoDrawsInThatOrder) {
+    for (unsigned s : {2u, 5u, 77u, 1234u, 40503u, 99991u}) {
+        SCOPED_TRACE(s);
+        srand(s);
+        const int r1 = rand() % 10000;
+        const int r2 = rand() % 10000;
+        srand(s);
+        ASSERT_TRUE(EnterWith(kObjects));
+        const std::vector<int> ids = IdsToFind();
+        EXPECT_TRUE(Has(ids, kStarSigns[r1 / 2000])) << r1;
+        EXPECT_TRUE(Has(ids, kSeaCreatures[r2 / 2000])) << r2;
+        Leave();
+    }
+}
+
 TEST_F(Chapter4Game3Test, EnteringAgainResumesTheListWithTheFoundObjectsHidden) {
     ASSERT_TRUE(EnterWith(kObjects));
     cHiddenObject* first = nullptr;

@@ -6,16 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/framework/framework.h"
+#include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cImage.h"
+#include "engine/gui/cShapeEmitter.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/chapter4/cChapter4Game5.h"
@@ -28,6 +33,7 @@
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
+#include "tools/lib/UnitTextWriter.h"
 
 namespace {
 
@@ -190,6 +196,57 @@ TEST_F(Chapter4Game5Test, EntryShowsTheFullGridTheTaskAndTheHudPosts) {
     EXPECT_EQ(scene->GetTargetSquares(), task.squares);
 }
 
+// The background, the eyes, the bones, their knots and the foreground are drawn point-sampled; the
+// spider keeps the smooth default.
+TEST_F(Chapter4Game5Test, OnlyTheSpiderKeepsTheSmoothFilter) {
+    const std::pair<int, int> kFilters[] = {
+        {1, D3DTEXF_POINT},
+        {Bones::SPIDER, D3DTEXF_LINEAR},
+        {Bones::EYES, D3DTEXF_POINT},
+        {Bones::BONE_FIRST + 9, D3DTEXF_POINT},
+        {Bones::KNOT_FIRST + 11, D3DTEXF_POINT},
+        {Bones::FOREGROUND_FIRST + 3, D3DTEXF_POINT},
+    };
+    for (const auto& [id, filter] : kFilters) {
+        const auto* image = dynamic_cast<const cImage*>(Part(id));
+        ASSERT_NE(image, nullptr) << id;
+        EXPECT_EQ(image->GetDrawEntry().filter, filter) << id;
+    }
+}
+
+// The fire and the pointer's sparks add their light onto the night; the dust of a taken bone lies
+// over the scene with its own alpha.
+TEST_F(Chapter4Game5Test, TheFireAndTheSparksAddLightWhileTheDustCoversTheScene) {
+    // The fire burns at two points of its shape.
+    std::filesystem::create_directories("data/misc");
+    cShapeEmitter::ForgetLastShapeFile();
+    ASSERT_TRUE(twtools::WriteUnitTextFile("data/misc/emitters4", L"emitter86\n0.10;-0.40;\n0.15;-0.40;\n<end>\n"));
+    ASSERT_TRUE(EnterBones());
+    Task(4);
+    ASSERT_TRUE(Click(MENU, Bones::BONE_FIRST + 7));  // a horizontal bone
+    Frames(3);
+    struct BlendCase {
+        int emitter;
+        int destBlend;
+    };
+    const BlendCase kBlends[] = {{Bones::FIRE, D3DBLEND_ONE},
+                                 {Bones::SPARKS, D3DBLEND_ONE},
+                                 {Bones::DUST_HORIZONTAL, D3DBLEND_INVSRCALPHA}};
+    cSpriteRenderEngine* engine = gui->GetSpriteRenderEngine();
+    gui->RenderMenus();  // the engine takes entries from its first frame on
+    for (const BlendCase& c : kBlends) {
+        SCOPED_TRACE(c.emitter);
+        engine->Clear();
+        Part(c.emitter)->Update();  // queues the particles for this draw
+        Part(c.emitter)->Render();
+        ASSERT_GT(engine->GetCount(), 0);
+        for (int i = 0; i < engine->GetCount(); ++i) EXPECT_EQ(engine->GetEntry(i)->destBlend, c.destBlend);
+    }
+    engine->Clear();
+    // The shape read here is this test's own.
+    cShapeEmitter::ForgetLastShapeFile();
+}
+
 // Solutions reached by clicks, each through the whole win sequence.
 struct SolveCase {
     const char* name;
@@ -288,12 +345,15 @@ TEST_F(Chapter4Game5Test, RightClicksPutTheBonesBackLatestFirstWithACrossFadedCo
     PointAtWorld(D3DXVECTOR2(0.8f, -0.8f));
     for (int b : {11, 4, 0}) {
         SCOPED_TRACE(b);
-        // Absent, and not clickable, until its fade-in has ended.
+        // Counted in the figure at once, as the removed count is, but not clickable until its
+        // fade-in has ended.
         Button(WM_RBUTTONDOWN, WM_RBUTTONUP);
-        EXPECT_FALSE(scene->IsBonePresent(b));
+        EXPECT_TRUE(scene->IsBonePresent(b));
+        EXPECT_FALSE(Enabled(Bones::BONE_FIRST + b));
         EXPECT_TRUE(Shown(Bones::BONE_FIRST + b));
         Frames(30);
         EXPECT_TRUE(scene->IsBonePresent(b));
+        EXPECT_TRUE(Enabled(Bones::BONE_FIRST + b));
         EXPECT_TRUE(TaskRequests(EV_TASK_COUNTER).back().request.crossFade);
     }
     EXPECT_EQ(LastCounter(), L"10");
@@ -303,6 +363,23 @@ TEST_F(Chapter4Game5Test, RightClicksPutTheBonesBackLatestFirstWithACrossFadedCo
     const int sounds = Count(EV_TASK_COUNTER);
     ASSERT_NO_FATAL_FAILURE(Undo());
     EXPECT_EQ(Count(EV_TASK_COUNTER), sounds);
+}
+
+TEST_F(Chapter4Game5Test, ABoneTakenWhileAnotherFadesBackInIsJudgedWithThatOnePresent) {
+    Task(6);
+    for (int b : {0, 4}) ASSERT_NO_FATAL_FAILURE(Take(b));
+    PointAtWorld(D3DXVECTOR2(0.8f, -0.8f));
+    Button(WM_RBUTTONDOWN, WM_RBUTTONUP);
+    // Bone 4 is fading back in: one bone is out, and the figure counts every other.
+    ASSERT_EQ(scene->GetRemovedCount(), 1);
+    std::vector<int> expected;
+    for (int b = 0; b < Bones::BONES; ++b)
+        if (b != 0) expected.push_back(b);
+    EXPECT_EQ(Present(), expected);
+    ASSERT_TRUE(Click(MENU, Bones::BONE_FIRST + 11));
+    EXPECT_EQ(scene->GetRemovedCount(), 2);
+    expected.erase(std::find(expected.begin(), expected.end(), 11));
+    EXPECT_EQ(Present(), expected);
 }
 
 enum class eRefusal { FADING, OVER_PANEL, TIP_OPEN };

@@ -330,6 +330,23 @@ TEST_F(Chapter5Game1Test, TheLastObjectSolvesTheHubInItsOwnOrderAndOpensTheExits
     EXPECT_EQ(Entered(), hub.get());
 }
 
+TEST_F(Chapter5Game1Test, TheShipyardFadesTheHubOutButLeavesTheHudPanelAsItWas) {
+    Complete({CHAPTER5_GAME1_INDEX});
+    ASSERT_TRUE(EnterWith(kListed));
+    cGUIMenu* panel = gui->GetMenu(MENU_HUD_PANEL);
+    ASSERT_NE(panel, nullptr);
+    panel->SetEnabled(false);
+    ClearRecordedEvents();
+    g_eventQueue.PostEvent(EV_UPDATE_BOAT, nullptr, -1);
+    EXPECT_FALSE(panel->IsEnabled());
+    EXPECT_EQ(Count(EV_CLOCK_PAUSE), 1);
+    Frames(80);
+    EXPECT_EQ(Count(EV_ENTER_SHIPYARD), 1);
+    EXPECT_EQ(Count(EV_LEVEL_FADE_DONE), 0);
+    ASSERT_NE(Component(MENU_FADER, 0), nullptr);
+    EXPECT_FLOAT_EQ(Component(MENU_FADER, 0)->GetAlpha(), 1.0f);
+}
+
 TEST_F(Chapter5Game1Test, WhileTheMapIsOpenTheEndWaitsForItToCloseAndAnOpenWellClosesFirst) {
     ASSERT_TRUE(EnterWith(kLit));
     OpenWell();

@@ -655,6 +655,35 @@ TEST_F(Chapter5Game2Test, TheMapPieceOpensTheMapAndTheLastFindWaitsForItToClose)
     EXPECT_EQ(Count(EV_STAGE_COMPLETE), 1);
 }
 
+TEST_F(Chapter5Game2Test, LeavingAlwaysReturnsToTheHubAndTheShipyardAlsoPausesTheClock) {
+    const struct {
+        const char* name;
+        int event;
+        bool allDone;
+        int finish;
+    } cases[] = {
+        {"leave", EV_LEAVE_LEVEL, false, EV_CHAPTER5_TO_HUB},
+        {"leave, every game done", EV_LEAVE_LEVEL, true, EV_CHAPTER5_TO_HUB},
+        {"shipyard", EV_UPDATE_BOAT, false, EV_ENTER_SHIPYARD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int g = 0; g <= 6; ++g) profile->GetGameProgress(C, g).completed = c.allDone;
+        ASSERT_TRUE(EnterLevel());
+        cGUIMenu* panel = gui->GetMenu(MENU_HUD_PANEL);
+        ASSERT_NE(panel, nullptr);
+        panel->SetEnabled(false);
+        ClearRecordedEvents();
+        g_eventQueue.PostEvent(c.event, nullptr, -1);
+        EXPECT_TRUE(panel->IsEnabled());
+        EXPECT_EQ(Count(EV_CLOCK_PAUSE), c.event == EV_UPDATE_BOAT ? 1 : 0);
+        Frames(80);
+        EXPECT_EQ(Count(c.finish), 1);
+        EXPECT_EQ(Count(EV_CHAPTER5_TO_HUB) + Count(EV_CHAPTER5_TO_ISS) + Count(EV_ENTER_SHIPYARD), 1);
+        Leave();
+    }
+}
+
 TEST_F(Chapter5Game2Test, ABeeMoveThatEndsWithoutItsBeeIsReportedAndNothingElseMoves) {
     ASSERT_TRUE(EnterLevel());
     cGUIAnimator orphan;

@@ -97,7 +97,8 @@ const std::vector<ChapterRow>& Chapters() {
          &cChapter5Cartridge::Desc,
          {Is<cChapter5Game1>(CART_CHAPTER5_GAME1), Is<cChapter5Game2>(CART_CHAPTER5_GAME2),
           Is<cChapter5Game3>(CART_CHAPTER5_GAME3), Is<cChapter5Game4>(CART_CHAPTER5_GAME4),
-          Is<cChapter5Game5>(CART_CHAPTER5_GAME5), Is<cChapter5ISS>(CART_CHAPTER5_ISS)}},
+          Is<cChapter5Game5>(CART_CHAPTER5_GAME5), Is<cChapter5Game6>(CART_CHAPTER5_GAME6),
+          Is<cChapter5ISS>(CART_CHAPTER5_ISS)}},
         {"Chapter6", CHAPTER6_INDEX, CART_CHAPTER6, &cChapter6Cartridge::Desc,
          {Is<cChapter6Game1>(CART_CHAPTER6_GAME1)}},
     };

@@ -227,5 +227,37 @@ TEST_F(TaskPanelTexts, MissingKeysAndEntriesGiveEmptyTexts) {
     EXPECT_EQ(g_copies[0].text, L"");
 }
 
+// A puzzle that counts rounds of its own asks for the counter alone: faded in, or cross-faded from
+// the number before, on a fresh record (no text box or font of a task text in it), whether or not the
+// panel counts objects.
+TEST_F(TaskPanelTexts, TheCounterAloneFadesInOrCrossFadesOnAFreshRecord) {
+    constexpr TaskBox box{.textSize = {0.27f, 0.7f}, .textPosition = {-0.765f, 0.3f}, .counterY = -0.235f};
+    cTaskPanel panel;
+    panel.Configure(box, L"ch9game4task", nullptr, false, false);
+    panel.PostCounterOnly(15, false);
+    panel.PostCounterOnly(0, true);
+    const Posted want[] = {
+        {.event = EV_TASK_COUNTER, .show = true, .text = L"15", .fadeTime = 0.75f, .counterOffset = kOffset,
+         .counterPosition = {-0.731f, -0.235f}},
+        {.event = EV_TASK_COUNTER, .show = true, .text = L"0", .crossFade = true, .fadeTime = 0.2f,
+         .counterOffset = kOffset, .counterPosition = {-0.731f, -0.235f}},
+    };
+    ASSERT_EQ(g_copies.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        SCOPED_TRACE(i);
+        const cTaskRequest& r = g_copies[i].request;
+        EXPECT_EQ(g_copies[i].event, want[i].event);
+        EXPECT_EQ(g_copies[i].text, std::wstring(want[i].text));
+        EXPECT_EQ(r.show, want[i].show);
+        EXPECT_EQ(r.crossFade, want[i].crossFade);
+        EXPECT_FLOAT_EQ(r.fadeTime, want[i].fadeTime);
+        ExpectNear(want[i].counterOffset, r.counterOffset, "counterOffset");
+        ExpectNear(want[i].counterPosition, r.counterPosition, "counterPosition");
+        ExpectNear(want[i].counterPosition, r.partnerCounterPosition, "partnerCounterPosition");
+        ExpectNear(want[i].textSize, r.textSize, "textSize");
+        EXPECT_EQ(r.textFont, want[i].font);
+    }
+}
+
 }  // namespace
 }  // namespace kittest

@@ -1,0 +1,479 @@
+// Chapter 4 played on the sample data set through the real chapter cartridge, in parts that join up:
+// a player who has finished chapters 1 to 3 starts it from the main menu, skips the story and
+// completes the jungle (the thirteen creatures, then the list with the nut) up to its hub; a player
+// at that hub completes the spot-the-difference level and builds its stage at the shipyard; one
+// completes the sunken graveyard (the fish, the list, the nine stones brought home in the
+// gravestone's close-up and the jolly roger under them); one goes by the second hub, collecting its
+// ten, to the caged monkey (the keys, the list, the sickle taken and put to the cage, the monkey
+// behind the cut door); one solves the bone squares by its clicks; one with only the flute left
+// plays its seven melodies back, builds the boat and follows the next-chapter card to chapter 5 (a
+// stand-in here); and one with only the two puzzles left skips both with the HUD's skip button to the
+// same hand-over.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "game/chapter1/cChapter1Game1.h"
+#include "game/chapter4/Chapter4Ids.h"
+#include "game/chapter4/cChapter4Game1.h"
+#include "game/chapter4/cChapter4Game3.h"
+#include "game/chapter4/cChapter4Game4.h"
+#include "game/chapter4/cChapter4Game5.h"
+#include "game/chapter4/cChapter4Game6.h"
+#include "game/chapter4/cChapter4ISS.h"
+#include "game/play/PlayIds.h"
+#include "game/profiles/cGameProgress.h"
+#include "playthrough/ChapterPlayThrough.h"
+
+using namespace playthrough;
+
+namespace {
+
+using Jungle = cChapter4Game1;
+using Graveyard = cChapter4Game3;
+using Cage = cChapter4Game4;
+using Bones = cChapter4Game5;
+using Flute = cChapter4Game6;
+using SecondHub = cChapter4ISS;
+
+constexpr int kJungle = MENU_CHAPTER4_GAME1;
+constexpr int kSpots = MENU_CHAPTER4_GAME2;
+constexpr int kGraveyard = MENU_CHAPTER4_GAME3;
+constexpr int kCage = MENU_CHAPTER4_GAME4;
+constexpr int kBones = MENU_CHAPTER4_GAME5;
+constexpr int kFlute = MENU_CHAPTER4_GAME6;
+constexpr int kSecondHub = MENU_CHAPTER4_ISS;
+constexpr int kCloseUpBack = cHiddenObjectCartridge::CLOSEUP_CLOSE_BUTTON;
+// The sickle's inventory item: the catalogue's, under its hotspot's id.
+constexpr int kSickleItem = Cage::SICKLE;
+
+// The jungle: the creatures, the list once the last one has landed, what it shows; its stage screen.
+const Step kJungleScript[] = {
+    {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER4_GAME1, .menu = kJungle},
+    {.kind = STEP_AWAIT, .item = EV_TASK_LIST_REFRESH},
+    {.kind = STEP_LOOK, .shot = "jungle-list"},
+    {.kind = STEP_FIND_ALL, .menu = kJungle},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "jungle-complete"},
+};
+
+// The spot-the-difference level: its differences found in either copy; its stage screen's boat
+// button to the shipyard and back to the jungle.
+const Step kSpotsScript[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER4_GAME1, .shot = "jungle-hub"},
+    {.kind = STEP_TRAVEL, .menu = kJungle, .component = Jungle::GAME2_EXIT, .item = kSpots, .shot = "spots"},
+    {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER4_GAME2, .menu = kSpots},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .component = END_BUTTON, .shot = "spots-complete"},
+    {.kind = STEP_BOAT, .shot = "shipyard-from-the-spots"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER4_GAME1, .shot = "jungle-after-the-spots"},
+};
+
+// The graveyard: the fish, the list in sight, the gravestone's close-up with its stones brought home
+// (the script's moves), the jolly roger found where they lay.
+const Step kGraveyardScript[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_GAME1, .menu = kJungle, .component = Jungle::GAME3_EXIT,
+     .item = kGraveyard, .shot = "graveyard"},
+    {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER4_GAME3, .menu = kGraveyard},
+    {.kind = STEP_AWAIT, .item = EV_TASK_LIST_REFRESH},
+    {.kind = STEP_LOOK, .shot = "graveyard-list"},
+    {.kind = STEP_FIND_ALL, .menu = kGraveyard},
+    {.kind = STEP_TRAVEL, .menu = kGraveyard, .component = Graveyard::CLOSEUP_SPOT, .item = MENU_GRAVE_CLOSEUP,
+     .shot = "graveyard-stones"},
+    {.kind = STEP_SOLVE, .menu = MENU_GRAVE_CLOSEUP},
+    {.kind = STEP_AWAIT, .item = EV_MOSAIC_CLEARED, .shot = "graveyard-jolly-roger"},
+    {.kind = STEP_FIND_ALL, .menu = MENU_GRAVE_CLOSEUP},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "graveyard-complete"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER4_GAME1, .shot = "jungle-after-the-graveyard"},
+};
+
+// The caged monkey, reached by the second hub, whose ten collectables are picked up on the way: the
+// keys, the list in sight, the sickle taken and put to the cage, whose door falls open; the monkey
+// last; back at the second hub.
+const Step kCageScript[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_GAME1, .menu = kJungle, .component = Jungle::ISS_EXIT,
+     .item = kSecondHub, .shot = "second-hub"},
+    {.kind = STEP_SOLVE, .scene = CART_CHAPTER4_ISS, .menu = kSecondHub, .shot = "second-hub-collected"},
+    {.kind = STEP_TRAVEL, .menu = kSecondHub, .component = SecondHub::CAGED_MONKEY_EXIT, .item = kCage,
+     .shot = "cage"},
+    {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER4_GAME4, .menu = kCage},
+    {.kind = STEP_AWAIT, .item = EV_TASK_LIST_REFRESH},
+    {.kind = STEP_LOOK, .shot = "cage-list"},
+    {.kind = STEP_FIND_ALL, .menu = kCage},
+    {.kind = STEP_PICK_UP, .menu = kCage, .component = Cage::SICKLE},
+    {.kind = STEP_USE, .menu = kCage, .component = Cage::CAGE, .item = kSickleItem},
+    {.kind = STEP_LOOK, .shot = "cage-door-cut"},
+    {.kind = STEP_FIND_ALL, .menu = kCage},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "cage-complete"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER4_ISS, .shot = "second-hub-after-the-cage"},
+};
+
+// The bone squares, solved by taking the task's bones away; the closing dialog's tip is closed on the
+// way; back at the second hub.
+const Step kBonesScript[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_GAME1, .menu = kJungle, .component = Jungle::ISS_EXIT,
+     .item = kSecondHub},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_ISS, .menu = kSecondHub, .component = SecondHub::BONE_SQUARES_EXIT,
+     .item = kBones, .shot = "bones"},
+    {.kind = STEP_SOLVE, .scene = CART_CHAPTER4_GAME5, .menu = kBones, .shot = "bones-solved"},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "bones-complete"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER4_ISS, .shot = "second-hub-after-the-bones"},
+};
+// Each sample task's bones to take away (bones in reading order: the top line 0-2, its verticals
+// 3-6, ... the bottom line 21-23).
+const std::vector<int> kTaken[Bones::VARIANTS] = {{4, 5, 7, 9, 14, 16},
+                                                  {0, 1, 3, 4, 11, 13},
+                                                  {0, 3, 5, 9, 14, 18, 20, 23},
+                                                  {0, 1, 3, 4, 7, 10, 12, 15},
+                                                  {4, 5, 7, 9, 14, 16, 18, 19},
+                                                  {0, 3, 5, 8, 22},
+                                                  {0, 1, 3, 4, 7, 10, 12, 15, 16, 19},
+                                                  {0, 1, 3, 4, 11, 13, 14, 15, 18},
+                                                  {0, 1, 3, 4, 11, 13, 14},
+                                                  {0, 1, 3, 4, 7, 10, 12}};
+
+// The flute, the chapter's last: its seven melodies listened to and played back; the shipyard, whose
+// build ends the chapter with its card.
+const Step kFluteScript[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_GAME1, .menu = kJungle, .component = Jungle::ISS_EXIT,
+     .item = kSecondHub},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_ISS, .menu = kSecondHub, .component = SecondHub::FLUTE_EXIT,
+     .item = kFlute, .shot = "flute"},
+    {.kind = STEP_SOLVE, .scene = CART_CHAPTER4_GAME6, .menu = kFlute, .shot = "flute-played"},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .component = END_BUTTON, .shot = "flute-complete"},
+    {.kind = STEP_BOAT, .shot = "shipyard-chapter-built"},
+};
+// Each melody's listening area (a hotspot of the layer shown for it) and the holes that play it back,
+// numbered from the left.
+struct Melody {
+    int listen;
+    std::vector<int> holes;
+};
+const Melody kMelodies[Flute::MELODIES] = {{700, {2, 2}},
+                                           {701, {0, 3, 6}},
+                                           {702, {0, 1, 5, 6}},
+                                           {704, {1, 1, 2, 1, 5, 4}},
+                                           {706, {1, 0, 2, 1, 3, 2, 6}},
+                                           {707, {0, 5, 0, 4, 0, 1, 2, 3, 2, 6}},
+                                           {708, {1, 4, 6, 5, 4, 6, 4, 5, 4, 3, 4, 1}}};
+
+// The two puzzles skipped by the HUD's skip button; the flute's stage, the chapter's last, ends it.
+const Step kPuzzlesSkippedScript[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_GAME1, .menu = kJungle, .component = Jungle::ISS_EXIT,
+     .item = kSecondHub},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_ISS, .menu = kSecondHub, .component = SecondHub::BONE_SQUARES_EXIT,
+     .item = kBones},
+    {.kind = STEP_SKIP, .scene = CART_CHAPTER4_GAME5},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .shot = "bones-skipped"},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_ISS, .menu = kSecondHub, .component = SecondHub::FLUTE_EXIT,
+     .item = kFlute},
+    {.kind = STEP_SKIP, .scene = CART_CHAPTER4_GAME6},
+    {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+    {.kind = STEP_CONTINUE, .component = END_BUTTON, .shot = "flute-skipped"},
+    {.kind = STEP_BOAT, .shot = "shipyard-chapter-built"},
+};
+
+class Chapter4PlayThrough : public ChapterPlayThrough {
+protected:
+    Chapter4PlayThrough() : ChapterPlayThrough(CHAPTER4_INDEX, CART_CHAPTER4) {}
+
+    ::testing::AssertionResult SolvePuzzle(const Step& step) override {
+        if (step.scene == CART_CHAPTER4_ISS) return CollectTheTen();
+        if (step.menu == MENU_GRAVE_CLOSEUP) return BringTheStonesHome();
+        if (step.scene == CART_CHAPTER4_GAME5) return TakeTheBones();
+        if (step.scene == CART_CHAPTER4_GAME6) return PlayTheMelodies();
+        return ChapterPlayThrough::SolvePuzzle(step);
+    }
+
+    // The second hub's collectables clicked while it still offers one.
+    ::testing::AssertionResult CollectTheTen() {
+        auto* hub = SceneAs<SecondHub>(CART_CHAPTER4_ISS);
+        if (!hub) return ::testing::AssertionFailure() << "no second hub";
+        const CollectTenDesc& collection = SecondHub::Collection();
+        for (int id = collection.first; id < collection.first + collection.total; ++id) {
+            const int left = hub->CountLeft();
+            if (auto r = ClickOffered(kSecondHub, id, 300, "a collectable"); !r) return r << " (" << id << ")";
+            if (auto r = Await([&] { return hub->CountLeft() < left; }, 100, "the collection"); !r)
+                return r << " (" << id << ")";
+            if (auto r = Frames(20); !r) return r;
+        }
+        if (!hub->IsDone()) return ::testing::AssertionFailure() << hub->CountLeft() << " left to collect";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Two stones clicked, the one on the lowest wrong slot and the one lying on its home, each
+    // exchange awaited to its end, until every stone lies home.
+    ::testing::AssertionResult BringTheStonesHome() {
+        auto* graveyard = SceneAs<Graveyard>(CART_CHAPTER4_GAME3);
+        if (!graveyard) return ::testing::AssertionFailure() << "no graveyard";
+        for (int guard = 0; guard < 2 * Graveyard::STONES; ++guard) {
+            int wrong = -1;
+            for (int k = 0; k < Graveyard::STONES && wrong < 0; ++k)
+                if (graveyard->Stone(k).slot != k) wrong = k;
+            if (wrong < 0) return ::testing::AssertionSuccess();
+            int other = -1;
+            for (int k = 0; k < Graveyard::STONES; ++k)
+                if (graveyard->Stone(k).slot == wrong) other = k;
+            const int from = static_cast<int>(twtest::g_recorded.size());
+            for (int k : {wrong, other}) {
+                if (auto r = ClickOffered(MENU_GRAVE_CLOSEUP, Graveyard::FIRST_STONE + k, 300, "a stone"); !r)
+                    return r << " (stone " << k << ")";
+                if (auto r = Frames(15); !r) return r;
+            }
+            if (auto r = AwaitEvent(EV_STONE_MOVED, from, 300); !r)
+                return r << " (" << wrong << " and " << other << ")";
+            if (auto r = Frames(20); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "the stones stayed away from home";
+    }
+
+    // The drawn task's bones clicked away, each once the one before has faded.
+    ::testing::AssertionResult TakeTheBones() {
+        auto* bones = SceneAs<Bones>(CART_CHAPTER4_GAME5);
+        if (!bones) return ::testing::AssertionFailure() << "no bone squares";
+        const int task = bones->GetVariant();
+        if (task < 0 || task >= Bones::VARIANTS) return ::testing::AssertionFailure() << "task " << task;
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        for (int bone : kTaken[task]) {
+            if (auto r = ClickOffered(kBones, Bones::BONE_FIRST + bone, 300, "a bone"); !r)
+                return r << " (bone " << bone << ")";
+            if (auto r = Await([&] { return !bones->IsBonePresent(bone); }, 100, "the bone taken"); !r)
+                return r << " (bone " << bone << ")";
+            if (auto r = Frames(30); !r) return r;
+        }
+        // The shake, the fall and the closing dialog, whose tip is closed by its button.
+        return AwaitEvent(EV_BONES_CLOSING_DIALOG, from, 600);
+    }
+
+    // Each melody: its listening area clicked, the melody heard to its end, the holes played back a
+    // flash apart; the next melody once its spot has lit.
+    ::testing::AssertionResult PlayTheMelodies() {
+        auto* flute = SceneAs<Flute>(CART_CHAPTER4_GAME6);
+        if (!flute) return ::testing::AssertionFailure() << "no flute";
+        for (int m = flute->GetCompletedMelodies(); m < Flute::MELODIES; ++m) {
+            const Melody& melody = kMelodies[m];
+            const int from = static_cast<int>(twtest::g_recorded.size());
+            if (auto r = ClickOffered(kFlute, melody.listen, 900, "the listening area"); !r)
+                return r << " (melody " << m << ")";
+            if (auto r = AwaitEvent(EV_FLUTE_MELODY_PLAYED, from, 1200); !r) return r << " (melody " << m << ")";
+            if (auto r = Frames(20); !r) return r;
+            for (int hole : melody.holes) {
+                if (auto r = ClickOffered(kFlute, Flute::HOLE_FIRST + hole, 300, "a hole"); !r)
+                    return r << " (melody " << m << ", hole " << hole << ")";
+                if (auto r = Frames(35); !r) return r;
+            }
+            if (auto r = Await([&] { return flute->GetCompletedMelodies() > m; }, 300, "the melody counted"); !r)
+                return r << " (melody " << m << ", played " << flute->GetPlayedNotes().size() << ")";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // A player of an earlier run who has finished chapters 1 to 3 (every game, their boats, stories and
+    // tutorial pages) and, of chapter 4, completed the given games with the records their play leaves,
+    // their boat stages built. `storySeen`: chapter 4's story is not told again. `locksRunOut`: the
+    // puzzles' skip locks have run out.
+    void WritePlayer(const std::vector<int>& completed, bool storySeen, bool locksRunOut = false) {
+        ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
+        const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
+        cPlayerProfileDB db;
+        db.SetFolder(folder.c_str());
+        db.LoadAll();
+        cPlayerProfile* bob = db.FindProfile(L"Bob");
+        ASSERT_NE(bob, nullptr);
+        for (int chapter = 0; chapter < CHAPTER4_INDEX; ++chapter) {
+            for (int game = 0; game < 6; ++game) bob->SetGameCompleted(chapter, game);
+            bob->SetBoatProgress(chapter, bob->GetEarnedBoatProgress(chapter));
+            bob->GetChapterFirstPlay(chapter) = 0;
+        }
+        using G1 = cChapter1Game1;
+        bob->tutbits = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
+        for (int game : completed) {
+            bob->SetGameCompleted(CHAPTER4_INDEX, game);
+            bob->GetGameProgress(CHAPTER4_INDEX, game).sprogress = kLeft[static_cast<size_t>(game)];
+        }
+        if (locksRunOut)
+            for (int game : {CHAPTER4_GAME5_INDEX, CHAPTER4_GAME6_INDEX})
+                bob->GetGameProgress(CHAPTER4_INDEX, game).skiplock = 0.0f;
+        bob->SetBoatProgress(CHAPTER4_INDEX, bob->GetEarnedBoatProgress(CHAPTER4_INDEX));
+        if (storySeen) bob->GetChapterFirstPlay(CHAPTER4_INDEX) = 0;
+        bob->currentChapter = CHAPTER4_INDEX;
+        bob->chapterProgress = CHAPTER4_INDEX + 1;
+        ASSERT_TRUE(bob->Save(folder.c_str()));
+    }
+    // What each game's play leaves in its record's sprogress.
+    static constexpr std::array<int, 6> kLeft = {Jungle::FLAG_OBJECTS,
+                                                 0,
+                                                 Graveyard::FLAG_OBJECTS | Graveyard::FLAG_STONES,
+                                                 Cage::FLAG_KEYS_DONE | Cage::FLAG_DOOR_CUT,
+                                                 0,
+                                                 0};
+
+    // That player from the splash to the jungle (its hub once it is completed).
+    ::testing::AssertionResult ReturningPlayerAtTheJungle() {
+        if (auto r = ReturningPlayerPlays(); !r) return r;
+        return WaitUntil([&] { return IsMenuShown(kJungle); }, 600, "jungle");
+    }
+
+    static cPlayerProfile* Player() { return g_playerProfileDB.GetCurrentProfile(); }
+    static int Progress(int game) { return Player()->GetGameProgress(CHAPTER4_INDEX, game).sprogress; }
+    // Exactly the given games of the chapter completed.
+    static void ExpectCompleted(const std::vector<int>& games) {
+        for (int game = CHAPTER4_GAME1_INDEX; game <= CHAPTER4_GAME6_INDEX; ++game)
+            EXPECT_EQ(Player()->IsGameCompleted(CHAPTER4_INDEX, game),
+                      std::find(games.begin(), games.end(), game) != games.end())
+                << "game " << game;
+    }
+    // The chapter completed, its boat built, the next chapter's row started by the card.
+    static void ExpectTheChapterHandedOver() {
+        for (int game = CHAPTER4_GAME1_INDEX; game <= CHAPTER4_GAME6_INDEX; ++game)
+            EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER4_INDEX, game)) << "game " << game;
+        EXPECT_EQ(Player()->CountUnfinishedGames(CHAPTER4_INDEX), 0);
+        EXPECT_EQ(Player()->GetBoatProgress(CHAPTER4_INDEX), Player()->GetEarnedBoatProgress(CHAPTER4_INDEX));
+        EXPECT_EQ(Player()->currentChapter, CHAPTER4_INDEX + 1);
+        EXPECT_GE(Player()->chapterProgress, CHAPTER4_INDEX + 2);
+        EXPECT_EQ(sampleplay::StartedChapter::activations, 1);
+    }
+    void End() {
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(ExitCode(), 0);
+        ExpectACompleteSetAndACleanLog();
+    }
+};
+
+TEST_F(Chapter4PlayThrough, APlayerFromChapterThreeSkipsTheStoryAndCompletesTheJungleUpToItsHub) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({}, false));
+    ASSERT_TRUE(ReturningPlayerPlays()) << LastEvents();
+    // The story's title alone, then its picture with a caption.
+    ASSERT_TRUE(WaitUntil([&] { return Pointable(MENU_STORY, STORY_SKIP_BUTTON); }, 600, "story"));
+    ASSERT_TRUE(Frames(300));
+    Shot("story-title");
+    ASSERT_TRUE(Frames(300));
+    Shot("story-told");
+    ASSERT_TRUE(SkipTheStory()) << LastEvents();
+    ASSERT_NE(Chapter(), nullptr) << "the chapter table's own chapter 4 runs";
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(kJungle); }, 600, "jungle")) << LastEvents();
+    ASSERT_TRUE(Settle(200));
+    Shot("jungle");
+    ASSERT_TRUE(Play(kJungleScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
+    // The hub offers its three ways on.
+    EXPECT_TRUE(Await(
+        [&] {
+            bool all = true;
+            for (int exit : {Jungle::ISS_EXIT, Jungle::GAME2_EXIT, Jungle::GAME3_EXIT})
+                all = all && Offered(kJungle, exit);
+            return all;
+        },
+        600, "the hub's three ways"))
+        << MenuStack();
+    Shot("jungle-hub");
+
+    ASSERT_NE(Player(), nullptr);
+    ExpectCompleted({CHAPTER4_GAME1_INDEX});
+    EXPECT_EQ(Player()->currentChapter, CHAPTER4_INDEX);
+    EXPECT_EQ(Player()->GetChapterFirstPlay(CHAPTER4_INDEX), 0) << "the story is told once";
+    EXPECT_EQ(Progress(CHAPTER4_GAME1_INDEX) & Jungle::FLAG_OBJECTS, Jungle::FLAG_OBJECTS);
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Completed(0)}));
+    End();
+}
+
+TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubCompletesTheSpotTheDifferenceAndBuildsItsStage) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER4_GAME1_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kSpotsScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
+
+    ExpectCompleted({CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX});
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(1), Completed(1), Entered(0)}));
+    EXPECT_EQ(Player()->GetBoatProgress(CHAPTER4_INDEX), Player()->GetEarnedBoatProgress(CHAPTER4_INDEX));
+    EXPECT_FALSE(Offered(kJungle, Jungle::GAME2_EXIT));
+    End();
+}
+
+TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubCompletesTheGraveyardWithItsNineStones) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kGraveyardScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
+
+    ExpectCompleted({CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX, CHAPTER4_GAME3_INDEX});
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(2), Completed(2), Entered(0)}));
+    const int done = Graveyard::FLAG_OBJECTS | Graveyard::FLAG_STONES;
+    EXPECT_EQ(Progress(CHAPTER4_GAME3_INDEX) & done, done);
+    EXPECT_EQ(Player()->GetGameProgress(CHAPTER4_INDEX, CHAPTER4_GAME3_INDEX).genPurpose,
+              (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}))
+        << "every stone home";
+    EXPECT_FALSE(Offered(kJungle, Jungle::GAME3_EXIT));
+    // Its stage waits for the next visit to the shipyard.
+    EXPECT_EQ(Player()->GetBoatProgress(CHAPTER4_INDEX), Player()->GetEarnedBoatProgress(CHAPTER4_INDEX) - 1);
+    End();
+}
+
+TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubGoesByTheSecondHubAndFreesTheCagedMonkey) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX, CHAPTER4_GAME3_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kCageScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
+
+    ExpectCompleted({CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX, CHAPTER4_GAME3_INDEX, CHAPTER4_GAME4_INDEX});
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(CHAPTER4_ISS_STAGE), Entered(3),
+                                                     Completed(3), Entered(CHAPTER4_ISS_STAGE)}));
+    const int done = Cage::FLAG_KEYS_DONE | Cage::FLAG_DOOR_CUT;
+    EXPECT_EQ(Progress(CHAPTER4_GAME4_INDEX) & done, done);
+    EXPECT_FALSE(Player()->HasInventoryItem(kSickleItem));
+    EXPECT_EQ(Player()->GetGameProgress(CHAPTER4_INDEX, CHAPTER4_ISS_INDEX).activeItems.size(), 10u)
+        << "the ten collected";
+    // The second hub keeps the two puzzles' ways open.
+    EXPECT_FALSE(Offered(kSecondHub, SecondHub::CAGED_MONKEY_EXIT));
+    EXPECT_TRUE(Offered(kSecondHub, SecondHub::BONE_SQUARES_EXIT));
+    EXPECT_TRUE(Offered(kSecondHub, SecondHub::FLUTE_EXIT));
+    End();
+}
+
+TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubSolvesTheBoneSquaresByItsClicks) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer(
+        {CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX, CHAPTER4_GAME3_INDEX, CHAPTER4_GAME4_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kBonesScript)) << LastEvents() << "; " << MenuStack();
+
+    ExpectCompleted({CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX, CHAPTER4_GAME3_INDEX, CHAPTER4_GAME4_INDEX,
+                     CHAPTER4_GAME5_INDEX});
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(CHAPTER4_ISS_STAGE), Entered(4),
+                                                     Completed(4), Entered(CHAPTER4_ISS_STAGE)}));
+    // The drawn task is kept in the record's history.
+    EXPECT_FALSE(Player()->GetGameProgress(CHAPTER4_INDEX, CHAPTER4_GAME5_INDEX).genPurpose.empty());
+    EXPECT_FALSE(Offered(kSecondHub, SecondHub::BONE_SQUARES_EXIT));
+    EXPECT_TRUE(Offered(kSecondHub, SecondHub::FLUTE_EXIT));
+    End();
+}
+
+TEST_F(Chapter4PlayThrough, APlayerWithTheFluteLeftPlaysItsMelodiesAndTheChapterHandsOver) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX, CHAPTER4_GAME3_INDEX,
+                                         CHAPTER4_GAME4_INDEX, CHAPTER4_GAME5_INDEX},
+                                        true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kFluteScript)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(HandOver()) << LastEvents();
+
+    ExpectTheChapterHandedOver();
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(CHAPTER4_ISS_STAGE), Entered(5),
+                                                     Completed(5)}));
+    End();
+}
+
+TEST_F(Chapter4PlayThrough, APlayerWithBothPuzzlesLeftSkipsThemAndTheChapterHandsOver) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer(
+        {CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX, CHAPTER4_GAME3_INDEX, CHAPTER4_GAME4_INDEX}, true, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kPuzzlesSkippedScript)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(HandOver()) << LastEvents();
+
+    ExpectTheChapterHandedOver();
+    EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(CHAPTER4_ISS_STAGE), Entered(4),
+                                                     Completed(4), Entered(CHAPTER4_ISS_STAGE), Entered(5),
+                                                     Completed(5)}));
+    End();
+}
+
+}  // namespace
