@@ -11,6 +11,7 @@ jobs="$(nproc)"
 status=0
 # Runs every test program of the build folder as one process each, all at once, with the extra
 # gtest arguments; a test that leaves state behind for the next fails here.
+# TW_SKIP_PROGRAMS: a pattern of program names to leave out of this run.
 run_programs() {
   local dir="$1" label="$2"
   shift 2
@@ -19,6 +20,8 @@ run_programs() {
   for program in "$dir"/test_*; do
     [ -f "$program" ] && [ -x "$program" ] || continue
     name="$(basename "$program")"
+    # shellcheck disable=SC2053
+    [ -n "${TW_SKIP_PROGRAMS:-}" ] && [[ "$name" == $TW_SKIP_PROGRAMS ]] && continue
     (cd "$dir" && LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$program" --gtest_brief=1 "$@" >"$logs/$name.log" 2>&1) &
@@ -47,8 +50,10 @@ for kind in normal sanitize; do
   if [ "$kind" = normal ]; then
     # One process per test case: each case also passes alone; then every program whole in its own
     # order.
+    # The chapters' play-throughs make the sample set and start the game in every case: they run as
+    # whole programs below, not once per case.
     echo "== $kind tests"
-    (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs") || status=1
+    (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs" -E '^Chapter[2-6]PlayThrough\.') || status=1
     echo "== $kind test programs whole"
     run_programs "$dir" "in order"
   else
@@ -59,7 +64,11 @@ for kind in normal sanitize; do
   # Every program once more in a shuffled order. TW_SHUFFLE_SEED repeats a failed order.
   seed="${TW_SHUFFLE_SEED:-$(( RANDOM % 99999 + 1 ))}"
   echo "== $kind test programs whole, shuffled (TW_SHUFFLE_SEED=$seed)"
-  run_programs "$dir" "seed $seed" --gtest_shuffle --gtest_random_seed="$seed"
+  # Under the sanitizers chapter 1's play-through stands for the others: they drive the same game
+  # runner and kit, and each takes minutes there.
+  skip=""
+  [ "$kind" = sanitize ] && skip='test_playthrough_chapter*'
+  TW_SKIP_PROGRAMS="$skip" run_programs "$dir" "seed $seed" --gtest_shuffle --gtest_random_seed="$seed"
 done
 # The fuzz targets of every reader of outside bytes, 20 s each under the sanitizers, two at a time.
 "$root/scripts/run-fuzz.sh" || status=1

@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "engine/framework/cCartridgeManager.h"
+#include "engine/core/screenCoords.h"
 #include "engine/framework/cEventQueue.h"
+#include "engine/graphics/cTextureList.h"
 #include "engine/gui/cGUIManager.h"
+#include "engine/gui/cFrameAnimation.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/sound/cSoundEngine.h"
@@ -191,6 +194,36 @@ TEST_F(Chapter6Game1Test, TheIslandStandsTwiceWithTheSkullsAloneAndTheRockInBoth
     EXPECT_EQ(Part(G1::BONUS_SPOT)->GetLayer(), -100);
 }
 
+TEST_F(Chapter6Game1Test, TheLowerBackgroundIsTheUpperDrawnHalfAScreenLower) {
+    ASSERT_TRUE(EnterLevel());
+    const D3DXVECTOR2 offset = cSpotDifference().GetCopyOffset();
+    EXPECT_NEAR(offset.y, -PixelsToWorldSize(300, 300).y, 1e-5f);
+    // The cloud strip: from back-buffer pixel (140, 0), 990 by 128 pixels.
+    const D3DXVECTOR2 from = GetScreenOriginWorld() + PixelsToWorldSize(140, 0);
+    const D3DXVECTOR2 size = PixelsToWorldSize(990, 128);
+    struct CopyCase {
+        int upper, lower;
+    };
+    const CopyCase copies[] = {{G1::CLOUDS, G1::CLOUDS_LOWER}, {1, 11}, {2, 12}, {3, 13}};
+    for (const CopyCase& c : copies) {
+        SCOPED_TRACE(c.lower);
+        iGUIComponent* upper = Part(c.upper);
+        iGUIComponent* lower = Part(c.lower);
+        ASSERT_TRUE(upper && lower);
+        EXPECT_EQ(upper->GetLayer(), 1000);
+        EXPECT_EQ(lower->GetLayer(), 1000);
+        // The same place, drawn lower by the copy offset.
+        EXPECT_NEAR(lower->GetPosition().x, upper->GetPosition().x, 1e-5f);
+        EXPECT_NEAR(lower->GetPosition().y, upper->GetPosition().y, 1e-5f);
+        EXPECT_NEAR(upper->GetOffset().y, 0.0f, 1e-6f);
+        EXPECT_NEAR(lower->GetOffset().y, offset.y, 1e-5f);
+    }
+    EXPECT_NEAR(Part(G1::CLOUDS)->GetPosition().x, from.x, 1e-5f);
+    EXPECT_NEAR(Part(G1::CLOUDS)->GetPosition().y, from.y, 1e-5f);
+    EXPECT_NEAR(Part(G1::CLOUDS)->GetSize().x, size.x, 1e-5f);
+    EXPECT_NEAR(Part(G1::CLOUDS)->GetSize().y, size.y, 1e-5f);
+}
+
 TEST_F(Chapter6Game1Test, EveryDrawHasSevenInEachCopyTheTwoSkullsOnePalmAndNeverBothOfAPair) {
     // Differences that exclude each other, in either copy.
     const std::vector<std::pair<int, int>> excluded = {{103, 104}, {100, 106}, {120, 135}, {117, 118}, {123, 125},
@@ -289,6 +322,58 @@ TEST_F(Chapter6Game1Test, TheSetSailScreenIsBuiltHiddenAndTransparentWithItsButt
     Sail(G1::SAIL_SIGN)->SetAlpha(1.0f);
     screen->RestoreAllStates();
     EXPECT_FLOAT_EQ(Sail(G1::SAIL_SIGN)->GetAlpha(), 0.0f);
+}
+
+struct SailPlaceCase {
+    int id;
+    float left, top;
+    const wchar_t* sizeOf;  // the picture whose size the component takes
+};
+
+TEST_F(Chapter6Game1Test, TheSetSailScreensPiecesStandWhereTheyBelongWithTheirSizesAndHitRectangles) {
+    ASSERT_TRUE(EnterLevel());
+    const SailPlaceCase places[] = {
+        {G1::SAIL_BUTTON, -0.1097f, 0.075f, L"data/ui/continuebig0.png"},
+        {G1::SAIL_SKIP, -0.0962f, -0.0077f, L"data/ui/skip0.png"},
+        {G1::SAIL_ROPE_LEFT, -0.0192f, 0.0943f, L"data/UI/rope0.png"},
+        {G1::SAIL_ROPE_RIGHT, 0.2637f, 0.1f, L"data/UI/rope0.png"},
+        {G1::SAIL_SIGN, -0.1155f, 0.1771f, L"data/chapter6/game1/yohoho.png"},
+        {G1::SAIL_TOUCAN, 0.1434f, 0.2646f, L"data/UI/toucan0.png"},
+        {G1::SAIL_SCRABBLE, -0.1058f, -0.0135f, L"data/UI/scrabble.png"},
+    };
+    for (const SailPlaceCase& p : places) {
+        SCOPED_TRACE(p.id);
+        iGUIComponent* c = Sail(p.id);
+        ASSERT_NE(c, nullptr);
+        EXPECT_NEAR(c->GetPosition().x, p.left, 1e-4f);
+        EXPECT_NEAR(c->GetPosition().y, p.top, 1e-4f);
+        cTexture* picture = FindTexture(p.sizeOf);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NEAR(c->GetSize().x, picture->GetSize().x, 1e-4f);
+        EXPECT_NEAR(c->GetSize().y, picture->GetSize().y, 1e-4f);
+    }
+    struct HitCase {
+        int id;
+        GUIRect hit;
+    };
+    for (const HitCase& h : {HitCase{G1::SAIL_BUTTON, {-0.0616f, 0.0539f, 0.3098f, -0.0192f}},
+                             HitCase{G1::SAIL_SKIP, {-0.0539f, -0.0385f, 0.306f, -0.1193f}}}) {
+        SCOPED_TRACE(h.id);
+        const GUIRect hit = Sail(h.id)->GetHitRect();
+        EXPECT_NEAR(hit.left, h.hit.left, 1e-4f);
+        EXPECT_NEAR(hit.top, h.hit.top, 1e-4f);
+        EXPECT_NEAR(hit.right, h.hit.right, 1e-4f);
+        EXPECT_NEAR(hit.bottom, h.hit.bottom, 1e-4f);
+    }
+    // The right rope is the left one mirrored.
+    for (int corner = 0; corner < 4; ++corner)
+        EXPECT_NEAR(Sail(G1::SAIL_ROPE_RIGHT)->GetCornerUV(corner).x,
+                    1.0f - Sail(G1::SAIL_ROPE_LEFT)->GetCornerUV(corner).x, 1e-5f)
+            << corner;
+    // The toucan blinks: four frames open, one closed.
+    const auto* toucan = dynamic_cast<const cFrameAnimation*>(Sail(G1::SAIL_TOUCAN));
+    ASSERT_NE(toucan, nullptr);
+    EXPECT_EQ(toucan->GetFrameCount(), 5);
 }
 
 TEST_F(Chapter6Game1Test, TheLastFindPlaysTheTuneAndItsArrivalOpensTheSetSailScreenWithoutAStageEnd) {
