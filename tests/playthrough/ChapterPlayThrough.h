@@ -22,6 +22,7 @@
 #include "game/hud/HudIds.h"
 #include "game/play/SceneIds.h"
 #include "game/play/cChapterCartridge.h"
+#include "game/play/cCollectTenHub.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cHiddenObjectScene.h"
 #include "game/play/cInventoryObject.h"
@@ -302,6 +303,23 @@ protected:
             if (auto r = Frames(60); !r) return r;
         }
         return ::testing::AssertionFailure() << "item " << item << " not in the inventory";
+    }
+
+    // A collect-ten hub's collectables clicked in turn, each awaited off its count, until it is done.
+    template <typename CollectHub>
+    ::testing::AssertionResult CollectTheTen(int cartridge, int menu) {
+        auto* hub = SceneAs<CollectHub>(cartridge);
+        if (!hub) return ::testing::AssertionFailure() << "no collect-ten hub " << cartridge;
+        const CollectTenDesc& collection = CollectHub::Collection();
+        for (int id = collection.first; id < collection.first + collection.total; ++id) {
+            const int left = hub->CountLeft();
+            if (auto r = ClickOffered(menu, id, 300, "a collectable"); !r) return r << " (" << id << ")";
+            if (auto r = Await([&] { return hub->CountLeft() < left; }, 100, "the collection"); !r)
+                return r << " (" << id << ")";
+            if (auto r = Frames(20); !r) return r;
+        }
+        if (!hub->IsDone()) return ::testing::AssertionFailure() << hub->CountLeft() << " left to collect";
+        return ::testing::AssertionSuccess();
     }
 
     // The HUD's skip button once the puzzle offers it (a relaxed player waits for its lock to run
