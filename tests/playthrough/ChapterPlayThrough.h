@@ -6,8 +6,10 @@
 // closed by their button. A step with a shot name saves its last frame. The real chapter cartridges
 // run: the fixture puts the chapter table back as the program has it, but for the chapter after this
 // one, whose row holds a stand-in that records the hand-over.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <span>
@@ -20,6 +22,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "game/frontend/ShipyardIds.h"
 #include "game/hud/HudIds.h"
+#include "game/chapter1/cChapter1Game1.h"
 #include "game/play/SceneIds.h"
 #include "game/play/cChapterCartridge.h"
 #include "game/play/cCollectTenHub.h"
@@ -436,6 +439,68 @@ protected:
         for (size_t i = 0; i < script.size(); ++i)
             if (auto r = Do(script[i]); !r) return r << " at step " << i;
         return ::testing::AssertionSuccess();
+    }
+
+    // ---- the player's records ----
+
+    static constexpr int kGamesPerChapter = 6;
+    static cPlayerProfile* Player() { return g_playerProfileDB.GetCurrentProfile(); }
+    int Progress(int game) const { return Player()->GetGameProgress(m_chapterIndex, game).sprogress; }
+
+    // A player of an earlier run (Bob) who has finished every chapter before this one (every game,
+    // their boats, their stories, the tutorial pages) and, of this chapter, completed the given games
+    // with what their play leaves in sprogress (`left`, by game). `storySeen`: the chapter's story is
+    // not told again. `locksRunOut`: the skip locks of the chapter's `puzzles` have run out.
+    void WriteChapterPlayer(const std::vector<int>& completed, std::span<const int> left, bool storySeen,
+                            bool locksRunOut, std::initializer_list<int> puzzles) {
+        ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
+        const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
+        cPlayerProfileDB db;
+        db.SetFolder(folder.c_str());
+        db.LoadAll();
+        cPlayerProfile* bob = db.FindProfile(L"Bob");
+        ASSERT_NE(bob, nullptr);
+        for (int chapter = 0; chapter < m_chapterIndex; ++chapter) {
+            for (int game = 0; game < kGamesPerChapter; ++game) bob->SetGameCompleted(chapter, game);
+            bob->SetBoatProgress(chapter, bob->GetEarnedBoatProgress(chapter));
+            bob->GetChapterFirstPlay(chapter) = 0;
+        }
+        using G1 = cChapter1Game1;
+        bob->tutbits = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
+        for (int game : completed) {
+            bob->SetGameCompleted(m_chapterIndex, game);
+            bob->GetGameProgress(m_chapterIndex, game).sprogress = left[static_cast<size_t>(game)];
+        }
+        if (locksRunOut)
+            for (int game : puzzles) bob->GetGameProgress(m_chapterIndex, game).skiplock = 0.0f;
+        bob->SetBoatProgress(m_chapterIndex, bob->GetEarnedBoatProgress(m_chapterIndex));
+        if (storySeen) bob->GetChapterFirstPlay(m_chapterIndex) = 0;
+        bob->currentChapter = m_chapterIndex;
+        bob->chapterProgress = m_chapterIndex + 1;
+        ASSERT_TRUE(bob->Save(folder.c_str()));
+    }
+    // Exactly the given games of the chapter completed.
+    void ExpectCompleted(const std::vector<int>& games) const {
+        for (int game = 0; game < kGamesPerChapter; ++game)
+            EXPECT_EQ(Player()->IsGameCompleted(m_chapterIndex, game),
+                      std::find(games.begin(), games.end(), game) != games.end())
+                << "game " << game;
+    }
+    // The chapter completed, its boat built, the next chapter's row started by the card.
+    void ExpectTheChapterHandedOver() const {
+        for (int game = 0; game < kGamesPerChapter; ++game)
+            EXPECT_TRUE(Player()->IsGameCompleted(m_chapterIndex, game)) << "game " << game;
+        EXPECT_EQ(Player()->CountUnfinishedGames(m_chapterIndex), 0);
+        EXPECT_EQ(Player()->GetBoatProgress(m_chapterIndex), Player()->GetEarnedBoatProgress(m_chapterIndex));
+        EXPECT_EQ(Player()->currentChapter, m_chapterIndex + 1);
+        EXPECT_GE(Player()->chapterProgress, m_chapterIndex + 2);
+        EXPECT_EQ(sampleplay::StartedChapter::activations, 1);
+    }
+    // The window closed, a clean exit, every file the run asked for in the set and no error line.
+    void End() {
+        ASSERT_TRUE(CloseWindow());
+        EXPECT_EQ(ExitCode(), 0);
+        ExpectACompleteSetAndACleanLog();
     }
 
     const int m_chapterIndex;

@@ -239,40 +239,17 @@ protected:
     // tutorial pages) and, of chapter 2, completed the given games with the records their play
     // leaves, their boat stages built. `storySeen`: chapter 2's story is not told again.
     // `locksRunOut`: the puzzles' skip locks have run out.
-    void WritePlayer(std::vector<int> completed, bool storySeen, bool locksRunOut = false) {
-        ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
-        const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
-        cPlayerProfileDB db;
-        db.SetFolder(folder.c_str());
-        db.LoadAll();
-        cPlayerProfile* bob = db.FindProfile(L"Bob");
-        ASSERT_NE(bob, nullptr);
-        for (int game = CHAPTER1_GAME1_INDEX; game <= CHAPTER1_GAME6_INDEX; ++game)
-            bob->SetGameCompleted(CHAPTER1_INDEX, game);
-        bob->SetBoatProgress(CHAPTER1_INDEX, bob->GetEarnedBoatProgress(CHAPTER1_INDEX));
-        bob->GetChapterFirstPlay(CHAPTER1_INDEX) = 0;
-        using G1 = cChapter1Game1;
-        bob->tutbits = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
-        const int kLeft[] = {Beach::FLAG_OBJECTS | Beach::FLAG_ROPE | Beach::FLAG_HOOK | Beach::FLAG_WORM,
-                             Opossum::PHASE_ONE_DONE | Opossum::LEFT_PLUGGED,
-                             0,
-                             Trap::FLAG_PHASE_TWO | Trap::FLAG_TRAP_SPRUNG | Trap::FLAG_STONE_ON_BUTTON |
-                                 Trap::FLAG_GATE_REOPENED | Trap::FLAG_SOCKET1_FILLED | Trap::FLAG_SOCKET2_FILLED |
-                                 Trap::FLAG_SOCKET2_SECOND_SKULL,
-                             0,
-                             Excavation::FLAG_PHASE_TWO | Excavation::FLAG_EGG_FOUND};
-        for (int game : completed) {
-            bob->SetGameCompleted(CHAPTER2_INDEX, game);
-            bob->GetGameProgress(CHAPTER2_INDEX, game).sprogress = kLeft[game];
-        }
-        if (locksRunOut)
-            for (int game : {CHAPTER2_GAME3_INDEX, CHAPTER2_GAME5_INDEX})
-                bob->GetGameProgress(CHAPTER2_INDEX, game).skiplock = 0.0f;
-        bob->SetBoatProgress(CHAPTER2_INDEX, bob->GetEarnedBoatProgress(CHAPTER2_INDEX));
-        if (storySeen) bob->GetChapterFirstPlay(CHAPTER2_INDEX) = 0;
-        bob->currentChapter = CHAPTER2_INDEX;
-        bob->chapterProgress = CHAPTER2_INDEX + 1;
-        ASSERT_TRUE(bob->Save(folder.c_str()));
+    // What each game's play leaves in its record's sprogress.
+    static constexpr int kLeft[] = {Beach::FLAG_OBJECTS | Beach::FLAG_ROPE | Beach::FLAG_HOOK | Beach::FLAG_WORM,
+                                    Opossum::PHASE_ONE_DONE | Opossum::LEFT_PLUGGED,
+                                    0,
+                                    Trap::FLAG_PHASE_TWO | Trap::FLAG_TRAP_SPRUNG | Trap::FLAG_STONE_ON_BUTTON |
+                                        Trap::FLAG_GATE_REOPENED | Trap::FLAG_SOCKET1_FILLED | Trap::FLAG_SOCKET2_FILLED |
+                                        Trap::FLAG_SOCKET2_SECOND_SKULL,
+                                    0,
+                                    Excavation::FLAG_PHASE_TWO | Excavation::FLAG_EGG_FOUND};
+    void WritePlayer(const std::vector<int>& completed, bool storySeen, bool locksRunOut = false) {
+        WriteChapterPlayer(completed, kLeft, storySeen, locksRunOut, {CHAPTER2_GAME3_INDEX, CHAPTER2_GAME5_INDEX});
     }
     // That player from the splash to the beach (its hub once it is completed).
     ::testing::AssertionResult ReturningPlayerAtTheBeach() {
@@ -280,30 +257,6 @@ protected:
         return WaitUntil([&] { return IsMenuShown(kBeach); }, 600, "beach");
     }
 
-    static cPlayerProfile* Player() { return g_playerProfileDB.GetCurrentProfile(); }
-    static int Progress(int game) { return Player()->GetGameProgress(CHAPTER2_INDEX, game).sprogress; }
-    // Exactly the given games of the chapter completed.
-    static void ExpectCompleted(const std::vector<int>& games) {
-        for (int game = CHAPTER2_GAME1_INDEX; game <= CHAPTER2_GAME6_INDEX; ++game)
-            EXPECT_EQ(Player()->IsGameCompleted(CHAPTER2_INDEX, game),
-                      std::find(games.begin(), games.end(), game) != games.end())
-                << "game " << game;
-    }
-    // The chapter completed, its boat built, the next chapter's row started by the card.
-    static void ExpectTheChapterHandedOver() {
-        for (int game = CHAPTER2_GAME1_INDEX; game <= CHAPTER2_GAME6_INDEX; ++game)
-            EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER2_INDEX, game)) << "game " << game;
-        EXPECT_EQ(Player()->CountUnfinishedGames(CHAPTER2_INDEX), 0);
-        EXPECT_EQ(Player()->GetBoatProgress(CHAPTER2_INDEX), Player()->GetEarnedBoatProgress(CHAPTER2_INDEX));
-        EXPECT_EQ(Player()->currentChapter, CHAPTER2_INDEX + 1);
-        EXPECT_GE(Player()->chapterProgress, CHAPTER2_INDEX + 2);
-        EXPECT_EQ(sampleplay::StartedChapter::activations, 1);
-    }
-    void End() {
-        ASSERT_TRUE(CloseWindow());
-        EXPECT_EQ(ExitCode(), 0);
-        ExpectACompleteSetAndACleanLog();
-    }
 };
 
 TEST_F(Chapter2PlayThrough, APlayerFromChapterOneSkipsTheStoryAndCompletesTheBeachUpToItsHub) {

@@ -232,32 +232,7 @@ protected:
     // leaves, their boat stages built. `storySeen`: chapter 3's story is not told again.
     // `locksRunOut`: the puzzles' skip locks have run out.
     void WritePlayer(const std::vector<int>& completed, bool storySeen, bool locksRunOut = false) {
-        ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
-        const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
-        cPlayerProfileDB db;
-        db.SetFolder(folder.c_str());
-        db.LoadAll();
-        cPlayerProfile* bob = db.FindProfile(L"Bob");
-        ASSERT_NE(bob, nullptr);
-        for (int chapter = CHAPTER1_INDEX; chapter < CHAPTER3_INDEX; ++chapter) {
-            for (int game = 0; game < 6; ++game) bob->SetGameCompleted(chapter, game);
-            bob->SetBoatProgress(chapter, bob->GetEarnedBoatProgress(chapter));
-            bob->GetChapterFirstPlay(chapter) = 0;
-        }
-        using G1 = cChapter1Game1;
-        bob->tutbits = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
-        for (int game : completed) {
-            bob->SetGameCompleted(CHAPTER3_INDEX, game);
-            bob->GetGameProgress(CHAPTER3_INDEX, game).sprogress = kLeft[static_cast<size_t>(game)];
-        }
-        if (locksRunOut)
-            for (int game : {CHAPTER3_GAME2_INDEX, CHAPTER3_GAME4_INDEX})
-                bob->GetGameProgress(CHAPTER3_INDEX, game).skiplock = 0.0f;
-        bob->SetBoatProgress(CHAPTER3_INDEX, bob->GetEarnedBoatProgress(CHAPTER3_INDEX));
-        if (storySeen) bob->GetChapterFirstPlay(CHAPTER3_INDEX) = 0;
-        bob->currentChapter = CHAPTER3_INDEX;
-        bob->chapterProgress = CHAPTER3_INDEX + 1;
-        ASSERT_TRUE(bob->Save(folder.c_str()));
+        WriteChapterPlayer(completed, kLeft, storySeen, locksRunOut, {CHAPTER3_GAME2_INDEX, CHAPTER3_GAME4_INDEX});
     }
     // What each game's play leaves in its record's sprogress.
     static constexpr int kLeft[] = {Garden::FLAG_OBJECTS | Garden::FLAG_JAR_PLACED |
@@ -271,30 +246,6 @@ protected:
         return WaitUntil([&] { return IsMenuShown(kGarden); }, 600, "garden");
     }
 
-    static cPlayerProfile* Player() { return g_playerProfileDB.GetCurrentProfile(); }
-    static int Progress(int game) { return Player()->GetGameProgress(CHAPTER3_INDEX, game).sprogress; }
-    // Exactly the given games of the chapter completed.
-    static void ExpectCompleted(const std::vector<int>& games) {
-        for (int game = CHAPTER3_GAME1_INDEX; game <= CHAPTER3_GAME6_INDEX; ++game)
-            EXPECT_EQ(Player()->IsGameCompleted(CHAPTER3_INDEX, game),
-                      std::find(games.begin(), games.end(), game) != games.end())
-                << "game " << game;
-    }
-    // The chapter completed, its boat built, the next chapter's row started by the card.
-    static void ExpectTheChapterHandedOver() {
-        for (int game = CHAPTER3_GAME1_INDEX; game <= CHAPTER3_GAME6_INDEX; ++game)
-            EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER3_INDEX, game)) << "game " << game;
-        EXPECT_EQ(Player()->CountUnfinishedGames(CHAPTER3_INDEX), 0);
-        EXPECT_EQ(Player()->GetBoatProgress(CHAPTER3_INDEX), Player()->GetEarnedBoatProgress(CHAPTER3_INDEX));
-        EXPECT_EQ(Player()->currentChapter, CHAPTER3_INDEX + 1);
-        EXPECT_GE(Player()->chapterProgress, CHAPTER3_INDEX + 2);
-        EXPECT_EQ(sampleplay::StartedChapter::activations, 1);
-    }
-    void End() {
-        ASSERT_TRUE(CloseWindow());
-        EXPECT_EQ(ExitCode(), 0);
-        ExpectACompleteSetAndACleanLog();
-    }
 };
 
 TEST_F(Chapter3PlayThrough, APlayerFromChapterTwoSkipsTheStoryAndCompletesTheGardenUpToItsHub) {

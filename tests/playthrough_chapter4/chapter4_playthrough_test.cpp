@@ -183,27 +183,11 @@ protected:
     Chapter4PlayThrough() : ChapterPlayThrough(CHAPTER4_INDEX, CART_CHAPTER4) {}
 
     ::testing::AssertionResult SolvePuzzle(const Step& step) override {
-        if (step.scene == CART_CHAPTER4_ISS) return CollectTheTen();
+        if (step.scene == CART_CHAPTER4_ISS) return CollectTheTen<SecondHub>(CART_CHAPTER4_ISS, kSecondHub);
         if (step.menu == MENU_GRAVE_CLOSEUP) return BringTheStonesHome();
         if (step.scene == CART_CHAPTER4_GAME5) return TakeTheBones();
         if (step.scene == CART_CHAPTER4_GAME6) return PlayTheMelodies();
         return ChapterPlayThrough::SolvePuzzle(step);
-    }
-
-    // The second hub's collectables clicked while it still offers one.
-    ::testing::AssertionResult CollectTheTen() {
-        auto* hub = SceneAs<SecondHub>(CART_CHAPTER4_ISS);
-        if (!hub) return ::testing::AssertionFailure() << "no second hub";
-        const CollectTenDesc& collection = SecondHub::Collection();
-        for (int id = collection.first; id < collection.first + collection.total; ++id) {
-            const int left = hub->CountLeft();
-            if (auto r = ClickOffered(kSecondHub, id, 300, "a collectable"); !r) return r << " (" << id << ")";
-            if (auto r = Await([&] { return hub->CountLeft() < left; }, 100, "the collection"); !r)
-                return r << " (" << id << ")";
-            if (auto r = Frames(20); !r) return r;
-        }
-        if (!hub->IsDone()) return ::testing::AssertionFailure() << hub->CountLeft() << " left to collect";
-        return ::testing::AssertionSuccess();
     }
 
     // Two stones clicked, the one on the lowest wrong slot and the one lying on its home, each
@@ -278,32 +262,7 @@ protected:
     // their boat stages built. `storySeen`: chapter 4's story is not told again. `locksRunOut`: the
     // puzzles' skip locks have run out.
     void WritePlayer(const std::vector<int>& completed, bool storySeen, bool locksRunOut = false) {
-        ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
-        const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
-        cPlayerProfileDB db;
-        db.SetFolder(folder.c_str());
-        db.LoadAll();
-        cPlayerProfile* bob = db.FindProfile(L"Bob");
-        ASSERT_NE(bob, nullptr);
-        for (int chapter = 0; chapter < CHAPTER4_INDEX; ++chapter) {
-            for (int game = 0; game < 6; ++game) bob->SetGameCompleted(chapter, game);
-            bob->SetBoatProgress(chapter, bob->GetEarnedBoatProgress(chapter));
-            bob->GetChapterFirstPlay(chapter) = 0;
-        }
-        using G1 = cChapter1Game1;
-        bob->tutbits = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
-        for (int game : completed) {
-            bob->SetGameCompleted(CHAPTER4_INDEX, game);
-            bob->GetGameProgress(CHAPTER4_INDEX, game).sprogress = kLeft[static_cast<size_t>(game)];
-        }
-        if (locksRunOut)
-            for (int game : {CHAPTER4_GAME5_INDEX, CHAPTER4_GAME6_INDEX})
-                bob->GetGameProgress(CHAPTER4_INDEX, game).skiplock = 0.0f;
-        bob->SetBoatProgress(CHAPTER4_INDEX, bob->GetEarnedBoatProgress(CHAPTER4_INDEX));
-        if (storySeen) bob->GetChapterFirstPlay(CHAPTER4_INDEX) = 0;
-        bob->currentChapter = CHAPTER4_INDEX;
-        bob->chapterProgress = CHAPTER4_INDEX + 1;
-        ASSERT_TRUE(bob->Save(folder.c_str()));
+        WriteChapterPlayer(completed, kLeft, storySeen, locksRunOut, {CHAPTER4_GAME5_INDEX, CHAPTER4_GAME6_INDEX});
     }
     // What each game's play leaves in its record's sprogress.
     static constexpr std::array<int, 6> kLeft = {Jungle::FLAG_OBJECTS,
@@ -319,30 +278,6 @@ protected:
         return WaitUntil([&] { return IsMenuShown(kJungle); }, 600, "jungle");
     }
 
-    static cPlayerProfile* Player() { return g_playerProfileDB.GetCurrentProfile(); }
-    static int Progress(int game) { return Player()->GetGameProgress(CHAPTER4_INDEX, game).sprogress; }
-    // Exactly the given games of the chapter completed.
-    static void ExpectCompleted(const std::vector<int>& games) {
-        for (int game = CHAPTER4_GAME1_INDEX; game <= CHAPTER4_GAME6_INDEX; ++game)
-            EXPECT_EQ(Player()->IsGameCompleted(CHAPTER4_INDEX, game),
-                      std::find(games.begin(), games.end(), game) != games.end())
-                << "game " << game;
-    }
-    // The chapter completed, its boat built, the next chapter's row started by the card.
-    static void ExpectTheChapterHandedOver() {
-        for (int game = CHAPTER4_GAME1_INDEX; game <= CHAPTER4_GAME6_INDEX; ++game)
-            EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER4_INDEX, game)) << "game " << game;
-        EXPECT_EQ(Player()->CountUnfinishedGames(CHAPTER4_INDEX), 0);
-        EXPECT_EQ(Player()->GetBoatProgress(CHAPTER4_INDEX), Player()->GetEarnedBoatProgress(CHAPTER4_INDEX));
-        EXPECT_EQ(Player()->currentChapter, CHAPTER4_INDEX + 1);
-        EXPECT_GE(Player()->chapterProgress, CHAPTER4_INDEX + 2);
-        EXPECT_EQ(sampleplay::StartedChapter::activations, 1);
-    }
-    void End() {
-        ASSERT_TRUE(CloseWindow());
-        EXPECT_EQ(ExitCode(), 0);
-        ExpectACompleteSetAndACleanLog();
-    }
 };
 
 TEST_F(Chapter4PlayThrough, APlayerFromChapterThreeSkipsTheStoryAndCompletesTheJungleUpToItsHub) {

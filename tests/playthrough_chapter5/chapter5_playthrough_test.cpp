@@ -435,32 +435,7 @@ protected:
     // story is not told again.
     // `locksRunOut`: the puzzles' skip locks have run out.
     void WritePlayer(const std::vector<int>& completed, bool storySeen, bool locksRunOut = false) {
-        ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
-        const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
-        cPlayerProfileDB db;
-        db.SetFolder(folder.c_str());
-        db.LoadAll();
-        cPlayerProfile* bob = db.FindProfile(L"Bob");
-        ASSERT_NE(bob, nullptr);
-        for (int chapter = 0; chapter < CHAPTER5_INDEX; ++chapter) {
-            for (int game = 0; game < 6; ++game) bob->SetGameCompleted(chapter, game);
-            bob->SetBoatProgress(chapter, bob->GetEarnedBoatProgress(chapter));
-            bob->GetChapterFirstPlay(chapter) = 0;
-        }
-        using G1 = cChapter1Game1;
-        bob->tutbits = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
-        for (int game : completed) {
-            bob->SetGameCompleted(CHAPTER5_INDEX, game);
-            bob->GetGameProgress(CHAPTER5_INDEX, game).sprogress = kLeft[static_cast<size_t>(game)];
-        }
-        if (locksRunOut)
-            for (int game : {CHAPTER5_GAME5_INDEX, CHAPTER5_GAME6_INDEX})
-                bob->GetGameProgress(CHAPTER5_INDEX, game).skiplock = 0.0f;
-        bob->SetBoatProgress(CHAPTER5_INDEX, bob->GetEarnedBoatProgress(CHAPTER5_INDEX));
-        if (storySeen) bob->GetChapterFirstPlay(CHAPTER5_INDEX) = 0;
-        bob->currentChapter = CHAPTER5_INDEX;
-        bob->chapterProgress = CHAPTER5_INDEX + 1;
-        ASSERT_TRUE(bob->Save(folder.c_str()));
+        WriteChapterPlayer(completed, kLeft, storySeen, locksRunOut, {CHAPTER5_GAME5_INDEX, CHAPTER5_GAME6_INDEX});
     }
     // What each game's play leaves in its record's sprogress (the map's visited bit with it).
     static constexpr int kLeft[] = {Hub::FLAG_LISTED | Hub::FLAG_LIT | ISLAND_MAP_VISITED_BIT,
@@ -476,20 +451,6 @@ protected:
         return WaitUntil([&] { return IsMenuShown(kHub); }, 600, "hub");
     }
 
-    static cPlayerProfile* Player() { return g_playerProfileDB.GetCurrentProfile(); }
-    static int Progress(int game) { return Player()->GetGameProgress(CHAPTER5_INDEX, game).sprogress; }
-    // Exactly the given games of the chapter completed.
-    static void ExpectCompleted(const std::vector<int>& games) {
-        for (int game = CHAPTER5_GAME1_INDEX; game <= CHAPTER5_GAME6_INDEX; ++game)
-            EXPECT_EQ(Player()->IsGameCompleted(CHAPTER5_INDEX, game),
-                      std::find(games.begin(), games.end(), game) != games.end())
-                << "game " << game;
-    }
-    void End() {
-        ASSERT_TRUE(CloseWindow());
-        EXPECT_EQ(ExitCode(), 0);
-        ExpectACompleteSetAndACleanLog();
-    }
 };
 
 TEST_F(Chapter5PlayThrough, APlayerFromChapterFourSkipsTheStoryAndCompletesTheHubUpToItsCrossroads) {
