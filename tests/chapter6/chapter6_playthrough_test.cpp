@@ -49,7 +49,6 @@ protected:
         bob->chapterProgress = CHAPTER6_INDEX + 1;
         ASSERT_TRUE(bob->Save(folder.c_str()));
     }
-    static cPlayerProfile* Player() { return g_playerProfileDB.GetCurrentProfile(); }
 };
 
 TEST_F(Chapter6PlayThrough, APlayerAtTheLastChapterFindsTheDifferencesSetsSailAndReachesTheEnding) {

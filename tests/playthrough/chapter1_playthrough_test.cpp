@@ -270,19 +270,11 @@ protected:
         if (auto r = ReturningPlayerPlays(); !r) return r;
         return WaitUntil([&] { return IsMenuShown(kDeck); }, 600, "deck");
     }
-    static cPlayerProfile* Player() { return g_playerProfileDB.GetCurrentProfile(); }
-    static int Progress(int game) { return Player()->GetGameProgress(CHAPTER1_INDEX, game).sprogress; }
     // Exactly the games up to `last` completed.
     static void ExpectCompletedUpTo(int last) {
         for (int game = CHAPTER1_GAME1_INDEX; game <= CHAPTER1_GAME6_INDEX; ++game)
             EXPECT_EQ(Player()->IsGameCompleted(CHAPTER1_INDEX, game), game <= last) << "game " << game;
     }
-    void End() {
-        ASSERT_TRUE(CloseWindow());
-        EXPECT_EQ(ExitCode(), 0);
-        ExpectACompleteSetAndACleanLog();
-    }
-
     // The chapter completed, its boat built, the next chapter's row started by the card.
     static void ExpectTheChapterHandedOver(cPlayerProfile* player) {
         for (int game = CHAPTER1_GAME1_INDEX; game <= CHAPTER1_GAME6_INDEX; ++game)
