@@ -195,9 +195,9 @@ const EmitterSpec kLightUpStraight{L"fx.png", {0.0f, 0.0f}, {0.0f, 0.0f}, {0.8f,
                                    {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, 64, false};
 
 std::vector<EmitterSpec> MakeNoteSpecs() {
-    std::vector<EmitterSpec> specs;
-    for (const HoleRow& hole : kHoles) specs.push_back(NoteSpec(hole));
-    return specs;
+    std::vector<EmitterSpec> emitters;
+    for (const HoleRow& hole : kHoles) emitters.push_back(NoteSpec(hole));
+    return emitters;
 }
 const std::vector<EmitterSpec> kNoteSpecs = MakeNoteSpecs();
 
