@@ -192,7 +192,6 @@ const ComponentRow kCardRows[] = {
               .font = FONT_TASK, .format = 21, .colour = COLOUR_BLUE, .place = PLACE_CENTRED_AT_PIXEL,
               .at = {470.0f, 300.0f}, .sizeMode = SIZE_GIVEN, .size = {0.4f, 0.15f}}},
 };
-constexpr int kCardParts[] = {Game::CARD_BACKDROP, Game::CARD_PANEL, Game::CARD_TITLE};
 
 // The HUD's posts and the menu shown, the music, then the scene's ambient motion.
 constexpr eAnnounce kAnnounce[] = {ANNOUNCE_PANEL, ANNOUNCE_MODE, ANNOUNCE_BACK,  ANNOUNCE_CLEAR,
