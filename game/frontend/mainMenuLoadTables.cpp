@@ -22,8 +22,8 @@ constexpr LoadStep Sound(int id, bool stream, bool failIfIdExists = false) {
 constexpr LoadStep Picture(const wchar_t* path, int format = cTexture::FORMAT_A8R8G8B8) {
     return {.kind = LoadStep::PICTURE, .path = path, .format = format};
 }
-constexpr LoadStep FlagPicture(const wchar_t* path) {
-    return {.kind = LoadStep::FLAG_PICTURE, .path = path, .format = cTexture::FORMAT_A8R8G8B8};
+constexpr LoadStep FlagPicture() {
+    return {.kind = LoadStep::FLAG_PICTURE, .path = FLAG_PICTURE_FILE, .format = FLAG_PICTURE_FORMAT};
 }
 
 const wchar_t* const kArchives[] = {
@@ -69,7 +69,7 @@ const LoadStep kSoundSteps[] = {
 
 // Each archive is released after its group; step 9 follows the release of the first.
 const LoadStep kPictureSteps[] = {
-    Archive(L"data/pak/mainmenu.pak", WHOLE),
+    Archive(FLAG_PICTURE_ARCHIVE, WHOLE),
     Picture(L"data/mainmenu/sky.png", kOpaque), Picture(L"data/mainmenu/clouds0.png"),
     Picture(L"data/mainmenu/clouds1.png"), Picture(L"data/mainmenu/clouds2.png"),
     Picture(L"data/mainmenu/sunshine.png"), Picture(L"data/mainmenu/book0.png"),
@@ -110,7 +110,7 @@ const LoadStep kPictureSteps[] = {
     Picture(L"data/mainmenu/scroll_next0.png"), Picture(L"data/mainmenu/scroll_next1.png"),
     Picture(L"data/mainmenu/scroll_next2.png"), Picture(L"data/mainmenu/startover0.png"),
     Picture(L"data/mainmenu/startover1.png"), Picture(L"data/mainmenu/startover2.png"),
-    Picture(L"data/mainmenu/editbox.png"), FlagPicture(L"data/mainmenu/profileflag.png"),
+    Picture(L"data/mainmenu/editbox.png"), FlagPicture(),
     Picture(L"data/mainmenu/cc.png"), Picture(L"data/mainmenu/cu.png"),
     Picture(L"data/mainmenu/travelback0.png"), Picture(L"data/mainmenu/travelback1.png"),
     Picture(L"data/mainmenu/travelback2.png"), Picture(L"data/mainmenu/dust.png"),
