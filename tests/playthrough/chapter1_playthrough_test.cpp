@@ -14,6 +14,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "engine/framework/framework.h"
 #include "game/chapter1/Chapter1Ids.h"
 #include "game/chapter1/cChapter1Game1.h"
 #include "game/chapter1/cChapter1Game2.h"
@@ -306,6 +307,8 @@ TEST_F(Chapter1PlayThrough, ANewPlayerSkipsTheStoryAndCompletesTheDeckUpToItsHub
         600, "the hub's four ways"))
         << MenuStack();
     Shot("deck-hub");
+    // The guided visit ends on a tip page like every other: its close gives the level its clock back.
+    EXPECT_FALSE(g_levelClockPaused);
 
     ASSERT_NE(Player(), nullptr);
     ExpectCompletedUpTo(CHAPTER1_GAME1_INDEX);
