@@ -57,10 +57,7 @@ TEST_F(SampleDataPlayTest, ANewPlayerGoesFromTheSplashThroughTheMenusToTheFirstC
 TEST_F(SampleDataPlayTest, AReturningPlayerOpensTheShipyardFromTheFirstChapterAndGoesBack) {
     ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
-    ASSERT_TRUE(Frames(200));
-    ASSERT_TRUE(Click(MENU_CHAPTER_BOOK, BOOK_PLAY)) << LastEvents();
-    ASSERT_TRUE(WaitUntil([] { return StartedChapter::activations == 1; }, 300, "chapter started")) << LastEvents();
+    ASSERT_TRUE(PlayFromTheStart());
 
     // As the level's end screen does when the player asks for the shipyard.
     g_eventQueue.PostEvent(EV_ENTER_SHIPYARD, nullptr, -1);
@@ -111,11 +108,8 @@ TEST_F(SampleDataPlayTest, ThePlaceholderPickedAfterAPlayOpensTheFirstPlayerDial
         ASSERT_TRUE(placeholder->Save(folder.c_str()));
     }
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
-    ASSERT_TRUE(Frames(200));
     // Play releases the flag pictures; the way back from the chapter brings the menu again.
-    ASSERT_TRUE(Click(MENU_CHAPTER_BOOK, BOOK_PLAY)) << LastEvents();
-    ASSERT_TRUE(WaitUntil([] { return StartedChapter::activations == 1; }, 300, "chapter started")) << LastEvents();
+    ASSERT_TRUE(PlayFromTheStart());
     g_eventQueue.PostEvent(EV_BACK_TO_MAIN_MENU, nullptr, -1);
     ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_MAIN); }, 300, "main menu back")) << LastEvents();
     ASSERT_TRUE(Frames(100));
