@@ -350,7 +350,7 @@ void cMainMenuProfiles::OnNewPlayerOpen() {
     // Play releases the flag; when a chapter has come and gone the dialog loads it again rather
     // than show the placeholder in its place.
     if (m_state.flagPictures.GetCount() == 0) {
-        cScopedPAKSelection archive(mainmenuload::FLAG_PICTURE_ARCHIVE);
+        cScopedPAKSelection archive(mainmenuload::MAIN_MENU_ARCHIVE);
         m_state.flagPictures.Load(mainmenuload::FLAG_PICTURE_FILE, mainmenuload::FLAG_PICTURE_FORMAT);
     }
     cTexture* flag = m_state.flagPictures.Find(mainmenuload::FLAG_PICTURE_FILE);

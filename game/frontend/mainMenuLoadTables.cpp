@@ -27,7 +27,7 @@ constexpr LoadStep FlagPicture() {
 }
 
 const wchar_t* const kArchives[] = {
-    L"data/pak/ui.pak", L"data/pak/mainmenu.pak", L"data/pak/shipyard.pak", L"data/pak/score.pak",
+    L"data/pak/ui.pak", MAIN_MENU_ARCHIVE, L"data/pak/shipyard.pak", L"data/pak/score.pak",
     L"data/pak/environments.pak", L"data/pak/sfx.pak", L"data/pak/extro.pak", L"data/pak/credits.pak",
     L"data/pak/reede.pak", L"data/pak/bwart.pak", L"data/pak/game11.pak", L"data/pak/game12.pak",
     L"data/pak/game13.pak", L"data/pak/game14.pak", L"data/pak/game15.pak", L"data/pak/game16.pak",
@@ -69,7 +69,7 @@ const LoadStep kSoundSteps[] = {
 
 // Each archive is released after its group; step 9 follows the release of the first.
 const LoadStep kPictureSteps[] = {
-    Archive(FLAG_PICTURE_ARCHIVE, WHOLE),
+    Archive(MAIN_MENU_ARCHIVE, WHOLE),
     Picture(L"data/mainmenu/sky.png", kOpaque), Picture(L"data/mainmenu/clouds0.png"),
     Picture(L"data/mainmenu/clouds1.png"), Picture(L"data/mainmenu/clouds2.png"),
     Picture(L"data/mainmenu/sunshine.png"), Picture(L"data/mainmenu/book0.png"),

@@ -30,9 +30,9 @@ struct LoadStep {
     int format = 0;
 };
 
-// The profile flag and its archive: Play releases it, and the first-player dialog loads it again
-// when it opens after a chapter.
-constexpr const wchar_t* FLAG_PICTURE_ARCHIVE = L"data/pak/mainmenu.pak";
+// The main menu's own archive, and the profile flag in it: Play releases the flag, and the
+// first-player dialog loads it again when it opens after a chapter.
+constexpr const wchar_t* MAIN_MENU_ARCHIVE = L"data/pak/mainmenu.pak";
 constexpr const wchar_t* FLAG_PICTURE_FILE = L"data/mainmenu/profileflag.png";
 constexpr int FLAG_PICTURE_FORMAT = cTexture::FORMAT_A8R8G8B8;
 
