@@ -55,6 +55,11 @@ constexpr int kEmitters[] = {G2::SMOKE_LOWER, G2::SMOKE,      G2::GREY_SMOKE,
                              G2::GREY_SMOKE_LOWER, G2::MOSQUITOES, G2::MOSQUITOES_LOWER};
 // The objects whose clicks take the whole picture.
 constexpr int kWhole[] = {101, 108, 115, 122, 124};
+// The rock is always drawn among the upper differences, with one of crack0, eye, branch and crack1 by
+// the quarter of rand() % 10000 it falls in.
+constexpr int kRock = 119;
+constexpr int kForcedByQuarter[] = {101, 118, 121, 123};
+int ForcedOfDraw(int r) { return r < 2500 ? 101 : r < 5000 ? 118 : r < 7500 ? 121 : 123; }
 
 std::vector<int> UpperIds() {
     std::vector<int> ids;
@@ -243,9 +248,9 @@ TEST_F(Chapter4Game2Test, EachDrawHasEightDifferencesInEachCopyOnePerPairWithThe
             EXPECT_FALSE(Manager().Find(TwinOf(id))->IsEnabled()) << TwinOf(id);
         }
         const auto upperEnd = ids.begin() + 8;
-        EXPECT_NE(std::find(ids.begin(), upperEnd, G2::ROCK), upperEnd) << "the rock among the upper eight";
+        EXPECT_NE(std::find(ids.begin(), upperEnd, kRock), upperEnd) << "the rock among the upper eight";
         int forced = 0;
-        for (int id : G2::FORCED)
+        for (int id : kForcedByQuarter)
             if (std::find(ids.begin(), upperEnd, id) != upperEnd) {
                 ++forced;
                 forcedSeen.insert(id);
@@ -268,20 +273,11 @@ TEST_F(Chapter4Game2Test, EachDrawHasEightDifferencesInEachCopyOnePerPairWithThe
 }
 
 TEST_F(Chapter4Game2Test, TheForcedObjectFollowsTheQuarterOfTheDrawAfterTheBonusSpots) {
-    // Load draws the bonus spot's copy first; Activate's draw comes next.
-    for (unsigned s : {3u, 17u, 101u, 2024u, 65537u, 99991u}) {
-        SCOPED_TRACE(s);
-        srand(s);
-        rand();
-        const int expected = G2::FORCED[(rand() % 10000) / 2500];
-        srand(s);
+    ExpectForcedByQuarter(ForcedOfDraw, 8, [&] {
         Rec() = cGameProgress();
-        ASSERT_TRUE(EnterLevel());
-        const std::vector<int> ids = ToFind();
-        ASSERT_EQ(ids.size(), 16u);
-        EXPECT_NE(std::find(ids.begin(), ids.begin() + 8, expected), ids.begin() + 8) << expected;
-        Leave();
-    }
+        EXPECT_TRUE(EnterLevel());
+        return ToFind();
+    });
 }
 
 // The draw over a manager whose twins are broken: the lower copy's objects left unregistered, and in
