@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 #include "engine/framework/cEventQueue.h"
-#include "engine/framework/cFramework.h"
-#include "engine/framework/tesselengine.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
@@ -15,6 +13,8 @@
 #include "platform/d3d_internal_testing.h"
 #include "platform/sound_device.h"
 #include "platform/wintime.h"
+#include "program/cFramework.h"
+#include "program/tesselengine.h"
 #include "support/ProcessReset.h"
 #include "support/SteppedFrames.h"
 #include "support/WindowInput.h"
