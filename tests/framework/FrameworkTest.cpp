@@ -21,7 +21,7 @@ namespace fwtest {
 
 void FrameworkTest::SetUp() {
     twtest::ResetProcessState();
-    m_dir = fs::path(TW_TEST_HOME) / "framework" / twtest::CurrentTestName();
+    m_dir = twtest::TestHome() / "framework" / twtest::CurrentTestName();
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
     m_home = m_dir / "home";

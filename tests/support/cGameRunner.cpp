@@ -29,7 +29,7 @@ const int kSoundFramesPerStep = static_cast<int>(platform::snd::kOutputRate * kF
 
 void cGameRunner::SetUp() {
     ResetProcessState();
-    m_dir = fs::path(TW_TEST_HOME) / "runner" / CurrentTestName();
+    m_dir = TestHome() / "runner" / CurrentTestName();
     fs::remove_all(m_dir);
     m_work = m_dir / "work";
     m_home = m_dir / "home";
