@@ -2,7 +2,6 @@
 // Shared pieces of the profile tests: a private folder per test, raw scrambled profile files written
 // by hand, the log read back, and a small item catalogue.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +22,7 @@ namespace profiletest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the test home: <home>/profiles-<test>-<pid>/sandbox/folder/. The profile code
+// A fresh folder in the process's test home: <home>/profiles-<test>/sandbox/folder/. The profile code
 // gets folder/; everything beside it inside sandbox/ shows a write outside the folder. While it lives
 // the process is as at start (no profiles, no items, no cartridges) but for the log, which goes into
 // the folder; it is reset again when it goes.
@@ -31,7 +30,7 @@ class TempFolders {
 public:
     TempFolders() {
         twtest::ResetProcessState();
-        m_root = fs::path(TW_TEST_HOME) / ("profiles-" + twtest::CurrentTestName("-") + "-" + std::to_string(getpid()));
+        m_root = twtest::TestHome() / ("profiles-" + twtest::CurrentTestName("-"));
         fs::remove_all(m_root);
         fs::create_directories(Folder());
         m_log = m_root / "log.txt";

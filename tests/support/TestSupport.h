@@ -19,6 +19,7 @@
 
 #include "engine/core/cLogger.h"
 #include "platform/crt.h"
+#include "support/TestHome.h"
 
 namespace twtest {
 
@@ -40,9 +41,9 @@ struct CaseName {
     }
 };
 
-// <test home>/<area>/<suite>_<test>, emptied and made again.
+// <the process's test home>/<area>/<suite>_<test>, emptied and made again.
 inline std::filesystem::path FreshTestFolder(const std::string& area) {
-    std::filesystem::path dir = std::filesystem::path(TW_TEST_HOME) / area / CurrentTestName();
+    std::filesystem::path dir = TestHome() / area / CurrentTestName();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -52,8 +53,7 @@ inline std::filesystem::path FreshTestFolder(const std::string& area) {
 // sound engine keeps 128 characters): the test folder's path grows with the test's name.
 inline std::filesystem::path FreshShortFolder() {
     static int count = 0;
-    std::filesystem::path dir = std::filesystem::path(TW_TEST_HOME) / "s" /
-                                (std::to_string(::getpid()) + "-" + std::to_string(++count));
+    std::filesystem::path dir = TestHome() / "s" / std::to_string(++count);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -1,4 +1,4 @@
-#include "engine/framework/cFramework.h"
+#include "program/cFramework.h"
 
 #include <vector>
 
@@ -16,7 +16,6 @@
 #include "engine/framework/frameMouse.h"
 #include "engine/framework/framework.h"
 #include "engine/framework/startupFonts.h"
-#include "engine/framework/tesselengine.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/graphics/resourceManager.h"
@@ -33,6 +32,7 @@
 #include "game/profiles/cPlayerProfileDB.h"
 #include "game/profiles/cSettingsBlock.h"
 #include "platform/wintime.h"
+#include "program/tesselengine.h"
 
 namespace {
 const char* const kModule = "framework";
