@@ -96,6 +96,7 @@ TEST(PlayerProfile, GameTypeGivesTheChaptersItsClocksAndHints) {
 // The game type is asked again when a file lost its line: the answer must not wipe what the player
 // did. A chapter holding any record keeps it (and its clock and hints); only fresh chapters reset.
 TEST(PlayerProfile, GameTypeKeepsEveryChapterThatHoldsARecord) {
+    TempFolders folders;  // the items go with it
     DefineTestItems();
     struct Case {
         const char* what;
