@@ -101,9 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) FUZZ_CHECK(result == cPlayerProfile::LOAD_OK);
     if (size > (size_t)cFileReader::USER_FILE_MAX_BYTES) FUZZ_CHECK(result == cPlayerProfile::LOAD_UNREADABLE);
     CheckRanges(*profile);
-    // The game saves only profiles it could read.
-    if (result != cPlayerProfile::LOAD_OK || !save) return 0;
-    // A profile without a name is one the game has not named yet: it saves it all the same.
+    // The game saves only profiles it could read. One read without a name line is never saved over
+    // its file, but under the default name it must still make a file that reads back the same.
+    if ((result != cPlayerProfile::LOAD_OK && result != cPlayerProfile::LOAD_NAMELESS) || !save) return 0;
     CheckSame(*profile, *SaveAndReload(*profile));
     return 0;
 }
