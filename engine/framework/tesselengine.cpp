@@ -326,6 +326,7 @@ void ShutdownGame() {
     g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1);
     cFramework::DestroyInstance();
     g_logger.Log(L"Exiting game...");
+    g_logger.EndRun();
     ReleaseInstanceMutex();
 }
 
