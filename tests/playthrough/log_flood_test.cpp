@@ -50,7 +50,8 @@ TEST_F(LogFlood, FiveSecondsOfPlayWithAFloodingProfileWriteUnderAHundredLines) {
     printf("the flooding profile's run: %zu log lines\n", lines.size());
     EXPECT_LT(lines.size(), 100u);
     // The reports are still there: each repeated one written its first times, then its count, and
-    // the counts end the run. Well over a thousand found-hint ids name no component of the deck.
+    // the counts end the run, before its last line. Well over a thousand found-hint ids name no
+    // component of the deck.
     int repeated = 0;
     for (const std::string& line : lines) {
         std::string report;
@@ -62,5 +63,7 @@ TEST_F(LogFlood, FiveSecondsOfPlayWithAFloodingProfileWriteUnderAHundredLines) {
     }
     EXPECT_GT(repeated, 0);
     EXPECT_GT(twtest::CountErrorReports(lines), 1000);
-    EXPECT_EQ(lines.back().rfind("Repeated error in file: ", 0), 0u) << "the counts end the run";
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "Exiting game...");
+    EXPECT_EQ(lines[lines.size() - 2].rfind("Repeated error in file: ", 0), 0u) << "the counts end the run";
 }
