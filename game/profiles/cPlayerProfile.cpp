@@ -598,6 +598,10 @@ bool cPlayerProfile::Save(const wchar_t* folder) {
         LOG_ERROR();
         return false;
     }
+    return WriteTo(writer);
+}
+
+bool cPlayerProfile::WriteTo(cIniFileWriter& writer) {
     cProfileLineWriter out(writer);
 
     for (const GlobalKey& global : kGlobalKeys) {

@@ -10,6 +10,7 @@
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cSettingsBlock.h"
 
+class cIniFileWriter;
 class cInventoryObject;
 
 class cPlayerProfile {
@@ -109,6 +110,9 @@ public:
     // one is complete. Takes the global settings block, and stamps the creation time on the first
     // save of a profile without one. False (and a log line) when nothing was saved.
     bool Save(const wchar_t* folder);
+    // What Save writes, into a writer already open (a file, or memory for a check of the lines);
+    // closes it. Takes the global settings block as Save does.
+    bool WriteTo(cIniFileWriter& writer);
     // Reads a file into this freshly constructed profile. A file larger than any the game writes is
     // not read (cFileReader::USER_FILE_MAX_BYTES).
     eLoadResult Load(const wchar_t* path);

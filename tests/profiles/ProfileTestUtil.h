@@ -67,12 +67,9 @@ public:
     bool LogHasError(const std::string& module, int line) const {
         return Log().find("--->Error in file: " + module + ", on line:" + std::to_string(line)) != std::string::npos;
     }
-    int LogErrorCount() const {
-        std::string log = Log();
-        int count = 0;
-        for (size_t at = log.find("--->Error"); at != std::string::npos; at = log.find("--->Error", at + 1)) ++count;
-        return count;
-    }
+    // The log's lines as they stand at the end of a run (TestSupport.h).
+    std::vector<std::string> LogLines() const { return twtest::ReadLogLines(m_log); }
+    int LogErrorCount() const { return twtest::CountErrorReports(LogLines()); }
 
 private:
     fs::path m_root;

@@ -27,7 +27,7 @@ void LoadFolder(cPlayerProfileDB& db, const TempFolders& folders) {
 }
 
 int ReportsFrom(const TempFolders& folders, const std::string& module) {
-    return twtest::CountErrorReports(twtest::SplitCrLfLines(folders.Log()), module);
+    return twtest::CountErrorReports(folders.LogLines(), module);
 }
 
 // The "creation time" line of a profile file, or "" without one.

@@ -10,6 +10,7 @@
 
 #include "ProfileTestUtil.h"
 #include "engine/core/cFileWriter.h"
+#include "engine/core/cIniFileWriter.h"
 #include "engine/core/utils.h"
 #include "game/profiles/cPlayerProfile.h"
 
@@ -140,6 +141,24 @@ TEST(ProfileFile, FullProfileRoundTrip) {
     loaded.SetFileName(L"again.pro");
     ASSERT_TRUE(loaded.Save(folders.FolderW().c_str()));
     EXPECT_EQ(ReadBytes(folders.Folder() / "again.pro"), before);
+}
+
+// The lines written into memory are the bytes of the saved file: a check that writes into memory
+// (the fuzzing round trip) checks what the game saves.
+TEST(ProfileFile, WrittenIntoMemoryAProfileGivesTheBytesOfItsSave) {
+    TempFolders folders;
+    SetGlobalSettings();
+    cPlayerProfile profile = FullProfile();
+    ASSERT_TRUE(profile.Save(folders.FolderW().c_str()));
+    const std::vector<uint8_t> saved = ReadBytes(folders.Folder() / "Anna Lee 2.pro");
+    std::vector<uint8_t> memory;
+    cIniFileWriter writer;
+    ASSERT_TRUE(writer.OpenMemory(&memory, CIPHER_XOR));
+    ASSERT_TRUE(profile.WriteTo(writer));
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_GT(memory.size(), 1000u);
+    EXPECT_EQ(memory, saved);
+    EXPECT_EQ(folders.FolderFiles(), (std::set<std::string>{"Anna Lee 2.pro"}));
 }
 
 TEST(ProfileFile, FileLayout) {
