@@ -44,7 +44,7 @@ run_target() {
   echo "$rc" >"$build/$t.rc"
 }
 
-echo "== fuzzing ${#targets[@]} targets for ${seconds} s each, ${parallel} at a time"
+echo "== fuzzing ${#targets[@]} targets for ${seconds} s each, ${parallel} at a time (the build took $((SECONDS / 60)):$(printf %02d $((SECONDS % 60))))"
 running=0
 for t in "${targets[@]}"; do
   if [ "$running" -ge "$parallel" ]; then
