@@ -48,7 +48,8 @@ for kind in normal sanitize; do
   # The normal build is run, not debugged here: no debug information (a failure names its file and
   # line all the same), which builds and links it a fifth faster. The sanitizer build keeps line
   # tables for its reports. The benchmarks are not run here, so they are not built.
-  extra=(-DTW_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g0 -DNDEBUG" -DTW_BENCH=OFF)
+  # Precompiled headers: the build usually starts from nothing here.
+  extra=(-DTW_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g0 -DNDEBUG" -DTW_BENCH=OFF -DTW_PCH=ON)
   [ "$kind" = sanitize ] && extra+=(-DTW_SANITIZE=ON)
   phase "$kind build"
   "$root/scripts/build.sh" "$dir" "${extra[@]}"
