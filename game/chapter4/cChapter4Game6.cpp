@@ -186,7 +186,7 @@ const EmitterSpec kCursorSparkle{L"fx.png", {0.1f, 0.1f}, {0.0f, 0.0f}, {0.8f, 1
                                  {0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, 32, false};
 const EmitterSpec kSpark{L"spark.png", {0.0f, 0.0f}, {0.0f, 0.0f}, {0.6f, 0.7f}, {0.01f, 0.01f},
                          {0.005f, 0.005f}, {-0.006f, -0.006f}, {0.006f, 0.006f}, {0.5f, 0.5f}, 0.0f, 7, 0,
-                         {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, 16, false};
+                         {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, 16, false, 1};
 const EmitterSpec kLightUpSideways{L"fx.png", {0.0f, 0.0f}, {0.0f, 0.0f}, {0.8f, 1.0f}, {0.04f, 0.05f},
                                    {0.01f, 0.01f}, {-0.01f, 0.01f}, {0.01f, 0.02f}, {0.5f, 0.5f}, 0.0f, 25, 0,
                                    {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, 64, false};
@@ -458,9 +458,6 @@ void cChapter4Game6::BuildScene() {
     m_finished = false;
     // Clicks go first to the components made first.
     if (cGUIMenu* menu = Menu()) menu->SetForwardInputOrder(true);
-    // A spot's sparks draw each particle twice.
-    for (int i = 0; i < SPOTS; ++i)
-        if (auto* sparks = dynamic_cast<cParticleEmitter*>(Part(SPARK_FIRST + i))) sparks->SetExtraDraws(1);
 }
 
 void cChapter4Game6::ResetMembers() {
