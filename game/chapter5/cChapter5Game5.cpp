@@ -204,6 +204,9 @@ const cSceneDesc kDesc{
               .profile = MUSIC_PROFILE_LEVEL},
     .announce = kAnnounce,
     .completion = kCompletion,
+    .enableHudPanelOnBoat = true,
+    .enableHudPanelOnLeave = true,
+    .leaveDisablesFirst = true,
     .taskKey = L"ch4game4task",
 };
 
