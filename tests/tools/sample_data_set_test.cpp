@@ -105,6 +105,7 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
         "picture a.pak data/a/bg.png 200 100 background png\n"
         "fit data/a/cup.png 32 64 pad=2,8,2,30\n"
         "clear data/a/bg.png 1 2 3 4\n"
+        "mark data/a/bg.png -5 20 30 40 turn=-12.5 Cannon\n"
         "picture a.pak data/a/lid.png 50 30 button-normal png pad=1,2,3,4\n");
     ASSERT_EQ(m.files.size(), 3u);
     const auto& cup = m.files[0];
@@ -114,10 +115,14 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
     // Left 2, top 2; right edge max(44, 30) = 44 -> 20; bottom edge max(22, 34) = 34 -> 30.
     EXPECT_EQ(std::vector<int>(cup.extras.pad, cup.extras.pad + 4), (std::vector<int>{2, 2, 20, 30}));
     const auto& bg = m.files[1];
-    ASSERT_EQ(bg.extras.marks.size(), 1u);
+    ASSERT_GE(bg.extras.marks.size(), 1u);
     EXPECT_EQ(bg.extras.marks[0].x, 10);
     EXPECT_EQ(bg.extras.marks[0].height, 40);
     EXPECT_EQ(bg.extras.marks[0].label, "to the deck");
+    ASSERT_EQ(bg.extras.marks.size(), 2u);
+    EXPECT_EQ(bg.extras.marks[1].x, -5);
+    EXPECT_DOUBLE_EQ(bg.extras.marks[1].turn, -12.5);
+    EXPECT_EQ(bg.extras.marks[1].label, "Cannon");
     ASSERT_EQ(bg.extras.clears.size(), 1u);
     EXPECT_EQ(bg.extras.clears[0].width, 3);
     EXPECT_EQ(bg.width, 200);
@@ -183,6 +188,8 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object png window=2,2,4,4", "m.txt:1: expected pad=... or a frame's window"},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4", "m.txt:2: expected mark <path>"},
         {"picture - a.png 10 10 object png\nclear a.png 1 1 0 4", "m.txt:2: a mark's place and size"},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=1x to", "m.txt:2: expected turn=<degrees"},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=30", "m.txt:2: expected mark <path>"},
         {"picture a.pak a.png 10 10 object png\npicture b.pak A.png 10 10 object png\nfit a.png 4 4",
          "m.txt:3: \"a.png\" is a picture in two archives"},
     };

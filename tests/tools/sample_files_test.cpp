@@ -175,6 +175,18 @@ TEST(SamplePicture, PaddingMarksHolesAndWindowsLieWhereTheyAreAsked) {
         for (uint32_t c : twtools::MakeSamplePicture("data/x/bg_deck.png", 200, 120, style).argb)
             ASSERT_FALSE(twtools::IsMarkColour(c));
 
+    // A turned mark covers its turned box only: the corners of the upright box round it keep the
+    // picture, and a smaller mark inside a larger one stays on top of it.
+    twtools::PictureExtras turned;
+    turned.marks.push_back({60, 40, 20, 20, ""});
+    turned.marks.push_back({20, 40, 120, 20, "Cannon", 30.0});
+    const SamplePixels deck = twtools::MakeSamplePicture("bg/deck.png", 160, 100, ePictureStyle::Background, turned);
+    EXPECT_TRUE(twtools::IsMarkColour(deck.At(80, 50)));
+    EXPECT_TRUE(twtools::IsMarkColour(deck.At(80 + 45, 50 + 26)));  // along the turned side, 30 degrees down
+    EXPECT_FALSE(twtools::IsMarkColour(deck.At(80 + 45, 50 - 26)));
+    EXPECT_FALSE(twtools::IsMarkColour(deck.At(22, 42)));
+    EXPECT_EQ(deck.At(70, 50), twtools::kMarkFill) << "the small mark lies over the turned one's label";
+
     twtools::PictureExtras window;
     std::copy_n(std::begin({5, 30, 50, 20}), 4, window.window);
     const SamplePixels frame = twtools::MakeSamplePicture("ui/slot.png", 80, 60, ePictureStyle::Frame, window);

@@ -1,6 +1,7 @@
 #include "tools/lib/SampleDataSet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -269,13 +270,22 @@ private:
             long v[4] = {};
             const bool mark = f[0] == "mark";
             if (mark ? f.size() < 7 : f.size() != 6)
-                return Fail(number, mark ? "expected mark <path> <x> <y> <width> <height> <label>"
+                return Fail(number, mark ? "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] <label>"
                                          : "expected clear <path> <x> <y> <width> <height>");
             for (int i = 0; i < 4; ++i)
-                if (!ParseInt(f[2 + i], i < 2 ? 0 : 1, kMaxPictureSide, v[i]))
-                    return Fail(number, "a mark's place and size must be 0.." + std::to_string(kMaxPictureSide));
-            later.mark = SampleMark{int(v[0]), int(v[1]), int(v[2]), int(v[3]),
-                                    mark ? Trim(AfterFields(StripComment(raw), 6)) : std::string()};
+                if (!ParseInt(f[2 + i], i < 2 ? -kMaxPictureSide : 1, kMaxPictureSide, v[i]))
+                    return Fail(number, "a mark's place and size must lie within -" + std::to_string(kMaxPictureSide) + ".." + std::to_string(kMaxPictureSide) + ", its sides from 1");
+            std::string label = mark ? Trim(AfterFields(StripComment(raw), 6)) : std::string();
+            double turn = 0.0;
+            if (mark && f[6].starts_with("turn=")) {
+                if (f.size() < 8) return Fail(number, "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] <label>");
+                char* end = nullptr;
+                turn = std::strtod(f[6].c_str() + 5, &end);
+                if (f[6].size() == 5 || *end != '\0' || !std::isfinite(turn) || std::fabs(turn) > 360.0)
+                    return Fail(number, "expected turn=<degrees, -360..360>, found \"" + f[6] + "\"");
+                label = Trim(AfterFields(StripComment(raw), 7));
+            }
+            later.mark = SampleMark{int(v[0]), int(v[1]), int(v[2]), int(v[3]), label, turn};
         }
         later.path = f[1];
         m_later.push_back(later);

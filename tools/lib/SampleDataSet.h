@@ -21,9 +21,9 @@
 //   clear   <path> <x> <y> <width> <height>
 //            a transparent hole in a picture named elsewhere, where it would hide a click area drawn
 //            under it
-//   mark    <path> <x> <y> <width> <height> <label>
-//            a labelled mark (see PictureExtras) on a picture named elsewhere; the label is the rest of
-//            the line. Fits, holes and marks apply once every manifest is read, so they may come first.
+//   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>
+//            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
+//            its centre by the degrees given; the label is the rest of the line. Fits, holes and marks apply once every manifest is read, so they may come first.
 //   sound   <archive> <path> <effect|score|ambience> <seconds>
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
 //                                               indented lines; naming a table again adds keys:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/d3d_internal_testing.h"
@@ -305,8 +306,37 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
     return pixels;
 }
 
+// A turned box: its fill and edge, its label upright in its middle.
+void DrawTurnedMark(Canvas& canvas, const SampleMark& mark) {
+    const SamplePixels& p = canvas.p;
+    const double a = mark.turn * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+    const double cx = mark.x + mark.width * 0.5, cy = mark.y + mark.height * 0.5;
+    const double hw = mark.width * 0.5, hh = mark.height * 0.5;
+    const double reach = std::sqrt(hw * hw + hh * hh) + 1.0;
+    const double edge = std::min(mark.width, mark.height) >= 12 ? 2.0 : 1.0;
+    for (int y = std::max(0, int(cy - reach)); y < std::min(p.height, int(cy + reach) + 1); ++y)
+        for (int x = std::max(0, int(cx - reach)); x < std::min(p.width, int(cx + reach) + 1); ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double u = std::fabs(dx * c + dy * s), v = std::fabs(-dx * s + dy * c);
+            if (u > hw || v > hh) continue;
+            canvas.Put(x, y, u > hw - edge || v > hh - edge ? kMarkEdge : kMarkFill);
+        }
+    // The label in the upright box that the turned one holds about its middle.
+    if (hw - edge < 3.0 || hh - edge < 2.0) return;
+    const double iw = hw - edge, ih = hh - edge, ac = std::fabs(c), as = std::fabs(s);
+    const double k = std::min(iw / (iw * ac + ih * as), ih / (iw * as + ih * ac));
+    const double inW = k * iw, inH = k * ih;
+    const int lx0 = std::max(0, int(cx - inW)), lx1 = std::min(p.width, int(cx + inW));
+    const int ly0 = std::max(0, int(cy - inH)), ly1 = std::min(p.height, int(cy + inH));
+    if (lx1 - lx0 < 5 || ly1 - ly0 < 3) return;
+    const std::vector<std::string> lines = LabelLines(mark.label, lx1 - lx0 - 2, ly1 - ly0);
+    const int scale = LabelScale(lines, lx1 - lx0 - 2, ly1 - ly0);
+    canvas.Label(lines, (lx0 + lx1) / 2, (ly0 + ly1) / 2, scale, kMarkLabel, lx0, ly0, lx1, ly1);
+}
+
 // A filled box with an edge and its label, clipped to the picture.
 void DrawMark(Canvas& canvas, const SampleMark& mark) {
+    if (mark.turn != 0.0) return DrawTurnedMark(canvas, mark);
     const SamplePixels& p = canvas.p;
     const int x0 = std::max(0, mark.x), y0 = std::max(0, mark.y);
     const int x1 = std::min(p.width, mark.x + mark.width), y1 = std::min(p.height, mark.y + mark.height);
@@ -348,7 +378,13 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     }
     // Marks first: a hole lets a click area under the picture show through a mark as well.
     Canvas canvas{pixels};
-    for (const SampleMark& mark : extras.marks) DrawMark(canvas, mark);
+    // The larger first: a small area inside a larger one (a target in an exit's area) keeps its mark in view.
+    std::vector<const SampleMark*> marks;
+    for (const SampleMark& mark : extras.marks) marks.push_back(&mark);
+    std::stable_sort(marks.begin(), marks.end(), [](const SampleMark* a, const SampleMark* b) {
+        return int64_t(a->width) * a->height > int64_t(b->width) * b->height;
+    });
+    for (const SampleMark* mark : marks) DrawMark(canvas, *mark);
     for (const SampleMark& hole : extras.clears)
         for (int y = hole.y; y < hole.y + hole.height; ++y)
             for (int x = hole.x; x < hole.x + hole.width; ++x) canvas.Put(x, y, kTransparent);

@@ -39,6 +39,8 @@ struct SampleMark {
     int width = 0;
     int height = 0;
     std::string label;
+    // Degrees the box is turned about its centre, clockwise on the picture: a turned click area's.
+    double turn = 0.0;
 };
 struct PictureExtras {
     int pad[4] = {0, 0, 0, 0};
