@@ -139,6 +139,67 @@ TEST(SamplePicture, AFrameIsAnOpaqueRingWhoseMiddleShowsWhatLiesUnder) {
     }
 }
 
+// Padding puts the shape's opaque box exactly inside the margins; a mark lies on top with its
+// label; a hole lets what lies under show; a frame's window is transparent where it is asked.
+TEST(SamplePicture, PaddingMarksHolesAndWindowsLieWhereTheyAreAsked) {
+    twtools::PictureExtras extras;
+    std::copy_n(std::begin({10, 6, 20, 4}), 4, extras.pad);
+    extras.marks.push_back({30, 10, 40, 20, "to deck"});
+    extras.clears.push_back({12, 40, 8, 8, ""});
+    const SamplePixels p = twtools::MakeSamplePicture("o/watch.png", 100, 60, ePictureStyle::Object, extras);
+    ASSERT_EQ(p.width, 100);
+    ASSERT_EQ(p.height, 60);
+    // Only the shape's rounded corners (a fifth of its shorter side) stay clear.
+    auto corner = [](int x, int y) { return (x < 20 || x >= 70) && (y < 16 || y >= 46); };
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool inside = x >= 10 && x < 80 && y >= 6 && y < 56;
+            const bool hole = x >= 12 && x < 20 && y >= 40 && y < 48;
+            // The shape fills its box to the edges but for its round corners.
+            if (!inside || hole) {
+                ASSERT_EQ(p.At(x, y), 0u) << x << "," << y;
+            } else if ((x < 30 || x >= 70 || y < 10 || y >= 30) && !corner(x, y)) {
+                ASSERT_EQ(Alpha(p.At(x, y)), 0xFF) << x << "," << y;
+            }
+        }
+    std::set<uint32_t> markColours;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 30; x < 70; ++x) {
+            ASSERT_TRUE(twtools::IsMarkColour(p.At(x, y))) << x << "," << y;
+            markColours.insert(p.At(x, y));
+        }
+    EXPECT_TRUE(markColours.count(twtools::kMarkLabel)) << "the mark shows its label";
+    // No placeholder of any style takes a mark's colours.
+    for (ePictureStyle style : {ePictureStyle::Background, ePictureStyle::Object, ePictureStyle::ButtonHover,
+                                ePictureStyle::Frame})
+        for (uint32_t c : twtools::MakeSamplePicture("data/x/bg_deck.png", 200, 120, style).argb)
+            ASSERT_FALSE(twtools::IsMarkColour(c));
+
+    // A turned mark covers its turned box only: the corners of the upright box round it keep the
+    // picture, and a smaller mark inside a larger one stays on top of it.
+    twtools::PictureExtras turned;
+    turned.marks.push_back({60, 40, 20, 20, ""});
+    turned.marks.push_back({20, 40, 120, 20, "Cannon", 30.0});
+    const SamplePixels deck = twtools::MakeSamplePicture("bg/deck.png", 160, 100, ePictureStyle::Background, turned);
+    EXPECT_TRUE(twtools::IsMarkColour(deck.At(80, 50)));
+    EXPECT_TRUE(twtools::IsMarkColour(deck.At(80 + 45, 50 + 26)));  // along the turned side, 30 degrees down
+    EXPECT_FALSE(twtools::IsMarkColour(deck.At(80 + 45, 50 - 26)));
+    EXPECT_FALSE(twtools::IsMarkColour(deck.At(22, 42)));
+    EXPECT_EQ(deck.At(70, 50), twtools::kMarkFill) << "the small mark lies over the turned one's label";
+
+    twtools::PictureExtras window;
+    std::copy_n(std::begin({5, 30, 50, 20}), 4, window.window);
+    const SamplePixels frame = twtools::MakeSamplePicture("ui/slot.png", 80, 60, ePictureStyle::Frame, window);
+    EXPECT_EQ(frame.At(6, 31), 0u);
+    EXPECT_EQ(frame.At(54, 49), 0u);
+    EXPECT_EQ(Alpha(frame.At(40, 15)), 0xFF);
+    EXPECT_EQ(Alpha(frame.At(70, 40)), 0xFF);
+    // Margins that leave nothing make no picture.
+    twtools::PictureExtras all;
+    std::copy_n(std::begin({50, 0, 50, 0}), 4, all.pad);
+    EXPECT_TRUE(twtools::MakeSamplePicture("o/x.png", 100, 10, ePictureStyle::Object, all).argb.empty());
+}
+
 TEST(SamplePicture, RefusesSizesItCannotMake) {
     const std::pair<int, int> sizes[] = {{0, 10}, {10, 0}, {-5, 5}, {8193, 4}};
     for (const auto& [w, h] : sizes) {
