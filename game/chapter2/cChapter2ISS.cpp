@@ -7,6 +7,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "game/chapter2/Chapter2Ids.h"
 #include "game/hud/HudIds.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -35,14 +36,14 @@ constexpr int kSounds[] = {SOUND_CHAPTER2_ISS_DOOR};
 // ---- sparkles ----
 
 // Green to yellow sparks at the points of each exit's shape; the four-disk exit's are a little larger.
-EmitterSpec Sparkle(D3DXVECTOR2 startSize, D3DXVECTOR2 endSize) {
+EmitterSpec SparkleSpec(D3DXVECTOR2 startSize, D3DXVECTOR2 endSize) {
     return EmitterSpec{kFx1,           {0.0f, 0.0f},   {0.0f, 0.0f},   {1.0f, 2.0f}, startSize,
                        endSize,        {-0.001f, -0.001f}, {0.001f, 0.001f}, {0.4f, 0.4f}, 0.0f,
                        15,             0,              {0.0f, 1.0f},   {0.0f, 0.0f}, {1.0f, 1.0f},
                        256,            false};
 }
-const EmitterSpec kSmallSparkle = Sparkle({0.02f, 0.03f}, {0.02f, 0.04f});
-const EmitterSpec kLargeSparkle = Sparkle({0.03f, 0.04f}, {0.04f, 0.05f});
+const EmitterSpec kSmallSparkle = SparkleSpec({0.02f, 0.03f}, {0.02f, 0.04f});
+const EmitterSpec kLargeSparkle = SparkleSpec({0.03f, 0.04f}, {0.04f, 0.05f});
 const EmitterRow kTrapSparkle{.preset = &kSmallSparkle, .shapeFile = kShapes, .shapeSection = L"emitter36"};
 const EmitterRow kFourDiskSparkle{.preset = &kLargeSparkle, .shapeFile = kShapes, .shapeSection = L"emitter35"};
 const EmitterRow kExcavationSparkle{.preset = &kSmallSparkle, .shapeFile = kShapes, .shapeSection = L"emitter37"};
@@ -125,10 +126,8 @@ void cChapter2ISS::SetUpFromState() {
     StartSway(MENU_CHAPTER2_ISS, PALM, D3DXVECTOR2(-0.5369f, -0.4503f), -0.007f, 0.006f);
     StartSway(MENU_CHAPTER2_ISS, PARROT, D3DXVECTOR2(-0.4946f, -0.5369f), 0.005f, -0.01f);
 
-    cGUIManager* gui = cGUIManager::Instance();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_CHAPTER2_ISS) : nullptr;
-    iGUIComponent* door = menu ? menu->GetComponent(DOOR) : nullptr;
-    cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+    iGUIComponent* door = cSceneMenu(MENU_CHAPTER2_ISS).Part(DOOR);
+    cPlayerProfile* profile = CurrentProfile();
     if (!door) return;
     if (!profile || !profile->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX)) {
         door->SetPosition(D3DXVECTOR2(DOOR_X, DOOR_SHUT_Y));

@@ -28,6 +28,7 @@
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
@@ -370,38 +371,10 @@ constexpr cSceneDesc kDesc{
     .foundHintLine = kLineFoundHintMissing,
 };
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-cGUIMenu* Menu(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-iGUIComponent* InScene(int id) {
-    cGUIMenu* menu = Menu(MENU_CHAPTER3_GAME1);
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-iGUIComponent* InCloseUp(int id) {
-    cGUIMenu* menu = Menu(MENU_CHAPTER3_GAME1_CLOSEUP);
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-void Show(iGUIComponent* c, bool visible) {
-    if (c) c->SetVisible(visible);
-}
-void Enable(iGUIComponent* c, bool enabled) {
-    if (c) c->SetEnabled(enabled);
-}
-void HideAndDisable(iGUIComponent* c) {
-    Show(c, false);
-    Enable(c, false);
-}
-void Sparkle(int id, bool on) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(InScene(id));
-    if (!emitter) return;
-    if (on) emitter->Start();
-    else emitter->Stop();
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER3_GAME1};
+constexpr cSceneMenu kCloseUpMenu{MENU_CHAPTER3_GAME1_CLOSEUP};
 bool OwnsJar() {
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     return profile && profile->HasInventoryItemWithIcon(kJarIcon);
 }
 void SetPicture(iGUIComponent* c, const wchar_t* path) {
@@ -447,19 +420,19 @@ void cChapter3Game1::BuildScene() {
     for (int id : {EV_HUB_SHIP_FADED, EV_HUB_MOUTH_SHOW, EV_HUB_MOUTH_HIDE, EV_HUB_MOUTH_HIDDEN}) m_kit.Own(id);
     // The exits' sparkles play at random points of their shapes; the garden's flies and the goat's in order.
     for (int id : {GAME2_SPARKLE, GAME3_SPARKLE, ISS_SPARKLE, GAME6_SPARKLE})
-        if (auto* shape = dynamic_cast<cShapeEmitter*>(InScene(id))) shape->SetSequential(false);
+        if (auto* shape = dynamic_cast<cShapeEmitter*>(kScene.Part(id))) shape->SetSequential(false);
 
     const cSceneBuilder builder(kFolder, &m_manager, EV_OBJECT_CLICKED);
     if (m_kit.AddMenu(MENU_CHAPTER3_GAME1_CLOSEUP)) builder.BuildCloseUp(kCloseUp);
     // The milk's row gives its name the colour; a milk the manager refused has none to take it.
     if (!m_manager.Find(MILK)) LogErrorWithEvents(kModule, kLineMilkNotRegistered);
-    if (cGUIMenu* closeUp = Menu(MENU_CHAPTER3_GAME1_CLOSEUP)) {
+    if (cGUIMenu* closeUp = kCloseUpMenu.Get()) {
         closeUp->SetOffsetAll(kCloseUpOffset);
         for (int id : {CLOSEUP_MILK, MOUTH})
             if (iGUIComponent* c = closeUp->GetComponent(id)) c->SetOffset(D3DXVECTOR2(0.0f, 0.0f));
     }
-    if (iGUIComponent* a = InCloseUp(TEAT_A)) a->SetPressEvent(EV_HUB_JET_A);
-    if (iGUIComponent* b = InCloseUp(TEAT_B)) b->SetPressEvent(EV_HUB_JET_B);
+    if (iGUIComponent* a = kCloseUpMenu.Part(TEAT_A)) a->SetPressEvent(EV_HUB_JET_A);
+    if (iGUIComponent* b = kCloseUpMenu.Part(TEAT_B)) b->SetPressEvent(EV_HUB_JET_B);
 }
 
 void cChapter3Game1::ResetMembers() { m_dryCount = 0; }
@@ -482,19 +455,19 @@ void cChapter3Game1::StartMusic() {
 
 void cChapter3Game1::SetUpFromState() {
     m_milkCount = MilkCountOfMarks(Progress());
-    if (OwnsJar()) HideAndDisable(InScene(JAR));
+    if (OwnsJar()) kScene.HideAndDisable(JAR);
     if (Progress() & FLAG_JAR_PLACED) {
-        HideAndDisable(InScene(JAR));
+        kScene.HideAndDisable(JAR);
     } else {
-        HideAndDisable(InCloseUp(CLOSEUP_MILK));
-        Show(InScene(SCENE_JAR), false);
-        Show(InCloseUp(JAR_FRONT), false);
+        kCloseUpMenu.HideAndDisable(CLOSEUP_MILK);
+        kScene.Show(SCENE_JAR, false);
+        kCloseUpMenu.Show(JAR_FRONT, false);
     }
 
     StartScroll(MENU_CHAPTER3_GAME1, CLOUDS, D3DXVECTOR2(-0.005f, 0.0f));
-    if (iGUIComponent* sun = InScene(SUNSHINE)) sun->GetAnimator()->RotateBy(kSunTurn, kSunSeconds, EV_MENU_SUN_TURN, 0);
-    Sparkle(FLIES, true);
-    Sparkle(SMOKE, true);
+    if (iGUIComponent* sun = kScene.Part(SUNSHINE)) sun->GetAnimator()->RotateBy(kSunTurn, kSunSeconds, EV_MENU_SUN_TURN, 0);
+    kScene.Sparkle(FLIES, true);
+    kScene.Sparkle(SMOKE, true);
 
     m_shipTimer.Reset();
     m_shipProgress = 0.0f;
@@ -520,20 +493,20 @@ void cChapter3Game1::SetUpFromState() {
 }
 
 void cChapter3Game1::RetireMilking() {
-    HideAndDisable(InScene(JAR));
-    HideAndDisable(InCloseUp(CLOSEUP_MILK));
-    Show(InScene(SCENE_JAR), false);
-    Show(InCloseUp(JAR_FRONT), false);
-    Enable(InScene(CLOSEUP_SPOT), false);
-    Sparkle(GOAT_SPARKLE, false);
+    kScene.HideAndDisable(JAR);
+    kCloseUpMenu.HideAndDisable(CLOSEUP_MILK);
+    kScene.Show(SCENE_JAR, false);
+    kCloseUpMenu.Show(JAR_FRONT, false);
+    kScene.Enable(CLOSEUP_SPOT, false);
+    kScene.Sparkle(GOAT_SPARKLE, false);
 }
 
 void cChapter3Game1::EnableExits() {
     // A way once open stays open while the scene is loaded.
     for (const ExitRow& row : m_exits.GetRows()) {
         if (!m_exits.IsOpen(row)) continue;
-        for (int emitter : row.emitters) Sparkle(emitter, true);
-        Enable(InScene(row.hotspot), true);
+        for (int emitter : row.emitters) kScene.Sparkle(emitter, true);
+        kScene.Enable(row.hotspot, true);
     }
 }
 
@@ -554,7 +527,7 @@ bool cChapter3Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_HUB_SHIP_FADED: ShipFadedOut(); return true;
     case EV_CLOSEUP_OPEN:
         for (int jet : {JET_A, JET_B})
-            if (iGUIComponent* c = InCloseUp(jet)) c->PushAlphaFactor(0.0f);
+            if (iGUIComponent* c = kCloseUpMenu.Part(jet)) c->PushAlphaFactor(0.0f);
         if (value == MENU_CHAPTER3_GAME1_CLOSEUP) SetMilkHint(true);
         return true;
     case EV_CLOSEUP_CLOSE: SetMilkHint(false); return true;
@@ -566,17 +539,17 @@ bool cChapter3Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_HUB_JET_A: Jet(JET_A); return true;
     case EV_HUB_JET_B: Jet(JET_B); return true;
     case EV_HUB_MOUTH_SHOW:
-        if (iGUIComponent* mouth = InCloseUp(MOUTH)) {
+        if (iGUIComponent* mouth = kCloseUpMenu.Part(MOUTH)) {
             mouth->ClearAlphaFactors();
             cHudProtocol::Fade(mouth, 0.0f, 1.0f, kMouthFade);
         }
         return true;
     case EV_HUB_MOUTH_HIDE:
-        if (iGUIComponent* mouth = InCloseUp(MOUTH))
+        if (iGUIComponent* mouth = kCloseUpMenu.Part(MOUTH))
             cHudProtocol::Fade(mouth, mouth->GetAlpha(), 0.0f, kMouthFade, EV_HUB_MOUTH_HIDDEN);
         return true;
     case EV_HUB_MOUTH_HIDDEN:
-        if (iGUIComponent* mouth = InCloseUp(MOUTH)) mouth->PushAlphaFactor(0.0f);
+        if (iGUIComponent* mouth = kCloseUpMenu.Part(MOUTH)) mouth->PushAlphaFactor(0.0f);
         return true;
     default: return false;
     }
@@ -590,9 +563,7 @@ void cChapter3Game1::LevelEntered() {
 }
 
 void cChapter3Game1::RequestHint(void* data, int value) {
-    cPlayerProfile* profile = Profile();
-    if (!profile || profile->GetCurrentChapterProgress().hints <= 0) return;
-    if (m_manager.CountToFind() <= 0) return;
+    if (!HintsLeft() || m_manager.CountToFind() <= 0) return;
     if ((Progress() & FLAG_OBJECTS) == 0) {
         OnHintEvent(EV_HINT_ANY, data, value);
         return;
@@ -621,16 +592,16 @@ void cChapter3Game1::OnFound(cHiddenObject* object, eFoundAt at) {
     if (!last) last = object;
     if (last->GetGroup() == GROUP_COUNTED) {
         if (m_manager.CountToFind() == 0)
-            if (cGUIMenu* menu = Menu(MENU_CHAPTER3_GAME1)) menu->SetLayerEnabled(LAYER_VEGETABLES, false);
+            if (cGUIMenu* menu = kScene.Get()) menu->SetLayerEnabled(LAYER_VEGETABLES, false);
         OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_COUNTER);
     }
     if (last->GetGroup() == GROUP_LIST && last->GetId() == MILK) {
-        Show(InCloseUp(JAR_FRONT), false);
-        if (iGUIComponent* jar = InScene(SCENE_JAR)) cHudProtocol::Fade(jar, 1.0f, 0.0f, kJarFadeOut);
+        kCloseUpMenu.Show(JAR_FRONT, false);
+        kScene.Fade(SCENE_JAR, 1.0f, 0.0f, kJarFadeOut);
         // Found last, the milk completes the garden instead.
         if (m_manager.CountToFind() > 0) Record().sprogress |= FLAG_MILK_FOUND;
-        Enable(InScene(CLOSEUP_SPOT), false);
-        Sparkle(GOAT_SPARKLE, false);
+        kScene.Enable(CLOSEUP_SPOT, false);
+        kScene.Sparkle(GOAT_SPARKLE, false);
     }
     if (object->GetGroup() == GROUP_LIST) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST_CHECK);
 }
@@ -659,7 +630,7 @@ void cChapter3Game1::Solve() {
     RunCommonCompletionStep(COMPLETE_STAGE, kDesc);
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (gui && gui->IsMenuShown(MENU_CHAPTER3_GAME1_CLOSEUP)) {
-        if (iGUIComponent* close = InCloseUp(CLOSEUP_CLOSE_BUTTON))
+        if (iGUIComponent* close = kCloseUpMenu.Part(CLOSEUP_CLOSE_BUTTON))
             g_eventQueue.PostEvent(EV_CLOSEUP_CLOSE, close, close->GetTag());
     }
     m_manager.ClearSelection();
@@ -668,11 +639,11 @@ void cChapter3Game1::Solve() {
 }
 
 void cChapter3Game1::Refresh(int value) {
-    Sparkle(GOAT_SPARKLE, true);
-    Enable(InScene(CLOSEUP_SPOT), true);
-    Enable(InScene(JAR), true);
-    if (OwnsJar()) HideAndDisable(InScene(JAR));
-    if (Progress() & FLAG_JAR_PLACED) HideAndDisable(InScene(JAR));
+    kScene.Sparkle(GOAT_SPARKLE, true);
+    kScene.Enable(CLOSEUP_SPOT, true);
+    kScene.Enable(JAR, true);
+    if (OwnsJar()) kScene.HideAndDisable(JAR);
+    if (Progress() & FLAG_JAR_PLACED) kScene.HideAndDisable(JAR);
 
     m_manager.LoadState(Record());
     if (m_manager.CountToFind() > 0) {
@@ -682,7 +653,7 @@ void cChapter3Game1::Refresh(int value) {
         m_manager.PickRandom(kDesc.phases[1].count, GROUP_LIST, MILK, second, -1, true);
     }
 
-    cGUIMenu* menu = Menu(MENU_CHAPTER3_GAME1);
+    cGUIMenu* menu = kScene.Get();
     if (value == 0) {
         if (menu) {
             menu->SetLayerVisible(LAYER_VEGETABLES, false);
@@ -690,7 +661,7 @@ void cChapter3Game1::Refresh(int value) {
         }
     } else {
         for (const ObjectRow& row : kVegetables)
-            if (iGUIComponent* c = InScene(row.id); c && c->IsVisible())
+            if (iGUIComponent* c = kScene.Part(row.id); c && c->IsVisible())
                 cHudProtocol::Fade(c, 1.0f, 0.0f, kVegetablesFadeOut);
         if (menu) menu->SetLayerEnabled(LAYER_VEGETABLES, false);
     }
@@ -701,8 +672,8 @@ void cChapter3Game1::Refresh(int value) {
 // The hub mode and the ship
 
 void cChapter3Game1::OnHubMode(int value) {
-    iGUIComponent* ship = InScene(SHIP);
-    iGUIComponent* cats = InScene(CATS);
+    iGUIComponent* ship = kScene.Part(SHIP);
+    iGUIComponent* cats = kScene.Part(CATS);
     if (value == 0) {
         if (ship) {
             ship->SetVisible(true);
@@ -735,7 +706,7 @@ void cChapter3Game1::OnHubMode(int value) {
 }
 
 void cChapter3Game1::ShipFadedOut() {
-    iGUIComponent* ship = InScene(SHIP);
+    iGUIComponent* ship = kScene.Part(SHIP);
     m_shipTimer.Reset();
     if (!ship) return;
     SetPicture(ship, kShip2);
@@ -746,7 +717,7 @@ void cChapter3Game1::ShipFadedOut() {
 void cChapter3Game1::UpdateScene() { UpdateShip(); }
 
 void cChapter3Game1::UpdateShip() {
-    iGUIComponent* ship = InScene(SHIP);
+    iGUIComponent* ship = kScene.Part(SHIP);
     if (!ship || !ship->IsVisible()) return;
     m_shipTimer.Update();
     const float elapsed = m_shipTimer.GetElapsed();
@@ -768,7 +739,7 @@ void cChapter3Game1::UpdateShip() {
 
 void cChapter3Game1::UseJarOnGoat() {
     if (!IsHolding(kJarIcon)) return;
-    iGUIComponent* spot = InScene(CLOSEUP_SPOT);
+    iGUIComponent* spot = kScene.Part(CLOSEUP_SPOT);
     g_eventQueue.PostEvent(EV_CLOSEUP_OPEN, spot, spot ? spot->GetTag() : MENU_CHAPTER3_GAME1_CLOSEUP);
     // The jar stays in the hand.
     g_eventQueue.CancelDelayedEvent(EV_ITEM_RETURNED);
@@ -781,7 +752,7 @@ void cChapter3Game1::PutJar() {
     Record().sprogress |= FLAG_JAR_PLACED;
     g_eventQueue.PostEvent(EV_ITEM_USED_QUIET, nullptr, -1);
     cGUIManager::Instance()->ShowMenu(MENU_BLOCK_HINT, false, false);
-    for (iGUIComponent* c : {InCloseUp(CLOSEUP_MILK), InCloseUp(JAR_FRONT), InScene(SCENE_JAR)}) {
+    for (iGUIComponent* c : {kCloseUpMenu.Part(CLOSEUP_MILK), kCloseUpMenu.Part(JAR_FRONT), kScene.Part(SCENE_JAR)}) {
         if (!c) continue;
         c->SetAlpha(0.0f);
         c->SetVisible(true);
@@ -813,11 +784,11 @@ void cChapter3Game1::Milk(int teat) {
     g_eventQueue.PostEvent(EV_CURSOR_OFFSET_MODE, nullptr, 1);
     g_eventQueue.PostEvent(EV_CLICK_RATE_RESET, nullptr, -1);
 
-    iGUIComponent* clicked = InCloseUp(teat);
-    iGUIComponent* other = InCloseUp(teat == TEAT_A ? TEAT_B : TEAT_A);
-    HideAndDisable(clicked);
-    Show(other, true);
-    Enable(other, true);
+    iGUIComponent* clicked = kCloseUpMenu.Part(teat);
+    iGUIComponent* other = kCloseUpMenu.Part(teat == TEAT_A ? TEAT_B : TEAT_A);
+    cSceneMenu::HideAndDisable(clicked);
+    cSceneMenu::Show(other, true);
+    cSceneMenu::Enable(other, true);
     gui->ShowMenu(MENU_BLOCK_HINT, false, false);
 }
 
@@ -828,7 +799,7 @@ void cChapter3Game1::Bleat(int sound, float hold) {
 }
 
 void cChapter3Game1::Jet(int jet) {
-    auto* strip = dynamic_cast<cSheetAnimation*>(InCloseUp(jet));
+    auto* strip = dynamic_cast<cSheetAnimation*>(kCloseUpMenu.Part(jet));
     if (!strip) return;
     strip->ClearAlphaFactors();
     strip->SetAlpha(0.0f);
@@ -839,26 +810,26 @@ void cChapter3Game1::Jet(int jet) {
 void cChapter3Game1::UpdateMilkJar(bool show) {
     const int progress = Progress();
     if (progress & FLAG_MILK_FOUND) return;
-    iGUIComponent* milk = InCloseUp(CLOSEUP_MILK);
-    iGUIComponent* front = InCloseUp(JAR_FRONT);
-    iGUIComponent* jar = InScene(SCENE_JAR);
+    iGUIComponent* milk = kCloseUpMenu.Part(CLOSEUP_MILK);
+    iGUIComponent* front = kCloseUpMenu.Part(JAR_FRONT);
+    iGUIComponent* jar = kScene.Part(SCENE_JAR);
     if (!show || (progress & FLAG_JAR_PLACED) == 0) {
-        HideAndDisable(milk);
-        Show(front, false);
-        Show(jar, false);
+        cSceneMenu::HideAndDisable(milk);
+        cSceneMenu::Show(front, false);
+        cSceneMenu::Show(jar, false);
         return;
     }
     if (m_milkCount > MILK_FULL) m_milkCount = MILK_FULL;
     if (m_milkCount < 0) m_milkCount = 0;
     Record().sprogress |= 1 << (MILK_MARK_FIRST_BIT + m_milkCount);
-    Show(milk, true);
-    Show(front, true);
-    Enable(milk, false);
-    Show(jar, true);
+    cSceneMenu::Show(milk, true);
+    cSceneMenu::Show(front, true);
+    cSceneMenu::Enable(milk, false);
+    cSceneMenu::Show(jar, true);
     SetPicture(milk, kJarPictures[m_milkCount / 4]);
     SetPicture(jar, kJarPictures[m_milkCount / 4]);
     if (m_milkCount == MILK_FULL) {
-        Enable(milk, true);
+        cSceneMenu::Enable(milk, true);
         SetMilkHint(true);
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/gui/cGUIMenu.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/cSpotDifference.h"
 #include "game/play/sceneRows.h"
 
@@ -185,8 +186,7 @@ void cChapter3Game5::BuildScene() {
     if (cHiddenObject* twin = m_manager.Find(kDodoTwin))
         twin->SetHintTarget(D3DXVECTOR2(kDodoTwinHint.x, kDodoTwinHint.y), D3DXVECTOR2(0.0f, 0.0f), false, false);
     m_eyes.Init(m_kit, kEyes);
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER3_GAME5);
-    cSpotDifference().PlaceBonusSpot(menu ? menu->GetComponent(BONUS_SPOT) : nullptr);
+    cSpotDifference().PlaceBonusSpot(cSceneMenu(MENU_CHAPTER3_GAME5).Part(BONUS_SPOT));
 }
 
 void cChapter3Game5::SetUpFromState() { m_eyes.Start(); }

@@ -8,6 +8,7 @@
 #include "engine/gui/iParticleEmitter.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/hud/HudIds.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "platform/crt.h"
@@ -170,11 +171,7 @@ constexpr int kGulls = 3;
 constexpr float kGullVolumeMin = 0.4f, kGullVolumeMax = 0.75f;
 constexpr float kCloudRate = 0.0055f;
 
-iGUIComponent* Part(int id) {
-    cGUIManager* gui = cGUIManager::Instance();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_CHAPTER3_ISS) : nullptr;
-    return menu ? menu->GetComponent(id) : nullptr;
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER3_ISS};
 
 }  // namespace
 
@@ -199,7 +196,7 @@ void cChapter3ISS::SetUpFromState() {
     StartSway(MENU_CHAPTER3_ISS, PALM_RIGHT, D3DXVECTOR2(0.7679f, -0.0808f), 0.008f, -0.01f);
 
     // The menu is new on every visit: the ship comes back where it was, mirrored on its way back.
-    if (iGUIComponent* ship = Part(SHIP)) {
+    if (iGUIComponent* ship = kScene.Part(SHIP)) {
         if (m_shipDirection == 1) ship->GetAnimator()->FlipHorizontal();
         PlaceShip(m_shipProgress / LEG_LENGTH);
     }
@@ -207,7 +204,7 @@ void cChapter3ISS::SetUpFromState() {
     // Each loop starts with its picture going out, in the face's order: eyes, mouth, second mouth.
     for (int id : {EV_ISS_EYES_OUT, EV_ISS_MOUTH_OUT, EV_ISS_SECOND_MOUTH_OUT}) m_kit.PostSelf(id, nullptr, -1);
 
-    if (auto* glitter = dynamic_cast<iParticleEmitter*>(Part(GLITTER))) glitter->Start();
+    kScene.Sparkle(GLITTER, true);
 }
 
 void cChapter3ISS::UpdateScene() {
@@ -223,14 +220,14 @@ void cChapter3ISS::UpdateScene() {
         m_shipProgress = 0.0f;
         m_shipDirection = 1 - m_shipDirection;
     }
-    iGUIComponent* ship = Part(SHIP);
+    iGUIComponent* ship = kScene.Part(SHIP);
     if (!ship) return;
     if (turns) ship->GetAnimator()->FlipHorizontal();
     PlaceShip(t);
 }
 
 void cChapter3ISS::PlaceShip(float t) const {
-    iGUIComponent* ship = Part(SHIP);
+    iGUIComponent* ship = kScene.Part(SHIP);
     if (!ship) return;
     const float from = m_shipDirection == 0 ? SHIP_NEAR_X : SHIP_FAR_X;
     const float to = m_shipDirection == 0 ? SHIP_FAR_X : SHIP_NEAR_X;
@@ -239,7 +236,7 @@ void cChapter3ISS::PlaceShip(float t) const {
 
 void cChapter3ISS::OnEvent(int id, void* data, int value) {
     // Only a loop that runs in a shown bay cries; the loop itself takes the event below.
-    if (id == EV_ISS_MOUTH_IN && Part(MOUTH)) CryGull();
+    if (id == EV_ISS_MOUTH_IN && kScene.Part(MOUTH)) CryGull();
     cHubScene::OnEvent(id, data, value);
 }
 

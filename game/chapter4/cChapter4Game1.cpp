@@ -18,6 +18,7 @@
 #include "game/play/CursorIds.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
@@ -163,7 +164,7 @@ EmitterSpec Bubbles(Point endSize, Point lowest, Point highest, int rate, float 
                        c,             c,            c,            256,          true};
 }
 // The exits' sparkles: yellow to white, added onto the scene.
-EmitterSpec Sparkle(Point startSize, Point endSize, Point lowest, Point highest, int rate) {
+EmitterSpec SparkleSpec(Point startSize, Point endSize, Point lowest, Point highest, int rate) {
     return EmitterSpec{kFx1,      {0.0f, 0.0f}, {0.0f, 0.0f}, {0.95f, 1.75f}, V(startSize), V(endSize),
                        V(lowest), V(highest),   {0.4f, 0.4f}, 0.0f,           rate,         0,
                        {0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, 256,         false};
@@ -176,11 +177,11 @@ const EmitterSpec kBubbleSpecs[] = {
     Bubbles({0.017f, 0.028f}, {-0.003f, 0.001f}, {0.003f, 0.002f}, 10, 0.3f),
     Bubbles({0.02f, 0.033f}, {-0.003f, 0.001f}, {0.003f, 0.003f}, 12),
 };
-const EmitterSpec kIssSparkleSpec = Sparkle({0.015f, 0.025f}, {0.025f, 0.03f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
+const EmitterSpec kIssSparkleSpec = SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
 const EmitterSpec kGame2SparkleSpec =
-    Sparkle({0.012f, 0.02f}, {0.021f, 0.025f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
+    SparkleSpec({0.012f, 0.02f}, {0.021f, 0.025f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
 const EmitterSpec kGame3SparkleSpec =
-    Sparkle({0.018f, 0.029f}, {0.03f, 0.034f}, {-0.001f, 0.001f}, {0.001f, 0.006f}, 11);
+    SparkleSpec({0.018f, 0.029f}, {0.03f, 0.034f}, {-0.001f, 0.001f}, {0.001f, 0.006f}, 11);
 const EmitterSpec kMosquitoSpec{L"mosquito.png", {0.0f, 0.0f},       {0.0f, 0.0f},       {1.5f, 2.5f},
                                 {0.004f, 0.006f}, {0.006f, 0.008f},  {-0.016f, -0.016f}, {0.016f, 0.016f},
                                 {0.2f, 0.2f},    0.0f,               6,                  0,
@@ -303,26 +304,7 @@ constexpr cSceneDesc kDesc{
     .rows = kRows,
 };
 
-cGUIMenu* Menu() {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER4_GAME1) : nullptr;
-}
-iGUIComponent* InScene(int id) {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-void Enable(iGUIComponent* c, bool enabled) {
-    if (c) c->SetEnabled(enabled);
-}
-void Start(int id) {
-    if (auto* emitter = dynamic_cast<iParticleEmitter*>(InScene(id))) emitter->Start();
-}
-void HideLayer(int layer) {
-    if (cGUIMenu* menu = Menu()) {
-        menu->SetLayerVisible(layer, false);
-        menu->SetLayerEnabled(layer, false);
-    }
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER4_GAME1};
 
 }  // namespace
 
@@ -387,7 +369,7 @@ void cChapter4Game1::BuildScene() {
     for (int id : {EV_JUNGLE_SWING_TICK, EV_JUNGLE_SKELETON_PUSH, EV_JUNGLE_SKELETON_HOVER, EV_JUNGLE_SKELETON_SINK})
         m_kit.Own(id);
     // The mosquitoes take the pictures' point filter and are drawn three quarters opaque.
-    if (iGUIComponent* mosquitoes = InScene(MOSQUITOES)) {
+    if (iGUIComponent* mosquitoes = kScene.Part(MOSQUITOES)) {
         mosquitoes->SetFilter(D3DTEXF_POINT);
         mosquitoes->SetAlpha(0.75f);
     }
@@ -437,8 +419,8 @@ void cChapter4Game1::Activate() {
     // A tick chain of an earlier Activate ends here: one chain swings the skeleton.
     g_eventQueue.CancelDelayedEvent(EV_JUNGLE_SWING_TICK);
     m_kit.PostSelf(EV_JUNGLE_SWING_TICK, nullptr, -1);
-    Start(MOSQUITOES);
-    for (int id = BUBBLES_FIRST; id <= BUBBLES_LAST; ++id) Start(id);
+    kScene.Sparkle(MOSQUITOES, true);
+    for (int id = BUBBLES_FIRST; id <= BUBBLES_LAST; ++id) kScene.Sparkle(id, true);
     EnableExits();
 }
 
@@ -447,8 +429,8 @@ void cChapter4Game1::EnableExits() {
     // A way once open stays open while the scene is loaded.
     for (const ExitRow& row : m_exits.GetRows()) {
         if (!m_exits.IsOpen(row)) continue;
-        for (int emitter : row.emitters) Start(emitter);
-        Enable(InScene(row.hotspot), true);
+        for (int emitter : row.emitters) kScene.Sparkle(emitter, true);
+        kScene.Enable(row.hotspot, true);
     }
 }
 
@@ -465,7 +447,7 @@ bool cChapter4Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_JUNGLE_SKELETON_PUSH: Push(); return true;
     case EV_JUNGLE_SKELETON_HOVER:
         // The hotspot itself, not the event's data: a stale post may carry none.
-        if (iGUIComponent* body = InScene(SKELETON_BODY)) {
+        if (iGUIComponent* body = kScene.Part(SKELETON_BODY)) {
             g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, body, body->GetTag());
             g_eventQueue.PostEvent(EV_CURSOR_HAND, body, body->GetTag());
         }
@@ -491,9 +473,9 @@ int cChapter4Game1::HintMode() const { return InSecondPhase() ? EV_HINT_FOR_ENTR
 // The phases and the end
 
 void cChapter4Game1::PickSecondSelection() {
-    HideLayer(LAYER_CREATURES);
-    Enable(InScene(SKELETON_BODY), true);
-    Enable(InScene(SKELETON_SINK), true);
+    kScene.HideAndDisableLayer(LAYER_CREATURES);
+    kScene.Enable(SKELETON_BODY, true);
+    kScene.Enable(SKELETON_SINK, true);
     m_manager.LoadState(Record());
     if (m_manager.CountToFind() > 0) {
         HideFound();
@@ -536,9 +518,9 @@ void cChapter4Game1::Solve() {
 }
 
 void cChapter4Game1::OnHubMode(int /*value*/) {
-    Enable(InScene(SKELETON_BODY), false);
-    Enable(InScene(SKELETON_SINK), false);
-    HideLayer(LAYER_CREATURES);
+    kScene.Enable(SKELETON_BODY, false);
+    kScene.Enable(SKELETON_SINK, false);
+    kScene.HideAndDisableLayer(LAYER_CREATURES);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -551,7 +533,7 @@ void cChapter4Game1::SwingTick(int d) {
     m_swingAngle = step.angle;
     const D3DXVECTOR2 pivot = kPivot;
     for (int id : {SKELETON, SKELETON_BODY, SKELETON_SINK})
-        if (iGUIComponent* c = InScene(id)) c->SetRotationAround(m_swingAngle, pivot);
+        if (iGUIComponent* c = kScene.Part(id)) c->SetRotationAround(m_swingAngle, pivot);
     m_kit.PostSelf(EV_JUNGLE_SWING_TICK, nullptr, step.next, SWING_TICK);
 }
 
@@ -560,7 +542,7 @@ void cChapter4Game1::Push() {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     // The click goes no further (the HUD hides the block again in its next update).
     if (gui) gui->ShowMenu(MENU_BLOCK_HINT, false, false);
-    if (iGUIComponent* body = InScene(SKELETON_BODY)) g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, body, body->GetTag());
+    if (iGUIComponent* body = kScene.Part(SKELETON_BODY)) g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, body, body->GetTag());
     g_eventQueue.PostEvent(EV_CLICK_RATE_RESET, nullptr, -1);
     // A push runs its course; a click during it does not prolong it.
     if (m_pushCountdown.GetElapsed() <= 0.0f) m_pushCountdown.SetElapsed(m_pushDuration);
@@ -582,7 +564,7 @@ void cChapter4Game1::UpdateFlicker() {
     m_flickerTimer.Update();
     m_flickerAlpha = FlickerAlpha(m_flickerTimer.GetElapsed());
     for (int id : {LIGHT_A, LIGHT_B})
-        if (iGUIComponent* light = InScene(id)) light->SetAlpha(m_flickerAlpha);
+        kScene.SetAlpha(id, m_flickerAlpha);
 }
 
 void cChapter4Game1::UpdateScene() {

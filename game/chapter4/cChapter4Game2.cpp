@@ -6,6 +6,7 @@
 #include "engine/gui/cGUIMenu.h"
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/cSpotDifference.h"
 #include "game/play/sceneRows.h"
 
@@ -235,8 +236,7 @@ void cChapter4Game2::BuildScene() {
     if (cHiddenObject* branch = m_manager.Find(kBranch))
         branch->SetHintTarget(lower - copies.GetCopyOffset(), none, false, false);
     m_eyes.Init(m_kit, kEyes);
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER4_GAME2);
-    copies.PlaceBonusSpot(menu ? menu->GetComponent(BONUS_SPOT) : nullptr, false);
+    copies.PlaceBonusSpot(cSceneMenu(MENU_CHAPTER4_GAME2).Part(BONUS_SPOT), false);
 }
 
 void cChapter4Game2::SetUpFromState() { m_eyes.Start(); }

@@ -13,6 +13,7 @@
 #include "game/hud/cHudProtocol.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -333,29 +334,16 @@ constexpr int kStarSigns[5] = {214, 201, 212, 215, 216};
 constexpr int kSeaCreatures[5] = {204, 209, 210, 211, 226};
 int ByFifths(const int (&ids)[5]) { return ids[(rand() % 10000) / 2000]; }
 
-cGUIMenu* Menu(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-iGUIComponent* InMenu(int menu, int id) {
-    cGUIMenu* m = Menu(menu);
-    return m ? m->GetComponent(id) : nullptr;
-}
-iGUIComponent* InScene(int id) { return InMenu(MENU_CHAPTER4_GAME3, id); }
-iGUIComponent* InGrave(int id) { return InMenu(MENU_GRAVE_CLOSEUP, id); }
+constexpr cSceneMenu kScene{MENU_CHAPTER4_GAME3};
+constexpr cSceneMenu kGrave{MENU_GRAVE_CLOSEUP};
+
 void EnableGrave(bool enabled) {
-    if (cGUIMenu* grave = Menu(MENU_GRAVE_CLOSEUP)) grave->SetEnabled(enabled);
-}
-void Sparkle(iGUIComponent* c, bool on) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(c);
-    if (!emitter) return;
-    if (on) emitter->Start();
-    else emitter->Stop();
+    if (cGUIMenu* grave = kGrave.Get()) grave->SetEnabled(enabled);
 }
 // The close-up spot and its sparkle on or off together.
 void CloseUpSpot(bool open) {
-    Sparkle(InScene(G3::CLOSEUP_SPARKLE), open);
-    if (iGUIComponent* spot = InScene(G3::CLOSEUP_SPOT)) spot->SetEnabled(open);
+    kScene.Sparkle(G3::CLOSEUP_SPARKLE, open);
+    kScene.Enable(G3::CLOSEUP_SPOT, open);
 }
 void Tint(iGUIComponent* c, const int (&rgb)[3]) {
     if (c) c->SetColor255(rgb[0], rgb[1], rgb[2]);
@@ -423,7 +411,7 @@ void cChapter4Game3::SwapStones(int a, int b) {
     RestartSfx(SOUND_STONE_MOVE);
     EnableGrave(false);
     m_state = EXCHANGING;
-    if (cGUIMenu* grave = Menu(MENU_GRAVE_CLOSEUP)) {
+    if (cGUIMenu* grave = kGrave.Get()) {
         // b ends up drawn above a.
         grave->BringToFront(FIRST_STONE + a);
         grave->BringToFront(FIRST_STONE + b);
@@ -459,18 +447,18 @@ void cChapter4Game3::BuildScene() {
                    EV_MOSAIC_CLEARED})
         m_kit.Own(id);
     // The jolly roger stays unseen until the stones have gone.
-    if (iGUIComponent* roger = InGrave(JOLLY_ROGER)) roger->PushAlphaFactor(0.0f);
+    if (iGUIComponent* roger = kGrave.Part(JOLLY_ROGER)) roger->PushAlphaFactor(0.0f);
     // The mosquitoes are dark green.
-    if (iGUIComponent* mosquitoes = InScene(MOSQUITOES)) mosquitoes->SetColor255(0, 45, 33);
+    if (iGUIComponent* mosquitoes = kScene.Part(MOSQUITOES)) mosquitoes->SetColor255(0, 45, 33);
     for (int id = BUBBLES_FIRST; id <= BUBBLES_LAST; ++id)
-        if (iGUIComponent* bubbles = InScene(id)) bubbles->SetFilter(D3DTEXF_LINEAR);
+        if (iGUIComponent* bubbles = kScene.Part(id)) bubbles->SetFilter(D3DTEXF_LINEAR);
 
     // The slots are where the stones were first placed. A visit starts with no stone selected: an
     // exchange cut short by leaving would otherwise come back with a full pair that no click can end.
     for (int k = 0; k < STONES; ++k) {
         cMosaicStone& stone = m_stones[static_cast<size_t>(k)];
         stone.mark = cMosaicStone::IDLE;
-        stone.component = InGrave(FIRST_STONE + k);
+        stone.component = kGrave.Part(FIRST_STONE + k);
         stone.slot = k;
         stone.homeSlot = k;
         g_mosaicSlots[k] = stone.component ? stone.component->GetCenter()
@@ -492,10 +480,7 @@ void cChapter4Game3::PickSecondSelection() {
     // A new list holds the jolly roger again, so it must be reachable again.
     if (fresh) Record().sprogress &= ~FLAG_ROGER_FOUND;
     CloseUpSpot((Progress() & FLAG_ROGER_FOUND) == 0);
-    if (cGUIMenu* menu = Menu(MENU_CHAPTER4_GAME3)) {
-        menu->SetLayerVisible(LAYER_FISH, false);
-        menu->SetLayerEnabled(LAYER_FISH, false);
-    }
+    kScene.HideAndDisableLayer(LAYER_FISH);
     if (!fresh) {
         HideFound();
     } else {
@@ -580,7 +565,7 @@ void cChapter4Game3::ClickStone(int k) {
 void cChapter4Game3::Revealed() {
     m_state = REVEALING;
     EnableGrave(false);
-    if (iGUIComponent* roger = InGrave(JOLLY_ROGER)) {
+    if (iGUIComponent* roger = kGrave.Part(JOLLY_ROGER)) {
         roger->ClearAlphaFactors();
         roger->SetAlpha(0.0f);
         cHudProtocol::Fade(roger, 0.0f, 1.0f, ROGER_FADE_IN);
@@ -601,7 +586,7 @@ void cChapter4Game3::FadeStone(int k) {
 void cChapter4Game3::Cleared() {
     m_state = SOLVED;
     EnableGrave(true);
-    if (iGUIComponent* roger = InGrave(JOLLY_ROGER)) roger->SetEnabled(true);
+    kGrave.Enable(JOLLY_ROGER, true);
     for (cMosaicStone& stone : m_stones)
         if (stone.component) stone.component->PushAlphaFactor(0.0f);
 }
@@ -619,7 +604,7 @@ void cChapter4Game3::OpenCloseUp() {
             stone.component->PushAlphaFactor(0.0f);
             stone.component->SetEnabled(false);
         }
-        if (iGUIComponent* roger = InGrave(JOLLY_ROGER)) {
+        if (iGUIComponent* roger = kGrave.Part(JOLLY_ROGER)) {
             roger->SetEnabled(true);
             roger->ClearAlphaFactors();
             roger->SetAlpha(1.0f);

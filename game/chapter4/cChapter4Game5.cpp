@@ -25,6 +25,7 @@
 #include "game/hud/HudIds.h"
 #include "game/hud/cTaskRequest.h"
 #include "game/hud/cTipInfo.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/ProfileIds.h"
@@ -45,6 +46,7 @@ const int kLineBadHistory = 148;
 
 using Game = cChapter4Game5;
 constexpr int MENU = MENU_CHAPTER4_GAME5;
+constexpr cSceneMenu kScene{MENU};
 constexpr int kLayer = 1000;
 const wchar_t kFolder[] = L"data/chapter4/game5/";
 
@@ -395,16 +397,6 @@ cChapter4Game5::cChapter4Game5() : cPuzzleScene(kDesc) { m_knotFollowers.fill(-1
 
 cChapter4Game5::~cChapter4Game5() = default;
 
-cGUIMenu* cChapter4Game5::Menu() const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU) : nullptr;
-}
-
-iGUIComponent* cChapter4Game5::Part(int id) const {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-
 std::vector<int> cChapter4Game5::ReadHistory(const cGameProgress& record) {
     return kHistoryCodec.Read(record, kModule, kLineBadHistory);
 }
@@ -422,7 +414,7 @@ void cChapter4Game5::BuildScene() {
 
     for (int n : kBoneOrder) {
         cBoneSlot& slot = m_bones[static_cast<size_t>(n)];
-        slot.component = Part(BONE_FIRST + n);
+        slot.component = kScene.Part(BONE_FIRST + n);
         slot.hoverCountdown = 0;
         if (!slot.component) continue;
         slot.component->SetFilter(1);
@@ -432,14 +424,14 @@ void cChapter4Game5::BuildScene() {
     }
     for (int k = 0; k < KNOTS; ++k) {
         cBoneKnot& knot = m_knots[static_cast<size_t>(k)];
-        knot.component = Part(KNOT_FIRST + k);
+        knot.component = kScene.Part(KNOT_FIRST + k);
         for (size_t i = 0; i < 4; ++i) {
             const int b = kKnotBones[static_cast<size_t>(k)][i];
             knot.bones[i] = b >= 0 ? &m_bones[static_cast<size_t>(b)] : nullptr;
         }
     }
     for (int i = 0; i < 4; ++i) {
-        if (iGUIComponent* foreground = Part(FOREGROUND_FIRST + i))
+        if (iGUIComponent* foreground = kScene.Part(FOREGROUND_FIRST + i))
             foreground->SetPosition(
                 ScenePixelToWorld(kForegroundPixels[i][0] - kSceneOriginPixels, kForegroundPixels[i][1]));
     }
@@ -447,7 +439,7 @@ void cChapter4Game5::BuildScene() {
 }
 
 void cChapter4Game5::AddBoneGlow(iGUIComponent* bone) {
-    iGUIComponent* glow = bone ? Part(bone->GetId() + GLOW_OFFSET) : nullptr;
+    iGUIComponent* glow = bone ? kScene.Part(bone->GetId() + GLOW_OFFSET) : nullptr;
     if (!glow) return;
     glow->SetSizeKeepCenter(bone->GetSize());
     glow->SetCenter(bone->GetCenter());
@@ -516,7 +508,7 @@ void cChapter4Game5::FadeBoneOut(iGUIComponent* bone, int finishEvent) {
 void cChapter4Game5::FadeBoneIn(iGUIComponent* bone, int finishEvent) {
     if (!bone) return;
     bone->GetAnimator()->FadeAlpha(bone->GetAlpha(), 1.0f, FADE_SECONDS, finishEvent, 0, kFadeStep);
-    if (iGUIComponent* glow = Part(bone->GetId() + GLOW_OFFSET))
+    if (iGUIComponent* glow = kScene.Part(bone->GetId() + GLOW_OFFSET))
         glow->GetAnimator()->FadeAlpha(glow->GetAlpha(), 0.8f, 0.5f, 0, EASE_TRIANGLE, 0.0f);
 }
 
@@ -539,7 +531,7 @@ int cChapter4Game5::BoneNumber(const iGUIComponent* bone) const {
 }
 
 void cChapter4Game5::Burst(int emitter, const D3DXVECTOR2& at) {
-    auto* particles = dynamic_cast<cParticleEmitter*>(Part(emitter));
+    auto* particles = dynamic_cast<cParticleEmitter*>(kScene.Part(emitter));
     if (!particles) return;
     particles->SetEmitPosition(at);
     particles->Emit();
@@ -548,7 +540,7 @@ void cChapter4Game5::Burst(int emitter, const D3DXVECTOR2& at) {
 void cChapter4Game5::Hover(iGUIComponent* bone) {
     const int n = BoneNumber(bone);
     if (n < 0) return;
-    if (iGUIComponent* glow = Part(bone->GetId() + GLOW_OFFSET)) {
+    if (iGUIComponent* glow = kScene.Part(bone->GetId() + GLOW_OFFSET)) {
         if (glow->GetTag() <= 0) {
             glow->GetAnimator()->FadeAlpha(glow->GetAlpha(), kGlowAlpha, kGlowSeconds, 0, 0, 0.0f);
             glow->SetTag(1);
@@ -583,7 +575,7 @@ void cChapter4Game5::TakeBone(iGUIComponent* bone) {
 
 void cChapter4Game5::PutLastBack() {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = Menu();
+    cGUIMenu* menu = kScene.Get();
     if (!gui || !menu || !menu->IsEnabled() || !gui->IsMenuActive(MENU)) return;
     if (g_mousePosition.x <= UNDO_LEFT || m_removed.empty()) return;
     cBoneSlot* restored = m_removed.back();
@@ -612,7 +604,7 @@ void cChapter4Game5::PutLastBack() {
 
 void cChapter4Game5::CheckSolution() {
     if (CountSquares() == m_targetSquares && m_removedCount == m_requiredRemovals) {
-        cGUIMenu* menu = Menu();
+        cGUIMenu* menu = kScene.Get();
         if (AllBonesInSquares()) {
             m_kit.DisableHudPanel();
             if (menu) menu->SetEnabled(false);
@@ -633,7 +625,7 @@ void cChapter4Game5::CheckSolution() {
 
 void cChapter4Game5::WrongFigure() {
     m_kit.EnableHudPanel();
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(true);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(true);
     ShowTip(L"stage34dialog1", 145, -1);
 }
 
@@ -645,11 +637,11 @@ void cChapter4Game5::Won() {
     m_won = true;
     RestartSfx(SOUND_BONES_QUAKE);
     m_shake.Start(m_kit, kShake);
-    if (auto* dust = dynamic_cast<cParticleEmitter*>(Part(WIN_DUST))) dust->Emit();
+    if (auto* dust = dynamic_cast<cParticleEmitter*>(kScene.Part(WIN_DUST))) dust->Emit();
     for (int k = 2; k <= 9; ++k) {
         const cBoneKnot& knot = m_knots[static_cast<size_t>(k)];
         if (!knot.component || !knot.component->IsEnabled()) continue;
-        if (auto* dust = dynamic_cast<cParticleEmitter*>(Part(KNOT_DUST))) {
+        if (auto* dust = dynamic_cast<cParticleEmitter*>(kScene.Part(KNOT_DUST))) {
             dust->SetBurst(1.0f, 10);
             dust->SetEmitPosition(knot.component->GetCenter());
             dust->Emit();
@@ -743,7 +735,7 @@ void cChapter4Game5::TaskPanel(int value) {
 // Scenery
 
 void cChapter4Game5::EyeStep(int id) {
-    iGUIComponent* eyes = Part(EYES);
+    iGUIComponent* eyes = kScene.Part(EYES);
     if (!eyes) return;
     switch (id - EV_BONES_EYES_FIRST) {
     case 0:
@@ -759,7 +751,7 @@ void cChapter4Game5::EyeStep(int id) {
 }
 
 void cChapter4Game5::SpiderStep(int id) {
-    iGUIComponent* spider = Part(SPIDER);
+    iGUIComponent* spider = kScene.Part(SPIDER);
     if (!spider) return;
     cGUIAnimator* animator = spider->GetAnimator();
     switch (id - EV_BONES_SPIDER_FIRST) {
@@ -788,7 +780,7 @@ void cChapter4Game5::UpdateScene() {
     for (cBoneSlot& slot : m_bones) {
         if (slot.hoverCountdown <= 0) continue;
         if (--slot.hoverCountdown > 0 || !slot.component) continue;
-        if (iGUIComponent* glow = Part(slot.component->GetId() + GLOW_OFFSET)) {
+        if (iGUIComponent* glow = kScene.Part(slot.component->GetId() + GLOW_OFFSET)) {
             glow->GetAnimator()->FadeAlpha(glow->GetAlpha(), 0.0f, kGlowSeconds, 0, 0, 0.0f);
             glow->SetTag(0);
         }

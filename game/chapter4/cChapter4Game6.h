@@ -121,11 +121,8 @@ private:
     void TaskPanel(int value);
     void PostCounter(bool crossFade);
     void SetFluteColour(int red, int green, int blue);
-    void StartEmitter(int id, bool start);
     void FinishStage();
 
-    cGUIMenu* Menu() const;
-    iGUIComponent* Part(int id) const;
     const cMelody* CurrentMelody() const;
 
     bool m_tipShown = false;

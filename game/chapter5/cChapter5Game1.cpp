@@ -22,6 +22,7 @@
 #include "game/play/CursorIds.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
@@ -314,32 +315,7 @@ constexpr cSceneDesc kDesc{
     .foundHintLine = kLineFoundHintMissing,
 };
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-cGUIMenu* Menu(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-iGUIComponent* InHub(int id) {
-    cGUIMenu* menu = Menu(MENU_CHAPTER5_GAME1);
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-void Show(iGUIComponent* c, bool visible) {
-    if (c) c->SetVisible(visible);
-}
-void Enable(iGUIComponent* c, bool enabled) {
-    if (c) c->SetEnabled(enabled);
-}
-void Sparkle(int id, bool on) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(InHub(id));
-    if (!emitter) return;
-    if (on) emitter->Start();
-    else emitter->Stop();
-}
-bool HasHints() {
-    cPlayerProfile* profile = Profile();
-    return profile && profile->GetCurrentChapterProgress().hints > 0;
-}
+constexpr cSceneMenu kHub{MENU_CHAPTER5_GAME1};
 void AmbienceOnly(int ambience, bool deferred) {
     cSoundEngine* sound = cSoundEngine::InstanceIfExists();
     if (!sound) return;
@@ -381,11 +357,11 @@ void cChapter5Game1::BuildBeforeScene() {
 
 void cChapter5Game1::BuildScene() {
     for (int id = EV_WELL_BACKDROP_HOLD; id <= EV_WELL_BONUS_HINT; ++id) m_kit.Own(id);
-    if (iGUIComponent* clouds = InHub(CLOUDS)) {
+    if (iGUIComponent* clouds = kHub.Part(CLOUDS)) {
         const D3DXVECTOR2 drop = PixelsToWorldSize(0, kCloudsDrop);
         clouds->SetPosition(D3DXVECTOR2(kCloudsAt.x, kCloudsAt.y - drop.y));
     }
-    if (iGUIComponent* still = InHub(kMovedStatic)) still->SetCenter(kMovedStaticCentre);
+    if (iGUIComponent* still = kHub.Part(kMovedStatic)) still->SetCenter(kMovedStaticCentre);
 }
 
 void cChapter5Game1::ResetMembers() {
@@ -422,10 +398,10 @@ void cChapter5Game1::SetUpFromState() {
             else PickFirstSelection();
         }
     }
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     if (profile && profile->HasInventoryItemWithIcon(kCandleIcon)) {
-        Enable(InHub(CANDLE), false);
-        Show(InHub(CANDLE), false);
+        kHub.Enable(CANDLE, false);
+        kHub.Show(CANDLE, false);
     }
 }
 
@@ -437,25 +413,25 @@ void cChapter5Game1::Activate() {
 
 void cChapter5Game1::RefreshExits() {
     if (IsCompleted()) {
-        Sparkle(WELL_SPARKLE, false);
-        Enable(InHub(WELL_ENTRY), false);
+        kHub.Sparkle(WELL_SPARKLE, false);
+        kHub.Enable(WELL_ENTRY, false);
         for (const ExitRow& row : m_exits.GetRows()) {
             if (!m_exits.IsOpen(row)) continue;
-            for (int emitter : row.emitters) Sparkle(emitter, true);
-            Enable(InHub(row.hotspot), true);
+            for (int emitter : row.emitters) kHub.Sparkle(emitter, true);
+            kHub.Enable(row.hotspot, true);
         }
         return;
     }
     if (Progress() & FLAG_LISTED) {
-        Sparkle(WELL_SPARKLE, true);
-        Enable(InHub(WELL_ENTRY), true);
+        kHub.Sparkle(WELL_SPARKLE, true);
+        kHub.Enable(WELL_ENTRY, true);
     }
 }
 
 void cChapter5Game1::RefreshWellEntry() {
     const bool open = HasToFindInMenu(MENU_CHAPTER5_WELL);
-    Sparkle(WELL_SPARKLE, open);
-    Enable(InHub(WELL_ENTRY), open);
+    kHub.Sparkle(WELL_SPARKLE, open);
+    kHub.Enable(WELL_ENTRY, open);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,7 +455,7 @@ bool cChapter5Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_HINT_REQUEST: RequestHint(data, value); return true;
     case EV_HUD_TICK: {
         if (WellShown() && !Lit()) {
-            if (HasHints()) g_eventQueue.PostEvent(EV_OBJECTS_LEFT, nullptr, -1);
+            if (HintsLeft()) g_eventQueue.PostEvent(EV_OBJECTS_LEFT, nullptr, -1);
         } else {
             Tick();
         }
@@ -525,7 +501,7 @@ void cChapter5Game1::LevelEntered() {
 }
 
 void cChapter5Game1::RequestHint(void* data, int value) {
-    if (!HasHints() || m_manager.CountToFind() <= 0) return;
+    if (!HintsLeft() || m_manager.CountToFind() <= 0) return;
     if ((Progress() & FLAG_LISTED) == 0) {
         OnHintEvent(EV_HINT_ANY, data, value);
         return;
@@ -535,7 +511,7 @@ void cChapter5Game1::RequestHint(void* data, int value) {
 
 void cChapter5Game1::UseCandleOnWell() {
     if (!ProfileHolds(kCandleIcon)) return;
-    iGUIComponent* entry = InHub(WELL_ENTRY);
+    iGUIComponent* entry = kHub.Part(WELL_ENTRY);
     g_eventQueue.PostEvent(EV_CLOSEUP_OPEN, entry, entry ? entry->GetTag() : MENU_CHAPTER5_WELL);
     // The candle stays in the hand.
     g_eventQueue.CancelDelayedEvent(EV_ITEM_RETURNED);
@@ -556,12 +532,12 @@ void cChapter5Game1::OnFound(cHiddenObject* object, eFoundAt at) {
 
 void cChapter5Game1::SetUpListedPhase(int value) {
     if (Lit()) {
-        Enable(InHub(CANDLE), false);
-        Show(InHub(CANDLE), false);
+        kHub.Enable(CANDLE, false);
+        kHub.Show(CANDLE, false);
         SetWellLit();
     } else {
-        Enable(InHub(CANDLE), true);
-        Show(InHub(CANDLE), true);
+        kHub.Enable(CANDLE, true);
+        kHub.Show(CANDLE, true);
         SetWellDark();
     }
     RefreshExits();
@@ -570,7 +546,7 @@ void cChapter5Game1::SetUpListedPhase(int value) {
     if (m_manager.CountToFind() > 0) HideFound();
     else DrawListedPhase();
 
-    cGUIMenu* menu = Menu(MENU_CHAPTER5_GAME1);
+    cGUIMenu* menu = kHub.Get();
     if (value == 0) {
         if (menu) {
             menu->SetLayerEnabled(LAYER_COUNTED, false);
@@ -578,7 +554,7 @@ void cChapter5Game1::SetUpListedPhase(int value) {
         }
     } else if (value == 1) {
         for (int id = 100; id <= 119; ++id)
-            if (iGUIComponent* c = InHub(id); c && c->IsVisible()) cHudProtocol::Fade(c, 1.0f, 0.0f, kCountedFadeOut);
+            if (iGUIComponent* c = kHub.Part(id); c && c->IsVisible()) cHudProtocol::Fade(c, 1.0f, 0.0f, kCountedFadeOut);
         if (menu) menu->SetLayerEnabled(LAYER_COUNTED, false);
     }
     OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST);
@@ -629,7 +605,7 @@ void cChapter5Game1::Finish() {
     RefreshExits();
     RunCommonCompletionStep(COMPLETE_STAGE, kDesc);
     if (WellShown()) {
-        cGUIMenu* well = Menu(MENU_CHAPTER5_WELL);
+        cGUIMenu* well = cSceneMenu(MENU_CHAPTER5_WELL).Get();
         iGUIComponent* close = well ? well->GetComponent(WELL_CLOSE) : nullptr;
         g_eventQueue.PostEvent(EV_CLOSEUP_CLOSE, close, close ? close->GetTag() : -1);
     }
@@ -644,7 +620,7 @@ void cChapter5Game1::Finish() {
 void cChapter5Game1::UpdateRays() {
     m_rayPhase += kRaySpeed * g_animationClock.GetFrameTime();
     for (int i = 0; i < RAYS; ++i)
-        if (iGUIComponent* ray = InHub(RAY_FIRST + i)) ray->SetAlpha(RayAlpha(m_rayPhase, i));
+        if (iGUIComponent* ray = kHub.Part(RAY_FIRST + i)) ray->SetAlpha(RayAlpha(m_rayPhase, i));
 }
 
 void cChapter5Game1::UpdateScene() {

@@ -11,6 +11,7 @@
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/chapter5/Chapter5Ids.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/cSpotDifference.h"
 #include "game/play/sceneRows.h"
 
@@ -313,10 +314,7 @@ const cSceneDesc kDesc{
     .foundHintLine = kLineFoundHintMissing,
 };
 
-cGUIMenu* SceneMenu() {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER5_GAME3) : nullptr;
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER5_GAME3};
 
 }  // namespace
 
@@ -328,7 +326,7 @@ const cSceneDesc& cChapter5Game3::Desc() { return kDesc; }
 
 void cChapter5Game3::BuildScene() {
     const cSpotDifference copies;
-    cGUIMenu* menu = SceneMenu();
+    cGUIMenu* menu = kScene.Get();
     // The third animation stands in the lower copy; its twin lies that far above it.
     copies.MoveToOtherCopy(menu ? menu->GetComponent(FRAMES_C_TWIN) : nullptr, false);
     copies.PlaceBonusSpot(menu ? menu->GetComponent(BONUS_SPOT) : nullptr, false);
@@ -349,7 +347,7 @@ void cChapter5Game3::SetUpFromState() {
 }
 
 void cChapter5Game3::LaunchStar(int pair) {
-    cGUIMenu* menu = SceneMenu();
+    cGUIMenu* menu = kScene.Get();
     iGUIComponent* upper = menu ? menu->GetComponent(STAR_UPPER[pair]) : nullptr;
     iGUIComponent* lower = menu ? menu->GetComponent(STAR_LOWER[pair]) : nullptr;
     if (!upper || !lower) return;
@@ -376,7 +374,7 @@ void cChapter5Game3::LandStar(int pair) {
     // An end without a flight (stale or doubled) starts no second cycle.
     if (!m_starFlying[pair]) return;
     m_starFlying[pair] = false;
-    if (cGUIMenu* menu = SceneMenu()) {
+    if (cGUIMenu* menu = kScene.Get()) {
         for (int id : {STAR_UPPER[pair], STAR_LOWER[pair]})
             if (iGUIComponent* c = menu->GetComponent(id)) c->SetAlpha(0.0f);
     }

@@ -8,6 +8,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/hud/HudIds.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 
@@ -240,9 +241,6 @@ void cChapter5ISS::SetUpFromState() {
 
 void cChapter5ISS::UpdateDecor() {
     m_rayPhase += kRaySpeed * g_animationClock.GetFrameTime();
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_CHAPTER5_ISS) : nullptr;
-    if (!menu) return;
-    for (int i = 0; i < RAYS; ++i)
-        if (iGUIComponent* ray = menu->GetComponent(RAY_FIRST + i)) ray->SetAlpha(RayAlpha(m_rayPhase, i));
+    const cSceneMenu scene(MENU_CHAPTER5_ISS);
+    for (int i = 0; i < RAYS; ++i) scene.SetAlpha(RAY_FIRST + i, RayAlpha(m_rayPhase, i));
 }

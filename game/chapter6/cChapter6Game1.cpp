@@ -16,6 +16,7 @@
 #include "game/play/CursorIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/cSpotDifference.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
@@ -228,11 +229,6 @@ const cSceneDesc kDesc{
     .foundHintLine = kLineFoundHintMissing,
 };
 
-cGUIMenu* MenuOf(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-
 }  // namespace
 
 cChapter6Game1::cChapter6Game1() : cHiddenObjectScene(kDesc) {}
@@ -265,8 +261,7 @@ void cChapter6Game1::BuildScene() {
     // The skulls are always to find and never among the random picks.
     for (int id : {SKULL_UPPER, SKULL_LOWER})
         if (cHiddenObject* skull = m_manager.Find(id)) skull->SetEnabled(false);
-    cGUIMenu* menu = MenuOf(MENU_CHAPTER6_GAME1);
-    cSpotDifference().PlaceBonusSpot(menu ? menu->GetComponent(BONUS_SPOT) : nullptr, false);
+    cSpotDifference().PlaceBonusSpot(cSceneMenu(MENU_CHAPTER6_GAME1).Part(BONUS_SPOT), false);
     m_kit.Own(EV_CHAPTER6_GAME1_SAILED);
 }
 

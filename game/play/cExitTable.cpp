@@ -5,6 +5,7 @@
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/gui/iParticleEmitter.h"
+#include "game/play/cSceneMenu.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 
@@ -24,8 +25,7 @@ iGUIComponent* ComponentOf(cGUIMenu* menu, int id) {
 }  // namespace
 
 void cExitTable::Refresh(int menuId) const {
-    cGUIManager* gui = cGUIManager::Instance();
-    cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
+    cGUIMenu* menu = cSceneMenu(menuId).Get();
     if (!menu) {
         LogErrorWithEvents(kModule, kLineNoMenu);
         return;

@@ -17,10 +17,10 @@
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/ProfileIds.h"
@@ -45,28 +45,7 @@ constexpr float kHubFadeAbove = 0.5f;
 // The flight copies of the HUD: with more than this many hidden no other find is still flying.
 constexpr int kFreeFlightsForEnd = 3;
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-cGUIMenu* MenuOf(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-
 bool Contains(const IdList& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
-
-// The object is part of the current selection (found or not); a cleared selection holds nothing.
-bool IsSelected(const cHiddenObjectManager& manager, const cHiddenObject* object) {
-    const auto& active = manager.GetActiveList();
-    const auto& parts = manager.GetActivePartsList();
-    return std::find(active.begin(), active.end(), object) != active.end() ||
-           std::find(parts.begin(), parts.end(), object) != parts.end();
-}
-
-void HideAndDisable(iGUIComponent* component) {
-    if (!component) return;
-    component->SetVisible(false);
-    component->SetEnabled(false);
-}
 
 }  // namespace
 
@@ -177,7 +156,7 @@ bool cHiddenObjectScene::InSecondPhase() const {
 void cHiddenObjectScene::HideFound() {
     const int found = m_manager.CountFound();
     for (int i = 0; i < found; ++i)
-        if (cHiddenObject* object = m_manager.GetFound(i)) HideAndDisable(object->GetComponent());
+        if (cHiddenObject* object = m_manager.GetFound(i)) cSceneMenu::HideAndDisable(object->GetComponent());
 }
 
 void cHiddenObjectScene::RestoreSelection() {
@@ -215,7 +194,7 @@ void cHiddenObjectScene::OnPhaseOneDone() {
 }
 
 void cHiddenObjectScene::HideFoundHints() {
-    cGUIMenu* menu = MenuOf(m_desc.menu);
+    cGUIMenu* menu = cSceneMenu(m_desc.menu).Get();
     if (!menu) return;
     // A copy: a HUD answering inside a post may add to the record's list.
     const std::vector<int> ids = Record().foundHints;
@@ -226,7 +205,7 @@ void cHiddenObjectScene::HideFoundHints() {
             else LogErrorWithEvents(kModule, kLineFoundHintMissing);
             continue;
         }
-        HideAndDisable(spot);
+        cSceneMenu::HideAndDisable(spot);
     }
 }
 
@@ -280,7 +259,7 @@ void cHiddenObjectScene::Find(iGUIComponent* component, int value) {
     m_manager.MarkFound(id);
     cHiddenObject* object = m_manager.Find(id);
     if (object) object->ApplyFoundTexture();
-    HideAndDisable(component);
+    cSceneMenu::HideAndDisable(component);
     OnFound(object, AFTER_MARK);
 
     for (eFindStep step : m_desc.findOrder) {
@@ -334,7 +313,7 @@ void cHiddenObjectScene::Arrive(cGUIAnimator* flight) {
     // The flying copy's layer carries the found component's id.
     cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
     // A doubled arrival after the phase or the scene ended finds its selection cleared.
-    if (object && IsSelected(m_manager, object) && CountHiddenTaskRows() > kFreeFlightsForEnd && m_manager.CountToFind() == 0) {
+    if (object && m_manager.IsSelected(object) && CountHiddenTaskRows() > kFreeFlightsForEnd && m_manager.CountToFind() == 0) {
         const int group = object->GetGroup();
         const bool twoPhases = m_desc.phaseBit != 0 && m_desc.phases[0].count > 0;
         const int listed = m_desc.phases[1].count > 0 ? m_desc.phases[1].group : GROUP_LIST;
@@ -398,9 +377,7 @@ void cHiddenObjectScene::MapClosed() {
 }
 
 void cHiddenObjectScene::Hint(void* data, int value) {
-    cPlayerProfile* profile = Profile();
-    if (!profile || profile->GetCurrentChapterProgress().hints <= 0) return;
-    if (m_manager.CountToFind() <= 0) return;
+    if (!HintsLeft() || m_manager.CountToFind() <= 0) return;
     OnHintEvent(HintMode(), data, value);
 }
 
@@ -431,18 +408,15 @@ void cHiddenObjectScene::TaskPanel(int value) { m_panel.Build(value, m_manager.C
 
 void cHiddenObjectScene::EnterHubMode(int value) {
     g_eventQueue.PostEvent(EV_CLICK_RATE_OFF, nullptr, -1);
-    if (cGUIMenu* menu = MenuOf(m_desc.menu)) {
+    if (cGUIMenu* menu = cSceneMenu(m_desc.menu).Get()) {
         if (value == 0) {
-            for (int layer : m_desc.hubHideLayers) {
-                menu->SetLayerVisible(layer, false);
-                menu->SetLayerEnabled(layer, false);
-            }
+            for (int layer : m_desc.hubHideLayers) cSceneMenu(m_desc.menu).HideAndDisableLayer(layer);
         } else if (value == 1) {
             for (int i = 0; i < menu->GetComponentCount(); ++i) {
                 iGUIComponent* c = menu->GetComponentAt(i);
                 if (!c || !c->IsVisible() || c->GetAlpha() <= kHubFadeAbove) continue;
                 if (!Contains(m_desc.hubFadeLayers, c->GetLayer())) continue;
-                cHudProtocol::Fade(c, c->GetAlpha(), 0.0f, kHubFadeSeconds);
+                cSceneMenu::Fade(c, c->GetAlpha(), 0.0f, kHubFadeSeconds);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/gui/cGUIMenu.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/ProfileIds.h"
@@ -24,13 +25,6 @@ const int kLineNoSceneMenu = 58;
 // Every puzzle's task text stands in this box.
 constexpr menutables::Point kPuzzleTextSize{0.27f, 0.7f};
 constexpr menutables::Point kPuzzleTextPosition{-0.765f, 0.3f};
-
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-cGUIMenu* MenuOf(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
 
 }  // namespace
 
@@ -99,9 +93,9 @@ void cPuzzleScene::Update() {
 
 void cPuzzleScene::UpdateSkipGate() {
     if (!m_skipGate) return;
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     if (!profile || profile->skipTutorial) return;
-    if (cGUIMenu* menu = MenuOf(m_desc.menu)) menu->SetEnabled(false);
+    if (cGUIMenu* menu = cSceneMenu(m_desc.menu).Get()) menu->SetEnabled(false);
     m_kit.DisableHudPanel();
     m_skipTimer.Update();
     if (m_skipTimer.GetElapsed() > SKIP_GATE_SECONDS) {
@@ -119,7 +113,7 @@ void cPuzzleScene::OnEvent(int id, void* data, int value) {
     case EV_HUD_TICK: g_eventQueue.PostEvent(EV_SKIP_BUTTON_REFRESH, nullptr, m_desc.game); break;
     case EV_SHOW_SKIP_TIP:
         if (!m_skipGate) break;
-        if (cGUIMenu* menu = MenuOf(m_desc.menu)) menu->SetEnabled(true);
+        if (cGUIMenu* menu = cSceneMenu(m_desc.menu).Get()) menu->SetEnabled(true);
         m_kit.EnableHudPanel();
         break;
     case EV_PUZZLE_SKIPPED: Complete(); break;
