@@ -713,14 +713,13 @@ void cChapter1Game1::Arrived(void* data) {
         return;
     }
     // The page about the gull is pending: the last listed arrival only marks the list done.
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
+    const cHiddenObject* object = ArrivingObject(flight);
     if (object && object->GetGroup() == GROUP_LIST && m_manager.CountToFind() == 0 &&
         CountHiddenTaskRows() > 3 && !m_listDone) {
         m_listDone = true;
         kScene.Enable(BOOK, true);
     }
-    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, copy, -1);
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, flight ? flight->GetTarget() : nullptr, -1);
 }
 
 void cChapter1Game1::CompleteAfterTutorial() {

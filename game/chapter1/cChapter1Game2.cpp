@@ -358,9 +358,7 @@ void cChapter1Game2::SetUpFromState() {
     if (cPlayerProfile* profile = CurrentProfile(); profile && profile->HasInventoryItemWithIcon(kCleaverIcon))
         kScene.HideAndDisable(CLEAVER);
     if (round < ROUND_TWO) {
-        m_manager.LoadState(Record());
-        if (m_manager.CountToFind() > 0) HideFound();
-        else PickFirstSelection();
+        if (!ResumeSelection()) PickFirstSelection();
         OnEvent(EV_GALLEY_DOOR_SHUT, nullptr, -1);
     }
     UpdateBarrelSparkle();
@@ -425,7 +423,8 @@ void cChapter1Game2::OnPhaseOneDone() {
 int cChapter1Game2::HintMode() const { return Round() < ROUND_TWO ? EV_HINT_ANY : EV_HINT_FOR_ENTRY; }
 
 void cChapter1Game2::RoundTwo() {
-    for (int menuId : {MENU_CHAPTER1_GAME2, MENU_CHAPTER1_GAME2_CLOSEUP}) cSceneMenu(menuId).HideAndDisableLayer(LAYER_PLATES);
+    for (int menuId : {MENU_CHAPTER1_GAME2, MENU_CHAPTER1_GAME2_CLOSEUP})
+        cSceneMenu(menuId).HideAndDisableLayer(LAYER_PLATES);
     m_manager.LoadState(Record());
     if (Round() == ROUND_PLATES) {
         g_eventQueue.PostEvent(EV_GALLEY_DOOR_SHUT, nullptr, -1);

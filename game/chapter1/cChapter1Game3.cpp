@@ -477,9 +477,7 @@ void cChapter1Game3::SetUpFromState() {
         kScene.HideAndDisable(KEYS);
     }
     if (PhaseOneOpen(word)) {
-        m_manager.LoadState(Record());
-        if (m_manager.CountToFind() > 0) HideFound();
-        else PickFirstSelection();
+        if (!ResumeSelection()) PickFirstSelection();
     } else {
         OnEvent(EV_HOLD_PHASE_TWO, nullptr, -1);
     }
@@ -511,10 +509,7 @@ int cChapter1Game3::HintMode() const { return PhaseOneOpen(Word()) ? EV_HINT_ANY
 
 void cChapter1Game3::PhaseTwo() {
     kScene.HideAndDisableLayer(LAYER_TRAPS);
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    if (!ResumeSelection()) {
         // Four of the scene, one of the chest, five more of the scene; never the scythe with the axe.
         m_manager.PickRandom(4, GROUP_LIST, -1, -1, -1, true);
         m_manager.PickRandom(1, GROUP_CHEST, -1, -1, -1, false);
@@ -636,8 +631,7 @@ bool cChapter1Game3::OnSceneEvent(int id, void* data, int value) {
     case EV_HOLD_DOG_HOVER: DogHover(); return true;
     case EV_TASK_PANEL_BUILD:
         // The hold has no second text: 30 and the rest do nothing.
-        return value != TASK_PANEL_TEXT_COUNTER && value != TASK_PANEL_COUNTER && value != TASK_PANEL_LIST &&
-               value != TASK_PANEL_LIST_CHECK && value != TASK_PANEL_LIST_HIDE;
+        return !cTaskPanel::IsCounterOrList(value);
     default: return false;
     }
 }

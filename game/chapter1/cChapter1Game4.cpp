@@ -393,8 +393,6 @@ constexpr float kPendulumAngle = 0.075f;
 // The closed door's dialog stands a little higher than the others.
 constexpr int kDoorDialogHeight = 150;
 constexpr int kDialogOrnament = 2;
-// With more flight copies hidden no other find is still flying.
-constexpr int kFreeFlightsForEnd = 3;
 
 constexpr cSceneMenu kScene{MENU_CHAPTER1_GAME4};
 
@@ -451,9 +449,7 @@ void cChapter1Game4::Activate() {
 }
 
 void cChapter1Game4::Select() {
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else PickFirstSelection();
+    if (!ResumeSelection()) PickFirstSelection();
     UpdateCloseupSparkles();
 }
 
@@ -523,11 +519,7 @@ int cChapter1Game4::HintMode() const { return EV_HINT_FOR_ENTRY; }
 bool cChapter1Game4::WantsFirstPanel() const { return true; }
 
 void cChapter1Game4::Arriving(cGUIAnimator* flight) {
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
-    const bool completes = object && m_manager.IsSelected(object) && CountHiddenTaskRows() > kFreeFlightsForEnd &&
-                           m_manager.CountToFind() == 0;
-    if (completes) {
+    if (EndsSelection(ArrivingObject(flight))) {
         // Only an item of this level leaves the inventory with its completion; by now both are used,
         // and what is selected belongs to another scene.
         cPlayerProfile* profile = CurrentProfile();
@@ -565,7 +557,8 @@ void cChapter1Game4::HandleTurns(int value) {
     RestartSfx(SOUND_CABINDOOR_MECHANISM);
     if (iGUIComponent* handle = kScene.Part(HANDLE_FITTED))
         handle->GetAnimator()->RotateBy(kTurnAngle, kTurnSeconds, EV_CABINDOOR_DOOR_OPENS, 0);
-    if (iGUIComponent* bolt = kScene.Part(BOLT)) bolt->GetAnimator()->MoveBy(kBoltVelocity, kTurnSeconds, -1, 0, false, 0.0f);
+    if (iGUIComponent* bolt = kScene.Part(BOLT))
+        bolt->GetAnimator()->MoveBy(kBoltVelocity, kTurnSeconds, -1, 0, false, 0.0f);
 }
 
 void cChapter1Game4::DoorOpens(void* animator) {

@@ -13,7 +13,6 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter2/Chapter2Ids.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudProtocol.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneMenu.h"
@@ -220,13 +219,6 @@ const EmitterRow kBirdSongSparkle{.preset = &kExitSparkle, .shapeFile = kEmitter
 
 // ---- the scene menu ----
 
-// The beach's exits lie over everything and wait disabled until the hub mode opens them; hovered or
-// held they name their stage (the tag).
-constexpr ComponentSpec BeachExit(int id, Point at, Point size, int click, int stage) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, 1000, at, size, click, EV_EXIT_HOVER), stage));
-    row.hold = EV_EXIT_HOVER;
-    return row;
-}
 // A hotspot of the rod that takes the held items.
 constexpr ComponentSpec RodTarget(int id, Point at, Point size) {
     return Tagged(Hotspot(id, 0, at, size, EV_BEACH_ROD_USE, EV_BEACH_ROD_HOVER), TAG_ITEM_TARGET);
@@ -260,11 +252,11 @@ const ComponentRow kRows[] = {
     {.base = Centred(Picture(G1::OVERLAY, 0, L"overlay0.png", {-0.2521f, 0.3734f}))},
     Emitter(G1::ROD_SPARKLE, KIND_SHAPE, 1000, &kRodSparkleRow),
     Emitter(G1::OPOSSUM_SPARKLE, KIND_SHAPE, 1000, &kOpossumSparkle),
-    {.base = BeachExit(G1::OPOSSUM_EXIT, {-0.4234f, 0.2232f}, {0.15f, 0.3f}, EV_CHAPTER2_GO_GAME2, 1)},
+    {.base = HubExit(G1::OPOSSUM_EXIT, {-0.4234f, 0.2232f}, {0.15f, 0.3f}, EV_CHAPTER2_GO_GAME2, 1)},
     Emitter(G1::DOOR_HUB_SPARKLE, KIND_SHAPE, 1000, &kDoorHubSparkle),
-    {.base = BeachExit(G1::DOOR_HUB_EXIT, {0.0327f, 0.2155f}, {0.17f, 0.23f}, EV_CHAPTER2_GO_ISS, 6)},
+    {.base = HubExit(G1::DOOR_HUB_EXIT, {0.0327f, 0.2155f}, {0.17f, 0.23f}, EV_CHAPTER2_GO_ISS, 6)},
     Emitter(G1::BIRD_SONG_SPARKLE, KIND_SHAPE, 1000, &kBirdSongSparkle),
-    {.base = BeachExit(G1::BIRD_SONG_EXIT, {0.3945f, 0.3021f}, {0.2f, 0.18f}, EV_CHAPTER2_GO_GAME5, 4)},
+    {.base = HubExit(G1::BIRD_SONG_EXIT, {0.3945f, 0.3021f}, {0.2f, 0.18f}, EV_CHAPTER2_GO_GAME5, 4)},
     {.base = Hit(Picture(G1::BONUS_SPOT, BONUS_SPOT_LAYER_GAME0, L"hint.png", {0.6514f, -0.1068f}),
                  {0.6514f, -0.1126f, 0.7669f, -0.1568f})},
 };
@@ -373,9 +365,7 @@ void cChapter2Game1::SetUpFromState() {
             EnableItems(false);
             kScene.Enable(ROD_SPOT, false);
             kScene.Sparkle(ROD_SPARKLE, false);
-            m_manager.LoadState(Record());
-            if (m_manager.CountToFind() > 0) HideFound();
-            else PickFirstSelection();
+            if (!ResumeSelection()) PickFirstSelection();
         } else {
             EnableItems(true);
             OnEvent(EV_LEVEL_REFRESH, nullptr, 0);
@@ -434,7 +424,7 @@ bool cChapter2Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_HUB_LAYERS:
     case EV_BEACH_HUB_MODE: HubMode(value); return true;
     case EV_LEVEL_REFRESH: Refresh(); return true;
-    case EV_LEVEL_ENTERED: LevelEntered(); return true;
+    case EV_LEVEL_ENTERED: HubLevelEntered(); return true;
     case EV_LEVEL_FADE_CLEARED: OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT); return true;
     case EV_BEACH_ROD_TIP: ShowDialogTip(m_kit, L"stage10dialog0", 0.0f, kRodTipHeight); return true;
     case EV_BEACH_ROD_USE: UseOnRod(); return true;
@@ -446,13 +436,6 @@ bool cChapter2Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_BEACH_WORM_BACK: WormBack(); return true;
     default: return false;
     }
-}
-
-void cChapter2Game1::LevelEntered() {
-    g_eventQueue.PostEvent(EV_LEVEL_SHOWN, nullptr, -1);
-    if (IsCompleted()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT);
-    else if ((Progress() & FLAG_OBJECTS) == 0) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_TEXT_COUNTER);
-    // In the object phase the list is up already, built by the refresh during Activate.
 }
 
 int cChapter2Game1::HintMode() const { return (Progress() & FLAG_OBJECTS) ? EV_HINT_FOR_ENTRY : EV_HINT_ANY; }
@@ -481,10 +464,7 @@ void cChapter2Game1::Refresh() {
     kScene.Enable(ROD_SPOT, !finished);
     kScene.Sparkle(ROD_SPARKLE, !finished);
     kScene.HideAndDisableLayer(LAYER_STARS);
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    if (!ResumeSelection()) {
         // The rod always; the green bird or the seashell; the meerkat or the idol.
         const int bird = rand() % 100 <= kFirstAlternativeUpTo ? GREEN_BIRD : SEASHELL;
         const int meerkat = rand() % 100 <= kFirstAlternativeUpTo ? MEERKAT : IDOL;
@@ -496,7 +476,7 @@ void cChapter2Game1::Refresh() {
 void cChapter2Game1::OnFound(cHiddenObject* object, eFoundAt at) {
     if (at != AFTER_MARK || !object || object->GetId() != ROD) return;
     for (int id : {ROD_ROPE, ROD_HOOK, ROD_WORM})
-        if (iGUIComponent* c = kScene.Part(id)) cHudProtocol::Fade(c, -1.0f, 0.0f, kRodPartFadeOut);
+        if (iGUIComponent* c = kScene.Part(id)) cSceneMenu::Fade(c, -1.0f, 0.0f, kRodPartFadeOut);
     for (int id : {ROD_SPOT, ROD_HOTSPOT_LOW, ROD_HOTSPOT_HIGH}) kScene.Enable(id, false);
     kScene.Sparkle(ROD_SPARKLE, false);
     // Found last, the rod completes the beach instead.

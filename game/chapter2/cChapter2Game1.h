@@ -76,7 +76,6 @@ protected:
 private:
     int Progress() const;
     void Refresh();
-    void LevelEntered();
     void HubMode(int value);
     void OpenExits();
     // The items on the beach; the worm only while it rests in the sand.

@@ -455,8 +455,7 @@ bool cChapter2Game2::OnSceneEvent(int id, void* data, int value) {
     }
     case EV_TASK_PANEL_BUILD:
         // The scene has a counter and a list, no second text.
-        return value != TASK_PANEL_TEXT_COUNTER && value != TASK_PANEL_COUNTER && value != TASK_PANEL_LIST &&
-               value != TASK_PANEL_LIST_CHECK && value != TASK_PANEL_LIST_HIDE;
+        return !cTaskPanel::IsCounterOrList(value);
     case EV_STORY_DIALOG_OPEN: ShowDialogTip(m_kit, L"stage11dialog0"); return true;
     case EV_OPOSSUM_GONE_RIGHT: Gone(EV_OPOSSUM_COME_UP_LEFT, kLeftHint); return true;
     case EV_OPOSSUM_GONE_LEFT: Gone(EV_OPOSSUM_COME_UP_RIGHT, kRightHint); return true;

@@ -225,6 +225,19 @@ void SetTextureOf(iGUIComponent* to, iGUIComponent* from) {
     if (target && source) target->SetTexture(source->GetTexture());
 }
 
+// A socket's picture shows the peg put in it: the peg's picture and size at the socket's centre,
+// tagged with the peg's id.
+void ShowInSocket(iGUIComponent* picture, int pegId, iGUIComponent* peg, const D3DXVECTOR2& centre) {
+    cSceneMenu::SetShownAndEnabled(picture, true);
+    picture->SetTag(pegId);
+    if (peg) {
+        SetTextureOf(picture, peg);
+        const D3DXVECTOR2 size = peg->GetSize();
+        picture->SetSize(size.x, size.y);
+    }
+    picture->SetCenter(centre);
+}
+
 }  // namespace
 
 const std::array<cChapter2Game3::PegRow, cChapter2Game3::PEGS> cChapter2Game3::kPegs = {{
@@ -346,23 +359,12 @@ void cChapter2Game3::PlacePegAtOnce(int pegId, int socketId) {
         return;
     }
     m_held = peg;
-    if (peg->component) {
-        peg->component->SetVisible(false);
-        peg->component->SetEnabled(false);
-    }
+    cSceneMenu::HideAndDisable(peg->component);
     const int k = socketId - SOCKET_FIRST;
     iGUIComponent* picture = kScene.Part(socketId + (SOCKET_PEG_FIRST - SOCKET_FIRST));
     iGUIComponent* hotspot = kScene.Part(socketId);
     if (!picture || !hotspot || picture->IsVisible() || k < 0 || k >= DISKS) return;
-    picture->SetVisible(true);
-    picture->SetEnabled(true);
-    picture->SetTag(peg->id);
-    if (peg->component) {
-        SetTextureOf(picture, peg->component);
-        const D3DXVECTOR2 size = peg->component->GetSize();
-        picture->SetSize(size.x, size.y);
-    }
-    picture->SetCenter(hotspot->GetCenter());
+    ShowInSocket(picture, peg->id, peg->component, hotspot->GetCenter());
     std::array<int, DISKS> counts{};
     counts[static_cast<size_t>(k)] = peg->value;
     TurnDisksAtOnce(counts);
@@ -635,15 +637,7 @@ void cChapter2Game3::PegIn() {
     iGUIComponent* inSocket = k >= 0 ? kScene.Part(SOCKET_PEG_FIRST + k) : nullptr;
     if (!m_held || !inSocket) return;
     kScene.Show(CARRIED, false);
-    inSocket->SetVisible(true);
-    inSocket->SetEnabled(true);
-    inSocket->SetTag(m_held->id);
-    if (m_held->component) {
-        SetTextureOf(inSocket, m_held->component);
-        const D3DXVECTOR2 size = m_held->component->GetSize();
-        inSocket->SetSize(size.x, size.y);
-    }
-    inSocket->SetCenter(m_socketFilling->GetCenter());
+    ShowInSocket(inSocket, m_held->id, m_held->component, m_socketFilling->GetCenter());
     m_kit.PostSelf(EV_FOURDISK_TURN_FORWARD, m_socketFilling, -1, 0.25f);
 }
 
@@ -689,7 +683,8 @@ void cChapter2Game3::Settle(int k) {
 }
 
 void cChapter2Game3::TurnDisk(int k, float from, float to, float seconds, int finishEvent, int easing) {
-    if (iGUIComponent* disk = kScene.Part(DISK_FIRST + k)) disk->GetAnimator()->RotateFromTo(from, to, seconds, finishEvent, easing);
+    if (iGUIComponent* disk = kScene.Part(DISK_FIRST + k))
+        disk->GetAnimator()->RotateFromTo(from, to, seconds, finishEvent, easing);
     const D3DXVECTOR2 pivot(PIVOT_X, PIVOT_Y);
     for (int first : {SOCKET_FIRST, SOCKET_PICTURE_FIRST, SOCKET_PEG_FIRST})
         if (iGUIComponent* part = kScene.Part(first + k))

@@ -564,8 +564,7 @@ void cChapter2Game4::OnEvent(int id, void* data, int value) {
 bool cChapter2Game4::OnSceneEvent(int id, void* data, int value) {
     switch (id) {
     case EV_TASK_PANEL_BUILD:
-        return value != TASK_PANEL_TEXT_COUNTER && value != TASK_PANEL_COUNTER && value != TASK_PANEL_LIST &&
-               value != TASK_PANEL_LIST_CHECK && value != TASK_PANEL_LIST_HIDE;
+        return !cTaskPanel::IsCounterOrList(value);
     case EV_OBJECT_ARRIVED: {
         auto* flight = static_cast<cGUIAnimator*>(data);
         iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;

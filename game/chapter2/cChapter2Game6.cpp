@@ -421,9 +421,7 @@ void cChapter2Game6::Activate() {
 
 void cChapter2Game6::SetUpPhase1() {
     kScene.Show(EYES_GEM, false);
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else m_manager.PickRandom(15, GROUP_COUNTED, -1, -1, -1, true);
+    if (!ResumeSelection()) m_manager.PickRandom(15, GROUP_COUNTED, -1, -1, -1, true);
 }
 
 void cChapter2Game6::SetUpPhase2() {
@@ -433,10 +431,7 @@ void cChapter2Game6::SetUpPhase2() {
     kScene.Enable(DIALOG_SPOT, !eggOut);
     kScene.Enable(SPEAR, !eggOut);
     kScene.HideAndDisableLayer(LAYER_GEMS);
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    if (!ResumeSelection()) {
         const int moonOrHeart = rand() % kEggDraws <= kEggDrawFirst ? 202 : 226;
         const int boltOrAcorn = rand() % kEggDraws <= kEggDrawFirst ? 201 : 218;
         m_manager.PickRandom(10, GROUP_LIST, EGG, moonOrHeart, boltOrAcorn, true);
@@ -452,13 +447,11 @@ bool cChapter2Game6::OnSceneEvent(int id, void* data, int value) {
     case EV_TASK_PANEL_BUILD:
         // Only the text with its counter, the counter and the list's three requests; the hubs' further
         // texts are not this scene's.
-        return value != TASK_PANEL_TEXT_COUNTER && value != TASK_PANEL_COUNTER && value != TASK_PANEL_LIST &&
-               value != TASK_PANEL_LIST_CHECK && value != TASK_PANEL_LIST_HIDE;
+        return !cTaskPanel::IsCounterOrList(value);
     case EV_OBJECT_ARRIVED: {
         // The eyes sit where gem 23 lay: they show as soon as it has flown, whatever is left.
-        auto* flight = static_cast<cGUIAnimator*>(data);
-        iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-        if (copy && copy->GetLayer() == GEM_WITH_EYES && m_manager.Find(GEM_WITH_EYES)) Reveal(EYES_GEM, false);
+        const cHiddenObject* object = ArrivingObject(static_cast<cGUIAnimator*>(data));
+        if (object && object->GetId() == GEM_WITH_EYES) Reveal(EYES_GEM, false);
         return false;
     }
     case EV_TAKE_ITEM: {

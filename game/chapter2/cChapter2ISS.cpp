@@ -52,14 +52,6 @@ const EmitterRow kExcavationSparkle{.preset = &kSmallSparkle, .shapeFile = kShap
 
 constexpr int kLayer = 1000;
 
-// An exit: hovered or held it names its stage (the tag) in the HUD; a click asks the chapter to
-// switch. Off until the exits are refreshed.
-constexpr ComponentSpec DoorHubExit(int id, Point at, Point size, int click, int tag) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, kLayer, at, size, click, EV_EXIT_HOVER), tag));
-    row.hold = EV_EXIT_HOVER;
-    return row;
-}
-
 // Creation order is draw order; everything shares one layer.
 const ComponentRow kRows[] = {
     Background(0, L"back0.png", 0, kLayer),
@@ -71,10 +63,10 @@ const ComponentRow kRows[] = {
     {.base = Unfiltered(Picture(ISS::PALM, kLayer, L"palm.png", {-0.4984f, 0.5774f}))},
     {.base = Unfiltered(Picture(ISS::PARROT, kLayer, L"parrot.png", {-0.4946f, -0.0828f}))},
     Emitter(ISS::FOUR_DISK_SPARKLE, KIND_SHAPE, kLayer, &kFourDiskSparkle),
-    {.base = DoorHubExit(ISS::FOUR_DISK_EXIT, {-0.3079f, 0.0366f}, {0.34f, 0.42f}, EV_CHAPTER2_GO_GAME3, 2)},
-    {.base = DoorHubExit(ISS::TRAP_EXIT, {-0.2848f, -0.0366f}, {0.23f, 0.29f}, EV_CHAPTER2_GO_GAME4, 3)},
+    {.base = HubExit(ISS::FOUR_DISK_EXIT, {-0.3079f, 0.0366f}, {0.34f, 0.42f}, EV_CHAPTER2_GO_GAME3, 2)},
+    {.base = HubExit(ISS::TRAP_EXIT, {-0.2848f, -0.0366f}, {0.23f, 0.29f}, EV_CHAPTER2_GO_GAME4, 3)},
     Emitter(ISS::EXCAVATION_SPARKLE, KIND_SHAPE, kLayer, &kExcavationSparkle),
-    {.base = DoorHubExit(ISS::EXCAVATION_EXIT, {0.458f, 0.1251f}, {0.23f, 0.29f}, EV_CHAPTER2_GO_GAME6, 5)},
+    {.base = HubExit(ISS::EXCAVATION_EXIT, {0.458f, 0.1251f}, {0.23f, 0.29f}, EV_CHAPTER2_GO_GAME6, 5)},
 };
 
 // The puzzle on the door is open until solved; the trap scene behind it only once the door is open

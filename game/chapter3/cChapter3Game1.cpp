@@ -22,7 +22,6 @@
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/frontend/MainMenuIds.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/play/CursorIds.h"
 #include "game/play/PlayIds.h"
@@ -229,12 +228,6 @@ const EmitterRow kGame6Sparkle{.preset = &kSparkle, .shapeFile = kEmitters2, .sh
 
 // ---- the scene menu ----
 
-// The exits lie over everything and wait disabled until the hub mode opens them.
-constexpr ComponentSpec GardenExit(int id, Point at, Point size, int click, int stage) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, 1000, at, size, click, EV_EXIT_HOVER), stage));
-    row.hold = EV_EXIT_HOVER;
-    return row;
-}
 constexpr Point kGoatBox{0.0135f, -0.2733f};
 constexpr Point kGoatBoxSize{0.11f, 0.11f};
 
@@ -266,13 +259,13 @@ const ComponentRow kRows[] = {
     {.base = Hit(Picture(G1::BONUS_SPOT, BONUS_SPOT_LAYER_GAME0, L"hint.png", {-0.3818f, 0.0901f}),
                  {-0.3818f, 0.0901f, -0.3102f, 0.0302f})},
     Emitter(G1::GAME2_SPARKLE, KIND_SHAPE, 1000, &kGame2Sparkle),
-    {.base = GardenExit(G1::GAME2_EXIT, {-0.4869f, 0.1713f}, {0.13f, 0.14f}, EV_CHAPTER3_GO_GAME2, 1)},
+    {.base = HubExit(G1::GAME2_EXIT, {-0.4869f, 0.1713f}, {0.13f, 0.14f}, EV_CHAPTER3_GO_GAME2, 1)},
     Emitter(G1::GAME3_SPARKLE, KIND_SHAPE, 1000, &kGame3Sparkle),
-    {.base = GardenExit(G1::GAME3_EXIT, {0.6755f, 0.1193f}, {0.12f, 0.19f}, EV_CHAPTER3_GO_GAME3, 2)},
+    {.base = HubExit(G1::GAME3_EXIT, {0.6755f, 0.1193f}, {0.12f, 0.19f}, EV_CHAPTER3_GO_GAME3, 2)},
     Emitter(G1::ISS_SPARKLE, KIND_SHAPE, 1000, &kIssSparkle),
-    {.base = GardenExit(G1::ISS_EXIT, {0.331f, 0.1001f}, {0.12f, 0.19f}, EV_CHAPTER3_GO_ISS, 6)},
+    {.base = HubExit(G1::ISS_EXIT, {0.331f, 0.1001f}, {0.12f, 0.19f}, EV_CHAPTER3_GO_ISS, 6)},
     Emitter(G1::GAME6_SPARKLE, KIND_SHAPE, 1000, &kGame6Sparkle),
-    {.base = GardenExit(G1::GAME6_EXIT, {0.1501f, 0.0905f}, {0.1f, 0.15f}, EV_CHAPTER3_GO_GAME6, 5)},
+    {.base = HubExit(G1::GAME6_EXIT, {0.1501f, 0.0905f}, {0.1f, 0.15f}, EV_CHAPTER3_GO_GAME6, 5)},
     {.base = Alpha0(Picture(G1::CATS, 1000, L"cats.png", {0.0517f, -0.3802f}))},
 };
 
@@ -465,7 +458,8 @@ void cChapter3Game1::SetUpFromState() {
     }
 
     StartScroll(MENU_CHAPTER3_GAME1, CLOUDS, D3DXVECTOR2(-0.005f, 0.0f));
-    if (iGUIComponent* sun = kScene.Part(SUNSHINE)) sun->GetAnimator()->RotateBy(kSunTurn, kSunSeconds, EV_MENU_SUN_TURN, 0);
+    if (iGUIComponent* sun = kScene.Part(SUNSHINE))
+        sun->GetAnimator()->RotateBy(kSunTurn, kSunSeconds, EV_MENU_SUN_TURN, 0);
     kScene.Sparkle(FLIES, true);
     kScene.Sparkle(SMOKE, true);
 
@@ -486,9 +480,7 @@ void cChapter3Game1::SetUpFromState() {
         UpdateMilkJar(true);
         if (Progress() & FLAG_MILK_FOUND) RetireMilking();
     } else {
-        m_manager.LoadState(Record());
-        if (m_manager.CountToFind() > 0) HideFound();
-        else PickFirstSelection();
+        if (!ResumeSelection()) PickFirstSelection();
     }
 }
 
@@ -502,12 +494,7 @@ void cChapter3Game1::RetireMilking() {
 }
 
 void cChapter3Game1::EnableExits() {
-    // A way once open stays open while the scene is loaded.
-    for (const ExitRow& row : m_exits.GetRows()) {
-        if (!m_exits.IsOpen(row)) continue;
-        for (int emitter : row.emitters) kScene.Sparkle(emitter, true);
-        kScene.Enable(row.hotspot, true);
-    }
+    m_exits.EnableOpenRows(MENU_CHAPTER3_GAME1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -518,7 +505,7 @@ bool cChapter3Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_OBJECT_ARRIVED: return Arrived(static_cast<cGUIAnimator*>(data));
     case EV_LEVEL_REFRESH: Refresh(value); return true;
     case EV_HINT_REQUEST: RequestHint(data, value); return true;
-    case EV_LEVEL_ENTERED: LevelEntered(); return true;
+    case EV_LEVEL_ENTERED: HubLevelEntered(); return true;
     case EV_LEVEL_FADE_CLEARED: OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT); return true;
     case EV_HUB_LAYERS:
         EnableExits();
@@ -541,25 +528,18 @@ bool cChapter3Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_HUB_MOUTH_SHOW:
         if (iGUIComponent* mouth = kCloseUpMenu.Part(MOUTH)) {
             mouth->ClearAlphaFactors();
-            cHudProtocol::Fade(mouth, 0.0f, 1.0f, kMouthFade);
+            cSceneMenu::Fade(mouth, 0.0f, 1.0f, kMouthFade);
         }
         return true;
     case EV_HUB_MOUTH_HIDE:
         if (iGUIComponent* mouth = kCloseUpMenu.Part(MOUTH))
-            cHudProtocol::Fade(mouth, mouth->GetAlpha(), 0.0f, kMouthFade, EV_HUB_MOUTH_HIDDEN);
+            cSceneMenu::Fade(mouth, mouth->GetAlpha(), 0.0f, kMouthFade, EV_HUB_MOUTH_HIDDEN);
         return true;
     case EV_HUB_MOUTH_HIDDEN:
         if (iGUIComponent* mouth = kCloseUpMenu.Part(MOUTH)) mouth->PushAlphaFactor(0.0f);
         return true;
     default: return false;
     }
-}
-
-void cChapter3Game1::LevelEntered() {
-    g_eventQueue.PostEvent(EV_LEVEL_SHOWN, nullptr, -1);
-    if (IsCompleted()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT);
-    else if ((Progress() & FLAG_OBJECTS) == 0) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_TEXT_COUNTER);
-    // In the object phase the list is up already, built by the refresh during Activate.
 }
 
 void cChapter3Game1::RequestHint(void* data, int value) {
@@ -607,17 +587,10 @@ void cChapter3Game1::OnFound(cHiddenObject* object, eFoundAt at) {
 }
 
 bool cChapter3Game1::Arrived(cGUIAnimator* flight) {
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    // The flying copy's layer carries the found component's id.
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
+    cHiddenObject* object = ArrivingObject(flight);
     if (!object || object->GetGroup() != GROUP_LIST) return false;  // the kit's arrival: the phase end
-    const auto& active = m_manager.GetActiveList();
-    const auto& parts = m_manager.GetActivePartsList();
-    // A doubled arrival after the end finds the selection cleared.
-    const bool selected = std::find(active.begin(), active.end(), object) != active.end() ||
-                          std::find(parts.begin(), parts.end(), object) != parts.end();
-    if (selected && CountHiddenTaskRows() > 3 && m_manager.CountToFind() == 0) Solve();
-    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, copy, -1);
+    if (EndsSelection(object)) Solve();
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, flight->GetTarget(), -1);
     return true;
 }
 
@@ -645,10 +618,7 @@ void cChapter3Game1::Refresh(int value) {
     if (OwnsJar()) kScene.HideAndDisable(JAR);
     if (Progress() & FLAG_JAR_PLACED) kScene.HideAndDisable(JAR);
 
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    if (!ResumeSelection()) {
         const int second = SecondForcedObject(rand() % 1000);
         m_manager.PickRandom(kDesc.phases[1].count, GROUP_LIST, MILK, second, -1, true);
     }
@@ -662,7 +632,7 @@ void cChapter3Game1::Refresh(int value) {
     } else {
         for (const ObjectRow& row : kVegetables)
             if (iGUIComponent* c = kScene.Part(row.id); c && c->IsVisible())
-                cHudProtocol::Fade(c, 1.0f, 0.0f, kVegetablesFadeOut);
+                cSceneMenu::Fade(c, 1.0f, 0.0f, kVegetablesFadeOut);
         if (menu) menu->SetLayerEnabled(LAYER_VEGETABLES, false);
     }
     OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST);
@@ -687,7 +657,7 @@ void cChapter3Game1::OnHubMode(int value) {
         return;
     }
     if (value != 1) return;
-    if (cats) cHudProtocol::Fade(cats, 0.0f, 1.0f, kCatsFadeIn);
+    if (cats) cSceneMenu::Fade(cats, 0.0f, 1.0f, kCatsFadeIn);
     if (!ship) return;
     if (ship->IsVisible()) {
         // The ship of the play sails off; the hub's takes its place when it has faded.
@@ -710,7 +680,7 @@ void cChapter3Game1::ShipFadedOut() {
     m_shipTimer.Reset();
     if (!ship) return;
     SetPicture(ship, kShip2);
-    cHudProtocol::Fade(ship, 0.0f, 1.0f, kShipFade);
+    cSceneMenu::Fade(ship, 0.0f, 1.0f, kShipFade);
     m_shipProgress = kShipNewLeg;
 }
 
@@ -756,7 +726,7 @@ void cChapter3Game1::PutJar() {
         if (!c) continue;
         c->SetAlpha(0.0f);
         c->SetVisible(true);
-        cHudProtocol::Fade(c, 0.0f, 1.0f, kJarFadeIn);
+        cSceneMenu::Fade(c, 0.0f, 1.0f, kJarFadeIn);
     }
 }
 
@@ -804,7 +774,7 @@ void cChapter3Game1::Jet(int jet) {
     strip->ClearAlphaFactors();
     strip->SetAlpha(0.0f);
     strip->Restart();
-    cHudProtocol::Fade(strip, 0.0f, 1.0f, kJetSeconds, -1, EASE_TRIANGLE);
+    cSceneMenu::Fade(strip, 0.0f, 1.0f, kJetSeconds, -1, EASE_TRIANGLE);
 }
 
 void cChapter3Game1::UpdateMilkJar(bool show) {

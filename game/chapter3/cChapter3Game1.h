@@ -92,7 +92,6 @@ protected:
 
 private:
     int Progress() const;
-    void LevelEntered();
     void Refresh(int value);
     bool Arrived(cGUIAnimator* flight);
     void Solve();

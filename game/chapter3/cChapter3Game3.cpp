@@ -13,7 +13,6 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudProtocol.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneMenu.h"
@@ -395,9 +394,7 @@ void cChapter3Game3::SetUpFromState() {
     for (int id : {CHEST_SPARKLE, BARREL_SPARKLE, INSTRUMENT_SPARKLE}) kScene.Sparkle(id, true);
     RestoreSideTask();
 
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else PickFirstSelection();
+    if (!ResumeSelection()) PickFirstSelection();
 
     // The sky starts at a random place and drifts to the left.
     if (iGUIComponent* sky = kScene.Part(CLOUDS)) {
@@ -636,7 +633,7 @@ void cChapter3Game3::HenAside() {
 }
 
 void cChapter3Game3::Flash(int bar) {
-    if (iGUIComponent* c = kScene.Part(bar)) cHudProtocol::Fade(c, 0.0f, kFlashAlpha, kFlashSeconds, -1, EASE_TRIANGLE);
+    if (iGUIComponent* c = kScene.Part(bar)) cSceneMenu::Fade(c, 0.0f, kFlashAlpha, kFlashSeconds, -1, EASE_TRIANGLE);
 }
 
 // ---------------------------------------------------------------------------------------------

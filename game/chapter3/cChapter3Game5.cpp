@@ -46,7 +46,7 @@ constexpr float kHitInset = 0.01f;
 // An unnamed object (the panel only counts) at its top-left, clicked inside its picture's box.
 constexpr ObjectRow Thing(int id, const wchar_t* picture, const wchar_t* found, Point at, Point size) {
     return WithHit(ObjectRow{.id = id, .layer = 1, .picture = picture, .found = found, .at = at},
-                   {at.x + kHitInset, at.y - kHitInset, at.x + size.x - kHitInset, at.y - size.y + kHitInset});
+                   Inset(at, size, kHitInset));
 }
 // The two whose clicks take the whole picture.
 constexpr ObjectRow Whole(int id, const wchar_t* picture, Point at) {
@@ -96,22 +96,17 @@ constexpr ComponentRow Clouds(int id, eCopy copy) {
                         .states = kRenderScroll,
                         .copy = copy};
 }
-constexpr ComponentRow Tile(int id, const wchar_t* picture, int tile, eCopy copy) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_HALVES,
-                        .tileIndex = tile, .copy = copy};
-}
-
 constexpr ComponentRow kRows[] = {
     Clouds(G5::CLOUDS, COPY_UPPER),
     Clouds(G5::CLOUDS_LOWER, COPY_DRAWN),
     {.objects = kPalm},
     {.objects = kPalm, .copy = COPY_TWINS},
-    Tile(1, L"back0.png", 0, COPY_UPPER),
-    Tile(11, L"back0.png", 0, COPY_DRAWN),
-    Tile(2, L"back1.png", 1, COPY_UPPER),
-    Tile(12, L"back1.png", 1, COPY_DRAWN),
-    Tile(3, L"back2.png", 2, COPY_UPPER),
-    Tile(13, L"back2.png", 2, COPY_DRAWN),
+    HalfTile(1, L"back0.png", 0, COPY_UPPER),
+    HalfTile(11, L"back0.png", 0, COPY_DRAWN),
+    HalfTile(2, L"back1.png", 1, COPY_UPPER),
+    HalfTile(12, L"back1.png", 1, COPY_DRAWN),
+    HalfTile(3, L"back2.png", 2, COPY_UPPER),
+    HalfTile(13, L"back2.png", 2, COPY_DRAWN),
     {.base = Picture(G5::BORDER, 1000, L"border.png", {-0.5061f, 0.0135f})},
     {.objects = kObjects},
     {.objects = kObjects, .copy = COPY_TWINS},

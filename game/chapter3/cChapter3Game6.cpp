@@ -367,9 +367,7 @@ void cChapter3Game6::SetUpFromState() {
     if (Progress() & FLAG_MAIN_PHASE) {
         OnEvent(EV_LEVEL_REFRESH, nullptr, 0);
     } else {
-        m_manager.LoadState(Record());
-        if (m_manager.CountToFind() > 0) HideFound();
-        else PickFirstSelection();
+        if (!ResumeSelection()) PickFirstSelection();
     }
     RefreshClock();
     UpdateChestSpot();
@@ -384,10 +382,7 @@ void cChapter3Game6::PickSecondSelection() {
     kScene.Sparkle(CLOCK_SPARKLE, true);
     kScene.Enable(CLOCK_SPOT, true);
     kScene.HideAndDisableLayer(LAYER_CHESS);
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    if (!ResumeSelection()) {
         bool reset = true;
         for (const Draw& draw : kMainDraws) {
             m_manager.PickRandom(draw.count, draw.group, -1, -1, -1, reset);

@@ -56,14 +56,6 @@ const EmitterRow kGlitterRow{.preset = &kGlitter, .shapeFile = kShapes, .shapeSe
 
 constexpr int kLayer = 1000;
 
-// An exit: hovered or held it names its stage (the tag) in the HUD; a click asks the chapter to
-// switch. Off until the exits are refreshed.
-constexpr ComponentSpec BayExit(int id, Point at, Point size, int click, int tag) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, kLayer, at, size, click, EV_EXIT_HOVER), tag));
-    row.hold = EV_EXIT_HOVER;
-    return row;
-}
-
 // Creation order is draw order; everything shares one layer. The ship sails between the far shore
 // and the overlays; the face lies in the rock at the right.
 const ComponentRow kRows[] = {
@@ -81,10 +73,10 @@ const ComponentRow kRows[] = {
     {.base = Picture(ISS::MOUTH, kLayer, L"mouth0.png", {0.32f, -0.08f})},
     {.base = Picture(ISS::SECOND_MOUTH, kLayer, L"mouth1.png", {0.12f, -0.2f})},
     Emitter(ISS::LINE_TILE_SPARKLE, KIND_SHAPE, kLayer, &kLineTileSparkle),
-    {.base = BayExit(ISS::SPOT_DIFFERENCE_EXIT, {-0.4022f, -0.154f}, {0.28f, 0.4f}, EV_CHAPTER3_GO_GAME5,
+    {.base = HubExit(ISS::SPOT_DIFFERENCE_EXIT, {-0.4022f, -0.154f}, {0.28f, 0.4f}, EV_CHAPTER3_GO_GAME5,
                     CHAPTER3_GAME5_INDEX)},
     Emitter(ISS::SPOT_DIFFERENCE_SPARKLE, KIND_SHAPE, kLayer, &kSpotDifferenceSparkle),
-    {.base = BayExit(ISS::LINE_TILE_EXIT, {0.4619f, -0.0346f}, {0.3f, 0.5f}, EV_CHAPTER3_GO_GAME4,
+    {.base = HubExit(ISS::LINE_TILE_EXIT, {0.4619f, -0.0346f}, {0.3f, 0.5f}, EV_CHAPTER3_GO_GAME4,
                     CHAPTER3_GAME4_INDEX)},
     {.base = {.id = ISS::GLITTER, .kind = KIND_SHAPE, .layer = kLayer, .alpha = 0.825f}, .emitter = &kGlitterRow},
 };

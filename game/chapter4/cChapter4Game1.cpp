@@ -177,7 +177,8 @@ const EmitterSpec kBubbleSpecs[] = {
     Bubbles({0.017f, 0.028f}, {-0.003f, 0.001f}, {0.003f, 0.002f}, 10, 0.3f),
     Bubbles({0.02f, 0.033f}, {-0.003f, 0.001f}, {0.003f, 0.003f}, 12),
 };
-const EmitterSpec kIssSparkleSpec = SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
+const EmitterSpec kIssSparkleSpec =
+    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
 const EmitterSpec kGame2SparkleSpec =
     SparkleSpec({0.012f, 0.02f}, {0.021f, 0.025f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
 const EmitterSpec kGame3SparkleSpec =
@@ -202,12 +203,6 @@ const EmitterRow kMosquitoes{.preset = &kMosquitoSpec, .shapeFile = kEmitters3, 
 
 // ---- the scene menu ----
 
-// The exits wait disabled until the solved hub opens them; hovered or held they name their stage.
-constexpr ComponentSpec JungleExit(int id, Point at, Point size, int click, int stage) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, 1000, at, size, click, EV_EXIT_HOVER), stage));
-    row.hold = EV_EXIT_HOVER;
-    return row;
-}
 constexpr ComponentSpec SkeletonBody() {
     ComponentSpec row = Disabled(Hotspot(G1::SKELETON_BODY, 1014, {-0.255f, 0.2567f}, {0.25f, 0.33f},
                                          EV_JUNGLE_SKELETON_PUSH, EV_JUNGLE_SKELETON_HOVER));
@@ -230,9 +225,9 @@ const ComponentRow kRows[] = {
     Emitter(G1::ISS_SPARKLE, KIND_SHAPE, 1000, &kIssSparkle),
     Emitter(G1::GAME2_SPARKLE, KIND_SHAPE, 1000, &kGame2Sparkle),
     Emitter(G1::GAME3_SPARKLE, KIND_SHAPE, 1000, &kGame3Sparkle),
-    {.base = JungleExit(G1::ISS_EXIT, {0.1135f, 0.0731f}, {0.25f, 0.18f}, EV_CHAPTER4_GO_ISS, 6)},
-    {.base = JungleExit(G1::GAME2_EXIT, {-0.4272f, 0.2752f}, {0.16f, 0.2f}, EV_CHAPTER4_GO_GAME2, 1)},
-    {.base = JungleExit(G1::GAME3_EXIT, {0.1751f, -0.281f}, {0.3f, 0.21f}, EV_CHAPTER4_GO_GAME3, 2)},
+    {.base = HubExit(G1::ISS_EXIT, {0.1135f, 0.0731f}, {0.25f, 0.18f}, EV_CHAPTER4_GO_ISS, 6)},
+    {.base = HubExit(G1::GAME2_EXIT, {-0.4272f, 0.2752f}, {0.16f, 0.2f}, EV_CHAPTER4_GO_GAME2, 1)},
+    {.base = HubExit(G1::GAME3_EXIT, {0.1751f, -0.281f}, {0.3f, 0.21f}, EV_CHAPTER4_GO_GAME3, 2)},
     {.base = Decoration(100, L"panther.png", {0.21f, -0.32f})},
     {.base = Decoration(101, L"sandal0.png", {0.47f, -0.06f})},
     {.base = Decoration(102, L"sandal1.png", {-0.44f, -0.32f})},
@@ -409,9 +404,7 @@ void cChapter4Game1::SetUpFromState() {
         OnEvent(EV_LEVEL_REFRESH, nullptr, 0);
         return;
     }
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else PickFirstSelection();
+    if (!ResumeSelection()) PickFirstSelection();
 }
 
 void cChapter4Game1::Activate() {
@@ -426,12 +419,7 @@ void cChapter4Game1::Activate() {
 
 void cChapter4Game1::EnableExits() {
     if (!IsCompleted()) return;
-    // A way once open stays open while the scene is loaded.
-    for (const ExitRow& row : m_exits.GetRows()) {
-        if (!m_exits.IsOpen(row)) continue;
-        for (int emitter : row.emitters) kScene.Sparkle(emitter, true);
-        kScene.Enable(row.hotspot, true);
-    }
+    m_exits.EnableOpenRows(MENU_CHAPTER4_GAME1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -440,7 +428,7 @@ void cChapter4Game1::EnableExits() {
 bool cChapter4Game1::OnSceneEvent(int id, void* data, int value) {
     switch (id) {
     case EV_OBJECT_ARRIVED: return Arrived(static_cast<cGUIAnimator*>(data));
-    case EV_LEVEL_ENTERED: LevelEntered(); return true;
+    case EV_LEVEL_ENTERED: HubLevelEntered(); return true;
     case EV_LEVEL_FADE_CLEARED: OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT); return true;
     case EV_IDLE: return true;
     case EV_JUNGLE_SWING_TICK: SwingTick(value); return true;
@@ -460,13 +448,6 @@ bool cChapter4Game1::OnSceneEvent(int id, void* data, int value) {
     }
 }
 
-void cChapter4Game1::LevelEntered() {
-    g_eventQueue.PostEvent(EV_LEVEL_SHOWN, nullptr, -1);
-    if (IsCompleted()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT);
-    else if ((Progress() & FLAG_OBJECTS) == 0) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_TEXT_COUNTER);
-    // In the object phase the list is up already, built by the refresh during Activate.
-}
-
 int cChapter4Game1::HintMode() const { return InSecondPhase() ? EV_HINT_FOR_ENTRY : EV_HINT_ANY; }
 
 // ---------------------------------------------------------------------------------------------
@@ -476,10 +457,7 @@ void cChapter4Game1::PickSecondSelection() {
     kScene.HideAndDisableLayer(LAYER_CREATURES);
     kScene.Enable(SKELETON_BODY, true);
     kScene.Enable(SKELETON_SINK, true);
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    if (!ResumeSelection()) {
         m_manager.PickRandom(1, 6, -1, -1, -1, true);
         m_manager.PickRandom(4, 5, -1, -1, -1, false);
         m_manager.PickRandom(1, 4, -1, -1, -1, false);
@@ -489,17 +467,10 @@ void cChapter4Game1::PickSecondSelection() {
 }
 
 bool cChapter4Game1::Arrived(cGUIAnimator* flight) {
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    // The flying copy's layer carries the found component's id.
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
+    cHiddenObject* object = ArrivingObject(flight);
     if (!object || object->GetGroup() == GROUP_CREATURE) return false;  // the kit's arrival: the phase end
-    const auto& active = m_manager.GetActiveList();
-    const auto& parts = m_manager.GetActivePartsList();
-    // A doubled arrival after the end finds the selection cleared.
-    const bool selected = std::find(active.begin(), active.end(), object) != active.end() ||
-                          std::find(parts.begin(), parts.end(), object) != parts.end();
-    if (selected && CountHiddenTaskRows() > 3 && m_manager.CountToFind() == 0) Solve();
-    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, copy, -1);
+    if (EndsSelection(object)) Solve();
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, flight->GetTarget(), -1);
     return true;
 }
 
@@ -542,7 +513,8 @@ void cChapter4Game1::Push() {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     // The click goes no further (the HUD hides the block again in its next update).
     if (gui) gui->ShowMenu(MENU_BLOCK_HINT, false, false);
-    if (iGUIComponent* body = kScene.Part(SKELETON_BODY)) g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, body, body->GetTag());
+    if (iGUIComponent* body = kScene.Part(SKELETON_BODY))
+        g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, body, body->GetTag());
     g_eventQueue.PostEvent(EV_CLICK_RATE_RESET, nullptr, -1);
     // A push runs its course; a click during it does not prolong it.
     if (m_pushCountdown.GetElapsed() <= 0.0f) m_pushCountdown.SetElapsed(m_pushDuration);

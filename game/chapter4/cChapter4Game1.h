@@ -87,7 +87,6 @@ protected:
 
 private:
     int Progress() const;
-    void LevelEntered();
     bool Arrived(cGUIAnimator* flight);
     void Solve();
     void EnableExits();

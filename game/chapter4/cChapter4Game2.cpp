@@ -47,7 +47,7 @@ constexpr Point kS{kSmall, kSmall};
 // An unnamed object (the panel only counts) at its top-left whose clicks land inside its picture's box.
 constexpr ObjectRow Thing(int id, const wchar_t* picture, const wchar_t* found, Point at, Point size) {
     return WithHit(ObjectRow{.id = id, .layer = 1, .picture = picture, .found = found, .at = at},
-                   {at.x + kHitInset, at.y - kHitInset, at.x + size.x - kHitInset, at.y - size.y + kHitInset});
+                   Inset(at, size, kHitInset));
 }
 // The ones whose clicks take the whole picture.
 constexpr ObjectRow Whole(int id, const wchar_t* picture, const wchar_t* found, Point at) {
@@ -136,18 +136,13 @@ ComponentRow Mosquitoes(int id, eCopy copy) {
 
 // ---- the scene menu ----
 
-constexpr ComponentRow Tile(int id, const wchar_t* picture, int tile, eCopy copy) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_HALVES,
-                        .tileIndex = tile, .copy = copy};
-}
-
 const ComponentRow kRows[] = {
-    Tile(1, L"back0.png", 0, COPY_UPPER),
-    Tile(2, L"back1.png", 1, COPY_UPPER),
-    Tile(3, L"back2.png", 2, COPY_UPPER),
-    Tile(11, L"back0.png", 0, COPY_DRAWN),
-    Tile(12, L"back1.png", 1, COPY_DRAWN),
-    Tile(13, L"back2.png", 2, COPY_DRAWN),
+    HalfTile(1, L"back0.png", 0, COPY_UPPER),
+    HalfTile(2, L"back1.png", 1, COPY_UPPER),
+    HalfTile(3, L"back2.png", 2, COPY_UPPER),
+    HalfTile(11, L"back0.png", 0, COPY_DRAWN),
+    HalfTile(12, L"back1.png", 1, COPY_DRAWN),
+    HalfTile(13, L"back2.png", 2, COPY_DRAWN),
     {.base = Picture(G2::BORDER, 1000, L"border.png", {-0.5061f, 0.0135f})},
     {.objects = kObjects},
     {.objects = kObjects, .copy = COPY_TWINS},

@@ -10,7 +10,6 @@
 #include "engine/gui/iParticleEmitter.h"
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudProtocol.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneMenu.h"
@@ -86,9 +85,7 @@ constexpr int kSounds[] = {SOUND_STONE_MOVE, SOUND_MOSAIC_DONE};
 constexpr float kSide = 0.1232f;
 constexpr float kHitInset = 0.01f;
 constexpr Point Cell(int column, int row) { return {-0.46f + 0.135f * column, 0.52f - 0.135f * row}; }
-constexpr Rect Inside(Point at) {
-    return {at.x + kHitInset, at.y - kHitInset, at.x + kSide - kHitInset, at.y - kSide + kHitInset};
-}
+constexpr Rect Inside(Point at) { return Inset(at, {kSide, kSide}, kHitInset); }
 
 constexpr ObjectRow Named(int id, const wchar_t* name, const wchar_t* picture, const wchar_t* found, Point at) {
     return WithHit(ObjectRow{.id = id, .group = G3::GROUP_NAMED, .picture = picture, .found = found, .name = name,
@@ -568,7 +565,7 @@ void cChapter4Game3::Revealed() {
     if (iGUIComponent* roger = kGrave.Part(JOLLY_ROGER)) {
         roger->ClearAlphaFactors();
         roger->SetAlpha(0.0f);
-        cHudProtocol::Fade(roger, 0.0f, 1.0f, ROGER_FADE_IN);
+        cSceneMenu::Fade(roger, 0.0f, 1.0f, ROGER_FADE_IN);
     }
     for (int k = 0; k < STONES; ++k) {
         if (iGUIComponent* c = m_stones[static_cast<size_t>(k)].component) c->SetEnabled(false);
@@ -579,7 +576,7 @@ void cChapter4Game3::Revealed() {
 void cChapter4Game3::FadeStone(int k) {
     if (k < 0 || k >= STONES) return;
     if (k == 0) RestartSfx(SOUND_MOSAIC_DONE);
-    cHudProtocol::Fade(m_stones[static_cast<size_t>(k)].component, 1.0f, 0.0f, FADE_SECONDS,
+    cSceneMenu::Fade(m_stones[static_cast<size_t>(k)].component, 1.0f, 0.0f, FADE_SECONDS,
                        k == STONES - 1 ? EV_MOSAIC_CLEARED : -1);
 }
 

@@ -97,9 +97,7 @@ constexpr int kSounds[] = {SOUND_CHAIN_UP, SOUND_CHAIN_DOWN, SOUND_MONKEY, SOUND
 constexpr float kSide = 0.1232f;
 constexpr float kHitInset = 0.01f;
 constexpr Point Cell(int column, int row) { return {-0.46f + 0.135f * column, 0.52f - 0.135f * row}; }
-constexpr Rect Inside(Point at) {
-    return {at.x + kHitInset, at.y - kHitInset, at.x + kSide - kHitInset, at.y - kSide + kHitInset};
-}
+constexpr Rect Inside(Point at) { return Inset(at, {kSide, kSide}, kHitInset); }
 constexpr Point Middle(Point at) { return {at.x + kSide / 2, at.y - kSide / 2}; }
 
 // A key: counted, unnamed, in the keys' layer.

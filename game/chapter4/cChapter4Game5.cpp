@@ -23,7 +23,6 @@
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/frontend/ShipyardIds.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cTaskRequest.h"
 #include "game/hud/cTipInfo.h"
 #include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
@@ -239,6 +238,7 @@ const cSceneDesc kDesc{
     .announce = kAnnounce,
     .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
     .leaveDisablesFirst = true,
+    .box = {.counterY = -0.235f},
     .taskKey = L"ch3game4task",
     .rows = kRows,
 };
@@ -694,35 +694,13 @@ void cChapter4Game5::BeforeComplete() { m_kit.EnableHudPanel(); }
 // The task panel
 
 void cChapter4Game5::PostCounter(bool crossFade) {
-    cTaskRequest request;
-    request.Reset();
-    request.show = true;
-    request.crossFade = crossFade;
-    request.fadeTime = crossFade ? 0.2f : g_taskFadeTime;
-    request.counterPosition = D3DXVECTOR2(-0.731f, -0.235f);
-    request.partnerCounterPosition = request.counterPosition;
-    request.counterOffset = D3DXVECTOR2(0.0f, -0.04f);
-    wchar_t number[16];
-    std::swprintf(number, std::size(number), L"%i", m_requiredRemovals - m_removedCount);
-    request.SetText(number);
     m_shownRemovedCount = m_removedCount;
-    g_eventQueue.PostEvent(EV_TASK_COUNTER, &request, -1);
+    m_panel.PostCounterOnly(m_requiredRemovals - m_removedCount, crossFade);
 }
 
 void cChapter4Game5::TaskPanel(int value) {
     switch (value) {
-    case TASK_PANEL_FIRST: {
-        cTaskRequest request;
-        request.Reset();
-        request.show = true;
-        request.SetText(m_panel.TaskText(m_variant));
-        request.textFont = FONT_TASK;
-        request.fadeTime = g_taskFadeTime;
-        request.textSize = D3DXVECTOR2(0.27f, 0.7f);
-        request.textPosition = D3DXVECTOR2(-0.765f, 0.3f);
-        g_eventQueue.PostEvent(EV_TASK_TEXT, &request, -1);
-        break;
-    }
+    case TASK_PANEL_FIRST: m_panel.PostTaskText(m_variant); break;
     case TASK_PANEL_TEXT_COUNTER: PostCounter(false); break;
     case TASK_PANEL_COUNTER:
         if (m_removedCount != m_shownRemovedCount) PostCounter(true);

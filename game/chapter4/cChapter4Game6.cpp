@@ -24,7 +24,6 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cTaskRequest.h"
 #include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
@@ -320,6 +319,7 @@ const cSceneDesc kDesc{
     .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
     .enableHudPanelOnLeave = true,
     .leaveDisablesFirst = true,
+    .box = {.counterY = -0.235f},
     .rows = kRows,
 };
 
@@ -732,26 +732,11 @@ void cChapter4Game6::Hover() {
     }
 }
 
-void cChapter4Game6::PostCounter(bool crossFade) {
-    cTaskRequest request;
-    request.Reset();
-    request.show = true;
-    request.crossFade = crossFade;
-    request.fadeTime = crossFade ? 0.2f : g_taskFadeTime;
-    request.counterOffset = D3DXVECTOR2(0.0f, -0.04f);
-    request.counterPosition = D3DXVECTOR2(-0.731f, -0.235f);
-    request.partnerCounterPosition = request.counterPosition;
-    wchar_t number[16];
-    std::swprintf(number, std::size(number), L"%i", MELODIES - m_completedMelodies);
-    request.SetText(number);
-    g_eventQueue.PostEvent(EV_TASK_COUNTER, &request, -1);
-}
-
 void cChapter4Game6::TaskPanel(int value) {
     switch (value) {
     case TASK_PANEL_FIRST: m_panel.Build(TASK_PANEL_FIRST, 0); break;
-    case TASK_PANEL_TEXT_COUNTER: PostCounter(false); break;
-    case TASK_PANEL_COUNTER: PostCounter(true); break;
+    case TASK_PANEL_TEXT_COUNTER: m_panel.PostCounterOnly(MELODIES - m_completedMelodies, false); break;
+    case TASK_PANEL_COUNTER: m_panel.PostCounterOnly(MELODIES - m_completedMelodies, true); break;
     default: break;
     }
 }

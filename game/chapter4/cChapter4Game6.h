@@ -119,7 +119,6 @@ private:
     void Chime();
     void Hover();
     void TaskPanel(int value);
-    void PostCounter(bool crossFade);
     void SetFluteColour(int red, int green, int blue);
     void FinishStage();
 

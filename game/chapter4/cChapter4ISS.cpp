@@ -66,14 +66,6 @@ constexpr ComponentSpec Collectable(int id, const wchar_t* picture, Point at) {
     return row;
 }
 
-// An exit: hovered or held it names its stage (the tag) in the HUD; a click asks the chapter to
-// switch. Off until the exits are refreshed.
-constexpr ComponentSpec ClearingExit(int id, Point at, Point size, int click, int tag) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, kLayer, at, size, click, EV_EXIT_HOVER), tag));
-    row.hold = EV_EXIT_HOVER;
-    return row;
-}
-
 // Creation order is draw order: the backgrounds, the collectables, the sparks, then each exit's
 // sparkle and hotspot.
 const ComponentRow kRows[] = {
@@ -94,15 +86,15 @@ const ComponentRow kRows[] = {
     {.base = {.id = ISS::SPARK_FIRST + 1, .kind = KIND_PARTICLES, .filter = true}, .emitter = &kSparkRow},
     {.base = {.id = ISS::SPARK_FIRST + 2, .kind = KIND_PARTICLES, .filter = true}, .emitter = &kSparkRow},
     Emitter(ISS::CAGED_MONKEY_SPARKLE, KIND_SHAPE, kLayer, &kCagedMonkeySparkle),
-    {.base = ClearingExit(ISS::CAGED_MONKEY_EXIT, {-0.4705f, 0.332f}, {0.16f, 0.55f}, EV_CHAPTER4_GO_GAME4,
-                          CHAPTER4_GAME4_INDEX)},
+    {.base = HubExit(ISS::CAGED_MONKEY_EXIT, {-0.4705f, 0.332f}, {0.16f, 0.55f}, EV_CHAPTER4_GO_GAME4,
+                     CHAPTER4_GAME4_INDEX)},
     Emitter(ISS::BONE_SQUARES_SPARKLE, KIND_SHAPE, kLayer, &kBoneSquaresSparkle),
-    {.base = Turned(ClearingExit(ISS::BONE_SQUARES_EXIT, {-0.0787f, 0.2107f}, {0.18f, 0.39f}, EV_CHAPTER4_GO_GAME5,
-                                 CHAPTER4_GAME5_INDEX),
+    {.base = Turned(HubExit(ISS::BONE_SQUARES_EXIT, {-0.0787f, 0.2107f}, {0.18f, 0.39f}, EV_CHAPTER4_GO_GAME5,
+                            CHAPTER4_GAME5_INDEX),
                     -0.2f)},
     Emitter(ISS::FLUTE_SPARKLE, KIND_SHAPE, kLayer, &kFluteSparkle),
-    {.base = ClearingExit(ISS::FLUTE_EXIT, {0.456f, 0.0799f}, {0.16f, 0.3f}, EV_CHAPTER4_GO_GAME6,
-                          CHAPTER4_GAME6_INDEX)},
+    {.base = HubExit(ISS::FLUTE_EXIT, {0.456f, 0.0799f}, {0.16f, 0.3f}, EV_CHAPTER4_GO_GAME6,
+                     CHAPTER4_GAME6_INDEX)},
 };
 
 // Each way stays open, sparkling, until its game is completed.
@@ -134,12 +126,7 @@ constexpr cSceneDesc kDesc{
     .announce = kAnnounceSecondHub,
     // Input right of the HUD panel, the component added last first.
     .lastAddedFirst = true,
-    // The open task with the counter, the done task in the second text's place.
-    .box = {.textSize = {0.27f, 0.7f},
-            .textPosition = {-0.765f, 0.3f},
-            .secondTextSize = {0.27f, 0.7f},
-            .secondTextPosition = {-0.761f, 0.09f},
-            .counterY = -0.235f},
+    .box = kCollectTenBox,
     .rows = kRows,
 };
 

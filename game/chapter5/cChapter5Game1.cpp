@@ -204,11 +204,9 @@ const EmitterRow kGame6Sparkle{.preset = &kGame6SparkleSpec, .shapeFile = kEmitt
 constexpr Point kHotspotAt{-0.4272f, 0.2752f};
 constexpr Point kHotspotSize{0.16f, 0.2f};
 
-// The exits lie over everything and wait disabled until the hub's game is done.
-constexpr ComponentSpec HubExit(int id, int click, int stage, Rect hit) {
-    ComponentSpec row = Hit(Disabled(Tagged(Hotspot(id, 1000, kHotspotAt, kHotspotSize, click, EV_EXIT_HOVER), stage)), hit);
-    row.hold = EV_EXIT_HOVER;
-    return row;
+// The exits wait disabled until the hub's game is done; clicks land in the given rectangle.
+constexpr ComponentSpec HitExit(int id, int click, int stage, Rect hit) {
+    return Hit(HubExit(id, kHotspotAt, kHotspotSize, click, stage), hit);
 }
 constexpr ComponentSpec Still(int id, const wchar_t* picture) { return Picture(id, 0, picture, {0.0f, 0.0f}); }
 constexpr ComponentRow Ray(int id, Point centre, Point k, float rotation) {
@@ -250,11 +248,11 @@ const ComponentRow kRows[] = {
     Ray(G1::RAY_FIRST + 1, {0.6726f, 0.1068f}, {2.2f, 2.1f}, -0.6f),
     Ray(G1::RAY_FIRST + 2, {0.6707f, -0.0183f}, {2.0f, 2.1f}, -0.5f),
     Emitter(G1::ISS_SPARKLE, KIND_SHAPE, 1000, &kIssSparkle, {0.0f, -0.02f}),
-    {.base = HubExit(G1::ISS_EXIT, EV_CH5_TO_ISS, 6, {0.2993f, 0.1703f, 0.5129f, 0.0606f})},
+    {.base = HitExit(G1::ISS_EXIT, EV_CH5_TO_ISS, 6, {0.2993f, 0.1703f, 0.5129f, 0.0606f})},
     Emitter(G1::GAME2_SPARKLE, KIND_SHAPE, 1000, &kGame2Sparkle),
-    {.base = HubExit(G1::GAME2_EXIT, EV_CH5_TO_GAME2, 1, {0.0375f, 0.1184f, 0.205f, 0.0491f})},
+    {.base = HitExit(G1::GAME2_EXIT, EV_CH5_TO_GAME2, 1, {0.0375f, 0.1184f, 0.205f, 0.0491f})},
     Emitter(G1::GAME6_SPARKLE, KIND_SHAPE, 1000, &kGame6Sparkle),
-    {.base = HubExit(G1::GAME6_EXIT, EV_CH5_TO_GAME6, 5, {0.1145f, -0.0067f, 0.2492f, -0.1126f})},
+    {.base = HitExit(G1::GAME6_EXIT, EV_CH5_TO_GAME6, 5, {0.1145f, -0.0067f, 0.2492f, -0.1126f})},
 };
 
 // An exit opens while a game behind it is unfinished; it is never closed while the hub is loaded.
@@ -393,9 +391,7 @@ void cChapter5Game1::SetUpFromState() {
         if (Progress() & FLAG_LISTED) {
             OnEvent(EV_LEVEL_REFRESH, nullptr, 0);
         } else {
-            m_manager.LoadState(Record());
-            if (m_manager.CountToFind() > 0) HideFound();
-            else PickFirstSelection();
+            if (!ResumeSelection()) PickFirstSelection();
         }
     }
     cPlayerProfile* profile = CurrentProfile();
@@ -415,11 +411,7 @@ void cChapter5Game1::RefreshExits() {
     if (IsCompleted()) {
         kHub.Sparkle(WELL_SPARKLE, false);
         kHub.Enable(WELL_ENTRY, false);
-        for (const ExitRow& row : m_exits.GetRows()) {
-            if (!m_exits.IsOpen(row)) continue;
-            for (int emitter : row.emitters) kHub.Sparkle(emitter, true);
-            kHub.Enable(row.hotspot, true);
-        }
+        m_exits.EnableOpenRows(MENU_CHAPTER5_GAME1);
         return;
     }
     if (Progress() & FLAG_LISTED) {
@@ -461,7 +453,7 @@ bool cChapter5Game1::OnSceneEvent(int id, void* data, int value) {
         }
         return true;
     }
-    case EV_LEVEL_ENTERED: LevelEntered(); return true;
+    case EV_LEVEL_ENTERED: HubLevelEntered(); return true;
     case EV_LEVEL_FADE_CLEARED: OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT); return true;
     case EV_LEVEL_REFRESH: SetUpListedPhase(value); return true;
     case EV_ITEM_TARGET_CLICK: UseCandleOnWell(); return true;
@@ -491,13 +483,6 @@ bool cChapter5Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_WELL_BACKDROP_HOLD: return true;
     default: return false;
     }
-}
-
-void cChapter5Game1::LevelEntered() {
-    g_eventQueue.PostEvent(EV_LEVEL_SHOWN, nullptr, -1);
-    if (IsCompleted()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT);
-    else if ((Progress() & FLAG_LISTED) == 0) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_TEXT_COUNTER);
-    // In the listed phase the list is up already, built by the refresh during Activate.
 }
 
 void cChapter5Game1::RequestHint(void* data, int value) {
@@ -542,9 +527,7 @@ void cChapter5Game1::SetUpListedPhase(int value) {
     }
     RefreshExits();
 
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else DrawListedPhase();
+    if (!ResumeSelection()) DrawListedPhase();
 
     cGUIMenu* menu = kHub.Get();
     if (value == 0) {
@@ -554,7 +537,8 @@ void cChapter5Game1::SetUpListedPhase(int value) {
         }
     } else if (value == 1) {
         for (int id = 100; id <= 119; ++id)
-            if (iGUIComponent* c = kHub.Part(id); c && c->IsVisible()) cHudProtocol::Fade(c, 1.0f, 0.0f, kCountedFadeOut);
+            if (iGUIComponent* c = kHub.Part(id); c && c->IsVisible())
+                cSceneMenu::Fade(c, 1.0f, 0.0f, kCountedFadeOut);
         if (menu) menu->SetLayerEnabled(LAYER_COUNTED, false);
     }
     OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST);
@@ -575,21 +559,14 @@ void cChapter5Game1::DrawListedPhase() {
 }
 
 bool cChapter5Game1::Arrived(cGUIAnimator* flight) {
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    // The flying copy's layer carries the found component's id.
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
+    cHiddenObject* object = ArrivingObject(flight);
     if (!object || object->GetGroup() == GROUP_COUNTED) return false;  // the kit's arrival: the phase end
-    const auto& active = m_manager.GetActiveList();
-    const auto& parts = m_manager.GetActivePartsList();
-    // A doubled arrival after the end finds the selection cleared.
-    const bool selected = std::find(active.begin(), active.end(), object) != active.end() ||
-                          std::find(parts.begin(), parts.end(), object) != parts.end();
-    if (selected && CountHiddenTaskRows() > 3 && m_manager.CountToFind() == 0) {
+    if (EndsSelection(object)) {
         RunCommonCompletionStep(COMPLETE_MARK, kDesc);
         m_finishHeld = true;
         if (!g_islandMapOpen) OnEvent(EV_ISLAND_MAP_CLOSED, nullptr, 0);
     }
-    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, copy, -1);
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, flight->GetTarget(), -1);
     return true;
 }
 

@@ -169,7 +169,6 @@ private:
 
     int Progress() const;
     bool Lit() const;
-    void LevelEntered();
     void SetUpListedPhase(int value);
     void DrawListedPhase();
     bool Arrived(cGUIAnimator* flight);

@@ -524,9 +524,7 @@ void cChapter5Game2::PickSecondSelection() {
         }
     }
     kScene.HideAndDisableLayer(LAYER_PIECES);
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else DrawList();
+    if (!ResumeSelection()) DrawList();
     OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST);
 }
 

@@ -74,10 +74,6 @@ constexpr ComponentRow Clouds(int id, eCopy copy) {
         .states = kRenderScroll,
         .copy = copy};
 }
-constexpr ComponentRow Tile(int id, const wchar_t* picture, int tile, eCopy copy) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_HALVES,
-                        .tileIndex = tile, .copy = copy};
-}
 constexpr ComponentRow MoonGlow(int id, eCopy copy) {
     return ComponentRow{.base = Centred(Picture(id, 1000, L"moonbg.png", {-0.1145f, 0.4686f})), .copy = copy};
 }
@@ -129,12 +125,12 @@ constexpr ComponentRow kBackground[] = {
     MoonGlow(336, COPY_MOVED),
     Clouds(G3::CLOUDS, COPY_UPPER),
     Clouds(G3::CLOUDS_LOWER, COPY_DRAWN),
-    Tile(1, L"back0.png", 0, COPY_UPPER),
-    Tile(11, L"back0.png", 0, COPY_DRAWN),
-    Tile(2, L"back1.png", 1, COPY_UPPER),
-    Tile(12, L"back1.png", 1, COPY_DRAWN),
-    Tile(3, L"back2.png", 2, COPY_UPPER),
-    Tile(13, L"back2.png", 2, COPY_DRAWN),
+    HalfTile(1, L"back0.png", 0, COPY_UPPER),
+    HalfTile(11, L"back0.png", 0, COPY_DRAWN),
+    HalfTile(2, L"back1.png", 1, COPY_UPPER),
+    HalfTile(12, L"back1.png", 1, COPY_DRAWN),
+    HalfTile(3, L"back2.png", 2, COPY_UPPER),
+    HalfTile(13, L"back2.png", 2, COPY_DRAWN),
     {.base = Picture(G3::BORDER, 1000, L"border.png", {-0.5061f, 0.0135f})},
     Frames(G3::FRAMES_A, kFramesA, kFramesACentre, COPY_UPPER),
     Frames(G3::FRAMES_B, kFramesB, kFramesBCentre, COPY_UPPER),

@@ -426,11 +426,11 @@ void cChapter5Game4::UseOnPaper() {
 bool cChapter5Game4::OnSceneEvent(int id, void* data, int value) {
     switch (id) {
     case EV_OBJECT_ARRIVED: {
-        const auto* flight = static_cast<cGUIAnimator*>(data);
-        const iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
+        auto* flight = static_cast<cGUIAnimator*>(data);
+        const cHiddenObject* object = ArrivingObject(flight);
         // The map piece's arrival ends the shading for good.
-        if (copy && copy->GetLayer() == MAP_PIECE && m_manager.Find(MAP_PIECE)) Record().sprogress |= FLAG_MAP_FOUND;
-        Arrive(static_cast<cGUIAnimator*>(data));
+        if (object && object->GetId() == MAP_PIECE) Record().sprogress |= FLAG_MAP_FOUND;
+        Arrive(flight);
         return true;
     }
     case EV_CLOSEUP_OPEN: OpenCloseUp(); return true;

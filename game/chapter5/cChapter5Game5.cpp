@@ -27,7 +27,6 @@
 #include "engine/graphics/cFont.h"
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cTaskRequest.h"
 #include "game/hud/cTipInfo.h"
 #include "game/play/CursorIds.h"
 #include "game/play/cSceneBuilder.h"
@@ -206,6 +205,7 @@ const cSceneDesc kDesc{
               .profile = MUSIC_PROFILE_LEVEL},
     .announce = kAnnounce,
     .completion = kCompletion,
+    .box = {.counterY = -0.235f},
     .taskKey = L"ch4game4task",
 };
 
@@ -948,30 +948,13 @@ void cChapter5Game5::MapHidden() {
 }
 
 void cChapter5Game5::TaskPanel(int value) {
-    cTaskRequest request;
-    request.Reset();
-    request.show = true;
     if (value == TASK_PANEL_FIRST) {
         cPlayerProfile* profile = CurrentProfile();
-        request.fadeTime = g_taskFadeTime;
-        request.textSize = D3DXVECTOR2(0.27f, 0.7f);
-        request.textPosition = D3DXVECTOR2(-0.765f, 0.3f);
-        request.textFont = FONT_TASK;
-        request.SetText(m_panel.TaskText(profile && profile->IsRelaxed() ? 0 : 1));
-        g_eventQueue.PostEvent(EV_TASK_TEXT, &request, -1);
+        m_panel.PostTaskText(profile && profile->IsRelaxed() ? 0 : 1);
         return;
     }
     if (value != TASK_PANEL_TEXT_COUNTER && value != TASK_PANEL_COUNTER) return;
-    const bool crossFade = value == TASK_PANEL_COUNTER;
-    request.crossFade = crossFade;
-    request.fadeTime = crossFade ? 0.2f : g_taskFadeTime;
-    request.counterOffset = D3DXVECTOR2(0.0f, -0.04f);
-    request.counterPosition = D3DXVECTOR2(-0.731f, -0.235f);
-    request.partnerCounterPosition = request.counterPosition;
-    wchar_t number[16];
-    std::swprintf(number, std::size(number), L"%i", std::max(m_playPosition + 1, 0));
-    request.SetText(number);
-    g_eventQueue.PostEvent(EV_TASK_COUNTER, &request, -1);
+    m_panel.PostCounterOnly(std::max(m_playPosition + 1, 0), value == TASK_PANEL_COUNTER);
 }
 
 void cChapter5Game5::LevelShown() {

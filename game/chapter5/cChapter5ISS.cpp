@@ -104,12 +104,9 @@ constexpr ComponentSpec Loop(int id, std::span<const Frame> frames, Point at, fl
                          .looping = true};
 }
 
-// An exit: hovered or held it names its stage (the tag) in the HUD; a click asks the chapter to
-// switch. Off until the exits are refreshed.
+// An exit about its centre, turned.
 constexpr ComponentSpec GladeExit(int id, Point centre, Point size, float rotation, int click, int tag) {
-    ComponentSpec row = Disabled(Tagged(Centred(Hotspot(id, kLayer, centre, size, click, EV_EXIT_HOVER)), tag));
-    row.hold = EV_EXIT_HOVER;
-    return Turned(row, rotation);
+    return Turned(Centred(HubExit(id, centre, size, click, tag)), rotation);
 }
 
 // Creation order is draw order: the backgrounds, the collectables, the sparks, the rays, the
@@ -185,12 +182,7 @@ constexpr cSceneDesc kDesc{
     .announce = kAnnounceSecondHub,
     // Input right of the HUD panel, the component added last first.
     .lastAddedFirst = true,
-    // The open task with the counter, the done task in the second text's place.
-    .box = {.textSize = {0.27f, 0.7f},
-            .textPosition = {-0.765f, 0.3f},
-            .secondTextSize = {0.27f, 0.7f},
-            .secondTextPosition = {-0.761f, 0.09f},
-            .counterY = -0.235f},
+    .box = kCollectTenBox,
     .rows = kRows,
 };
 

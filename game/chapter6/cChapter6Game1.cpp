@@ -152,16 +152,11 @@ constexpr ComponentRow Clouds(int id, eCopy copy) {
                        .at = {140.0f, 0.0f}, .sizeMode = SIZE_PIXELS, .size = {990.0f, 128.0f}};
     return ComponentRow{.base = base, .states = kRenderScroll, .copy = copy};
 }
-constexpr ComponentRow Tile(int id, const wchar_t* picture, int tile, eCopy copy) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_HALVES,
-                        .tileIndex = tile, .copy = copy};
-}
-
 constexpr ComponentRow kBackground[] = {
     Clouds(G1::CLOUDS, COPY_UPPER),       Clouds(G1::CLOUDS_LOWER, COPY_DRAWN),
-    Tile(1, L"back0.png", 0, COPY_UPPER), Tile(11, L"back0.png", 0, COPY_DRAWN),
-    Tile(2, L"back1.png", 1, COPY_UPPER), Tile(12, L"back1.png", 1, COPY_DRAWN),
-    Tile(3, L"back2.png", 2, COPY_UPPER), Tile(13, L"back2.png", 2, COPY_DRAWN),
+    HalfTile(1, L"back0.png", 0, COPY_UPPER), HalfTile(11, L"back0.png", 0, COPY_DRAWN),
+    HalfTile(2, L"back1.png", 1, COPY_UPPER), HalfTile(12, L"back1.png", 1, COPY_DRAWN),
+    HalfTile(3, L"back2.png", 2, COPY_UPPER), HalfTile(13, L"back2.png", 2, COPY_DRAWN),
 };
 
 // Written in the upper copy; Load moves it down with equal chance.

@@ -51,6 +51,15 @@ void cExitTable::Refresh(int menuId) const {
     }
 }
 
+void cExitTable::EnableOpenRows(int menuId) const {
+    const cSceneMenu menu(menuId);
+    for (const ExitRow& row : m_rows) {
+        if (!IsOpen(row)) continue;
+        for (int emitter : row.emitters) menu.Sparkle(emitter, true);
+        menu.Enable(row.hotspot, true);
+    }
+}
+
 bool cExitTable::IsOpen(const ExitRow& row) const {
     // Without a current player nothing counts as completed.
     const cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();

@@ -159,15 +159,20 @@ void cHiddenObjectScene::HideFound() {
         if (cHiddenObject* object = m_manager.GetFound(i)) cSceneMenu::HideAndDisable(object->GetComponent());
 }
 
+bool cHiddenObjectScene::ResumeSelection() {
+    m_manager.LoadState(Record());
+    if (m_manager.CountToFind() == 0) return false;
+    HideFound();
+    return true;
+}
+
 void cHiddenObjectScene::RestoreSelection() {
     // A scene whose first phase is over sets up its second phase itself, as on its own refresh.
     if (m_desc.secondPhaseOnEntry && InSecondPhase()) {
         OnEvent(EV_LEVEL_REFRESH, nullptr, 0);
         return;
     }
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else PickFirstSelection();
+    if (!ResumeSelection()) PickFirstSelection();
 }
 
 void cHiddenObjectScene::PickFirstSelection() {
@@ -177,10 +182,7 @@ void cHiddenObjectScene::PickFirstSelection() {
 }
 
 void cHiddenObjectScene::PickSecondSelection() {
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    if (!ResumeSelection()) {
         const PhaseDesc& phase = m_desc.phases[1];
         m_manager.PickRandom(phase.count > 0 ? phase.count : kListedDefault, phase.group, phase.forced[0],
                              phase.forced[1], phase.forced[2], true);
@@ -308,12 +310,19 @@ int cHiddenObjectScene::PanelAfterFind(const cHiddenObject* found) const {
     return -1;
 }
 
+cHiddenObject* cHiddenObjectScene::ArrivingObject(const cGUIAnimator* flight) {
+    const iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
+    return copy ? m_manager.Find(copy->GetLayer()) : nullptr;
+}
+
+bool cHiddenObjectScene::EndsSelection(const cHiddenObject* object) const {
+    return object && m_manager.IsSelected(object) && CountHiddenTaskRows() > kFreeFlightsForEnd &&
+           m_manager.CountToFind() == 0;
+}
+
 void cHiddenObjectScene::Arrive(cGUIAnimator* flight) {
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    // The flying copy's layer carries the found component's id.
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
-    // A doubled arrival after the phase or the scene ended finds its selection cleared.
-    if (object && m_manager.IsSelected(object) && CountHiddenTaskRows() > kFreeFlightsForEnd && m_manager.CountToFind() == 0) {
+    cHiddenObject* object = ArrivingObject(flight);
+    if (EndsSelection(object)) {
         const int group = object->GetGroup();
         const bool twoPhases = m_desc.phaseBit != 0 && m_desc.phases[0].count > 0;
         const int listed = m_desc.phases[1].count > 0 ? m_desc.phases[1].group : GROUP_LIST;
@@ -325,7 +334,7 @@ void cHiddenObjectScene::Arrive(cGUIAnimator* flight) {
             RunCompletion(0);
         }
     }
-    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, copy, -1);
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, flight ? flight->GetTarget() : nullptr, -1);
 }
 
 std::span<const eCompleteStep> cHiddenObjectScene::Completion() const {
@@ -402,6 +411,12 @@ void cHiddenObjectScene::LevelEntered() {
     if (!WantsFirstPanel()) return;
     if (m_desc.firstPanel.viaQueue) g_eventQueue.PostEvent(EV_TASK_PANEL_BUILD, nullptr, m_desc.firstPanel.value);
     else OnEvent(EV_TASK_PANEL_BUILD, nullptr, m_desc.firstPanel.value);
+}
+
+void cHiddenObjectScene::HubLevelEntered() {
+    g_eventQueue.PostEvent(EV_LEVEL_SHOWN, nullptr, -1);
+    if (IsCompleted()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT);
+    else if (!InSecondPhase()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_TEXT_COUNTER);
 }
 
 void cHiddenObjectScene::TaskPanel(int value) { m_panel.Build(value, m_manager.CountToFind()); }

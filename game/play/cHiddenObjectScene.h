@@ -100,6 +100,12 @@ protected:
     // selection (a doubled arrival finds it cleared), at least four task rows are free
     // (CountHiddenTaskRows() > 3) and nothing is to find; EV_OBJECT_FOUND_DONE last.
     void Arrive(cGUIAnimator* flight);
+    // The object of an arriving flight copy (its layer carries the found component's id); null for
+    // no flight or an id the scene does not know.
+    cHiddenObject* ArrivingObject(const cGUIAnimator* flight);
+    // The object's arrival ends the selection: it is still selected (a doubled arrival finds the
+    // selection cleared), no other find is flying (CountHiddenTaskRows() > 3) and nothing is to find.
+    bool EndsSelection(const cHiddenObject* object) const;
     // EV_HINT_REQUEST: OnHintEvent(HintMode()) while the chapter has hints and objects are to find.
     void Hint(void* data, int value);
     void Idle();
@@ -112,6 +118,10 @@ protected:
     void Leave();
     // EV_LEVEL_ENTERED: EV_LEVEL_SHOWN, then the first panel when WantsFirstPanel().
     void LevelEntered();
+    // EV_LEVEL_ENTERED of a first hub: EV_LEVEL_SHOWN, then the second text once the hub is completed,
+    // or the first text with its counter while the first phase runs; in the second phase the list is
+    // up already, built by the refresh during Activate.
+    void HubLevelEntered();
     void TaskPanel(int value);
     // EV_ISLAND_MAP_CLOSED: the completion ops after the map gate, once, when this visit's completion
     // is held there and the game is completed.
@@ -133,6 +143,9 @@ protected:
     bool InSecondPhase() const;
     // Hides and disables the component of every found object of the selection.
     void HideFound();
+    // The record's selection back, its found objects hidden; false when nothing of it is left to
+    // find, for the scene to draw a new one.
+    bool ResumeSelection();
 
 private:
     void RunAnnounce(eAnnounce step);

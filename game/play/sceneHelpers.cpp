@@ -62,7 +62,7 @@ void FadeFader(float from, float to, float seconds, int finishEvent) {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui) return;
     gui->ShowMenu(MENU_FADER, false, false);
-    cHudProtocol::Fade(cHudProtocol::Component(MENU_FADER, 0), from, to, seconds, finishEvent, 0);
+    cSceneMenu::Fade(cHudProtocol::Component(MENU_FADER, 0), from, to, seconds, finishEvent, 0);
 }
 
 bool ShowDialogTip(cSceneKit& kit, const wchar_t* key, float lockSeconds, int height) {
