@@ -13,7 +13,6 @@
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
-#include "engine/core/cPAKFileManager.h"
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
@@ -66,10 +65,7 @@ void cHiddenObjectScene::Load() {
     m_loaded = true;
     const cSceneBuilder builder(m_desc.folder, &m_manager, m_desc.objectClick);
 
-    if (m_desc.archive) g_pakFileManager.SelectPAK(m_desc.archive, m_desc.archiveWhole);
-    for (int sound : m_desc.sounds) m_kit.LoadSound(sound);
-    builder.LoadPictures(m_kit.Pictures(), m_desc.pictures, Record(), IsCompleted());
-    g_pakFileManager.SelectPAK(nullptr, false);
+    LoadSceneData(m_desc, m_kit, builder, IsCompleted());
 
     // The base's table: the scene, then the close-ups a hint may open.
     m_sceneMenus[0] = m_desc.menu;
@@ -95,14 +91,9 @@ void cHiddenObjectScene::Load() {
 
     // What the scene's rows stand on (a close-up whose objects the scene's parts belong to).
     BuildBeforeScene();
-    cGUIMenu* menu = m_kit.AddMenu(m_desc.menu);
-    if (!menu) {
-        LogError(kModule, kLineNoSceneMenu);
-        return;
-    }
-    menu->SetBounds(kSceneBounds.left, kSceneBounds.top, kSceneBounds.right, kSceneBounds.bottom);
     // Of two overlapping objects the one drawn on top takes the click.
-    menu->SetForwardInputOrder(false);
+    cGUIMenu* menu = AddSceneMenu(m_kit, m_desc, false, true, kModule, kLineNoSceneMenu);
+    if (!menu) return;
     builder.Build(m_desc.menu, m_desc.rows);
 
     for (const CloseUpDesc& closeUp : m_desc.closeUps) {

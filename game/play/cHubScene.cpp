@@ -3,8 +3,6 @@
 #include <cwchar>
 #include <iterator>
 
-#include "engine/core/cLogger.h"
-#include "engine/core/cPAKFileManager.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/gui/cGUIMenu.h"
 #include "game/hud/HudIds.h"
@@ -29,10 +27,7 @@ cGameProgress& cHubScene::Record() const { return SceneRecord(m_desc); }
 void cHubScene::Load() {
     const cSceneBuilder builder(m_desc.folder, nullptr);
 
-    if (m_desc.archive) g_pakFileManager.SelectPAK(m_desc.archive, m_desc.archiveWhole);
-    for (int sound : m_desc.sounds) m_kit.LoadSound(sound);
-    builder.LoadPictures(m_kit.Pictures(), m_desc.pictures, Record(), IsSceneCompleted(m_desc));
-    g_pakFileManager.SelectPAK(nullptr, false);
+    LoadSceneData(m_desc, m_kit, builder, IsSceneCompleted(m_desc));
 
     const wchar_t* key = m_desc.taskKey;
     wchar_t defaultKey[32];
@@ -42,15 +37,8 @@ void cHubScene::Load() {
     }
     m_panel.Configure(m_desc.box, key, nullptr, m_panelCounts, false);
 
-    cGUIMenu* menu = m_kit.AddMenu(m_desc.menu);
-    if (!menu) {
-        LogError(kModule, kLineNoSceneMenu);
+    if (!AddSceneMenu(m_kit, m_desc, m_desc.wholeScreenInput, m_desc.lastAddedFirst, kModule, kLineNoSceneMenu))
         return;
-    }
-    // Clicks over the HUD panel at the left do not reach the scene.
-    if (!m_desc.wholeScreenInput)
-        menu->SetBounds(kSceneBounds.left, kSceneBounds.top, kSceneBounds.right, kSceneBounds.bottom);
-    if (m_desc.lastAddedFirst) menu->SetForwardInputOrder(false);
     builder.Build(m_desc.menu, m_desc.rows);
     BuildScene();
 }

@@ -3,7 +3,6 @@
 #include <cwchar>
 #include <iterator>
 
-#include "engine/core/cPAKFileManager.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
@@ -41,10 +40,7 @@ void cPuzzleScene::Load() {
     m_completionHeld = false;
     const cSceneBuilder builder(m_desc.folder, nullptr);
 
-    if (m_desc.archive) g_pakFileManager.SelectPAK(m_desc.archive, m_desc.archiveWhole);
-    for (int sound : m_desc.sounds) m_kit.LoadSound(sound);
-    builder.LoadPictures(m_kit.Pictures(), m_desc.pictures, Record(), IsCompleted());
-    g_pakFileManager.SelectPAK(nullptr, false);
+    LoadSceneData(m_desc, m_kit, builder, IsCompleted());
 
     TaskBox box = m_desc.box;
     box.textSize = kPuzzleTextSize;
@@ -58,15 +54,8 @@ void cPuzzleScene::Load() {
     // The counters of a puzzle count what the puzzle counts: its own requests.
     m_panel.Configure(box, key, nullptr, false, false);
 
-    cGUIMenu* menu = m_kit.AddMenu(m_desc.menu);
-    if (!menu) {
-        LogError(kModule, kLineNoSceneMenu);
-        return;
-    }
-    // Clicks over the HUD panel at the left do not reach the scene, unless it takes the whole screen.
-    if (!m_desc.wholeScreenInput)
-        menu->SetBounds(kSceneBounds.left, kSceneBounds.top, kSceneBounds.right, kSceneBounds.bottom);
-    menu->SetForwardInputOrder(false);
+    // A puzzle's piece drawn on top takes the click.
+    if (!AddSceneMenu(m_kit, m_desc, m_desc.wholeScreenInput, true, kModule, kLineNoSceneMenu)) return;
     builder.Build(m_desc.menu, m_desc.rows);
     BuildScene();
 }

@@ -1,16 +1,19 @@
 #include "game/play/sceneFrame.h"
 
+#include "engine/core/cLogger.h"
+#include "engine/core/cPAKFileManager.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/framework/framework.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
-#include "engine/gui/iParticleEmitter.h"
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cHudProtocol.h"
+#include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneKit.h"
 #include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/ProfileIds.h"
@@ -26,6 +29,25 @@ constexpr float kBoatFadeSeconds = 0.5f;
 cGameProgress g_noProfileRecord;
 
 }  // namespace
+
+void LoadSceneData(const cSceneDesc& desc, cSceneKit& kit, const cSceneBuilder& builder, bool completed) {
+    if (desc.archive) g_pakFileManager.SelectPAK(desc.archive, desc.archiveWhole);
+    for (int sound : desc.sounds) kit.LoadSound(sound);
+    builder.LoadPictures(kit.Pictures(), desc.pictures, SceneRecord(desc), completed);
+    g_pakFileManager.SelectPAK(nullptr, false);
+}
+
+cGUIMenu* AddSceneMenu(cSceneKit& kit, const cSceneDesc& desc, bool wholeScreen, bool lastAddedFirst,
+                       const char* module, int line) {
+    cGUIMenu* menu = kit.AddMenu(desc.menu);
+    if (!menu) {
+        LogError(module, line);
+        return nullptr;
+    }
+    if (!wholeScreen) menu->SetBounds(kSceneBounds.left, kSceneBounds.top, kSceneBounds.right, kSceneBounds.bottom);
+    if (lastAddedFirst) menu->SetForwardInputOrder(false);
+    return menu;
+}
 
 bool AnnounceToHud(eAnnounce step, const cSceneDesc& desc, int panel) {
     switch (step) {
