@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/framework/cFramework.h"
-#include "engine/framework/tesselengine.h"
 #include "platform/win32.h"
 #include "platform/wintime.h"
+#include "program/cFramework.h"
+#include "program/tesselengine.h"
 
 namespace fs = std::filesystem;
 

@@ -470,7 +470,8 @@ int AddFontResourceW(LPCWSTR fileName);
 BOOL RemoveFontResourceW(LPCWSTR fileName);
 
 // ---- program entry ----
-// Written by the game; the Linux main() calls WinMain(instance, nullptr, "", SW_SHOWNORMAL).
+// Written by the program (program/tesselengine.cpp); its Linux main() calls
+// WinMain(instance, nullptr, "", SW_SHOWNORMAL).
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 
 namespace platform {

@@ -7,6 +7,8 @@
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 
+bool g_leftButtonDown = false;
+
 MouseFrame ScanMouseFrame() {
     MouseFrame frame;
     for (const FrameEvent& e : g_eventQueue.GetFrameEvents()) {

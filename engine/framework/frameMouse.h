@@ -5,6 +5,10 @@
 class cGUIManager;
 class cGUIMenu;
 
+// The left button is down, as the window procedure has seen it. The main menu clears it when a drag
+// leaves the screen, since the window then never reports the release.
+extern bool g_leftButtonDown;
+
 struct MouseFrame {
     bool up = false;
     bool down = false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/cWalkSafeList.h"
 #include "engine/graphics/resourceManager.h"
+#include "engine/gui/cGUIManager.h"
 #include "platform/crt.h"
 
 cTextureList::cTextureList() { g_textureLists.PushBack(this); }
@@ -35,6 +36,9 @@ void cTextureList::ReleaseAll() {
     // Take the entries first: each destroyed texture leaves every list by itself.
     std::list<cTexture*> textures;
     textures.swap(m_textures);
+    // Dialogs and saved states built from these pictures outlive them: they keep the placeholder.
+    if (cGUIManager* gui = cGUIManager::InstanceIfExists())
+        gui->ForgetTextures(std::vector<const cTexture*>(textures.begin(), textures.end()));
     // After the resource manager is gone its textures are gone too (and have left this list); never
     // bring back an empty manager just to destroy nothing.
     if (!resourceManager::HasInstance()) return;

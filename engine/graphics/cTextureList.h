@@ -21,7 +21,8 @@ public:
     // Loads another file into the texture known under path, keeping the path; only when that texture
     // holds a picture now.
     bool Reload(const wchar_t* path, const wchar_t* filePath, int format);
-    // Destroys every texture of the list through the resource manager and empties the list.
+    // Destroys every texture of the list through the resource manager and empties the list; every
+    // GUI component and saved state that showed one of them shows the placeholder texture instead.
     void ReleaseAll();
     // Bytes of level 0 of every texture: 2 per texel for R5G6B5, 4 for the rest.
     int MemoryUse() const;

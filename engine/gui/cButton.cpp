@@ -60,3 +60,9 @@ void cButton::SaveState() {
 }
 
 void cButton::RestoreState() { RestoreBaseState(); }
+
+void cButton::ForgetTextures(DyingTextures dying) {
+    for (cTexture** slot : {&m_normal, &m_hover, &m_pressed}) ForgetTexture(*slot, dying);
+    ForgetTexture(&m_entry, dying);
+    iGUIComponent::ForgetTextures(dying);
+}

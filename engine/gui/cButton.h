@@ -30,6 +30,7 @@ public:
     // Base state only: textures and look are not saved.
     void SaveState() override;
     void RestoreState() override;
+    void ForgetTextures(DyingTextures dying) override;
 
     const SpriteDrawEntry& GetDrawEntry() const { return m_entry; }
 

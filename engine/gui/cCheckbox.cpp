@@ -39,3 +39,10 @@ void cCheckbox::SaveState() {
 }
 
 void cCheckbox::RestoreState() { RestoreBaseState(); }
+
+void cCheckbox::ForgetTextures(DyingTextures dying) {
+    ForgetTexture(m_onTexture, dying);
+    ForgetTexture(m_offTexture, dying);
+    ForgetTexture(&m_entry, dying);
+    iGUIComponent::ForgetTextures(dying);
+}

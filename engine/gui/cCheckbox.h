@@ -21,6 +21,7 @@ public:
     // Base state only: the on state is not saved.
     void SaveState() override;
     void RestoreState() override;
+    void ForgetTextures(DyingTextures dying) override;
 
     const SpriteDrawEntry& GetDrawEntry() const { return m_entry; }
 

@@ -204,6 +204,11 @@ void cEditbox::RestoreState() {
     RestoreBaseState();
 }
 
+void cEditbox::ForgetTextures(DyingTextures dying) {
+    m_background.ForgetTextures(dying);
+    iGUIComponent::ForgetTextures(dying);
+}
+
 void cEditbox::SetHitRect(const GUIRect& rect, bool relative) {
     iGUIComponent::SetHitRect(rect, relative);
     m_background.SetHitRect(rect, relative);

@@ -61,6 +61,7 @@ public:
     void SetSize(float width, float height) override;
     void SaveState() override;
     void RestoreState() override;
+    void ForgetTextures(DyingTextures dying) override;
     void SetHitRect(const GUIRect& rect, bool relative) override;
     void ClearHitRect() override;
 

@@ -34,6 +34,12 @@ void cFrameAnimation::Render() {
     if (!m_frames.empty()) cImage::Render();
 }
 
+void cFrameAnimation::ForgetTextures(DyingTextures dying) {
+    for (cTexture*& frame : m_frames) ForgetTexture(frame, dying);
+    for (cTexture*& frame : m_reversedFrames) ForgetTexture(frame, dying);
+    cImage::ForgetTextures(dying);
+}
+
 void cFrameAnimation::Update() {
     m_clock.Update();
     if (m_finished && m_clock.GetElapsed() > m_duration) {

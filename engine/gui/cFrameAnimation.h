@@ -25,6 +25,7 @@ public:
     // Draws only with frames.
     void Render() override;
     void Update() override;
+    void ForgetTextures(DyingTextures dying) override;
 
 private:
     bool m_looping = false;

@@ -1,6 +1,7 @@
 #include "engine/gui/cGUIManager.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/cInterpolator.h"
 #include "engine/core/cLogger.h"
@@ -196,6 +197,13 @@ bool cGUIManager::IsPassThrough(int id) const { return Contains(m_passThrough, i
 
 // ---------------------------------------------------------------------------------------------
 // Layouts
+
+void cGUIManager::ForgetTextures(std::vector<const cTexture*> dying) {
+    if (dying.empty()) return;
+    std::sort(dying.begin(), dying.end(), std::less<const cTexture*>());
+    m_menus.ForEach([&](cGUIMenu* menu) { menu->ForgetTextures(dying); });
+    for (cGUIMenu* menu : m_pendingDelete) menu->ForgetTextures(dying);
+}
 
 void cGUIManager::SaveLayout(int key) {
     auto it = std::find_if(m_layouts.begin(), m_layouts.end(), [key](const SavedGUILayout& l) { return l.key == key; });

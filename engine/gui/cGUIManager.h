@@ -31,6 +31,7 @@ class cText;
 class cEditbox;
 class cSlider;
 struct SpriteDrawEntry;
+class cTexture;
 
 // Held by every walk of the GUI (routing, update, render, a menu's visit, an animator's step). While
 // one is held, deleted menus wait; the last one to end frees them.
@@ -80,6 +81,10 @@ public:
     int GetShownCount() const { return static_cast<int>(m_shown.size()); }
     // Bottom first; null past the top.
     cGUIMenu* GetShownAt(int index) const;
+
+    // The textures are about to be destroyed: every menu, deleted ones still waiting included, lets
+    // go of them (cGUIMenu::ForgetTextures).
+    void ForgetTextures(std::vector<const cTexture*> dying);
 
     // Layouts.
     void SaveLayout(int key);

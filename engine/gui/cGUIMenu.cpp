@@ -78,6 +78,10 @@ void cGUIMenu::RestoreAllStates() {
     for (iGUIComponent* component : m_drawOrder) component->RestoreState();
 }
 
+void cGUIMenu::ForgetTextures(DyingTextures dying) {
+    for (iGUIComponent* component : m_drawOrder) component->ForgetTextures(dying);
+}
+
 void cGUIMenu::BringToFront(int id) {
     if (IsBusy()) LogError("cGUIMenu", 753);
     std::vector<iGUIComponent*> moved;

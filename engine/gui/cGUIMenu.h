@@ -10,7 +10,7 @@
 
 #include "platform/d3dx9.h"
 
-class iGUIComponent;
+#include "engine/gui/iGUIComponent.h"
 
 class cGUIMenu {
 public:
@@ -48,6 +48,8 @@ public:
     void SetLayerOffset(int layer, const D3DXVECTOR2& offset);
     void SaveAllStates();
     void RestoreAllStates();
+    // Every component and saved state lets go of the dying textures (iGUIComponent::ForgetTextures).
+    void ForgetTextures(DyingTextures dying);
 
     // Moves every component with the id to the end of the draw order.
     void BringToFront(int id);

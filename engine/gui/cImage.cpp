@@ -36,6 +36,11 @@ void cImage::SaveState() {
     static_cast<cImage*>(m_backup)->m_entry = m_entry;
 }
 
+void cImage::ForgetTextures(DyingTextures dying) {
+    ForgetTexture(&m_entry, dying);
+    iGUIComponent::ForgetTextures(dying);
+}
+
 void cImage::RestoreState() {
     if (!m_backup) return;
     RestoreBaseState();

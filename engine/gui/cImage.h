@@ -25,6 +25,7 @@ public:
     // The backup is a plain image holding the base state and the whole draw entry.
     void SaveState() override;
     void RestoreState() override;
+    void ForgetTextures(DyingTextures dying) override;
 
     const SpriteDrawEntry& GetDrawEntry() const { return m_entry; }
 

@@ -190,3 +190,8 @@ void cParticleEmitter::SaveState() {
 }
 
 void cParticleEmitter::RestoreState() { RestoreBaseState(); }
+
+void cParticleEmitter::ForgetTextures(DyingTextures dying) {
+    for (cTexture*& texture : m_textures) ForgetTexture(texture, dying);
+    iParticleEmitter::ForgetTextures(dying);
+}

@@ -52,6 +52,7 @@ public:
     bool HitTest(float x, float y) override;
     void SaveState() override;
     void RestoreState() override;
+    void ForgetTextures(DyingTextures dying) override;
     void Emit() override;
 
     float GetRateCarry() const { return m_rateCarry; }

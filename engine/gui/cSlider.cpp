@@ -154,6 +154,12 @@ void cSlider::RestoreState() {
     RestoreBaseState();
 }
 
+void cSlider::ForgetTextures(DyingTextures dying) {
+    m_track.ForgetTextures(dying);
+    m_thumb.ForgetTextures(dying);
+    iGUIComponent::ForgetTextures(dying);
+}
+
 void cSlider::SetHitRect(const GUIRect& rect, bool relative) {
     iGUIComponent::SetHitRect(rect, relative);
     m_thumb.SetHitRect(rect, relative);

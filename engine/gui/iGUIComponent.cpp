@@ -1,6 +1,8 @@
 #include "engine/gui/iGUIComponent.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/cLogger.h"
 #include "engine/core/utils.h"
@@ -280,6 +282,22 @@ void iGUIComponent::CopyBaseState(iGUIComponent* to, const iGUIComponent* from) 
     const int click = to->m_state.events[EVENT_CLICK];
     to->m_state = from->m_state;
     to->m_state.events[EVENT_CLICK] = click;
+}
+
+void iGUIComponent::ForgetTextures(DyingTextures dying) {
+    if (m_backup) m_backup->ForgetTextures(dying);
+}
+
+bool iGUIComponent::IsDying(DyingTextures dying, const cTexture* texture) {
+    return texture && std::binary_search(dying.begin(), dying.end(), texture, std::less<const cTexture*>());
+}
+
+void iGUIComponent::ForgetTexture(cTexture*& slot, DyingTextures dying) {
+    if (IsDying(dying, slot)) slot = &g_nullTexture;
+}
+
+void iGUIComponent::ForgetTexture(SpriteDrawEntry* entry, DyingTextures dying) {
+    if (IsDying(dying, entry->texture)) PutTexture(entry, &g_nullTexture);
 }
 
 void iGUIComponent::SaveBaseState() {

@@ -4,6 +4,7 @@
 // event ids the menu posts for it, key bindings, alpha with a stack of factors, colour, a draw
 // offset, corner texture coordinates, an optional rotation and pivot, an optional hit rectangle,
 // 32 user flags, an animator made on demand and a backup copy for SaveState / RestoreState.
+#include <span>
 #include <vector>
 
 #include "platform/d3dx9.h"
@@ -21,6 +22,9 @@ class cSlider;
 class cCheckbox;
 class cTexture;
 struct SpriteDrawEntry;
+
+// Textures about to be destroyed, sorted by address (std::less).
+using DyingTextures = std::span<const cTexture* const>;
 
 // Left, top, right, bottom in world units.
 struct GUIRect {
@@ -97,6 +101,9 @@ public:
     virtual void RestoreState();
     // Copies the other's state (never its menu, animator, backup or click event id).
     virtual void CopyFrom(const iGUIComponent* other);
+    // Every place the component or its saved state keeps one of the textures takes the placeholder
+    // texture instead: a hidden dialog reopened, or a restored state, never draws a dead texture.
+    virtual void ForgetTextures(DyingTextures dying);
     // The box scaled about its centre by (sx, sy), through SetHitRect.
     virtual void SetHitRectScaled(const D3DXVECTOR2& scale, bool relative);
     // Relative rectangles are kept relative to the position, so they follow later moves.
@@ -241,6 +248,12 @@ protected:
     // The texture and the colour operation that goes with it: modulate with a picture, the plain
     // colour without one. Null counts as the placeholder texture.
     static void PutTexture(SpriteDrawEntry* entry, cTexture* texture);
+    // True when the texture is one of the dying ones.
+    static bool IsDying(DyingTextures dying, const cTexture* texture);
+    // A slot holding a dying texture takes the placeholder texture.
+    static void ForgetTexture(cTexture*& slot, DyingTextures dying);
+    // The same for a draw entry's texture, with the colour operation that goes with it.
+    static void ForgetTexture(SpriteDrawEntry* entry, DyingTextures dying);
     // The render-state sextuple written into a draw entry.
     static void StoreRenderStates(SpriteDrawEntry* entry, int addressMode, int srcBlend, int destBlend, int colourOp,
                                   int colourArg1, int colourArg2);

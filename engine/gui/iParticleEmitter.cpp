@@ -66,3 +66,9 @@ void iParticleEmitter::SetRenderStates(int, int srcBlend, int destBlend, int, in
 }
 
 void iParticleEmitter::SetFilter(int filter) { m_filter = filter; }
+
+void iParticleEmitter::ForgetTextures(DyingTextures dying) {
+    for (Particle& p : m_particles) ForgetTexture(p.texture, dying);
+    for (int i = 0; i < m_poolSize; ++i) ForgetTexture(&m_pool[static_cast<size_t>(i)], dying);
+    iGUIComponent::ForgetTextures(dying);
+}

@@ -40,6 +40,8 @@ public:
     void SetRenderStates(int addressMode, int srcBlend, int destBlend, int colourOp, int colourArg1,
                          int colourArg2) override;
     void SetFilter(int filter) override;
+    // The live particles and the pool too.
+    void ForgetTextures(DyingTextures dying) override;
     // Spawns this frame's new particles.
     virtual void Emit() {}
 

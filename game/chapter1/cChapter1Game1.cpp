@@ -799,7 +799,7 @@ void cChapter1Game1::CannonClicked() {
         ShowDialogTip(m_kit, L"stage00dialog0");
         return;
     }
-    if (!IsHolding(kWhiteStickIcon)) return;
+    if (!ProfileHolds(kWhiteStickIcon)) return;
     RestartSfx(SOUND_DECK_STICK);
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
     StartRammer();
@@ -870,7 +870,7 @@ void cChapter1Game1::BlackStickShown() {
 
 void cChapter1Game1::GullClicked() {
     if ((Progress() & BIT_GULL_FED) == 0) {
-        if (!IsHolding(kBlackStickIcon)) return;
+        if (!ProfileHolds(kBlackStickIcon)) return;
         RestartSfx(SOUND_DECK_GULL);
         OnEvent(EV_DECK_BEAK_FIRST, nullptr, -1);
         g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);

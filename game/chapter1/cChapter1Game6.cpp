@@ -407,6 +407,12 @@ bool cChapter1Game6::OnSceneEvent(int id, void* data, int value) {
     case EV_PUZZLE_SKIPPED:
         // The finishing sequence completes the game itself.
         return m_finishing;
+    case EV_LEVEL_ENTERED:
+        LevelEntered();
+        // Every piece placed but the game not completed: the visit that locked the last one ended
+        // before its finish, and no move is left to end now. It finishes on entry.
+        if (!IsCompleted() && !m_finishing) CheckSolved();
+        return true;
     default: return false;
     }
 }

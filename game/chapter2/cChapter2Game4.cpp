@@ -415,6 +415,8 @@ int cChapter2Game4::DrawnCompanion(int draw) {
     return KNIFE;
 }
 
+int cChapter2Game4::CompanionDraw() const { return rand() % kDraws; }
+
 // ---------------------------------------------------------------------------------------------
 // Load and Activate
 
@@ -526,7 +528,7 @@ void cChapter2Game4::SetUpPhase2() {
     kScene.HideAndDisableLayer(LAYER_IDOLS);
     m_manager.LoadState(Record());
     if (m_manager.CountToFind() == 0) {
-        m_manager.PickRandom(10, GROUP_LIST, SKUNK, DrawnCompanion(rand() % kDraws), -1, true);
+        m_manager.PickRandom(10, GROUP_LIST, SKUNK, DrawnCompanion(CompanionDraw()), -1, true);
     } else {
         HideFound();
     }

@@ -98,6 +98,8 @@ protected:
     void OnPhaseOneDone() override;
     int HintMode() const override;
     bool WantsFirstPanel() const override;
+    // The phase-two draw of 0 to 999 that picks the skunk's companion: rand() mod 1000.
+    virtual int CompanionDraw() const;
 
 private:
     void MoveTrigger(int mode);

@@ -73,10 +73,10 @@ const wchar_t* const kLit[Game::KINDS] = {L"line0l.png", L"line1l.png", L"line2l
 
 constexpr int kSounds[] = {SOUND_LINE_TILE_LIT};
 
-// The glow at the source: green sparks drifting.
+// The glow at the source: green sparks drifting, each drawn twice.
 const EmitterSpec kGlow{L"data/mainmenu/fx1.png", {0.1f, 0.2f}, {0.077f, -0.0539f}, {1.0f, 2.0f},
                         {0.02f, 0.03f}, {0.02f, 0.04f}, {-0.025f, -0.025f}, {0.025f, 0.025f},
-                        {0.5f, 0.5f}, 0.0f, 15, 0, {0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, 256, false};
+                        {0.5f, 0.5f}, 0.0f, 15, 0, {0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, 256, false, 1};
 // A burst of sparks where the pointer clicks.
 const EmitterSpec kSpark{L"data/chapter3/game4/spark.png", {0.025f, 0.025f}, {0.0f, 0.0f}, {0.3f, 0.4f},
                          {0.03f, 0.03f}, {0.02f, 0.02f}, {-0.06f, -0.06f}, {0.06f, 0.06f},

@@ -20,6 +20,8 @@ using G2 = cChapter4Game2;
 const wchar_t kFolder[] = L"data/chapter4/game2/";
 const char kModule[] = "cChapter4Game2";
 constexpr int kLineFoundHintMissing = 377;
+// A drawn object whose twin is not registered is skipped; a twin id below 0 ends the draw.
+constexpr TwinReport kTwinReport{.module = kModule, .missingLine = 336, .negativeLine = 330};
 
 // In the order Load reads them; every one with transparency.
 constexpr PictureRow kPictures[] = {
@@ -246,12 +248,12 @@ void cChapter4Game2::PickFirstSelection() {
     m_manager.ClearSelection();
     const int forced = cSpotDifference::OneOfQuarter(FORCED);
     m_manager.PickRandom(DIFFERENCES_PER_COPY, GROUP_LIST, forced, ROCK, -1, true);
-    bool drawn = copies.RetireTwins(m_manager, 0, DIFFERENCES_PER_COPY, cSpotDifference::TWIN_STEP);
+    bool drawn = copies.RetireTwins(m_manager, 0, DIFFERENCES_PER_COPY, cSpotDifference::TWIN_STEP, kTwinReport);
     if (drawn) {
         // The twins retired above are out of this draw.
         m_manager.PickRandom(DIFFERENCES_PER_COPY, cSpotDifference::TWIN_GROUP, -1, -1, -1, false);
         drawn = copies.RetireTwins(m_manager, DIFFERENCES_PER_COPY, 2 * DIFFERENCES_PER_COPY,
-                                   -cSpotDifference::TWIN_STEP);
+                                   -cSpotDifference::TWIN_STEP, kTwinReport);
     }
     if (!drawn) EndActivate();
 }

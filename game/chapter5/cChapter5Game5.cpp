@@ -205,6 +205,9 @@ const cSceneDesc kDesc{
               .profile = MUSIC_PROFILE_LEVEL},
     .announce = kAnnounce,
     .completion = kCompletion,
+    .enableHudPanelOnBoat = true,
+    .enableHudPanelOnLeave = true,
+    .leaveDisablesFirst = true,
     .box = {.counterY = -0.235f},
     .taskKey = L"ch4game4task",
 };

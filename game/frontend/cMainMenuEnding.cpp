@@ -126,13 +126,7 @@ void cMainMenuEnding::OnAfterEndingOpen() {
 
 void cMainMenuEnding::OnAfterEndingClosed() {
     if (cGUIManager* gui = Gui()) gui->HideMenu(MENU_AFTER_ENDING);
-    // The hidden dialog stays built; neither it nor its saved copy may keep the texture released
-    // here. The saved copy is the opened picture (the close has shrunk and faded the current one).
-    if (cImage* picture = iGUIComponent::AsImage(mainmenu::Part(MENU_AFTER_ENDING, AFTER_ENDING_PICTURE))) {
-        picture->RestoreState();
-        picture->SetTexture(&g_nullTexture);
-        picture->SaveState();
-    }
+    // The hidden dialog and its saved copy keep the placeholder in place of the released picture.
     m_state.afterEndingPictures.ReleaseAll();
 }
 

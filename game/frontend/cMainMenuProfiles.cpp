@@ -3,19 +3,24 @@
 #include <string>
 
 #include "engine/core/cLogger.h"
+#include "engine/core/cScopedPAKSelection.h"
 #include "engine/core/cStringTable.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventDispatchTable.h"
 #include "engine/framework/cEventQueue.h"
+#include "engine/graphics/cTextureList.h"
 #include "engine/gui/cCheckbox.h"
 #include "engine/gui/cEditbox.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cImage.h"
 #include "engine/gui/cText.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/MainMenuIds.h"
+#include "game/frontend/cMainMenuBook.h"
 #include "game/frontend/cMainMenuCartridge.h"
+#include "game/frontend/mainMenuLoadTables.h"
 #include "game/frontend/mainMenuSteps.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cHudProtocol.h"
@@ -113,7 +118,7 @@ void cMainMenuProfiles::RegisterHandlers(cEventDispatchTable& table) {
     });
 
     // The first player.
-    table.Add(EV_NEW_PLAYER_OPEN, [](void*, int) { OpenOverFader(MENU_NEW_PLAYER); });
+    table.Add(EV_NEW_PLAYER_OPEN, [this](void*, int) { OnNewPlayerOpen(); });
     table.Add(EV_NEW_PLAYER_NAME_CHECK, [this](void*, int) { OnNewPlayerNameCheck(); });
     table.Add(EV_NEW_PLAYER_CREATE, [this](void*, int) { OnNewPlayerCreate(); });
     table.Add(EV_NEW_PLAYER_CLOSE, [this](void*, int value) { OnNewPlayerClose(value); });
@@ -296,7 +301,8 @@ void cMainMenuProfiles::OnSelect(void* data) {
 void cMainMenuProfiles::OnSelected(int value) {
     if (value <= 0) mainmenu::DimOut();
     mainmenu::CloseDialogThen(MENU_PROFILES, EV_PROFILES_CLOSED);
-    if (cPlayerProfile* player = g_playerProfileDB.GetCurrentProfile()) m_state.bookPage = player->chapterProgress;
+    if (cPlayerProfile* player = g_playerProfileDB.GetCurrentProfile())
+        m_state.bookPage = cMainMenuBook::ProgressPage(player);
     g_eventQueue.PostEvent(EV_BOOK_HIDE, nullptr, -1, BOOK_DELAY_SECONDS);
 }
 
@@ -340,6 +346,24 @@ void cMainMenuProfiles::OpenOverFader(int menuId) {
         cHudProtocol::Fade(fader, 0.0f, DIALOG_FADER_ALPHA, DIALOG_FADER_SECONDS);
     }
     mainmenu::OpenDialog(menuId);
+}
+
+void cMainMenuProfiles::OnNewPlayerOpen() {
+    // Play releases the flag; when a chapter has come and gone the dialog loads it again rather
+    // than show the placeholder in its place.
+    if (m_state.flagPictures.GetCount() == 0) {
+        cScopedPAKSelection archive(mainmenuload::MAIN_MENU_ARCHIVE);
+        m_state.flagPictures.Load(mainmenuload::FLAG_PICTURE_FILE, mainmenuload::FLAG_PICTURE_FORMAT);
+    }
+    cTexture* flag = m_state.flagPictures.Find(mainmenuload::FLAG_PICTURE_FILE);
+    cImage* picture = iGUIComponent::AsImage(Part(MENU_NEW_PLAYER, NEW_PLAYER_FLAG));
+    if (picture && picture->GetTexture() != flag) {
+        // The opening restores the saved state: it takes the picture too.
+        picture->RestoreState();
+        picture->SetTexture(flag);
+        picture->SaveState();
+    }
+    OpenOverFader(MENU_NEW_PLAYER);
 }
 
 void cMainMenuProfiles::OnNewPlayerNameCheck() {

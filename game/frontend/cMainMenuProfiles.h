@@ -32,6 +32,7 @@ private:
     void OnDeleteYes();
 
     // The first player's name over the placeholder.
+    void OnNewPlayerOpen();
     void OnNewPlayerNameCheck();
     void OnNewPlayerCreate();
     void OnNewPlayerClose(int value);

@@ -250,10 +250,7 @@ void cShipyardRoadstead::CloseDialog() {
 
 void cShipyardRoadstead::OnDialogClosed() {
     Gui()->HideMenu(MENU_SHIP_READY);
-    // The hidden dialog stays until the roadstead closes; its picture must not keep the texture
-    // released here.
-    if (cImage* picture = iGUIComponent::AsImage(cHudProtocol::Component(MENU_SHIP_READY, SHIP_READY_PICTURE)))
-        picture->SetTexture(&g_nullTexture);
+    // The hidden dialog stays until the roadstead closes, with the placeholder in place of its picture.
     m_shipReadyTextures.ReleaseAll();
     m_shipyard.OnEvent(EV_SY_CARD_SPARKLE, nullptr, 10);
 }

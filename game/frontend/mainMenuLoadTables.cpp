@@ -22,12 +22,12 @@ constexpr LoadStep Sound(int id, bool stream, bool failIfIdExists = false) {
 constexpr LoadStep Picture(const wchar_t* path, int format = cTexture::FORMAT_A8R8G8B8) {
     return {.kind = LoadStep::PICTURE, .path = path, .format = format};
 }
-constexpr LoadStep FlagPicture(const wchar_t* path) {
-    return {.kind = LoadStep::FLAG_PICTURE, .path = path, .format = cTexture::FORMAT_A8R8G8B8};
+constexpr LoadStep FlagPicture() {
+    return {.kind = LoadStep::FLAG_PICTURE, .path = FLAG_PICTURE_FILE, .format = FLAG_PICTURE_FORMAT};
 }
 
 const wchar_t* const kArchives[] = {
-    L"data/pak/ui.pak", L"data/pak/mainmenu.pak", L"data/pak/shipyard.pak", L"data/pak/score.pak",
+    L"data/pak/ui.pak", MAIN_MENU_ARCHIVE, L"data/pak/shipyard.pak", L"data/pak/score.pak",
     L"data/pak/environments.pak", L"data/pak/sfx.pak", L"data/pak/extro.pak", L"data/pak/credits.pak",
     L"data/pak/reede.pak", L"data/pak/bwart.pak", L"data/pak/game11.pak", L"data/pak/game12.pak",
     L"data/pak/game13.pak", L"data/pak/game14.pak", L"data/pak/game15.pak", L"data/pak/game16.pak",
@@ -69,7 +69,7 @@ const LoadStep kSoundSteps[] = {
 
 // Each archive is released after its group; step 9 follows the release of the first.
 const LoadStep kPictureSteps[] = {
-    Archive(L"data/pak/mainmenu.pak", WHOLE),
+    Archive(MAIN_MENU_ARCHIVE, WHOLE),
     Picture(L"data/mainmenu/sky.png", kOpaque), Picture(L"data/mainmenu/clouds0.png"),
     Picture(L"data/mainmenu/clouds1.png"), Picture(L"data/mainmenu/clouds2.png"),
     Picture(L"data/mainmenu/sunshine.png"), Picture(L"data/mainmenu/book0.png"),
@@ -110,7 +110,7 @@ const LoadStep kPictureSteps[] = {
     Picture(L"data/mainmenu/scroll_next0.png"), Picture(L"data/mainmenu/scroll_next1.png"),
     Picture(L"data/mainmenu/scroll_next2.png"), Picture(L"data/mainmenu/startover0.png"),
     Picture(L"data/mainmenu/startover1.png"), Picture(L"data/mainmenu/startover2.png"),
-    Picture(L"data/mainmenu/editbox.png"), FlagPicture(L"data/mainmenu/profileflag.png"),
+    Picture(L"data/mainmenu/editbox.png"), FlagPicture(),
     Picture(L"data/mainmenu/cc.png"), Picture(L"data/mainmenu/cu.png"),
     Picture(L"data/mainmenu/travelback0.png"), Picture(L"data/mainmenu/travelback1.png"),
     Picture(L"data/mainmenu/travelback2.png"), Picture(L"data/mainmenu/dust.png"),

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/core/Point2.h"
+#include "engine/graphics/cTexture.h"
 #include "game/hud/cTipInfo.h"
 
 namespace mainmenuload {
@@ -28,6 +29,12 @@ struct LoadStep {
     bool failIfIdExists = false;
     int format = 0;
 };
+
+// The main menu's own archive, and the profile flag in it: Play releases the flag, and the
+// first-player dialog loads it again when it opens after a chapter.
+constexpr const wchar_t* MAIN_MENU_ARCHIVE = L"data/pak/mainmenu.pak";
+constexpr const wchar_t* FLAG_PICTURE_FILE = L"data/mainmenu/profileflag.png";
+constexpr int FLAG_PICTURE_FORMAT = cTexture::FORMAT_A8R8G8B8;
 
 // The archives in the order they are added (those of the start-up are in already).
 std::span<const wchar_t* const> Archives();

@@ -3,6 +3,7 @@
 #include "engine/core/screenCoords.h"
 #include "engine/graphics/cTextureList.h"
 #include "game/frontend/MainMenuIds.h"
+#include "game/frontend/mainMenuLoadTables.h"
 #include "game/hud/HudIds.h"
 #include "game/play/screenLayout.h"
 
@@ -378,7 +379,7 @@ std::vector<Dialog> Dialogs() {
                        .click = EV_NEW_PLAYER_CREATE, .filter = true, .at = {-0.2415f, -0.0098f},
                        .hitMode = HIT_FIXED, .hit = {-0.1896f, -0.0348f, 0.178f, -0.1176f}},
               .enter = EV_NEW_PLAYER_CREATE},
-             {.entry = {.id = NEW_PLAYER_FLAG, .pictures = {L"data/mainmenu/profileflag.png"}, .filter = true,
+             {.entry = {.id = NEW_PLAYER_FLAG, .pictures = {mainmenuload::FLAG_PICTURE_FILE}, .filter = true,
                        .at = {-0.5764f, 0.3089f}}},
          }});
     dialogs.push_back({MENU_QUIT_CONFIRM, QuitFrame(),

@@ -524,6 +524,9 @@ void cHudHints::OnBonusHintFound(void* data, int value) {
         if (game < cPlayerProfile::GAME_SLOTS) profile->AddFoundHint(profile->GetCurrentChapter(), game, spot->GetId());
         else LogErrorWithEvents(kModule, kLineBonusGame);
     }
+    // The hint goes with the spot written as found: a scene left within the effect's first 0.3 s
+    // would otherwise keep the spot and lose the hint. Only the count's picture waits.
+    ChangeHintCount(+1);
     cHudProtocol::PlaySound(SOUND_BONUS_HINT);
 }
 
@@ -545,7 +548,6 @@ void cHudHints::OnBonusHintCounted() {
     StopEmitter(Overlay(BONUS_SPARKS), false);
     g_eventQueue.PostEvent(EV_BONUS_HINT_FADE, nullptr, -1, 2.5f);
 
-    ChangeHintCount(+1);
     if (m_state.bonusHintEffect) m_hud.OnEvent(EV_OBJECTS_LEFT, nullptr, 1);
     m_state.bonusHintEffect = true;
     CrossFadeHintCount();

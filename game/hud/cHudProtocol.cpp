@@ -6,6 +6,7 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/cStringTable.h"
 #include "engine/core/easing.h"
+#include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/framework/framework.h"
 #include "engine/graphics/cFont.h"
@@ -18,6 +19,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "engine/gui/iParticleEmitter.h"
 #include "engine/sound/cSoundEngine.h"
+#include "game/frontend/FrontendIds.h"
 #include "game/hud/HudIds.h"
 #include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cUICartridge.h"
@@ -350,6 +352,16 @@ void cHudProtocol::OnNamePlateRestore() {
 }
 
 // ---- the level clock ----
+
+bool cHudProtocol::IsClockHeldByAScreen() {
+    static constexpr int kHolders[] = {MENU_PAUSE,          MENU_HUD_OPTIONS,    MENU_SKIP_DIALOG, MENU_SKIP_COST_DIALOG,
+                                       MENU_STAGE_COMPLETE, MENU_TIME_OUT,       MENU_SET_SAIL};
+    if (cGUIManager* gui = cGUIManager::InstanceIfExists())
+        for (int menuId : kHolders)
+            if (gui->IsMenuShown(menuId)) return true;
+    const iCartridge* shipyard = g_cartridgeManager.FindCartridge(CART_SHIPYARD);
+    return shipyard && shipyard->IsActive();
+}
 
 // While the focus pause lasts the framework owns the clock: only remember what to do on resume.
 void cHudProtocol::OnClockPause() {

@@ -31,6 +31,10 @@ public:
     static void DimScreen();
     // Lightens the fader to 0 in 0.5 s; at the end it hides and the level clock resumes.
     static void ClearDim();
+    // A screen that paused the level clock and resumes it when it goes is up: the pause menu, the
+    // options, a skip dialog, an end screen or the shipyard. Whatever closes over it leaves the
+    // clock to it.
+    static bool IsClockHeldByAScreen();
 
     // The fast-click warning, kept for the HUD's life: the tip window copies it when shown.
     const cTipInfo& WarningTip() const { return m_warningTip; }

@@ -395,7 +395,8 @@ void cHudTipWindow::OnClose() {
 
 void cHudTipWindow::OnTipClosed() {
     cGUIManager::Instance()->HideMenu(MENU_TIP_WINDOW);
-    g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
+    // Over the pause menu, a dialog, an end screen or the shipyard the clock stays theirs.
+    if (!cHudProtocol::IsClockHeldByAScreen()) g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
     if (m_state.currentTip.closeEvent > 0) g_eventQueue.PostEvent(m_state.currentTip.closeEvent, nullptr, -1);
 }
 

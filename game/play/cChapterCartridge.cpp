@@ -228,12 +228,7 @@ void cChapterCartridge::PostFollowUp(int id, int value) {
 void cChapterCartridge::LeaveScene(int finishEvent, bool travelBack) {
     g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
     if (!travelBack) g_eventQueue.PostEvent(EV_SCENE_CHANGE, nullptr, -1);
-    if (finishEvent > 0) {
-        FadeFader(0.0f, 1.0f, finishEvent);
-    } else if (cGUIManager* gui = cGUIManager::Instance()) {
-        // An unknown travel value: the clock waits and the fader stays as it stands.
-        gui->ShowMenu(MENU_FADER, false, false);
-    }
+    FadeFader(0.0f, 1.0f, finishEvent);
 }
 
 void cChapterCartridge::Enter(const SwitchRow& row) {

@@ -35,8 +35,8 @@ public:
     // The story's Update while it runs.
     void Update() override;
     // The story first; then the start event, switch triggers, fade finishes and follow-ups of the
-    // table, EV_TRAVEL_BACK; what is left goes to OnChapterEvent. An unknown travel value does nothing
-    // more than the clock pause and the shown fader. A follow-up (or start event) enters only when this
+    // table, EV_TRAVEL_BACK; what is left goes to OnChapterEvent. A travel value no row knows does
+    // nothing: the clock runs on and no fader shows. A follow-up (or start event) enters only when this
     // cartridge is waiting for it: a doubled or stale copy does nothing.
     void OnEvent(int id, void* data, int value) override;
     // The story unloaded; the ambience range, the story music and the desc's sounds unloaded;
@@ -60,7 +60,7 @@ protected:
     virtual bool OnChapterEvent(int /*id*/, void* /*data*/, int /*value*/) { return false; }
 
     // Leave half: EV_CLOCK_PAUSE, EV_SCENE_CHANGE unless travelling back, MENU_FADER 0 to 1 in 0.5 s
-    // with the finish event.
+    // with the finish event (every travel row and every switch with a trigger names one).
     void LeaveScene(int finishEvent, bool travelBack);
     void Enter(const SwitchRow& row);
 

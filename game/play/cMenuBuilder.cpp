@@ -101,7 +101,7 @@ iGUIComponent* BuildEmitter(cGUIManager* gui, int menuId, const ComponentSpec& e
         auto* shape = static_cast<cShapeEmitter*>(gui->AddComponent(menuId, cShapeEmitter::Create));
         if (!shape) return nullptr;
         shape->Setup(entry.layer, id, texture, e.life, e.startSize, e.endSize, e.lowestVelocity, e.highestVelocity,
-                     e.fades, e.burstInterval, e.rate, e.burstSize, 0, e.red, e.blue, e.green, e.limit);
+                     e.fades, e.burstInterval, e.rate, e.burstSize, e.extraDraws, e.red, e.blue, e.green, e.limit);
         shape->LoadShape(emitters->shapeFile, emitters->shapeSection, emitters->shapeEnd);
         shape->SetSequential(emitters->shapeInFileOrder);
         emitter = shape;
@@ -109,7 +109,7 @@ iGUIComponent* BuildEmitter(cGUIManager* gui, int menuId, const ComponentSpec& e
         auto* path = static_cast<cPathEmitter*>(gui->AddComponent(menuId, cPathEmitter::Create));
         if (!path) return nullptr;
         path->Setup(entry.layer, id, texture, e.life, e.startSize, e.endSize, e.fades, e.burstInterval, e.rate,
-                    e.burstSize, 0, e.red, e.blue, e.green);
+                    e.burstSize, e.extraDraws, e.red, e.blue, e.green);
         path->LoadSegments(emitters->pathFile);
         emitter = path;
     } else {
@@ -117,8 +117,8 @@ iGUIComponent* BuildEmitter(cGUIManager* gui, int menuId, const ComponentSpec& e
         if (!emitter) return nullptr;
         const D3DXVECTOR2 origin = entry.ownOrigin ? D3DXVECTOR2(entry.emitterOrigin.x, entry.emitterOrigin.y) : e.origin;
         emitter->Setup(entry.layer, id, e.spawnArea, origin, texture, e.life, e.startSize, e.endSize, e.lowestVelocity,
-                       e.highestVelocity, e.fades, e.burstInterval, e.rate, e.burstSize, 0, e.red, e.blue, e.green,
-                       e.limit);
+                       e.highestVelocity, e.fades, e.burstInterval, e.rate, e.burstSize, e.extraDraws, e.red, e.blue,
+                       e.green, e.limit);
     }
     if (entry.emitterFollowsOrigin) emitter->SetWorldSpace(false);
     if (e.blendInverse)

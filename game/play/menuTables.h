@@ -189,6 +189,7 @@ struct EmitterSpec {
     D3DXVECTOR2 green;
     int limit;
     bool blendInverse;  // source alpha onto inverse source alpha instead of onto one
+    int extraDraws = 0;  // each particle drawn 1 + n times (brighter under additive blending)
 };
 
 // The emitter records a table's `emitter` field counts into (a number out of range gives the first),

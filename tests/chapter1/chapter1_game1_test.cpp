@@ -271,6 +271,37 @@ TEST_F(Chapter1Game1Test, TheCannonAnswersByTheHeldItem) {
     EXPECT_EQ(Rec().sprogress & G1::BIT_STICK_IN_CANNON, 0);
 }
 
+// The HUD sets the profile's held item and the item at the cursor together; they part while a
+// returned item flies back to the bar. The sticks are asked of the profile's, as "nothing held" is.
+TEST_F(Chapter1Game1Test, TheCannonAndTheGullAskTheProfilesHeldItemNotTheOneAtTheCursor) {
+    const struct {
+        const char* name;
+        int target;
+        cInventoryObject* held;
+        cInventoryObject* atCursor;
+        bool used;
+    } cases[] = {
+        {"cannon, white stick held, none at the cursor", G1::CANNON, &white, nullptr, true},
+        {"cannon, another item held, the white stick at the cursor", G1::CANNON, &other, &white, false},
+        {"gull, black stick held, none at the cursor", G1::GULL, &black, nullptr, true},
+        {"gull, another item held, the black stick at the cursor", G1::GULL, &other, &black, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EnterPhaseTwo(c.target == G1::GULL ? G1::BIT_STICK_IN_CANNON : 0));
+        ClearRecordedEvents();
+        profile->heldItem = c.held;
+        g_itemAtCursor = c.atCursor;
+        if (c.target == G1::CANNON) ASSERT_TRUE(Click(MENU_CHAPTER1_GAME1, G1::CANNON));
+        else g_eventQueue.PostEvent(EV_DECK_GULL_CLICK, Part(G1::GULL), TAG_ITEM_TARGET);
+        Hold(nullptr);
+        EXPECT_EQ(Count(EV_ITEM_USED), c.used ? 1 : 0);
+        const int bit = c.target == G1::CANNON ? G1::BIT_STICK_IN_CANNON : G1::BIT_GULL_FED;
+        EXPECT_EQ((Rec().sprogress & bit) != 0, c.used);
+        EXPECT_TRUE(Tips().empty());
+    }
+}
+
 TEST_F(Chapter1Game1Test, PickingUpTheWhiteStickFlashesItAndOffersItsPage) {
     // Page 2, about the black stick, was shown: entering offers no page.
     profile->tutbits = G1::TUT_PAGE_0 | G1::TUT_PAGE_2;

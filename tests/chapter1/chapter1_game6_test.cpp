@@ -134,6 +134,20 @@ protected:
         LeftClickAt(scene->GetPiece(n).component->GetCenter());
         Frames(25);
     }
+    // The finishing sequence up to its tip: the clock held once and the input blocked, then the
+    // finished picture shown and held, the game completed and saved, the input back and the tip.
+    void ExpectFinishToTheTip() {
+        EXPECT_EQ(Count(EV_CLOCK_PAUSE), 1);
+        EXPECT_TRUE(scene->Kit().IsInputBlocked());
+        ASSERT_TRUE(WaitForEvent(EV_SHOW_TIP, 500, 0));
+        ExpectInOrder({{EV_CLOCK_PAUSE},
+                       {EV_JIGSAW_FINISH_SHOWN},
+                       {EV_SAVE_ALL},
+                       {EV_JIGSAW_FINISH_HELD},
+                       {EV_SHOW_TIP}});
+        EXPECT_TRUE(profile->IsGameCompleted(C, G));
+        EXPECT_FALSE(scene->Kit().IsInputBlocked());
+    }
     // Carries the held piece to the cell's centre and lets go there; the move takes 0.5 s.
     void DropOn(int cell) {
         LeftClickAt(scene->GetCell(cell).centre);
@@ -458,17 +472,8 @@ TEST_F(Chapter1Game6Test, SolvingByMovesLocksEveryPieceAndRunsTheFinishingSequen
     ASSERT_EQ(locked, Jigsaw::PIECES);
     EXPECT_EQ(RecordEntries().size(), 25u);
     // The last lock starts the finish with the input blocked.
-    EXPECT_EQ(Count(EV_CLOCK_PAUSE), 1);
-    EXPECT_TRUE(scene->Kit().IsInputBlocked());
     EXPECT_EQ(spy->Count(cSoundEngine::CALL_PLAY_SFX, SOUND_JIGSAW_COMPLETED), 1);
-    ASSERT_TRUE(WaitForEvent(EV_SHOW_TIP, 500, 0));
-    ExpectInOrder({{EV_CLOCK_PAUSE},
-                   {EV_JIGSAW_FINISH_SHOWN},
-                   {EV_SAVE_ALL},
-                   {EV_JIGSAW_FINISH_HELD},
-                   {EV_SHOW_TIP}});
-    EXPECT_TRUE(profile->IsGameCompleted(C, G));
-    EXPECT_FALSE(scene->Kit().IsInputBlocked());
+    ASSERT_NO_FATAL_FAILURE(ExpectFinishToTheTip());
     // The background darkened to half.
     EXPECT_NEAR(Part(666)->GetColor().x, 0.5f, 0.01f);
     EXPECT_NEAR(Part(993)->GetAlpha(), 1.0f, 0.001f);
@@ -496,20 +501,49 @@ TEST_F(Chapter1Game6Test, SolvingByMovesLocksEveryPieceAndRunsTheFinishingSequen
     ASSERT_TRUE(WaitForEvent(EV_CHAPTER1_TO_ISS, 200, 0));
 }
 
-TEST_F(Chapter1Game6Test, AFullBoardRestoredShowsTheFinishedBoardWithoutTheSequence) {
-    std::vector<int> pieces, cells, rotations;
-    for (int n = 0; n < Jigsaw::PIECES; ++n) {
-        pieces.push_back(n);
-        cells.push_back(n);
-        rotations.push_back(0);
+// A window closed between the last lock and the finish saves a full board that is not completed: no
+// move is left to end, so the entry finishes it. A completed game only shows its board.
+TEST_F(Chapter1Game6Test, AFullBoardRestoredFinishesOnEntryUnlessTheGameIsCompleted) {
+    const struct {
+        const char* name;
+        bool completed;
+        int turnedPiece;  // -1: every piece lies unturned on its home cell
+        bool finishes;
+    } cases[] = {
+        {"full, not completed", false, -1, true},
+        {"full, completed", true, -1, false},
+        {"one piece turned on its home cell", false, 17, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> pieces, cells, rotations;
+        for (int n = 0; n < Jigsaw::PIECES; ++n) {
+            pieces.push_back(n);
+            cells.push_back(n);
+            rotations.push_back(n == c.turnedPiece ? 1 : 0);
+        }
+        SetRecord(pieces, cells, rotations);
+        Rec().completed = c.completed;
+        ClearRecordedEvents();
+        ASSERT_TRUE(EnterJigsaw());
+        for (int n = 0; n < Jigsaw::PIECES; ++n) EXPECT_EQ(scene->IsPiecePlaced(n), n != c.turnedPiece) << n;
+        if (!c.finishes) {
+            Frames(300);
+            EXPECT_EQ(Count(EV_JIGSAW_FINISH_SHOWN), 0);
+            EXPECT_EQ(Count(EV_CLOCK_PAUSE), 0);
+            EXPECT_EQ(Count(EV_STAGE_COMPLETE), 0);
+            EXPECT_EQ(profile->IsGameCompleted(C, G), c.completed);
+            continue;
+        }
+        // The finishing sequence, as after a last lock, once the level is entered; the tip's close
+        // leads to the stage report.
+        ASSERT_NO_FATAL_FAILURE(ExpectFinishToTheTip());
+        ExpectInOrder({{EV_LEVEL_ENTERED}, {EV_CLOCK_PAUSE}});
+        g_eventQueue.PostEvent(EV_TIP_CLOSED, nullptr, -1);
+        g_eventQueue.PostEvent(EV_CLICK_MARKER_HIDDEN, nullptr, -1);
+        ASSERT_TRUE(WaitForEvent(EV_STAGE_COMPLETE, 60, 0));
+        EXPECT_EQ(Count(EV_CLOCK_PAUSE), 1);
     }
-    SetRecord(pieces, cells, rotations);
-    ASSERT_TRUE(EnterJigsaw());
-    for (int n = 0; n < Jigsaw::PIECES; ++n) EXPECT_TRUE(scene->IsPiecePlaced(n)) << n;
-    Frames(300);
-    EXPECT_EQ(Count(EV_JIGSAW_FINISH_SHOWN), 0);
-    EXPECT_EQ(Count(EV_CLOCK_PAUSE), 0);
-    EXPECT_FALSE(profile->IsGameCompleted(C, G));
 }
 
 TEST_F(Chapter1Game6Test, TheSkipCompletesTheGameAndLeavesTheBoardAsItIs) {

@@ -278,29 +278,49 @@ TEST_F(Chapter2Game4Test, TheIdolBelowIdolTwentyTwoPointsPastItOnceTheUpperOneIs
 // ---------------------------------------------------------------------------------------------
 // Phase two's list
 
+// The draws at the edges of each companion's range, and the companion each forces.
+struct CompanionCase {
+    int draw, companion;
+};
+const CompanionCase kCompanions[] = {{0, G4::ARM_PRINT},  {300, G4::ARM_PRINT}, {301, G4::SCORPION},
+                                     {599, G4::SCORPION}, {600, G4::KNIFE},     {999, G4::KNIFE}};
+
 TEST_F(Chapter2Game4Test, TheDrawPicksTheSkunksCompanionByItsRange) {
-    const struct {
-        int draw, companion;
-    } cases[] = {{0, G4::ARM_PRINT},  {300, G4::ARM_PRINT}, {301, G4::SCORPION},
-                 {599, G4::SCORPION}, {600, G4::KNIFE},     {999, G4::KNIFE}};
-    for (const auto& c : cases) EXPECT_EQ(G4::DrawnCompanion(c.draw), c.companion) << c.draw;
+    for (const CompanionCase& c : kCompanions) EXPECT_EQ(G4::DrawnCompanion(c.draw), c.companion) << c.draw;
 }
 
-TEST_F(Chapter2Game4Test, EveryDrawListsTheSkunkAndOneOfItsCompanions) {
-    for (unsigned seed : {1u, 7u, 42u, 1234u}) {
-        SCOPED_TRACE(seed);
-        srand(seed);
-        ASSERT_TRUE(EnterCave(kPhaseTwo));
-        const std::vector<int> listed = IdsToFind();
-        EXPECT_EQ(listed.size(), 10u);
-        EXPECT_TRUE(Has(listed, G4::SKUNK));
-        EXPECT_TRUE(Has(listed, G4::ARM_PRINT) || Has(listed, G4::SCORPION) || Has(listed, G4::KNIFE));
-        for (int id : kIdols) EXPECT_FALSE(Has(listed, id)) << id;
-        Leave();
-        Rec().originalActiveItems.clear();
-        Rec().originalActiveDuplicateItems.clear();
-        Rec().activeItems.clear();
-        Rec().activeDuplicateItems.clear();
+// The cave with its companion draw given.
+class cCaveWithDraw : public G4 {
+public:
+    explicit cCaveWithDraw(int draw) : m_draw(draw) {}
+
+protected:
+    int CompanionDraw() const override { return m_draw; }
+
+private:
+    int m_draw;
+};
+
+// The companion is one of the listed objects of the draw; the other eight come from rand(), so each
+// draw runs under several seeds and must list its companion under every one.
+TEST_F(Chapter2Game4Test, EachDrawListsTheSkunkAndTheCompanionItsValueForces) {
+    for (const CompanionCase& c : kCompanions) {
+        for (unsigned seed : {1u, 7u, 42u, 1234u}) {
+            SCOPED_TRACE(testing::Message() << "draw " << c.draw << ", seed " << seed);
+            Rec() = cGameProgress();
+            Rec().sprogress = kPhaseTwo;
+            srand(seed);
+            cCaveWithDraw fed(c.draw);
+            ASSERT_TRUE(Enter(fed, CART_CHAPTER2_GAME4));
+            std::vector<int> listed;
+            for (cHiddenObject* o : fed.GetManager().GetToFindList())
+                if (!Has(listed, o->GetParentId())) listed.push_back(o->GetParentId());
+            EXPECT_EQ(listed.size(), 10u);
+            EXPECT_TRUE(Has(listed, G4::SKUNK));
+            EXPECT_TRUE(Has(listed, c.companion));
+            for (int id : kIdols) EXPECT_FALSE(Has(listed, id)) << id;
+            Leave();
+        }
     }
 }
 

@@ -629,17 +629,25 @@ const LeaveCase kLeaveCases[] = {
     {"Vegetables", eGarden::VEGETABLES}, {"Milking", eGarden::MILKING}, {"Hub", eGarden::HUB}};
 constexpr int kMenus[] = {MENU_CHAPTER3_GAME1, MENU_CHAPTER3_GAME1_CLOSEUP};
 
-class Chapter3Game1LeavesNothing : public cSceneLeaveSuite<LeaveCase, G1> {
+// The garden's leave suites, over their cases on both HUDs.
+template <class Case>
+class cGardenLeaveSuite : public cSceneLeaveSuite<Case, G1> {
 protected:
     void BeforeScene() override {
-        ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = kTaskTexts, .dialogs = kDialogTexts, .itemNames = kItemNames}));
-        profile->currentChapter = C;
-        profile->skipTutorial = true;
+        ASSERT_NO_FATAL_FAILURE(
+            this->WriteTexts({.tasks = kTaskTexts, .dialogs = kDialogTexts, .itemNames = kItemNames}));
+        this->profile->currentChapter = C;
+        this->profile->skipTutorial = true;
     }
+    cGameProgress& Rec() { return this->Record(C, CHAPTER3_GAME1_INDEX); }
+    ::testing::AssertionResult EnterGarden() {
+        return this->Enter(*this->scene, CART_CHAPTER3_GAME1, kEnterStartEarlyClickRate);
+    }
+};
 
+class Chapter3Game1LeavesNothing : public cGardenLeaveSuite<LeaveCase> {
+protected:
     eGarden State() const { return Param().state; }
-    cGameProgress& Rec() { return Record(C, CHAPTER3_GAME1_INDEX); }
-    ::testing::AssertionResult EnterGarden() { return Enter(*scene, CART_CHAPTER3_GAME1, kEnterStartEarlyClickRate); }
     void Prepare() {
         switch (State()) {
         case eGarden::VEGETABLES: break;
@@ -699,24 +707,6 @@ TEST_P(Chapter3Game1LeavesNothing, AfterItLeavesNothingOfItArrivesOrStays) {
     ExpectItLeavesNothing(scene->Kit(), menus, kMenus, G1::Desc().sounds);
 }
 
-TEST_P(Chapter3Game1LeavesNothing, TheDialogsLockEndsWithTheScene) {
-    if (State() == eGarden::HUB) GTEST_SKIP() << "the hub's goat takes no milking";
-    AddBoundsProbe();
-    const int menus = gui->GetMenuCount();
-    Rec().sprogress = kObjectPhase;
-    ASSERT_TRUE(EnterGarden());
-    Frames(300);
-    gui->ShowMenu(MENU_CHAPTER3_GAME1_CLOSEUP, false, false);
-    for (int i = 0; i < 5; ++i) {
-        g_eventQueue.PostEvent(i % 2 ? EV_HUB_TEAT_B : EV_HUB_TEAT_A, nullptr, 1);
-        Frames(2);
-    }
-    ASSERT_TRUE(scene->Kit().IsInputBlocked());
-    ASSERT_TRUE(g_eventQueue.IsDelayedEventPending(EV_STORY_DIALOG_CLOSED));
-    LeaveAsASwitchDoes(kMenus);
-    ExpectNothingLeft(menus, kMenus, G1::Desc().sounds);
-}
-
 TEST_P(Chapter3Game1LeavesNothing, EnteredAgainItRestoresFromTheProfile) {
     Prepare();
     ASSERT_TRUE(EnterGarden());
@@ -756,5 +746,50 @@ TEST_P(Chapter3Game1LeavesNothing, AHostileRecordNeitherCrashesItNorReachesItsOb
 }
 
 TW_LEAVE_SUITE(Garden, Chapter3Game1LeavesNothing, ::testing::ValuesIn(kLeaveCases));
+
+// The dry-milking dialog holds the input for a second. It opens in the object phase while no jar
+// stands under the goat, whether the player owns the jar or not; there its lock goes with the scene.
+struct DialogCase {
+    const char* name;
+    bool jarOwned;
+};
+
+const DialogCase kDialogCases[] = {{"NoJar", false}, {"JarOwned", true}};
+
+class Chapter3Game1DialogLock : public cGardenLeaveSuite<DialogCase> {
+protected:
+    void BeforeScene() override {
+        ASSERT_NO_FATAL_FAILURE(cGardenLeaveSuite<DialogCase>::BeforeScene());
+        InitItems(jar, other);
+        if (Param().jarOwned) profile->GetCurrentChapterProgress().ownedItems.push_back(&jar);
+    }
+
+    cInventoryObject jar, other;
+};
+
+TEST_P(Chapter3Game1DialogLock, TheDialogsLockEndsWithTheScene) {
+    AddBoundsProbe();
+    const int menus = gui->GetMenuCount();
+    Rec().sprogress = kObjectPhase;
+    ASSERT_TRUE(EnterGarden());
+    Frames(300);
+    // The goat can be milked here, and the jar is not in the garden once owned.
+    ASSERT_TRUE(Component(MENU_CHAPTER3_GAME1, G1::CLOSEUP_SPOT)->IsEnabled());
+    EXPECT_EQ(Component(MENU_CHAPTER3_GAME1, G1::JAR)->IsVisible(), !Param().jarOwned);
+    gui->ShowMenu(MENU_CHAPTER3_GAME1_CLOSEUP, false, false);
+    const size_t tips = Tips().size();
+    for (int i = 0; i < 5; ++i) {
+        g_eventQueue.PostEvent(i % 2 ? EV_HUB_TEAT_B : EV_HUB_TEAT_A, nullptr, 1);
+        Frames(2);
+    }
+    ASSERT_EQ(Tips().size(), tips + 1);
+    EXPECT_EQ(Tips().back().text, kGoatDialog);
+    ASSERT_TRUE(scene->Kit().IsInputBlocked());
+    ASSERT_TRUE(g_eventQueue.IsDelayedEventPending(EV_STORY_DIALOG_CLOSED));
+    LeaveAsASwitchDoes(kMenus);
+    ExpectNothingLeft(menus, kMenus, G1::Desc().sounds);
+}
+
+TW_LEAVE_SUITE(Garden, Chapter3Game1DialogLock, ::testing::ValuesIn(kDialogCases));
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
+#include "engine/gui/iParticleEmitter.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/chapter3/cChapter3Game4.h"
 #include "game/hud/HudIds.h"
@@ -295,6 +296,16 @@ TEST_F(Chapter3Game4Test, EveryLevelOfTheSampleGridIsSolvedByItsClicks) {
         // The check that solved it wrote the solved grid again.
         EXPECT_EQ(Rec().activeItems.front(), level);
     }
+}
+
+TEST_F(Chapter3Game4Test, TheSourceGlowRunsAndDrawsEachParticleTwice) {
+    ASSERT_TRUE(EnterLines());
+    EXPECT_TRUE(Running(Lines::GLOW));
+    Frames(60);
+    const auto* glow = dynamic_cast<const iParticleEmitter*>(Part(Lines::GLOW));
+    ASSERT_NE(glow, nullptr);
+    ASSERT_GT(glow->GetParticleCount(), 0);
+    EXPECT_EQ(glow->GetQueuedCount(), 2 * glow->GetParticleCount());
 }
 
 TEST_F(Chapter3Game4Test, TheLeaveGoesToTheHubOnlyWhenBothLaterGamesAreDone) {

@@ -51,6 +51,11 @@ constexpr int kEyes = EV_CHAPTER3_GAME5_EYES_FIRST;
 constexpr int kUpperIds[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111,
                              112, 113, 114, 115, 116, 117, 118, 119, 120, 195, 196};
 
+// One of the corn, the frog, the melon and the palm is always drawn among the upper differences, by
+// the quarter of rand() % 10000 it falls in.
+constexpr int kForcedByQuarter[] = {109, 100, 110, 118};
+int ForcedOfDraw(int r) { return r < 2500 ? 109 : r < 5000 ? 100 : r < 7500 ? 110 : 118; }
+
 bool IsUpper(int id) { return id < 200; }
 int TwinOf(int id) { return IsUpper(id) ? id + TWIN : id - TWIN; }
 
@@ -197,7 +202,7 @@ TEST_F(Chapter3Game5Test, EachDrawHasSixDifferencesInEachCopyOnePerPairAndAlways
         }
         EXPECT_EQ(upper, 6);
         int forced = 0;
-        for (int id : G5::FORCED)
+        for (int id : kForcedByQuarter)
             if (std::find(ids.begin(), ids.begin() + 6, id) != ids.begin() + 6) {
                 ++forced;
                 forcedSeen.insert(id);
@@ -214,6 +219,14 @@ TEST_F(Chapter3Game5Test, EachDrawHasSixDifferencesInEachCopyOnePerPairAndAlways
         Leave();
     }
     EXPECT_GE(forcedSeen.size(), 2u);
+}
+
+TEST_F(Chapter3Game5Test, TheForcedObjectFollowsTheQuarterOfTheDrawAfterTheBonusSpots) {
+    ExpectForcedByQuarter(ForcedOfDraw, 6, [&] {
+        Rec() = cGameProgress();
+        EXPECT_TRUE(EnterLevel());
+        return ToFind();
+    });
 }
 
 // The draw over a manager whose twins are broken: the lower copy's objects left unregistered, and

@@ -19,6 +19,7 @@
 #include "engine/framework/cEventQueue.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cHotspot.h"
 #include "engine/gui/cParticleEmitter.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/sound/cSoundEngine.h"
@@ -54,6 +55,11 @@ constexpr int kEmitters[] = {G2::SMOKE_LOWER, G2::SMOKE,      G2::GREY_SMOKE,
                              G2::GREY_SMOKE_LOWER, G2::MOSQUITOES, G2::MOSQUITOES_LOWER};
 // The objects whose clicks take the whole picture.
 constexpr int kWhole[] = {101, 108, 115, 122, 124};
+// The rock is always drawn among the upper differences, with one of crack0, eye, branch and crack1 by
+// the quarter of rand() % 10000 it falls in.
+constexpr int kRock = 119;
+constexpr int kForcedByQuarter[] = {101, 118, 121, 123};
+int ForcedOfDraw(int r) { return r < 2500 ? 101 : r < 5000 ? 118 : r < 7500 ? 121 : 123; }
 
 std::vector<int> UpperIds() {
     std::vector<int> ids;
@@ -242,9 +248,9 @@ TEST_F(Chapter4Game2Test, EachDrawHasEightDifferencesInEachCopyOnePerPairWithThe
             EXPECT_FALSE(Manager().Find(TwinOf(id))->IsEnabled()) << TwinOf(id);
         }
         const auto upperEnd = ids.begin() + 8;
-        EXPECT_NE(std::find(ids.begin(), upperEnd, G2::ROCK), upperEnd) << "the rock among the upper eight";
+        EXPECT_NE(std::find(ids.begin(), upperEnd, kRock), upperEnd) << "the rock among the upper eight";
         int forced = 0;
-        for (int id : G2::FORCED)
+        for (int id : kForcedByQuarter)
             if (std::find(ids.begin(), upperEnd, id) != upperEnd) {
                 ++forced;
                 forcedSeen.insert(id);
@@ -267,18 +273,65 @@ TEST_F(Chapter4Game2Test, EachDrawHasEightDifferencesInEachCopyOnePerPairWithThe
 }
 
 TEST_F(Chapter4Game2Test, TheForcedObjectFollowsTheQuarterOfTheDrawAfterTheBonusSpots) {
-    // Load draws the bonus spot's copy first; Activate's draw comes next.
-    for (unsigned s : {3u, 17u, 101u, 2024u, 65537u, 99991u}) {
-        SCOPED_TRACE(s);
-        srand(s);
-        rand();
-        const int expected = G2::FORCED[(rand() % 10000) / 2500];
-        srand(s);
+    ExpectForcedByQuarter(ForcedOfDraw, 8, [&] {
         Rec() = cGameProgress();
-        ASSERT_TRUE(EnterLevel());
-        const std::vector<int> ids = ToFind();
-        ASSERT_EQ(ids.size(), 16u);
-        EXPECT_NE(std::find(ids.begin(), ids.begin() + 8, expected), ids.begin() + 8) << expected;
+        EXPECT_TRUE(EnterLevel());
+        return ToFind();
+    });
+}
+
+// The draw over a manager whose twins are broken: the lower copy's objects left unregistered, and in
+// one case eight spots of ids below 100 registered as lower objects, whose twin ids lie below 0 (an
+// object is known by its component's id).
+class cBrokenTwins : public G2 {
+public:
+    explicit cBrokenTwins(bool lowIds) : m_lowIds(lowIds) {}
+
+protected:
+    void BuildScene() override {
+        G2::BuildScene();
+        cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER4_GAME2);
+        ASSERT_NE(menu, nullptr);
+        m_manager.Clear();
+        for (int id : UpperIds()) m_manager.AddObject(id, 0, menu->GetComponent(id), nullptr, nullptr);
+        for (int i = 0; m_lowIds && i < DIFFERENCES_PER_COPY; ++i) {
+            cHotspot* spot = cGUIManager::Instance()->AddHotspot(MENU_CHAPTER4_GAME2);
+            ASSERT_NE(spot, nullptr);
+            spot->Init(0, 31 + i, {0.0f, 0.0f}, {0.05f, 0.05f});
+            m_manager.AddObject(spot->GetId(), 1, spot, nullptr, nullptr);
+        }
+    }
+
+private:
+    bool m_lowIds;
+};
+
+// A twin that is not registered is reported under the level's name and skipped; a twin id below 0 is
+// reported and ends Activate there.
+TEST_F(Chapter4Game2Test, ADrawWhoseTwinsCannotBeFoundIsReportedUnderTheLevelsName) {
+    const struct {
+        const char* name;
+        bool lowIds;
+        int negativeReports;
+        bool activateGoesOn;  // the found bonus spot hidden
+    } cases[] = {
+        {"the lower objects unregistered", false, 0, true},
+        {"lower objects whose twin ids lie below 0", true, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rec() = cGameProgress();
+        Rec().foundHints = {G2::BONUS_SPOT};
+        const int missing = Errors("cChapter4Game2", 336);
+        const int negative = Errors("cChapter4Game2", 330);
+        const int kitReports = Errors("cSpotDifference", 96) + Errors("cSpotDifference", 89);
+        cBrokenTwins broken(c.lowIds);
+        ASSERT_TRUE(Enter(broken, CART_CHAPTER4_GAME2));
+        EXPECT_EQ(broken.GetManager().CountToFind(), c.lowIds ? 16 : 8);
+        EXPECT_EQ(Errors("cChapter4Game2", 336) - missing, 8) << "each upper pick's missing twin";
+        EXPECT_EQ(Errors("cChapter4Game2", 330) - negative, c.negativeReports);
+        EXPECT_EQ(Errors("cSpotDifference", 96) + Errors("cSpotDifference", 89), kitReports);
+        EXPECT_EQ(Shown(G2::BONUS_SPOT), !c.activateGoesOn);
         Leave();
     }
 }

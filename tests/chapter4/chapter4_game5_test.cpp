@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -43,6 +44,14 @@ using Bones = cChapter4Game5;
 constexpr int MENU = MENU_CHAPTER4_GAME5;
 constexpr int C = CHAPTER4_INDEX;
 constexpr int G = CHAPTER4_GAME5_INDEX;
+
+// The ten tasks: take away so many bones that so many squares are left.
+struct TaskRow {
+    int removals;
+    int squares;
+};
+constexpr TaskRow kTasks[] = {{6, 3}, {6, 5}, {8, 3}, {8, 4}, {8, 2}, {5, 5}, {10, 3}, {9, 3}, {7, 4}, {7, 5}};
+constexpr int kTaskCount = static_cast<int>(std::size(kTasks));
 
 // ---------------------------------------------------------------------------------------------
 // The rules
@@ -87,9 +96,9 @@ int CountSolutions(int removals, int squares) {
 }
 
 TEST(Chapter4Game5Rules, EveryTaskCanBeSolvedAndTheEightAndTwoTaskInFiveWays) {
-    for (int v = 0; v < Bones::VARIANTS; ++v) {
+    for (int v = 0; v < kTaskCount; ++v) {
         SCOPED_TRACE(v);
-        const Bones::Variant& task = Bones::kVariants[static_cast<size_t>(v)];
+        const TaskRow& task = kTasks[v];
         const int solutions = CountSolutions(task.removals, task.squares);
         EXPECT_GE(solutions, 1);
         if (v == 4) {
@@ -127,7 +136,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cSceneHarness::SetUp());
         std::vector<twtools::KeyValue> tasks;
-        for (int v = 0; v < Bones::VARIANTS; ++v)
+        for (int v = 0; v < kTaskCount; ++v)
             tasks.push_back({L"ch3game4task" + std::to_wstring(v), L"Task " + std::to_wstring(v)});
         ASSERT_NO_FATAL_FAILURE(WriteTexts({.tasks = tasks,
                                             .dialogs = {{L"stage34dialog0", L"Enough bones taken."},
@@ -190,10 +199,30 @@ TEST_F(Chapter4Game5Test, EntryShowsTheFullGridTheTaskAndTheHudPosts) {
     const auto texts = TaskRequests(EV_TASK_TEXT);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(std::wstring(texts.back().request.text), L"Task " + std::to_wstring(scene->GetVariant()));
-    const Bones::Variant& task = Bones::kVariants[static_cast<size_t>(scene->GetVariant())];
+    ASSERT_GE(scene->GetVariant(), 0);
+    ASSERT_LT(scene->GetVariant(), kTaskCount);
+    const TaskRow& task = kTasks[scene->GetVariant()];
     EXPECT_EQ(LastCounter(), std::to_wstring(task.removals));
     EXPECT_EQ(scene->GetRequiredRemovals(), task.removals);
     EXPECT_EQ(scene->GetTargetSquares(), task.squares);
+}
+
+// Each visit draws one of the ten tasks (rand() mod 10) and counts down its bones.
+TEST_F(Chapter4Game5Test, EachVisitDrawsOneOfTheTenTasksAndCountsItsBones) {
+    std::vector<bool> drawn(kTaskCount, false);
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        srand(seed);
+        ASSERT_TRUE(EnterBones());
+        const int v = scene->GetVariant();
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, kTaskCount);
+        drawn[static_cast<size_t>(v)] = true;
+        EXPECT_EQ(scene->GetRequiredRemovals(), kTasks[v].removals);
+        EXPECT_EQ(scene->GetTargetSquares(), kTasks[v].squares);
+        EXPECT_EQ(LastCounter(), std::to_wstring(kTasks[v].removals));
+    }
+    for (int v = 0; v < kTaskCount; ++v) EXPECT_TRUE(drawn[static_cast<size_t>(v)]) << "task " << v << " never drawn";
 }
 
 // The background, the eyes, the bones, their knots and the foreground are drawn point-sampled; the
@@ -471,7 +500,7 @@ TEST_F(Chapter4Game5Test, EveryVisitStartsFullAndAddsItsTaskToABoundedHistory) {
     EXPECT_EQ(static_cast<int>(history.size()), Bones::HISTORY);
     EXPECT_EQ(static_cast<int>(Rec().genPurpose.size()), Bones::HISTORY);
     EXPECT_EQ(history.back(), scene->GetVariant());
-    for (int v : Rec().genPurpose) EXPECT_TRUE(v >= 0 && v < Bones::VARIANTS) << v;
+    for (int v : Rec().genPurpose) EXPECT_TRUE(v >= 0 && v < kTaskCount) << v;
 }
 
 TEST_F(Chapter4Game5Test, AnImpossibleTaskIsReportedAndPlayedAsEightAndTwo) {
@@ -560,7 +589,7 @@ TEST_P(Chapter4Game5LeavesNothing, EnteredAgainItStartsOverAndAHostileRecordChan
     EXPECT_FALSE(scene->IsFalling());
     EXPECT_TRUE(gui->IsMenuShown(MENU));
     EXPECT_TRUE(gui->GetMenu(MENU)->IsEnabled());
-    for (int v : Record(C, G).genPurpose) EXPECT_TRUE(v >= 0 && v < Bones::VARIANTS) << v;
+    for (int v : Record(C, G).genPurpose) EXPECT_TRUE(v >= 0 && v < kTaskCount) << v;
 }
 
 TW_LEAVE_SUITE(Scenes, Chapter4Game5LeavesNothing, ::testing::ValuesIn(kLeaveCases));

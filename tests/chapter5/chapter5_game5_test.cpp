@@ -486,6 +486,29 @@ TEST_F(Chapter5Game5Test, LeavingGoesToTheHubOnlyOnceTheInterludeHubsThreeLevels
     }
 }
 
+// The stage-completed screen leaves the HUD panel disabled: both ways out give it back, as the
+// levels around this one do.
+TEST_F(Chapter5Game5Test, TheWayOutAndTheShipyardEnableTheHudPanelAgain) {
+    const struct {
+        const char* name;
+        int event;
+        int finish;
+    } cases[] = {{"leave", EV_LEAVE_LEVEL, EV_CHAPTER5_TO_ISS}, {"shipyard", EV_UPDATE_BOAT, EV_ENTER_SHIPYARD}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(EnterGuess());
+        cGUIMenu* panel = gui->GetMenu(MENU_HUD_PANEL);
+        ASSERT_NE(panel, nullptr);
+        panel->SetEnabled(false);
+        const int finishes = Count(c.finish);
+        g_eventQueue.PostEvent(c.event, nullptr, -1);
+        EXPECT_TRUE(panel->IsEnabled());
+        Frames(150);
+        EXPECT_EQ(Count(c.finish) - finishes, 1);
+        panel->SetEnabled(true);
+    }
+}
+
 TEST_F(Chapter5Game5Test, APictureWithoutItsMainNameIsLeftOutAndKeepsItsAlternativesToItself) {
     ASSERT_NO_FATAL_FAILURE(WriteGuessData("ace"));
     ASSERT_TRUE(EnterGuess());

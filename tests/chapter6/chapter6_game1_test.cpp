@@ -95,7 +95,17 @@ protected:
 // Entry
 
 TEST_F(Chapter6Game1Test, AVisitAnnouncesTheLevelWithNoWayBackAndPostsItsFirstPanelThroughTheQueue) {
+    // The scene music started so far, as each of the two posts around it is delivered.
+    int musicAtStage = -1;
+    int musicAtNamePlate = -1;
+    const int musicBefore = spy->Count(cSoundEngine::CALL_PLAY_SCENE);
+    g_onEvent = [&](int id, void*, int) {
+        if (id == EV_STAGE_STARTED && musicAtStage < 0) musicAtStage = spy->Count(cSoundEngine::CALL_PLAY_SCENE);
+        if (id == EV_NAME_PLATE_FADE_OUT && musicAtNamePlate < 0)
+            musicAtNamePlate = spy->Count(cSoundEngine::CALL_PLAY_SCENE);
+    };
     ASSERT_TRUE(EnterLevel());
+    g_onEvent = nullptr;
     const cSoundSpy::sRecord* music = spy->Last(cSoundEngine::CALL_PLAY_SCENE);
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->tracks, (std::vector<int>{300104, 300105, -1, -1, -1, -1}));
@@ -114,8 +124,9 @@ TEST_F(Chapter6Game1Test, AVisitAnnouncesTheLevelWithNoWayBackAndPostsItsFirstPa
                    {EV_TASK_TEXT},
                    {EV_TASK_COUNTER}});
     EXPECT_EQ(Count(EV_BACK_BUTTON_ON), 0);
-    // The music starts before the name plate goes.
-    EXPECT_GE(spy->Count(cSoundEngine::CALL_PLAY_SCENE), 1);
+    // The music starts after the stage is announced and before the name plate goes.
+    EXPECT_EQ(musicAtStage, musicBefore);
+    EXPECT_EQ(musicAtNamePlate, musicBefore + 1);
 
     const std::vector<RecordedTaskRequest> texts = TaskRequests(EV_TASK_TEXT);
     ASSERT_EQ(texts.size(), 1u);

@@ -2,7 +2,8 @@
 // the main menu's row makes it and binds every scene to its own member; letting it go during the
 // story lets each scene go once in the chapter's order with the chapter's sounds; a copy of a switch
 // step that nobody waits for enters nothing, and two exits in one frame make one switch; a travel-back
-// value the chapter does not know leaves the player where he is.
+// value the chapter does not know leaves the player where he is, and every row that starts a leave fade
+// names the event its fade finishes with.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,6 +245,18 @@ TEST_P(ChapterContractTest, AnUnknownTravelBackValueLeavesThePlayerWhereHeIs) {
     EXPECT_EQ(RecordedIndexOf(EV_CLOCK_PAUSE, mark), -1);
     EXPECT_EQ(RecordedIndexOf(EV_LEVEL_ENTERED, mark), -1);
     for (const TravelRow& row : Desc().travel) EXPECT_EQ(RecordedIndexOf(row.finish, mark), -1) << row.finish;
+}
+
+// The leave half fades out to the row's finish event; a row without one would leave the screen black
+// with the clock held.
+TEST_P(ChapterContractTest, EveryTravelRowAndEverySwitchTriggerFadesOutToAFinishEvent) {
+    ASSERT_FALSE(Desc().travel.empty());
+    for (const TravelRow& row : Desc().travel) EXPECT_GT(row.finish, 0) << "travel value " << row.value;
+    for (const SwitchRow& row : Desc().switches) {
+        if (row.trigger) {
+            EXPECT_GT(row.fadeFinish, 0) << "switch trigger " << row.trigger;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterContractTest, ::testing::ValuesIn(Chapters()),

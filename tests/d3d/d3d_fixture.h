@@ -8,6 +8,7 @@
 #include <vector>
 #include "platform/d3d_internal_testing.h"
 #include "support/ProcessReset.h"
+#include "support/TestHome.h"
 
 namespace d3dfix {
 
@@ -129,8 +130,9 @@ protected:
     uint32_t Px(int x, int y) { return ReadBackBufferPixel(dev, x, y); }
 
     std::string TempPath(const std::string& name) const {
-        return std::string(TW_TEST_HOME) + "/d3d_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-               "_" + name;
+        return (twtest::TestHome() /
+                ("d3d_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + name))
+            .string();
     }
 
     IDirect3DDevice9* dev = nullptr;

@@ -4,13 +4,13 @@
 
 #include "engine/core/cLogger.h"
 #include "engine/framework/cEventQueue.h"
-#include "engine/framework/tesselengine.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "game/profiles/cProfileCartridge.h"
 #include "game/profiles/cSettingsBlock.h"
 #include "platform/crt.h"
 #include "platform/win32.h"
 #include "platform/wintime.h"
+#include "program/tesselengine.h"
 #include "support/ProcessReset.h"
 #include "support/SteppedFrames.h"
 #include "support/WindowInput.h"
@@ -21,7 +21,7 @@ namespace fwtest {
 
 void FrameworkTest::SetUp() {
     twtest::ResetProcessState();
-    m_dir = fs::path(TW_TEST_HOME) / "framework" / twtest::CurrentTestName();
+    m_dir = twtest::TestHome() / "framework" / twtest::CurrentTestName();
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
     m_home = m_dir / "home";

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/framework/cFramework.h"
 #include "platform/d3d_internal_testing.h"
+#include "program/cFramework.h"
 #include "support/GameDataFixtures.h"
 #include "support/TestSupport.h"
 

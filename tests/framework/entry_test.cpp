@@ -17,7 +17,6 @@
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/cEventQueue.h"
-#include "engine/framework/tesselengine.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/FrontendIds.h"
 #include "game/play/CursorIds.h"
@@ -28,6 +27,7 @@
 #include "platform/crt.h"
 #include "platform/sdl_bridge.h"
 #include "platform/win32.h"
+#include "program/tesselengine.h"
 #include "support/GameProcess.h"
 
 using namespace fwtest;

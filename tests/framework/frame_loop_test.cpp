@@ -7,7 +7,6 @@
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/framework/framework.h"
-#include "engine/framework/tesselengine.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cGUIManager.h"
@@ -23,6 +22,7 @@
 #include "game/profiles/cSettingsBlock.h"
 #include "platform/win32.h"
 #include "platform/wintime.h"
+#include "program/tesselengine.h"
 
 using namespace fwtest;
 using namespace twtest;

@@ -15,12 +15,12 @@
 #include "engine/core/cBinaryCipher.h"
 #include "engine/core/cIniFileWriter.h"
 #include "engine/framework/cEventQueue.h"
-#include "engine/framework/tesselengine.h"
 #include "game/play/CursorIds.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cSettingsBlock.h"
 #include "platform/sdl_bridge.h"
 #include "platform/win32.h"
+#include "program/tesselengine.h"
 #include "support/GameProcess.h"
 
 using namespace fwtest;

@@ -10,7 +10,6 @@
 
 #include "engine/core/cPAKFileManager.h"
 #include "engine/framework/cEventQueue.h"
-#include "engine/framework/cFramework.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cTextureList.h"
@@ -33,6 +32,7 @@
 #include "game/profiles/cPlayerProfileDB.h"
 #include "game/profiles/cSettingsBlock.h"
 #include "platform/d3d_internal_testing.h"
+#include "program/cFramework.h"
 #include "support/GameDataFixtures.h"
 #include "support/TestSupport.h"
 

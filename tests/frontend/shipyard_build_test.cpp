@@ -78,6 +78,64 @@ TEST_F(ShipyardBuild, ARequestDuringABuildIsIgnored) {
     EXPECT_EQ(shipyard->GetPendingStages().size(), 2u);
 }
 
+// The level's HUD stays active under the shipyard, whose way in paused the level clock: a tip shown
+// and closed in the shipyard leaves the clock to the way out.
+class ShipyardClock : public ShipyardBuild {
+protected:
+    // A survivor level in play with its clock running, then the way in as the HUD's shipyard button
+    // takes it: the clock paused, then the shipyard over the level.
+    void EnterFromTheLevel() {
+        g_cartridgeManager.ActivateCartridge(CART_UI);
+        TimeLeft() = 600.0f;
+        Post(EV_CLOCK_RESUME);
+        Run(0.5);
+        ASSERT_NEAR(TimeLeft(), 599.5f, 0.01f);
+        Post(EV_CLOCK_PAUSE);
+        Enter();
+    }
+    float& TimeLeft() { return profile->GetCurrentTimeLeft(); }
+    void CloseTip() {
+        ASSERT_TRUE(gui->IsMenuShown(MENU_TIP_WINDOW));
+        Post(EV_TIP_CLOSE);
+        Run(0.5);
+        ASSERT_FALSE(gui->IsMenuShown(MENU_TIP_WINDOW));
+    }
+};
+
+TEST_F(ShipyardClock, TheNothingToBuildTipLeavesTheTimeStandingUntilTheWayOut) {
+    g_uiText.Add(L"Play a level to earn a part", L"help2");
+    SetBoat(1, 2, 2);
+    ASSERT_NO_FATAL_FAILURE(EnterFromTheLevel());
+    const float entered = TimeLeft();
+    ClickUpdate();
+    Run(0.5);
+    ASSERT_NO_FATAL_FAILURE(CloseTip());
+    Run(3.0);
+    EXPECT_TRUE(g_levelClockPaused);
+    EXPECT_FLOAT_EQ(TimeLeft(), entered);
+
+    // Back at the level, the fade's end starts it again.
+    g_cartridgeManager.DeactivateCartridge(CART_SHIPYARD);
+    Post(EV_LEVEL_SHOWN);
+    Run(1.0);
+    EXPECT_FALSE(g_levelClockPaused);
+    EXPECT_NEAR(TimeLeft(), entered - 1.0f, 0.05f);
+}
+
+TEST_F(ShipyardClock, TheFirstVisitGuidesTipStillLeadsOnButLeavesTheTimeStanding) {
+    g_dialogsText.Add(L"Build your boat here", L"tip0");
+    SetBoat(0, 1, 0);
+    ASSERT_NO_FATAL_FAILURE(EnterFromTheLevel());
+    const float entered = TimeLeft();
+    Post(EV_SHIPYARD_FROM_GAME);
+    Run(2.0);
+    ASSERT_NO_FATAL_FAILURE(CloseTip());
+    EXPECT_EQ(Count(EV_SY_GUIDE_TIP_CLOSED), 1);
+    Run(3.0);
+    EXPECT_TRUE(g_levelClockPaused);
+    EXPECT_FLOAT_EQ(TimeLeft(), entered);
+}
+
 TEST_F(ShipyardBuild, NothingWaitingShowsTheHelpTipInstead) {
     g_uiText.Add(L"Play a level to earn a part", L"help2");
     SetBoat(0, 2, 2);

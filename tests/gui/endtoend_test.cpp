@@ -16,6 +16,10 @@
 #include "engine/graphics/resourceManager.h"
 #include "engine/gui/GuiIds.h"
 #include "engine/gui/cButton.h"
+#include "engine/gui/cCheckbox.h"
+#include "engine/gui/cFrameAnimation.h"
+#include "engine/gui/cParticleEmitter.h"
+#include "engine/gui/cSlider.h"
 #include "engine/gui/cEditbox.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cSheetAnimation.h"
@@ -229,6 +233,88 @@ TEST_F(Screen, TextShadowAlphaFollowsTheTextsAlpha) {
     EXPECT_EQ(text.GetShadowColour() >> 24, 63u);
     const RECT measured = text.Measure();
     EXPECT_GT(measured.right - measured.left, 20);
+}
+
+// A dialog built from a screen's own pictures outlives them: once the list is released, every
+// component of every menu, shown or hidden, and every saved state shows the placeholder instead, and
+// a later restore or frame never reaches a destroyed texture. Pictures of other lists stay.
+TEST_F(Screen, ReleasedPicturesLeaveEveryComponentAndSavedStateWithThePlaceholder) {
+    cTextureList dying;
+    auto load = [&](const std::string& name) {
+        const std::string path = Path(name);
+        EXPECT_TRUE(platform::d3dtest::SavePixelsImage(path, std::vector<uint32_t>(64, 0xFF00FF00), 8, 8, false));
+        const std::wstring wide = platform::Utf8ToWide(path);
+        dying.Load(wide.c_str(), cTexture::FORMAT_A8R8G8B8);
+        return dying.Find(wide.c_str());
+    };
+    cTexture* a = load("a.png");
+    cTexture* b = load("b.png");
+    cTexture* kept = Solid("kept.png", 0xFFFF0000);
+    ASSERT_NE(a->GetD3DTexture(), nullptr);
+    const D3DXVECTOR2 at(0.0f, 0.0f), size(0.1f, 0.1f), one(1.0f, 1.0f);
+
+    cGUIMenu* shown = Menu(1);
+    cGUIMenu* hidden = Menu(2);
+    gui->ShowMenu(1, false, false);
+    cImage* image = gui->AddImage(1);
+    image->Init(1, 1, a, at, size);
+    image->SaveState();
+    image->SetTexture(b);
+    cImage* other = gui->AddImage(1);
+    other->Init(1, 2, kept, at, size);
+    cButton* button = gui->AddButton(2);
+    button->Setup(1, 3, a, b, kept, at, size);
+    button->SaveState();
+    cCheckbox* box = gui->AddCheckbox(2);
+    box->Setup(1, 4, a, b, at, size);
+    cFrameAnimation* frames = gui->AddFrameAnimation(1);
+    frames->Setup(1, 5, at, size, 1.0f, false);
+    frames->SetLooping(true);
+    frames->AddFrame(kept, 1);
+    frames->AddFrame(a, 2);
+    frames->SaveState();
+    cSlider* slider = gui->AddSlider(2);
+    slider->Init(1, 6, a, b, at, size, size);
+    slider->SaveState();
+    cEditbox* edit = gui->AddEditbox(2);
+    edit->Init(1, 7, b, at, size, one, nullptr, 0, L"");
+    edit->SaveState();
+    auto* emitter = static_cast<cParticleEmitter*>(gui->AddComponent(1, &cParticleEmitter::Create));
+    emitter->Setup(1, 8, {0, 0}, {0, 0}, a, {10, 10}, {0.1f, 0.1f}, {0.1f, 0.1f}, {0, 0}, {0, 0}, {0, 0}, 0.0f, 0, 3,
+                   0, one, one, one, 10);
+    emitter->SetBurst(0.0f, 3);
+    emitter->Emit();
+    ASSERT_GT(emitter->GetParticleCount(), 0);
+    RunFrame();
+    ASSERT_EQ(image->GetTexture(), b);
+    (void)shown;
+    (void)hidden;
+
+    dying.ReleaseAll();
+    EXPECT_EQ(image->GetTexture(), &g_nullTexture);
+    EXPECT_EQ(image->GetDrawEntry().colourOp, static_cast<int>(D3DTOP_SELECTARG2));
+    EXPECT_EQ(other->GetTexture(), kept);
+    EXPECT_EQ(button->GetNormalTexture(), &g_nullTexture);
+    EXPECT_EQ(slider->GetTrack()->GetTexture(), &g_nullTexture);
+    EXPECT_EQ(slider->GetThumb()->GetTexture(), &g_nullTexture);
+    EXPECT_EQ(edit->GetBackground()->GetTexture(), &g_nullTexture);
+    for (int i = 0; i < emitter->GetParticleCount(); ++i)
+        EXPECT_EQ(emitter->GetParticle(i).texture, &g_nullTexture) << "particle " << i;
+    EXPECT_EQ(emitter->PickTexture(), &g_nullTexture);
+
+    // The saved states were built with the released pictures.
+    for (iGUIComponent* c : std::initializer_list<iGUIComponent*>{image, frames, slider, edit}) c->RestoreState();
+    EXPECT_EQ(image->GetTexture(), &g_nullTexture);
+    EXPECT_EQ(slider->GetTrack()->GetTexture(), &g_nullTexture);
+    EXPECT_EQ(edit->GetBackground()->GetTexture(), &g_nullTexture);
+    gui->ShowMenu(2, false, false);
+    box->SetOn(true);
+    for (int i = 0; i < 120; ++i) {
+        RunFrame();
+        EXPECT_TRUE(frames->GetTexture() == kept || frames->GetTexture() == &g_nullTexture) << "frame " << i;
+    }
+    EXPECT_EQ(box->GetDrawEntry().texture, &g_nullTexture);
+    EXPECT_EQ(button->GetDrawEntry().texture, &g_nullTexture);
 }
 
 }  // namespace

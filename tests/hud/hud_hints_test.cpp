@@ -529,8 +529,8 @@ TEST_P(HudBonusLayers, TheSpotsLayerNamesTheGameThatRecordsIt) {
             EXPECT_TRUE(found.empty()) << "game " << g;
         }
     }
-    // The hint itself comes whatever the game.
-    EXPECT_EQ(Hints(), 5);
+    // The hint itself comes whatever the game, with the spot written as found.
+    EXPECT_EQ(Hints(), 6);
     RunToBonusCounted();
     EXPECT_EQ(Hints(), 6);
 }
@@ -595,6 +595,28 @@ TEST_F(HudHints, BonusSpotCopyIsHiddenWhenTheHudIsDeactivated) {
     EXPECT_TRUE(Near(copy->GetCenter(), kSpotCentre, 0.001f));
     g_cartridgeManager.DeactivateCartridge(CART_UI);
     EXPECT_FALSE(copy->IsVisible());
+}
+
+// The spot is written as found at the click, and the hint goes with it: a scene left within the
+// effect's first 0.3 s (the HUD hears nothing more) keeps both, and the effect's end, when it comes,
+// gives nothing more.
+TEST_F(HudHints, ABonusHintIsGivenWithTheSpotsRecordAndOnlyOnce) {
+    for (const bool leave : {true, false}) {
+        SCOPED_TRACE(leave ? "the scene left at once" : "the effect played out");
+        SetHints(3);
+        const int chapter = profile->GetCurrentChapter();
+        std::vector<int>& found = profile->GetGameProgress(chapter, 1).foundHints;
+        found.clear();
+        g_eventQueue.PostEvent(EV_BONUS_HINT_FOUND, AddSpot(1), -1);
+        ASSERT_EQ(found.size(), 1u);
+        if (leave) g_cartridgeManager.DeactivateCartridge(CART_UI);
+        Frames(100);
+        EXPECT_EQ(Hints(), 4);
+        if (leave) g_cartridgeManager.ActivateCartridge(CART_UI);
+        Frames(400);
+        EXPECT_EQ(Hints(), 4);
+        EXPECT_EQ(found.size(), 1u);
+    }
 }
 
 }  // namespace

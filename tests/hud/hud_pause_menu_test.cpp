@@ -121,6 +121,7 @@ TEST_F(HudPauseMenu, SaveAndExitEndsAtTheMainMenuWithTheScreenBlack) {
     Frames(60);
     spy->Clear();
     g_eventQueue.PostEvent(EV_PAUSE_SAVE_EXIT, nullptr, -1);
+    EXPECT_EQ(Count(EV_SAVE_ALL), 1) << "the button saves as it says";
     EXPECT_EQ(spy->Count(cSoundEngine::CALL_STOP_SCENE), 1);
     EXPECT_FALSE(gui->GetMenu(MENU_PAUSE)->IsEnabled());
     Frames(100);
@@ -183,6 +184,45 @@ TEST_F(HudPauseMenu, HelpShowsTheFirstHelpPageWithTheClockStillPaused) {
     EXPECT_EQ(twtest::g_recorded[at].data, static_cast<void*>(&g_tipInfos[0]));
     EXPECT_EQ(Count(EV_DIM_CLEARED), 0);
     EXPECT_TRUE(g_levelClockPaused);
+}
+
+// A survivor's time through the pause menu: it stands while the menu is up, also when a tip a level
+// posted earlier comes up over the menu and is closed; the help page reached from the menu closes
+// with the time running again.
+TEST_F(HudPauseMenu, ASurvivorsTimeStandsUnderThePauseMenuEvenWhenATipClosesOverIt) {
+    g_tipInfos[0].text = L"How to play";
+    profile->SetSurvivor();
+    float& left = profile->GetCurrentTimeLeft();
+    left = 600.0f;
+    StartPlay();
+    Frames(100);
+    ASSERT_NEAR(left, 599.0f, 0.01f);
+
+    Pause();
+    Frames(60);
+    const float paused = left;
+    cTipInfo tip;
+    tip.text = L"Look up";
+    tip.atCursor = false;
+    g_eventQueue.PostEvent(EV_SHOW_TIP, &tip, -1);
+    Frames(40);
+    ASSERT_TRUE(gui->IsMenuShown(MENU_TIP_WINDOW));
+    g_eventQueue.PostEvent(EV_TIP_CLOSE, nullptr, -1);
+    Frames(300);
+    EXPECT_FALSE(gui->IsMenuShown(MENU_TIP_WINDOW));
+    EXPECT_TRUE(gui->IsMenuShown(MENU_PAUSE));
+    EXPECT_TRUE(g_levelClockPaused);
+    EXPECT_FLOAT_EQ(left, paused);
+
+    g_eventQueue.PostEvent(EV_PAUSE_HELP, nullptr, -1);
+    Frames(100);
+    ASSERT_TRUE(gui->IsMenuShown(MENU_TIP_WINDOW));
+    EXPECT_FLOAT_EQ(left, paused);
+    g_eventQueue.PostEvent(EV_TIP_CLOSE, nullptr, -1);
+    Frames(140);
+    EXPECT_FALSE(g_levelClockPaused);
+    // The window's close takes a part of the 1.4 s.
+    EXPECT_LT(left, paused - 0.9f);
 }
 
 class HudDisplayMode : public HudPauseMenu, public ::testing::WithParamInterface<bool> {};

@@ -252,6 +252,38 @@ TEST_F(SceneBuilderTest, EmitterRowsTakeThePresetWithTheirOverrides) {
     EXPECT_LE(sparkle->GetParticleCount(), 7);
 }
 
+// A glow drawn brighter draws each particle more than once: the row's preset says how often, for a
+// plain emitter and a shape emitter alike.
+TEST_F(SceneBuilderTest, EmitterRowsDrawEachParticleAsOftenAsTheirPresetSays) {
+    EmitterSpec twice = kPreset;
+    twice.extraDraws = 1;
+    EmitterSpec thrice = kPreset;
+    thrice.extraDraws = 2;
+    const EmitterRow plain{.preset = &kPreset, .startNow = true};
+    const EmitterRow plainTwice{.preset = &twice, .startNow = true};
+    const EmitterRow shapeThrice{
+        .preset = &thrice, .shapeFile = L"data/misc/shapes", .shapeSection = L"emitter158", .startNow = true};
+    const struct {
+        const char* name;
+        ComponentRow row;
+        int draws;
+    } cases[] = {
+        {"particles, no extra draw", {.base = {.id = 4000, .kind = KIND_PARTICLES}, .emitter = &plain}, 1},
+        {"particles, one extra draw", {.base = {.id = 4001, .kind = KIND_PARTICLES}, .emitter = &plainTwice}, 2},
+        {"shape, two extra draws", {.base = {.id = 4002, .kind = KIND_SHAPE}, .emitter = &shapeThrice}, 3},
+    };
+    for (const auto& c : cases) ASSERT_NE(builder.BuildRow(MENU, c.row), nullptr) << c.name;
+    gui->ShowMenu(MENU, false, false);
+    Frames(10, 0.1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* emitter = dynamic_cast<const iParticleEmitter*>(Component(MENU, c.row.base.id));
+        ASSERT_NE(emitter, nullptr);
+        ASSERT_GT(emitter->GetParticleCount(), 0);
+        EXPECT_EQ(emitter->GetQueuedCount(), c.draws * emitter->GetParticleCount());
+    }
+}
+
 TEST_F(SceneBuilderTest, ObjectRowsRegisterWithTheManager) {
     BuildScene();
     EXPECT_EQ(manager.CountRegistered(), 6);

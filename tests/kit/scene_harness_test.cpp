@@ -1,6 +1,7 @@
 // The scene fixture itself, on a small scene of its own: the enter half up to EV_LEVEL_ENTERED, real
 // input through the window's messages, the payload copies and the ordered trace, the text tables,
 // and entering again and leaving.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -173,6 +174,35 @@ TEST_F(SceneHarnessTest, ExpectInOrderNamesTheFirstEventOutOfOrder) {
     EXPECT_TRUE(RecordedInOrder(trace, 1, &last));
     EXPECT_EQ(g_recorded[last].id, 909322);
     EXPECT_FALSE(RecordedInOrder(trace, last));
+}
+
+// The failure points at the test's own line, for the list and for a trace kept in a table.
+TEST_F(SceneHarnessTest, ExpectInOrderFailsAtTheCallersLine) {
+    g_eventQueue.PostEvent(909320, nullptr, 1);
+    g_eventQueue.PostEvent(909321, nullptr, 2);
+    const std::vector<ExpectedEvent> trace = {{909321}, {909320}};
+    ::testing::TestPartResultArray failures;
+    int listLine = 0;
+    int traceLine = 0;
+    {
+        ::testing::ScopedFakeTestPartResultReporter capture(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        listLine = __LINE__ + 1;
+        ExpectInOrder({{909321}, {909320}});
+        traceLine = __LINE__ + 1;
+        ExpectInOrder(trace);
+        ExpectInOrder({{909320}, {909321}});
+    }
+    ASSERT_EQ(failures.size(), 2);
+    const int lines[] = {listLine, traceLine};
+    for (int i = 0; i < 2; ++i) {
+        const ::testing::TestPartResult& failure = failures.GetTestPartResult(i);
+        EXPECT_TRUE(failure.nonfatally_failed());
+        ASSERT_NE(failure.file_name(), nullptr);
+        EXPECT_TRUE(std::string(failure.file_name()).ends_with("tests/kit/scene_harness_test.cpp")) << failure.file_name();
+        EXPECT_EQ(failure.line_number(), lines[i]);
+        EXPECT_NE(std::string(failure.message()).find("{909320, ANY, ANY}"), std::string::npos) << failure.message();
+    }
 }
 
 TEST_F(SceneHarnessTest, EnteringAgainUnloadsFirstAndLeaveUnloadsOnce) {

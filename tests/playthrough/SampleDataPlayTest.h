@@ -82,6 +82,13 @@ protected:
         Shot("loading");
         return WaitForEvent(EV_LOADING_FADED, 1200, 0);
     }
+    // From the start to the stand-in chapter by the book's play button.
+    ::testing::AssertionResult PlayFromTheStart() {
+        if (auto r = ReachTheMainMenu(); !r) return r << LastEvents();
+        if (auto r = Frames(200); !r) return r;
+        if (auto r = Click(MENU_CHAPTER_BOOK, BOOK_PLAY); !r) return r << LastEvents();
+        return WaitUntil([] { return StartedChapter::activations == 1; }, 300, "chapter started") << LastEvents();
+    }
     ::testing::AssertionResult WaitForDialog(int menuId, int maxFrames) {
         if (auto r = WaitUntil([&] { return IsMenuShown(menuId); }, maxFrames, "menu " + std::to_string(menuId)); !r)
             return r;

@@ -26,11 +26,11 @@
 #include "game/chapter5/cChapter5Game5.h"
 #include "game/chapter5/cChapter5Game6.h"
 #include "game/chapter5/cChapter5ISS.h"
-#include "engine/framework/tesselengine.h"
 #include "game/play/PlayIds.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/cGameProgress.h"
 #include "playthrough/ChapterPlayThrough.h"
+#include "program/tesselengine.h"
 
 using namespace playthrough;
 

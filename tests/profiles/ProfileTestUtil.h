@@ -2,7 +2,6 @@
 // Shared pieces of the profile tests: a private folder per test, raw scrambled profile files written
 // by hand, the log read back, and a small item catalogue.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "support/TestSupport.h"
 #include "engine/core/cLogger.h"
 #include "game/play/cInventoryCatalogue.h"
+#include "game/profiles/cPlayerProfile.h"
 #include "platform/crt.h"
 #include "tools/lib/UnitTextWriter.h"
 
@@ -23,7 +23,7 @@ namespace profiletest {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the test home: <home>/profiles-<test>-<pid>/sandbox/folder/. The profile code
+// A fresh folder in the process's test home: <home>/profiles-<test>/sandbox/folder/. The profile code
 // gets folder/; everything beside it inside sandbox/ shows a write outside the folder. While it lives
 // the process is as at start (no profiles, no items, no cartridges) but for the log, which goes into
 // the folder; it is reset again when it goes.
@@ -31,7 +31,7 @@ class TempFolders {
 public:
     TempFolders() {
         twtest::ResetProcessState();
-        m_root = fs::path(TW_TEST_HOME) / ("profiles-" + twtest::CurrentTestName("-") + "-" + std::to_string(getpid()));
+        m_root = twtest::TestHome() / ("profiles-" + twtest::CurrentTestName("-"));
         fs::remove_all(m_root);
         fs::create_directories(Folder());
         m_log = m_root / "log.txt";
@@ -67,12 +67,9 @@ public:
     bool LogHasError(const std::string& module, int line) const {
         return Log().find("--->Error in file: " + module + ", on line:" + std::to_string(line)) != std::string::npos;
     }
-    int LogErrorCount() const {
-        std::string log = Log();
-        int count = 0;
-        for (size_t at = log.find("--->Error"); at != std::string::npos; at = log.find("--->Error", at + 1)) ++count;
-        return count;
-    }
+    // The log's lines as they stand at the end of a run (TestSupport.h).
+    std::vector<std::string> LogLines() const { return twtest::ReadLogLines(m_log); }
+    int LogErrorCount() const { return twtest::CountErrorReports(LogLines()); }
 
 private:
     fs::path m_root;
@@ -103,6 +100,37 @@ inline std::wstring ReadProfileText(const fs::path& path) {
     cBinaryCipher cipher;
     cipher.Decipher(units.data(), (int)units.size(), CIPHER_XOR);
     return platform::UnitsToWide(units.data(), units.size());
+}
+
+// The progress two profiles hold is the same: chapter progress, tutorial bits, and per chapter its
+// story flag, hints, boat stages and clock and every game record (not the inventory).
+inline void ExpectSameProgress(const cPlayerProfile& a, const cPlayerProfile& b) {
+    EXPECT_EQ(a.chapterProgress, b.chapterProgress);
+    EXPECT_EQ(a.tutbits, b.tutbits);
+    for (int c = 0; c < cPlayerProfile::CHAPTER_SLOTS; ++c) {
+        SCOPED_TRACE(c);
+        const cChapterProgress& x = a.chapters[c];
+        const cChapterProgress& y = b.chapters[c];
+        EXPECT_EQ(x.ftp, y.ftp);
+        EXPECT_EQ(x.hints, y.hints);
+        EXPECT_EQ(x.boatVisualProgress, y.boatVisualProgress);
+        EXPECT_FLOAT_EQ(a.timeLeft[c], b.timeLeft[c]);
+        for (int g = 0; g < cPlayerProfile::GAME_SLOTS; ++g) {
+            SCOPED_TRACE(g);
+            const cGameProgress& m = x.games[g];
+            const cGameProgress& n = y.games[g];
+            EXPECT_EQ(m.completed, n.completed);
+            EXPECT_EQ(m.activeItems, n.activeItems);
+            EXPECT_EQ(m.activeDuplicateItems, n.activeDuplicateItems);
+            EXPECT_EQ(m.originalActiveDuplicateItems, n.originalActiveDuplicateItems);
+            EXPECT_EQ(m.originalActiveItems, n.originalActiveItems);
+            EXPECT_EQ(m.foundHints, n.foundHints);
+            EXPECT_EQ(m.genPurpose, n.genPurpose);
+            EXPECT_EQ(m.sprogress, n.sprogress);
+            EXPECT_EQ(m.smemdesc, n.smemdesc);
+            EXPECT_FLOAT_EQ(m.skiplock, n.skiplock);
+        }
+    }
 }
 
 // The items the profile tests use: 5, 7 and 11 persistent, 9 not; 5 belongs to every game of its

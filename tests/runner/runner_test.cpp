@@ -152,26 +152,63 @@ TEST_F(RunnerTest, FailuresNameWhatWasMissing) {
     }
 }
 
-// A failed test leaves its last frame behind: the runner's own fixture, run in a child process on
-// a test that fails on purpose.
-TEST_F(RunnerTest, FailedTestSavesTheLastFrameAndPrintsItsPath) {
-    const std::string out = (TestFolder() / "child.txt").string();
+// This program again in a child process on one test, with the test home's base set to homes/: its
+// exit code and what it printed.
+struct ChildRun {
+    int exitCode = -1;
+    std::string printed;
+    fs::path home;  // the child's own test home
+};
+
+ChildRun RunThisProgram(const fs::path& homes, const std::string& test) {
+    ChildRun run;
+    const std::string out = (homes.parent_path() / (test + ".txt")).string();
+    fs::create_directories(homes);
+    const std::string filter = "--gtest_filter=RunnerTest." + test;
     const pid_t pid = fork();
     if (pid == 0) {
         if (!std::freopen(out.c_str(), "w", stdout)) _exit(100);
-        execl("/proc/self/exe", "runner-child", "--gtest_also_run_disabled_tests",
-              "--gtest_filter=RunnerTest.DISABLED_FailsOnPurpose", (char*)nullptr);
+        setenv("TW_TEST_HOME", homes.c_str(), 1);
+        execl("/proc/self/exe", "runner-child", "--gtest_also_run_disabled_tests", filter.c_str(), (char*)nullptr);
         _exit(101);
     }
-    ASSERT_GT(pid, 0);
+    if (pid < 0) return run;
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string printed = ReadWholeFile(out);
-    const fs::path saved = fs::path(TW_TEST_HOME) / "runner" / "RunnerTest_DISABLED_FailsOnPurpose" / "failure.png";
-    EXPECT_NE(printed.find("[  SCREEN  ] " + saved.string()), std::string::npos) << printed;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return run;
+    run.exitCode = WEXITSTATUS(status);
+    run.printed = ReadWholeFile(out);
+    run.home = homes / ("test_runner-" + std::to_string(pid));
+    return run;
+}
+
+// A failed test leaves its last frame behind in the process's own test home, under the base that
+// TW_TEST_HOME names, and the run says where: the runner's own fixture, run in a child process on a
+// test that fails on purpose.
+TEST_F(RunnerTest, FailedTestSavesTheLastFrameAndPrintsItsPath) {
+    const ChildRun run = RunThisProgram(TestFolder() / "homes", "DISABLED_FailsOnPurpose");
+    EXPECT_EQ(run.exitCode, 1);
+    const fs::path saved = run.home / "runner" / "RunnerTest_DISABLED_FailsOnPurpose" / "failure.png";
+    EXPECT_NE(run.printed.find("[  SCREEN  ] " + saved.string()), std::string::npos) << run.printed;
     EXPECT_TRUE(fs::exists(saved));
+    EXPECT_NE(run.printed.find("[  KEPT    ] " + run.home.string() + " "), std::string::npos) << run.printed;
+}
+
+// A run whose tests pass worked in its own test home and takes it away with it.
+TEST_F(RunnerTest, PassedRunRemovesItsTestHome) {
+    const ChildRun run = RunThisProgram(TestFolder() / "homes", "DISABLED_PassesOnPurpose");
+    EXPECT_EQ(run.exitCode, 0) << run.printed;
+    const fs::path used = run.home / "runner" / "RunnerTest_DISABLED_PassesOnPurpose";
+    EXPECT_NE(run.printed.find("[  FOLDER  ] " + used.string() + "\n"), std::string::npos) << run.printed;
+    EXPECT_FALSE(fs::exists(run.home));
+    EXPECT_TRUE(fs::is_empty(TestFolder() / "homes"));
+    EXPECT_EQ(run.printed.find("[  KEPT    ]"), std::string::npos) << run.printed;
+}
+
+TEST_F(RunnerTest, DISABLED_PassesOnPurpose) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(2));
+    ASSERT_TRUE(fs::exists(UserFile("WENDLOW-log.txt")));
+    printf("[  FOLDER  ] %s\n", TestFolder().c_str());
 }
 
 TEST_F(RunnerTest, DISABLED_FailsOnPurpose) {

@@ -1,6 +1,5 @@
 #pragma once
 // Shared helpers of the sound tests: fixtures made at test time and measurements of the mix.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "platform/fmod.h"
 #include "platform/sound_device.h"
+#include "support/TestHome.h"
 #include "tools/lib/oggwriter.h"
 
 namespace soundtest {
@@ -118,21 +118,15 @@ inline std::vector<uint8_t> Pcm16Bytes(const std::vector<int16_t>& pcm) {
     return b;
 }
 
-// A scratch folder of its own for each test process, removed when the process ends.
+// The sound tests' scratch folder, in the process's own test home (which goes with the run).
 inline std::string TempDir() {
-    struct Scratch {
-        std::string dir = std::string(TW_TEST_HOME) + "/sound-" + std::to_string(::getpid());
-        Scratch() {
-            std::error_code ec;
-            std::filesystem::create_directories(dir, ec);
-        }
-        ~Scratch() {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-    };
-    static Scratch scratch;
-    return scratch.dir;
+    static const std::string dir = [] {
+        const std::filesystem::path path = twtest::TestHome() / "sound";
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        return path.string();
+    }();
+    return dir;
 }
 
 }  // namespace soundtest

@@ -13,7 +13,7 @@
 namespace twtest {
 
 std::string GameProgramPath() {
-    return (std::filesystem::path(TW_TEST_HOME).parent_path() / "tarrel-wendlow").string();
+    return (std::filesystem::path(TW_BUILD_DIR) / "tarrel-wendlow").string();
 }
 
 pid_t LaunchGameProgram(const std::string& workingFolder, const std::string& dataHome,

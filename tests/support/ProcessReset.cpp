@@ -21,9 +21,8 @@
 #include "engine/core/cTimedEvent.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/cEventQueue.h"
-#include "engine/framework/cFramework.h"
+#include "engine/framework/frameMouse.h"
 #include "engine/framework/framework.h"
-#include "engine/framework/tesselengine.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/graphics/resourceManager.h"
@@ -42,6 +41,8 @@
 #include "platform/sound_device.h"
 #include "platform/win32.h"
 #include "platform/wintime.h"
+#include "program/cFramework.h"
+#include "program/tesselengine.h"
 #include "support/TestSupport.h"
 
 namespace twtest {

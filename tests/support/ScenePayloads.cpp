@@ -151,13 +151,13 @@ std::string Describe(const ExpectedEvent& e) {
     return RecordedInOrder(std::span<const ExpectedEvent>(events.begin(), events.size()), from, last);
 }
 
-void ExpectInOrder(std::span<const ExpectedEvent> events, std::source_location where) {
+void ExpectInOrder(std::span<const ExpectedEvent> events, const char* file, int line) {
     if (::testing::AssertionResult result = RecordedInOrder(events); !result)
-        ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << result.message();
+        ADD_FAILURE_AT(file, line) << result.message();
 }
 
-void ExpectInOrder(std::initializer_list<ExpectedEvent> events, std::source_location where) {
-    ExpectInOrder(std::span<const ExpectedEvent>(events.begin(), events.size()), where);
+void ExpectInOrder(std::initializer_list<ExpectedEvent> events, const char* file, int line) {
+    ExpectInOrder(std::span<const ExpectedEvent>(events.begin(), events.size()), file, line);
 }
 
 std::string LastRecorded(size_t count) {

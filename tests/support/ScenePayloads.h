@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <source_location>
 #include <span>
 #include <string>
 #include <vector>
@@ -86,11 +85,12 @@ struct ExpectedEvent {
                                            size_t* last = nullptr);
 ::testing::AssertionResult RecordedInOrder(std::initializer_list<ExpectedEvent> events, size_t from = 0,
                                            size_t* last = nullptr);
-// A failure at the caller's line names the first event not found and the last recorded ids.
-void ExpectInOrder(std::span<const ExpectedEvent> events,
-                   std::source_location where = std::source_location::current());
-void ExpectInOrder(std::initializer_list<ExpectedEvent> events,
-                   std::source_location where = std::source_location::current());
+// A failure at the caller's line names the first event not found and the last recorded ids. The
+// caller's place comes from the compilers' builtins: clang 14 has no std::source_location.
+void ExpectInOrder(std::span<const ExpectedEvent> events, const char* file = __builtin_FILE(),
+                   int line = __builtin_LINE());
+void ExpectInOrder(std::initializer_list<ExpectedEvent> events, const char* file = __builtin_FILE(),
+                   int line = __builtin_LINE());
 // The last `count` recorded events as "id(value)", for failure messages.
 std::string LastRecorded(size_t count = 16);
 

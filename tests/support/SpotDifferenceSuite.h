@@ -18,6 +18,9 @@
 //   INSTANTIATE_TYPED_TEST_SUITE_P(MyLevel, cSpotDifferenceSuite, MyTraits);
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,7 @@
 #include "game/profiles/cChapterProgress.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
+#include "platform/crt.h"
 #include "support/ChapterSceneTest.h"
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
@@ -42,6 +46,27 @@ template <class Traits>
 constexpr int TwinlessOf() {
     if constexpr (requires { Traits::kTwinless; }) return Traits::kTwinless;
     else return 0;
+}
+
+// A level whose fresh draw forces one object of the upper copy by the quarter of rand() % 10000 that
+// Activate draws, right after Load's one draw for the bonus spot's copy. Under seeds that reach every
+// quarter, the object forcedOfDraw names for that draw is among the first perCopy to find.
+// enterFresh enters the level with a fresh record and gives its objects to find in order.
+inline void ExpectForcedByQuarter(int (*forcedOfDraw)(int), int perCopy,
+                                  const std::function<std::vector<int>()>& enterFresh) {
+    std::set<int> quarters;
+    for (unsigned seed : {3u, 17u, 101u, 2024u, 65537u, 99991u, 5u, 11u}) {
+        SCOPED_TRACE(seed);
+        srand(seed);
+        rand();
+        const int expected = forcedOfDraw(rand() % 10000);
+        quarters.insert(expected);
+        srand(seed);
+        const std::vector<int> ids = enterFresh();
+        ASSERT_EQ(ids.size(), static_cast<size_t>(2 * perCopy));
+        EXPECT_NE(std::find(ids.begin(), ids.begin() + perCopy, expected), ids.begin() + perCopy) << expected;
+    }
+    EXPECT_EQ(quarters.size(), 4u) << "every quarter among the seeds";
 }
 
 template <class Traits>

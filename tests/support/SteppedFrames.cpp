@@ -1,7 +1,7 @@
 #include "support/SteppedFrames.h"
 
-#include "engine/framework/cFramework.h"
 #include "platform/wintime.h"
+#include "program/cFramework.h"
 
 namespace twtest {
 

@@ -5,8 +5,6 @@
 #include <cstdlib>
 
 #include "engine/framework/cEventQueue.h"
-#include "engine/framework/cFramework.h"
-#include "engine/framework/tesselengine.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
@@ -15,6 +13,8 @@
 #include "platform/d3d_internal_testing.h"
 #include "platform/sound_device.h"
 #include "platform/wintime.h"
+#include "program/cFramework.h"
+#include "program/tesselengine.h"
 #include "support/ProcessReset.h"
 #include "support/SteppedFrames.h"
 #include "support/WindowInput.h"
@@ -29,7 +29,7 @@ const int kSoundFramesPerStep = static_cast<int>(platform::snd::kOutputRate * kF
 
 void cGameRunner::SetUp() {
     ResetProcessState();
-    m_dir = fs::path(TW_TEST_HOME) / "runner" / CurrentTestName();
+    m_dir = TestHome() / "runner" / CurrentTestName();
     fs::remove_all(m_dir);
     m_work = m_dir / "work";
     m_home = m_dir / "home";

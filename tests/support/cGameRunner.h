@@ -3,9 +3,10 @@
 // pass at a time on the settable clock, with a per-user folder and a working folder of the test's
 // own, and input given as the window messages a player's mouse and keyboard make.
 //
-// Folders: <test home>/runner/<suite>_<test>/ holds work/ (the working folder: put the game data in
-// work/data/ before Start) and home/ (the per-user data folder, where the program's own folder with
-// the log and "settings.ini" is made). On a failed test the last frame is saved as failure.png there.
+// Folders: <the process's test home>/runner/<suite>_<test>/ holds work/ (the working folder: put the
+// game data in work/data/ before Start) and home/ (the per-user data folder, where the program's own
+// folder with the log and "settings.ini" is made). On a failed test the last frame is saved as
+// failure.png there, and the run prints its path.
 //
 // Use:   class MyTest : public twtest::cGameRunner {};
 //        TEST_F(MyTest, ...) { WriteStartupData(WorkFolder()); ASSERT_TRUE(Start());

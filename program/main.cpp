@@ -1,4 +1,4 @@
-// Program entry on Linux: hands over to the game's WinMain, as Windows would.
+// Program entry on Linux: hands over to the program's WinMain, as Windows would.
 #include "platform/sdl_bridge.h"
 #include "platform/win32.h"
 

@@ -29,8 +29,6 @@ extern wchar_t g_windowTitle[WINDOW_TEXT_SIZE];
 extern wchar_t g_windowClassName[WINDOW_TEXT_SIZE];
 extern HWND g_gameWindow;
 extern std::wstring g_settingsPath;
-// The left button is down, as the window procedure has seen it.
-extern bool g_leftButtonDown;
 
 ATOM RegisterWindowClass(HINSTANCE instance);
 // Creates and shows the window at the stored place (negative coordinates become 0); false when the

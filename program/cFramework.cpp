@@ -1,4 +1,4 @@
-#include "engine/framework/cFramework.h"
+#include "program/cFramework.h"
 
 #include <vector>
 
@@ -16,7 +16,6 @@
 #include "engine/framework/frameMouse.h"
 #include "engine/framework/framework.h"
 #include "engine/framework/startupFonts.h"
-#include "engine/framework/tesselengine.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/graphics/resourceManager.h"
@@ -33,6 +32,7 @@
 #include "game/profiles/cPlayerProfileDB.h"
 #include "game/profiles/cSettingsBlock.h"
 #include "platform/wintime.h"
+#include "program/tesselengine.h"
 
 namespace {
 const char* const kModule = "framework";
@@ -288,7 +288,8 @@ void cFramework::StoreSettingsBlock() {
 void cFramework::SaveSettings() {
     cIniFileWriter writer;
     if (writer.Open(g_settingsPath.c_str(), false, CIPHER_NONE)) {
-        if (cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile()) {
+        cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+        if (profile && !profile->IsStandIn()) {
             writer.WriteString(L"lastprofile", profile->GetName());
         } else if (const wchar_t* last = g_settingsTable.Find(L"lastprofile")) {
             writer.WriteString(L"lastprofile", last);

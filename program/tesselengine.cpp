@@ -1,4 +1,4 @@
-#include "engine/framework/tesselengine.h"
+#include "program/tesselengine.h"
 
 #include <cstdio>
 #include <ctime>
@@ -12,19 +12,19 @@
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/cEventQueue.h"
-#include "engine/framework/cFramework.h"
+#include "engine/framework/frameMouse.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "game/profiles/cProfileCartridge.h"
 #include "game/profiles/cSettingsBlock.h"
 #include "platform/crt.h"
+#include "program/cFramework.h"
 
 wchar_t g_windowTitle[WINDOW_TEXT_SIZE];
 wchar_t g_windowClassName[WINDOW_TEXT_SIZE];
 HWND g_gameWindow = nullptr;
 std::wstring g_settingsPath;
-bool g_leftButtonDown = false;
 
 namespace {
 const char* const kModule = "tesselengine";
@@ -325,6 +325,8 @@ int RunMessageLoop() {
 void ShutdownGame() {
     g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1);
     cFramework::DestroyInstance();
+    // The run's counts of repeated reports, then the last line as it has always been.
+    g_logger.EndRun();
     g_logger.Log(L"Exiting game...");
     ReleaseInstanceMutex();
 }
