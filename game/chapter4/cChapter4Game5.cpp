@@ -267,18 +267,7 @@ constexpr int kHoverFrames = 2;
 constexpr float kFadeStep = 0.05f;
 constexpr float kFallSeconds = 2.0f;
 
-bool DecodeVariant(const std::array<int, 1>& fields, int& variant) {
-    if (fields[0] < 0 || fields[0] >= Game::VARIANTS) return false;
-    variant = fields[0];
-    return true;
-}
-std::array<int, 1> EncodeVariant(const int& variant) { return {variant}; }
-
-const cRecordCodec<int, 1> kHistoryCodec{
-    .lists = {&cGameProgress::genPurpose},
-    .decode = DecodeVariant,
-    .encode = EncodeVariant,
-};
+constexpr cRecordCodec<int, 1> kHistoryCodec = NumberCodec<Game::VARIANTS>(&cGameProgress::genPurpose);
 
 cSoundEngine* Sound() { return cSoundEngine::InstanceIfExists(); }
 

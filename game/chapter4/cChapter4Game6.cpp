@@ -323,19 +323,8 @@ const cSceneDesc kDesc{
     .rows = kRows,
 };
 
-bool DecodeCount(const std::array<int, 1>& fields, int& count) {
-    if (fields[0] < 0 || fields[0] > Game::MELODIES) return false;
-    count = fields[0];
-    return true;
-}
-std::array<int, 1> EncodeCount(const int& count) { return {count}; }
-
 // The record keeps one entry, the melodies played; entries outside 0-7 are dropped.
-const cRecordCodec<int, 1> kCountCodec{
-    .lists = {&cGameProgress::activeItems},
-    .decode = DecodeCount,
-    .encode = EncodeCount,
-};
+constexpr cRecordCodec<int, 1> kCountCodec = NumberCodec<Game::MELODIES + 1>(&cGameProgress::activeItems);
 
 cSoundEngine* Sound() { return cSoundEngine::InstanceIfExists(); }
 

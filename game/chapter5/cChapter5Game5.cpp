@@ -256,18 +256,7 @@ const ShakeDesc kShake{.minLayer = 2000,
                        .finalEvent = EV_GUESS_SHAKE_DONE,
                        .step = [](float progress) { return cChapter5Game5::ShakeAt(progress, g_shakeState); }};
 
-bool DecodeEntry(const std::array<int, 1>& fields, int& entry) {
-    if (fields[0] < 0 || fields[0] >= Game::MAX_PICTURES) return false;
-    entry = fields[0];
-    return true;
-}
-std::array<int, 1> EncodeEntry(const int& entry) { return {entry}; }
-
-const cRecordCodec<int, 1> kOrderCodec{
-    .lists = {&cGameProgress::activeItems},
-    .decode = DecodeEntry,
-    .encode = EncodeEntry,
-};
+constexpr cRecordCodec<int, 1> kOrderCodec = NumberCodec<Game::MAX_PICTURES>(&cGameProgress::activeItems);
 
 }  // namespace
 

@@ -120,6 +120,19 @@ struct cRecordCodec {
     void Write(cGameProgress& record, const std::vector<Entry>& entries) const;
 };
 
+// The codec of entries of one number from 0 to Limit - 1, kept in one list of the record.
+template <int Limit>
+bool DecodeNumberBelow(const std::array<int, 1>& fields, int& number) {
+    if (fields[0] < 0 || fields[0] >= Limit) return false;
+    number = fields[0];
+    return true;
+}
+inline std::array<int, 1> EncodeNumber(const int& number) { return {number}; }
+template <int Limit>
+constexpr cRecordCodec<int, 1> NumberCodec(std::vector<int> cGameProgress::*list) {
+    return {.lists = {list}, .decode = DecodeNumberBelow<Limit>, .encode = EncodeNumber};
+}
+
 template <class Entry, size_t N>
 std::vector<Entry> cRecordCodec<Entry, N>::Read(const cGameProgress& record, const char* module, int line) const {
     auto size = [&](int list) -> size_t {
