@@ -454,8 +454,6 @@ cChapter1Game1::~cChapter1Game1() = default;
 const cSceneDesc& cChapter1Game1::Desc() { return kDesc; }
 std::span<const ExitRow> cChapter1Game1::Exits() { return kExits; }
 
-int cChapter1Game1::Progress() const { return Record().sprogress; }
-
 int cChapter1Game1::TutorialBits() const {
     cPlayerProfile* profile = CurrentProfile();
     return profile ? profile->tutbits : TUT_OFF;

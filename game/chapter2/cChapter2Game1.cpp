@@ -331,8 +331,6 @@ cChapter2Game1::~cChapter2Game1() = default;
 const cSceneDesc& cChapter2Game1::Desc() { return kDesc; }
 std::span<const ExitRow> cChapter2Game1::Exits() { return kExits; }
 
-int cChapter2Game1::Progress() const { return Record().sprogress; }
-
 // ---------------------------------------------------------------------------------------------
 // Load and Activate
 

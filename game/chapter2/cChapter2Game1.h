@@ -74,7 +74,6 @@ protected:
     int HintMode() const override;
 
 private:
-    int Progress() const;
     void Refresh();
     void HubMode(int value);
     void OpenExits();

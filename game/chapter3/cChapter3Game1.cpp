@@ -388,8 +388,6 @@ cChapter3Game1::~cChapter3Game1() = default;
 const cSceneDesc& cChapter3Game1::Desc() { return kDesc; }
 std::span<const ExitRow> cChapter3Game1::Exits() { return kExits; }
 
-int cChapter3Game1::Progress() const { return Record().sprogress; }
-
 int cChapter3Game1::MilkCountOfMarks(int sprogress) {
     const unsigned marks = (static_cast<unsigned>(sprogress) >> MILK_MARK_FIRST_BIT) & ((1u << (MILK_FULL + 1)) - 1u);
     return marks ? std::bit_width(marks) - 1 : 0;

@@ -91,7 +91,6 @@ protected:
     void OnHubMode(int value) override;
 
 private:
-    int Progress() const;
     void Refresh(int value);
     bool Arrived(cGUIAnimator* flight);
     void Solve();

@@ -366,8 +366,6 @@ int cChapter3Game3::ForcedObject(int r) {
     return GHOOK;
 }
 
-int cChapter3Game3::Progress() const { return Record().sprogress; }
-
 // ---------------------------------------------------------------------------------------------
 // Load and Activate
 

@@ -334,8 +334,6 @@ cChapter3Game6::~cChapter3Game6() = default;
 
 const cSceneDesc& cChapter3Game6::Desc() { return kDesc; }
 
-int cChapter3Game6::Progress() const { return Record().sprogress; }
-
 // ---------------------------------------------------------------------------------------------
 // Load and Activate
 

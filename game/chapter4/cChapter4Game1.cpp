@@ -310,8 +310,6 @@ cChapter4Game1::~cChapter4Game1() = default;
 const cSceneDesc& cChapter4Game1::Desc() { return kDesc; }
 std::span<const ExitRow> cChapter4Game1::Exits() { return kExits; }
 
-int cChapter4Game1::Progress() const { return Record().sprogress; }
-
 // ---------------------------------------------------------------------------------------------
 // The swing, the push and the light, as numbers
 

@@ -86,7 +86,6 @@ protected:
     void OnHubMode(int value) override;
 
 private:
-    int Progress() const;
     bool Arrived(cGUIAnimator* flight);
     void Solve();
     void EnableExits();

@@ -354,8 +354,6 @@ cChapter4Game3::~cChapter4Game3() = default;
 
 const cSceneDesc& cChapter4Game3::Desc() { return kDesc; }
 
-int cChapter4Game3::Progress() const { return Record().sprogress; }
-
 // ---------------------------------------------------------------------------------------------
 // The stone slots in the record
 

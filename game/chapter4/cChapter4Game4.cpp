@@ -378,8 +378,6 @@ cChapter4Game4::~cChapter4Game4() = default;
 
 const cSceneDesc& cChapter4Game4::Desc() { return kDesc; }
 
-int cChapter4Game4::Progress() const { return Record().sprogress; }
-
 // ---------------------------------------------------------------------------------------------
 // The chain's arithmetic
 

@@ -331,7 +331,6 @@ cChapter5Game1::~cChapter5Game1() = default;
 const cSceneDesc& cChapter5Game1::Desc() { return kDesc; }
 std::span<const ExitRow> cChapter5Game1::Exits() { return kExits; }
 
-int cChapter5Game1::Progress() const { return Record().sprogress; }
 bool cChapter5Game1::Lit() const { return (Progress() & FLAG_LIT) != 0; }
 
 float cChapter5Game1::RayAlpha(float phase, int ray) {

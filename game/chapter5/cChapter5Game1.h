@@ -167,7 +167,6 @@ private:
         float accumulator = 0.0f;
     };
 
-    int Progress() const;
     bool Lit() const;
     void SetUpListedPhase(int value);
     void DrawListedPhase();

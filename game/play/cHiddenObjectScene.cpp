@@ -48,13 +48,11 @@ bool Contains(const IdList& list, int id) { return std::find(list.begin(), list.
 
 }  // namespace
 
-cHiddenObjectScene::cHiddenObjectScene(const cSceneDesc& desc) : m_desc(desc) {}
+cHiddenObjectScene::cHiddenObjectScene(const cSceneDesc& desc) : cDescribedScene(desc) {}
 
 cHiddenObjectScene::~cHiddenObjectScene() = default;
 
-cGameProgress& cHiddenObjectScene::Record() const { return SceneRecord(m_desc); }
-
-bool cHiddenObjectScene::IsCompleted() const { return IsSceneCompleted(m_desc); }
+int cHiddenObjectScene::Progress() const { return Record().sprogress; }
 
 // ---------------------------------------------------------------------------------------------
 // Load
@@ -138,8 +136,6 @@ void cHiddenObjectScene::RunAnnounce(eAnnounce step) {
     }
 }
 
-void cHiddenObjectScene::StartMusic() { PlaySceneMusic(m_desc.music); }
-
 bool cHiddenObjectScene::InSecondPhase() const {
     return m_desc.phaseBit != 0 && (Record().sprogress & m_desc.phaseBit) != 0;
 }
@@ -210,8 +206,6 @@ void cHiddenObjectScene::Update() {
     if (m_desc.auxCursor) m_auxCursor.Update(m_desc.menu);
     UpdateScene();
 }
-
-bool cHiddenObjectScene::OnSceneEvent(int, void*, int) { return false; }
 
 void cHiddenObjectScene::OnEvent(int id, void* data, int value) {
     if (m_kit.OnEvent(id, data, value)) return;

@@ -18,11 +18,9 @@ const int kLineNoSceneMenu = 49;
 }  // namespace
 
 cHubScene::cHubScene(const cSceneDesc& desc, std::span<const ExitRow> exits, int tickEvent)
-    : m_exits(desc.chapter, exits), m_desc(desc), m_tickEvent(tickEvent) {}
+    : cDescribedScene(desc), m_exits(desc.chapter, exits), m_tickEvent(tickEvent) {}
 
 cHubScene::~cHubScene() = default;
-
-cGameProgress& cHubScene::Record() const { return SceneRecord(m_desc); }
 
 void cHubScene::Load() {
     const cSceneBuilder builder(m_desc.folder, nullptr);
@@ -58,16 +56,12 @@ void cHubScene::Activate() {
     }
 }
 
-void cHubScene::StartMusic() { PlaySceneMusic(m_desc.music); }
-
 int cHubScene::PanelValue() const { return m_desc.panel; }
 
 void cHubScene::Update() {
     m_kit.Update();
     UpdateScene();
 }
-
-bool cHubScene::OnSceneEvent(int, void*, int) { return false; }
 
 void cHubScene::OnEvent(int id, void* data, int value) {
     if (m_kit.OnEvent(id, data, value)) return;

@@ -27,13 +27,9 @@ constexpr menutables::Point kPuzzleTextPosition{-0.765f, 0.3f};
 
 }  // namespace
 
-cPuzzleScene::cPuzzleScene(const cSceneDesc& desc, bool skipGate) : m_desc(desc), m_skipGate(skipGate) {}
+cPuzzleScene::cPuzzleScene(const cSceneDesc& desc, bool skipGate) : cDescribedScene(desc), m_skipGate(skipGate) {}
 
 cPuzzleScene::~cPuzzleScene() = default;
-
-cGameProgress& cPuzzleScene::Record() const { return SceneRecord(m_desc); }
-
-bool cPuzzleScene::IsCompleted() const { return IsSceneCompleted(m_desc); }
 
 void cPuzzleScene::Load() {
     m_completing = false;
@@ -72,8 +68,6 @@ void cPuzzleScene::Activate() {
     }
 }
 
-void cPuzzleScene::StartMusic() { PlaySceneMusic(m_desc.music); }
-
 void cPuzzleScene::Update() {
     m_kit.Update();
     UpdateSkipGate();
@@ -92,8 +86,6 @@ void cPuzzleScene::UpdateSkipGate() {
         g_eventQueue.PostEvent(EV_SHOW_SKIP_TIP, nullptr, -1);
     }
 }
-
-bool cPuzzleScene::OnSceneEvent(int, void*, int) { return false; }
 
 void cPuzzleScene::OnEvent(int id, void* data, int value) {
     if (m_kit.OnEvent(id, data, value)) return;
