@@ -2,11 +2,8 @@
 
 #include <iterator>
 
-#include "engine/gui/cGUIManager.h"
-#include "engine/gui/cGUIMenu.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/play/cHiddenObject.h"
-#include "game/play/cSceneMenu.h"
 #include "game/play/cSpotDifference.h"
 #include "game/play/sceneRows.h"
 
@@ -135,7 +132,7 @@ constexpr cBlinkLoop kEyes[] = {
      .twin = G5::EYE_LOWER},
 };
 
-const cSceneDesc kDesc{
+const cSceneDesc kDesc = cSpotDifference::LevelDesc(cSceneDesc{
     .kind = SCENE_LEVEL,
     .chapter = CHAPTER3_INDEX,
     .game = CHAPTER3_GAME5_INDEX,
@@ -154,24 +151,22 @@ const cSceneDesc kDesc{
     .music = {.tracks = {300106, -1, -1, -1, -1, -1}, .ambience = SOUND_CHAPTER3_AMBIENCE12},
     .scrolls = kScrolls,
     .announce = kAnnounceSpotDifference,
-    // One phase, drawn by the scene itself (PickFirstSelection): any arrival may end it.
-    .completesOnAnyGroup = true,
-    .panelAfterFind = PANEL_COUNTER,
     .completion = kCompleteModel34,
-    .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
-    .answersIdle = false,
-    .counterEndsAtZero = true,
-    .auxCursor = true,
     .bonusSpot = G5::BONUS_SPOT,
     .box = {.textPosition = {-0.761f, 0.3f}, .counterY = -0.0825f},
     .rows = kRows,
     .logModule = kModule,
     .foundHintLine = kLineFoundHintMissing,
-};
+});
+
+const SpotDifferenceDraw kDraw{.perCopy = G5::DIFFERENCES_PER_COPY,
+                               .forced = {G5::FORCED[0], G5::FORCED[1], G5::FORCED[2], G5::FORCED[3]},
+                               .twinReport = kTwinReport,
+                               .eyes = kEyes};
 
 }  // namespace
 
-cChapter3Game5::cChapter3Game5() : cHiddenObjectScene(kDesc) {}
+cChapter3Game5::cChapter3Game5() : cSpotDifferenceLevel(kDesc, kDraw) {}
 
 cChapter3Game5::~cChapter3Game5() = default;
 
@@ -180,28 +175,6 @@ const cSceneDesc& cChapter3Game5::Desc() { return kDesc; }
 void cChapter3Game5::BuildScene() {
     if (cHiddenObject* twin = m_manager.Find(kDodoTwin))
         twin->SetHintTarget(D3DXVECTOR2(kDodoTwinHint.x, kDodoTwinHint.y), D3DXVECTOR2(0.0f, 0.0f), false, false);
-    m_eyes.Init(m_kit, kEyes);
-    cSpotDifference().PlaceBonusSpot(cSceneMenu(MENU_CHAPTER3_GAME5).Part(BONUS_SPOT));
+    cSpotDifferenceLevel::BuildScene();
 }
 
-void cChapter3Game5::SetUpFromState() { m_eyes.Start(); }
-
-bool cChapter3Game5::OnSceneEvent(int id, void*, int) {
-    // A single phase: there is no second set to draw.
-    return id == EV_LEVEL_REFRESH;
-}
-
-void cChapter3Game5::PickFirstSelection() {
-    const cSpotDifference copies;
-    m_manager.ClearSelection();
-    const int forced = cSpotDifference::OneOfQuarter(FORCED);
-    m_manager.PickRandom(DIFFERENCES_PER_COPY, GROUP_LIST, forced, -1, -1, true);
-    bool drawn = copies.RetireTwins(m_manager, 0, DIFFERENCES_PER_COPY, cSpotDifference::TWIN_STEP, kTwinReport);
-    if (drawn) {
-        // The twins retired above are out of this draw.
-        m_manager.PickRandom(DIFFERENCES_PER_COPY, cSpotDifference::TWIN_GROUP, -1, -1, -1, false);
-        drawn = copies.RetireTwins(m_manager, DIFFERENCES_PER_COPY, 2 * DIFFERENCES_PER_COPY,
-                                   -cSpotDifference::TWIN_STEP, kTwinReport);
-    }
-    if (!drawn) EndActivate();
-}

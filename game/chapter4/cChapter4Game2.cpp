@@ -2,11 +2,8 @@
 
 #include <iterator>
 
-#include "engine/gui/cGUIManager.h"
-#include "engine/gui/cGUIMenu.h"
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/play/cHiddenObject.h"
-#include "game/play/cSceneMenu.h"
 #include "game/play/cSpotDifference.h"
 #include "game/play/sceneRows.h"
 
@@ -181,7 +178,7 @@ constexpr eAnnounce kAnnounce[] = {ANNOUNCE_MUSIC, ANNOUNCE_MODE,     ANNOUNCE_P
                                    ANNOUNCE_CLEAR, ANNOUNCE_STAGE,    ANNOUNCE_SHOW,        ANNOUNCE_NAME_PLATE,
                                    ANNOUNCE_EMITTERS, ANNOUNCE_SELECTION, ANNOUNCE_FOUND_HINTS, ANNOUNCE_SET_UP};
 
-const cSceneDesc kDesc{
+const cSceneDesc kDesc = cSpotDifference::LevelDesc(cSceneDesc{
     .kind = SCENE_LEVEL,
     .chapter = CHAPTER4_INDEX,
     .game = CHAPTER4_GAME2_INDEX,
@@ -198,27 +195,28 @@ const cSceneDesc kDesc{
     .emitters = Ids(G2::SMOKE_LOWER, G2::SMOKE, G2::GREY_SMOKE, G2::GREY_SMOKE_LOWER, G2::MOSQUITOES,
                     G2::MOSQUITOES_LOWER),
     .announce = kAnnounce,
-    // One phase, drawn by the scene itself (PickFirstSelection): any arrival may end it.
-    .completesOnAnyGroup = true,
-    .panelAfterFind = PANEL_COUNTER,
     .completion = kCompleteModel34,
-    .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
-    .answersIdle = false,
-    .counterEndsAtZero = true,
     .enableHudPanelOnBoat = true,
     .enableHudPanelOnLeave = true,
     .leaveDisablesFirst = true,
-    .auxCursor = true,
     .bonusSpot = G2::BONUS_SPOT,
     .box = {.textSize = {0.26f, 0.65f}, .textPosition = {-0.761f, 0.3f}, .counterY = -0.16f},
     .rows = kRows,
     .logModule = kModule,
     .foundHintLine = kLineFoundHintMissing,
-};
+});
+
+// The bonus spot is written in the upper copy.
+const SpotDifferenceDraw kDraw{.perCopy = G2::DIFFERENCES_PER_COPY,
+                               .forced = {G2::FORCED[0], G2::FORCED[1], G2::FORCED[2], G2::FORCED[3]},
+                               .alsoForced = G2::ROCK,
+                               .twinReport = kTwinReport,
+                               .eyes = kEyes,
+                               .bonusSpotInLowerCopy = false};
 
 }  // namespace
 
-cChapter4Game2::cChapter4Game2() : cHiddenObjectScene(kDesc) {}
+cChapter4Game2::cChapter4Game2() : cSpotDifferenceLevel(kDesc, kDraw) {}
 
 cChapter4Game2::~cChapter4Game2() = default;
 
@@ -232,28 +230,6 @@ void cChapter4Game2::BuildScene() {
         twin->SetHintTarget(lower, none, false, false);
     if (cHiddenObject* branch = m_manager.Find(kBranch))
         branch->SetHintTarget(lower - copies.GetCopyOffset(), none, false, false);
-    m_eyes.Init(m_kit, kEyes);
-    copies.PlaceBonusSpot(cSceneMenu(MENU_CHAPTER4_GAME2).Part(BONUS_SPOT), false);
+    cSpotDifferenceLevel::BuildScene();
 }
 
-void cChapter4Game2::SetUpFromState() { m_eyes.Start(); }
-
-bool cChapter4Game2::OnSceneEvent(int id, void*, int) {
-    // A single phase: there is no second set to draw.
-    return id == EV_LEVEL_REFRESH;
-}
-
-void cChapter4Game2::PickFirstSelection() {
-    const cSpotDifference copies;
-    m_manager.ClearSelection();
-    const int forced = cSpotDifference::OneOfQuarter(FORCED);
-    m_manager.PickRandom(DIFFERENCES_PER_COPY, GROUP_LIST, forced, ROCK, -1, true);
-    bool drawn = copies.RetireTwins(m_manager, 0, DIFFERENCES_PER_COPY, cSpotDifference::TWIN_STEP, kTwinReport);
-    if (drawn) {
-        // The twins retired above are out of this draw.
-        m_manager.PickRandom(DIFFERENCES_PER_COPY, cSpotDifference::TWIN_GROUP, -1, -1, -1, false);
-        drawn = copies.RetireTwins(m_manager, DIFFERENCES_PER_COPY, 2 * DIFFERENCES_PER_COPY,
-                                   -cSpotDifference::TWIN_STEP, kTwinReport);
-    }
-    if (!drawn) EndActivate();
-}

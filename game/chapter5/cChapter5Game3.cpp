@@ -270,7 +270,7 @@ constexpr eCompleteStep kCompletion[] = {COMPLETE_MARK,     COMPLETE_MAP_GATE, C
                                          COMPLETE_INACTIVE, COMPLETE_PROGRESS, COMPLETE_STAGE,
                                          COMPLETE_AUX_FREEZE, COMPLETE_SAVE_ALL};
 
-const cSceneDesc kDesc{
+const cSceneDesc kDesc = cSpotDifference::LevelDesc(cSceneDesc{
     .kind = SCENE_LEVEL,
     .chapter = CHAPTER5_INDEX,
     .game = CHAPTER5_GAME3_INDEX,
@@ -289,18 +289,11 @@ const cSceneDesc kDesc{
     .music = {.tracks = {300105, 300104, -1, -1, -1, -1}, .ambience = SOUND_CHAPTER5_NIGHT_AMBIENCE},
     .scrolls = kScrolls,
     .announce = kAnnounce,
-    // One phase, drawn by the scene itself (PickFirstSelection): any arrival may end it.
-    .completesOnAnyGroup = true,
     .findOrder = kFindMapFirst,
-    .panelAfterFind = PANEL_COUNTER,
     .completion = kCompletion,
-    .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
-    .answersIdle = false,
-    .counterEndsAtZero = true,
     .enableHudPanelOnBoat = true,
     .enableHudPanelOnLeave = true,
     .leaveDisablesFirst = true,
-    .auxCursor = true,
     .bonusSpot = G3::BONUS_SPOT,
     .mapPieces = Ids(G3::MAP_PIECE, G3::MAP_PIECE + cSpotDifference::TWIN_STEP),
     .mapLocation = CHAPTER5_GAME3_INDEX,
@@ -308,7 +301,7 @@ const cSceneDesc kDesc{
     .rows = kRows,
     .logModule = kModule,
     .foundHintLine = kLineFoundHintMissing,
-};
+});
 
 constexpr cSceneMenu kScene{MENU_CHAPTER5_GAME3};
 

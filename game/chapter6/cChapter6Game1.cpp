@@ -193,7 +193,7 @@ constexpr std::array<ComponentRow, kRowCount> kRows = [] {
 constexpr ScrollRow kScrolls[] = {{G1::CLOUDS, {-0.003f, 0.0f}, {-0.28f, 0.0f}},
                                   {G1::CLOUDS_LOWER, {-0.003f, 0.0f}, {-0.28f, 0.0f}}};
 
-const cSceneDesc kDesc{
+const cSceneDesc kDesc = cSpotDifference::LevelDesc(cSceneDesc{
     .kind = SCENE_LEVEL,
     .chapter = CHAPTER6_INDEX,
     .game = CHAPTER6_GAME1_INDEX,
@@ -209,20 +209,13 @@ const cSceneDesc kDesc{
     .music = {.tracks = {300104, 300105, -1, -1, -1, -1}, .ambience = SOUND_AMBIENCE_2},
     .scrolls = kScrolls,
     .announce = kAnnounceChapters56,
-    // One phase, drawn by the scene itself (PickFirstSelection): any arrival may end it.
-    .completesOnAnyGroup = true,
-    .panelAfterFind = PANEL_COUNTER,
     .completion = kCompleteFinalLevel,
-    .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
-    .answersIdle = false,
-    .counterEndsAtZero = true,
-    .auxCursor = true,
     .bonusSpot = G1::BONUS_SPOT,
     .box = {.textSize = {0.26f, 0.65f}, .textPosition = {-0.761f, 0.3f}, .counterY = -0.193f},
     .rows = kRows,
     .logModule = kModule,
     .foundHintLine = kLineFoundHintMissing,
-};
+});
 
 }  // namespace
 
