@@ -13,6 +13,7 @@
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter4/Chapter4Ids.h"
+#include "game/chapter4/chapter4Presets.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cUICartridge.h"
 #include "game/play/CursorIds.h"
@@ -183,12 +184,6 @@ const EmitterSpec kGame2SparkleSpec =
     SparkleSpec({0.012f, 0.02f}, {0.021f, 0.025f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
 const EmitterSpec kGame3SparkleSpec =
     SparkleSpec({0.018f, 0.029f}, {0.03f, 0.034f}, {-0.001f, 0.001f}, {0.001f, 0.006f}, 11);
-const EmitterSpec kMosquitoSpec{L"mosquito.png", {0.0f, 0.0f},       {0.0f, 0.0f},       {1.5f, 2.5f},
-                                {0.004f, 0.006f}, {0.006f, 0.008f},  {-0.016f, -0.016f}, {0.016f, 0.016f},
-                                {0.2f, 0.2f},    0.0f,               6,                  0,
-                                {1.0f, 1.0f},    {1.0f, 1.0f},       {1.0f, 1.0f},       256,
-                                true};
-
 const EmitterRow kBubbleRows[] = {
     {.preset = &kBubbleSpecs[0], .shapeFile = kEmitters3, .shapeSection = L"emitter61"},
     {.preset = &kBubbleSpecs[1], .shapeFile = kEmitters3, .shapeSection = L"emitter62"},
@@ -199,7 +194,7 @@ const EmitterRow kBubbleRows[] = {
 const EmitterRow kIssSparkle{.preset = &kIssSparkleSpec, .shapeFile = kEmitters3, .shapeSection = L"emitter65"};
 const EmitterRow kGame2Sparkle{.preset = &kGame2SparkleSpec, .shapeFile = kEmitters3, .shapeSection = L"emitter66"};
 const EmitterRow kGame3Sparkle{.preset = &kGame3SparkleSpec, .shapeFile = kEmitters3, .shapeSection = L"emitter67"};
-const EmitterRow kMosquitoes{.preset = &kMosquitoSpec, .shapeFile = kEmitters3, .shapeSection = L"emitter69"};
+const EmitterRow kMosquitoes{.preset = &chapter4presets::kMosquito, .shapeFile = kEmitters3, .shapeSection = L"emitter69"};
 
 // ---- the scene menu ----
 

@@ -9,6 +9,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "engine/gui/iParticleEmitter.h"
 #include "game/chapter4/Chapter4Ids.h"
+#include "game/chapter4/chapter4Presets.h"
 #include "game/hud/HudIds.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
@@ -183,12 +184,6 @@ const EmitterSpec kSparkleSpec{kFx1,           {0.0f, 0.0f},       {0.0f, 0.0f},
                                {0.025f, 0.03f}, {-0.001f, 0.001f}, {0.001f, 0.006f}, {0.4f, 0.4f},   0.0f,
                                10,             0,                  {0.0f, 1.0f},     {0.0f, 0.0f},   {1.0f, 1.0f},
                                256,            false};
-const EmitterSpec kMosquitoSpec{L"mosquito.png", {0.0f, 0.0f},       {0.0f, 0.0f},       {1.5f, 2.5f},
-                                {0.004f, 0.006f}, {0.006f, 0.008f},  {-0.016f, -0.016f}, {0.016f, 0.016f},
-                                {0.2f, 0.2f},    0.0f,               6,                  0,
-                                {1.0f, 1.0f},    {1.0f, 1.0f},       {1.0f, 1.0f},       256,
-                                true};
-
 const EmitterRow kBubbleRows[] = {
     {.preset = &kBubbleSpecs[0], .shapeFile = kEmitters4, .shapeSection = L"emitter70"},
     {.preset = &kBubbleSpecs[1], .shapeFile = kEmitters4, .shapeSection = L"emitter71"},
@@ -199,7 +194,7 @@ const EmitterRow kBubbleRows[] = {
     {.preset = &kBubbleSpecs[5], .shapeFile = kEmitters4, .shapeSection = L"emitter75", .inFileOrder = true},
 };
 const EmitterRow kSparkleRow{.preset = &kSparkleSpec, .shapeFile = kEmitters4, .shapeSection = L"emitter76"};
-const EmitterRow kMosquitoRow{.preset = &kMosquitoSpec, .shapeFile = kEmitters4, .shapeSection = L"emitter77"};
+const EmitterRow kMosquitoRow{.preset = &chapter4presets::kMosquito, .shapeFile = kEmitters4, .shapeSection = L"emitter77"};
 
 constexpr ComponentRow BubbleRow(int k, float alpha, Point offset) {
     ComponentRow row = Emitter(G3::BUBBLES_FIRST + k, KIND_SHAPE, 1000, &kBubbleRows[k], offset);
