@@ -23,6 +23,7 @@
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
+#include "game/play/sparkleSpec.h"
 #include "game/profiles/cGameProgress.h"
 
 using namespace menutables;
@@ -33,7 +34,6 @@ namespace {
 using G1 = cChapter4Game1;
 
 const wchar_t kFolder[] = L"data/chapter4/game1/";
-const wchar_t kFx1[] = L"data/mainmenu/fx1.png";
 const wchar_t kEmitters3[] = L"data/misc/emitters3";
 
 // The skeleton and its two hotspots hang from here.
@@ -163,12 +163,6 @@ EmitterSpec Bubbles(Point endSize, Point lowest, Point highest, int rate, float 
     return EmitterSpec{L"bubble.png", {0.0f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.2f}, {0.003f, 0.004f}, V(endSize),
                        V(lowest),     V(highest),   {0.3f, 0.3f}, 0.0f,         rate,             0,
                        c,             c,            c,            256,          true};
-}
-// The exits' sparkles: yellow to white, added onto the scene.
-EmitterSpec SparkleSpec(Point startSize, Point endSize, Point lowest, Point highest, int rate) {
-    return EmitterSpec{kFx1,      {0.0f, 0.0f}, {0.0f, 0.0f}, {0.95f, 1.75f}, V(startSize), V(endSize),
-                       V(lowest), V(highest),   {0.4f, 0.4f}, 0.0f,           rate,         0,
-                       {0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, 256,         false};
 }
 
 const EmitterSpec kBubbleSpecs[] = {

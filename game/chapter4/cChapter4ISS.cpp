@@ -3,6 +3,7 @@
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/hud/HudIds.h"
 #include "game/play/sceneRows.h"
+#include "game/play/sparkleSpec.h"
 
 using namespace menutables;
 using namespace scenerows;
@@ -12,7 +13,6 @@ namespace {
 using ISS = cChapter4ISS;
 
 const wchar_t kFolder[] = L"data/chapter4/iss/";
-const wchar_t kFx1[] = L"data/mainmenu/fx1.png";
 const wchar_t kShapes[] = L"data/misc/emitters4";
 
 // Bit 0 of the record's sprogress: the collection is complete.
@@ -42,14 +42,10 @@ const EmitterRow kSparkRow{.preset = &kSpark};
 
 // Green to yellow sparks at the points of each exit's shape; the two exits further right drift less
 // to the left.
-const EmitterSpec kExitSparkle{kFx1,           {0.0f, 0.0f},       {0.0f, 0.0f},      {0.95f, 1.75f}, {0.015f, 0.025f},
-                               {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, {0.4f, 0.4f},   0.0f,
-                               13,             0,                  {0.0f, 1.0f},      {0.0f, 0.0f},   {1.0f, 1.0f},
-                               256,            false};
-const EmitterSpec kExitSparkleSlow{kFx1,            {0.0f, 0.0f},       {0.0f, 0.0f},     {0.95f, 1.75f}, {0.015f, 0.025f},
-                                   {0.025f, 0.03f}, {-0.001f, -0.001f}, {0.001f, 0.005f}, {0.4f, 0.4f},   0.0f,
-                                   13,              0,                  {0.0f, 1.0f},     {0.0f, 0.0f},   {1.0f, 1.0f},
-                                   256,             false};
+const EmitterSpec kExitSparkle =
+    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, 13);
+const EmitterSpec kExitSparkleSlow =
+    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {0.001f, 0.005f}, 13);
 const EmitterRow kCagedMonkeySparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter78"};
 const EmitterRow kBoneSquaresSparkle{.preset = &kExitSparkleSlow, .shapeFile = kShapes, .shapeSection = L"emitter83"};
 const EmitterRow kFluteSparkle{.preset = &kExitSparkleSlow, .shapeFile = kShapes, .shapeSection = L"emitter84"};

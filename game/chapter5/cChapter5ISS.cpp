@@ -11,6 +11,7 @@
 #include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
+#include "game/play/sparkleSpec.h"
 
 using namespace menutables;
 using namespace scenerows;
@@ -20,7 +21,6 @@ namespace {
 using ISS = cChapter5ISS;
 
 const wchar_t kFolder[] = L"data/chapter5/iss/";
-const wchar_t kFx1[] = L"data/mainmenu/fx1.png";
 const wchar_t kShapes[] = L"data/misc/emitters6";
 
 // Bit 0 of the record's sprogress: the collection is complete.
@@ -52,10 +52,8 @@ const EmitterRow kSparkRow{.preset = &kSpark};
 
 // Green to yellow sparks at the points of each exit's shape, drifting to the left; the way to the
 // picture-guessing game sparkles more thinly.
-const EmitterSpec kExitSparkle{kFx1,            {0.0f, 0.0f},       {0.0f, 0.0f},      {0.95f, 1.75f}, {0.015f, 0.025f},
-                               {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, {0.4f, 0.4f},   0.0f,
-                               13,              0,                  {0.0f, 1.0f},      {0.0f, 0.0f},   {1.0f, 1.0f},
-                               256,             false};
+const EmitterSpec kExitSparkle =
+    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, 13);
 const EmitterRow kNightSparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter108"};
 const EmitterRow kCoalSparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter109"};
 const EmitterRow kPicturesSparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter114",
