@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchGraphics.h"
 #include "engine/core/cLogger.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cTexture.h"
@@ -54,20 +55,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     g_logger.SetPath(platform::Utf8ToWide((dir / "WENDLOW-log.txt").string()).c_str());
 
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT { return DefWindowProcW(h, m, w, l); };
-    wc.lpszClassName = L"BenchWindow";
-    RegisterClassExW(&wc);
-    HWND window = CreateWindowExW(0, L"BenchWindow", L"bench", WS_CAPTION | WS_SYSMENU, 0, 0, 800, 600, nullptr,
-                                  nullptr, nullptr, nullptr);
-    cDirect3D9Graphics* graphics = cDirect3D9Graphics::Instance();
-    try {
-        graphics->Init(window, false);
-    } catch (...) {
-        std::fprintf(stderr, "no device\n");
-        return 1;
-    }
+    HWND window = nullptr;
+    cDirect3D9Graphics* graphics = bench::OpenGraphics(window);
+    if (!graphics) return 1;
     IDirect3DDevice9* device = graphics->GetDevice();
 
     std::vector<std::wstring> paths;
