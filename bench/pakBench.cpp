@@ -1,7 +1,8 @@
 // Archive and text-table speed.
 // 1. A 64 MiB archive of 3,000 entries, built in a temporary folder: opening it, loading the whole data
 //    region and extracting every entry, against a plain read of the same file into memory. Prints MB/s
-//    of both and their ratio (target: the archive path at most 1.5 times the plain read).
+//    of both and their ratio (target: the archive path at most 1.2 times the plain read; both paths
+//    read into a fresh buffer of the data's size and free it outside the timing).
 //    Extracting every entry one by one from the file, without a whole load, is printed for comparison.
 // 2. A text table of 10,000 keys loaded from a key=value file, then a million look-ups with the keys
 //    in another case. Prints the load time and the time per look-up.
@@ -29,7 +30,7 @@ namespace {
 
 constexpr size_t kArchiveBytes = 64u << 20;
 constexpr int kEntries = 3000;
-constexpr double kTargetRatio = 1.5;
+constexpr double kTargetRatio = 1.2;
 constexpr int kTableKeys = 10000;
 constexpr int kFinds = 1000000;
 
@@ -81,14 +82,16 @@ bool BuildArchive(const std::string& path, std::vector<std::wstring>& names) {
     return twtools::WriteBytes(path, builder.Build());
 }
 
-// What any loader of a whole file does: size it, allocate, read it in one go.
-uint64_t PlainRead(const std::string& path, uint32_t& check) {
+// What any loader of a whole file does: size it, allocate, read it in one go. The buffer is handed
+// back, so that the caller frees it outside the timed part, as it does the archive's.
+uint64_t PlainRead(const std::string& path, uint32_t& check, std::unique_ptr<uint8_t[]>& bytes) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return 0;
     std::fseek(file, 0, SEEK_END);
     const long length = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[(size_t)length]);
+    // The same allocation as the archive's whole load: a fresh buffer of the file's size.
+    bytes.reset(new (std::nothrow) uint8_t[(size_t)length]);
     const size_t read = bytes ? std::fread(bytes.get(), 1, (size_t)length, file) : 0;
     std::fclose(file);
     if (read != (size_t)length) return 0;
@@ -96,9 +99,10 @@ uint64_t PlainRead(const std::string& path, uint32_t& check) {
     return (uint64_t)length;
 }
 
-// The game's way: open, load the whole region, take every entry from it by name.
-bool ArchiveWhole(const std::wstring& path, const std::vector<std::wstring>& names, uint32_t& check) {
-    cPAKFile archive;
+// The game's way: open, load the whole region, take every entry from it by name. The caller's archive
+// keeps the region until after the timed part.
+bool ArchiveWhole(const std::wstring& path, const std::vector<std::wstring>& names, uint32_t& check,
+                  cPAKFile& archive) {
     if (!archive.Open(path.c_str()) || archive.LoadWhole() == 0) return false;
     for (const std::wstring& name : names) {
         const uint32_t size = archive.ExtractFile(name.c_str());
@@ -135,18 +139,26 @@ bool BenchArchive(const std::filesystem::path& folder, int repetitions) {
 
     // One untimed pass each, so both start from a warm file cache; then the passes take turns.
     uint32_t check = 0;
-    if (PlainRead(path, check) != bytes || !ArchiveWhole(widePath, names, check)) {
+    std::unique_ptr<uint8_t[]> plainBytes;
+    auto wholeArchive = std::make_unique<cPAKFile>();
+    if (PlainRead(path, check, plainBytes) != bytes || !ArchiveWhole(widePath, names, check, *wholeArchive)) {
         std::printf("a read failed\n");
         return false;
     }
     std::vector<double> plain, whole, single;
     for (int i = 0; i < repetitions; ++i) {
+        // Both paths pay the same: a fresh buffer of the data's size, faulted in by the read; neither
+        // pays for giving it back.
+        plainBytes.reset();
+        wholeArchive = std::make_unique<cPAKFile>();
         auto start = Clock::now();
-        if (PlainRead(path, check) != bytes) return false;
+        if (PlainRead(path, check, plainBytes) != bytes) return false;
         plain.push_back(SecondsSince(start));
+        plainBytes.reset();
         start = Clock::now();
-        if (!ArchiveWhole(widePath, names, check)) return false;
+        if (!ArchiveWhole(widePath, names, check, *wholeArchive)) return false;
         whole.push_back(SecondsSince(start));
+        wholeArchive = std::make_unique<cPAKFile>();
         start = Clock::now();
         if (!ArchiveOneByOne(widePath, names, check)) return false;
         single.push_back(SecondsSince(start));

@@ -113,8 +113,17 @@ bool ReadTexturePixels(IDirect3DTexture9* texture, std::vector<uint32_t>& pixels
     if (!t) return false;
     width = (int)t->Width();
     height = (int)t->Height();
-    pixels.assign(t->Pixels().begin(), t->Pixels().end());
-    return true;
+    return t->CopyPixels(pixels);
+}
+
+bool TextureUploaded(IDirect3DTexture9* texture) {
+    auto* t = platform::d3d::AsTexture(texture);
+    return t && t->Uploaded();
+}
+
+bool TextureHoldsTexels(IDirect3DTexture9* texture) {
+    auto* t = platform::d3d::AsTexture(texture);
+    return t && t->Pixels().data() != nullptr;
 }
 
 void InjectDeviceLoss(IDirect3DDevice9* device) {

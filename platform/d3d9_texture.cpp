@@ -1,5 +1,6 @@
-// Textures and vertex buffers of the Direct3D layer. A texture's truth is its CPU copy in ARGB;
-// the SDL texture is a cache of it, rebuilt whenever it is missing or stale.
+// Textures and vertex buffers of the Direct3D layer. A texture's truth is its CPU copy in ARGB, or
+// for a picture not yet locked the bytes it was decoded from; the SDL texture is a cache of it,
+// rebuilt whenever it is missing or stale.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -111,6 +112,9 @@ HRESULT Texture::LockRect(UINT level, D3DLOCKED_RECT* lockedRect, const RECT* re
             return D3DERR_INVALIDCALL;
         r = *rect;
     }
+    // A locked texture keeps its texels from now on: the caller may change them.
+    if (!EnsurePixels()) return E_OUTOFMEMORY;
+    source_.reset();
     if (format_ == D3DFMT_R5G6B5) {
         // The caller sees the 16-bit layout; the CPU copy stays ARGB and is refreshed at unlock.
         staging565_.resize((size_t)width_ * height_);
@@ -140,17 +144,44 @@ HRESULT Texture::UnlockRect(UINT level) {
     return D3D_OK;
 }
 
-void Texture::PixelsChanged() {
+void Texture::ForceOpaque(PixelStore& pixels) const {
     if (format_ != D3DFMT_A8R8G8B8)
-        for (uint32_t& p : pixels_) p |= 0xff000000u;  // formats without alpha draw opaque
+        for (uint32_t& p : pixels) p |= 0xff000000u;  // formats without alpha draw opaque
+}
+
+void Texture::PixelsChanged() {
+    ForceOpaque(pixels_);
     dirty_ = true;
     silhouetteDirty_ = true;
+}
+
+bool Texture::EnsurePixels() {
+    if (pixels_.data() || (size_t)width_ * height_ == 0) return true;
+    if (!source_) return false;
+    PixelStore decoded;
+    if (!DecodeSource(*source_, decoded) || decoded.size() != (size_t)width_ * height_) return false;
+    ForceOpaque(decoded);
+    pixels_ = std::move(decoded);
+    return true;
+}
+
+bool Texture::CopyPixels(std::vector<uint32_t>& pixels) const {
+    if (pixels_.data() || (size_t)width_ * height_ == 0) {
+        pixels.assign(pixels_.begin(), pixels_.end());
+        return true;
+    }
+    PixelStore decoded;
+    if (!source_ || !DecodeSource(*source_, decoded) || decoded.size() != (size_t)width_ * height_) return false;
+    ForceOpaque(decoded);
+    pixels.assign(decoded.begin(), decoded.end());
+    return true;
 }
 
 SDL_Texture* Texture::SdlTexture(bool silhouette) {
     if (!device_ || !device_->Renderer() || width_ == 0 || height_ == 0) return nullptr;
     SDL_Texture*& tex = silhouette ? silhouette_ : sdl_;
     bool& dirty = silhouette ? silhouetteDirty_ : dirty_;
+    const bool fresh = !tex;
     if (!tex) {
         tex = SDL_CreateTexture(device_->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                 (int)width_, (int)height_);
@@ -160,8 +191,9 @@ SDL_Texture* Texture::SdlTexture(bool silhouette) {
         dirty = true;
     }
     if (dirty) {
-        // A queued draw may still read the old picture.
-        SDL_RenderFlush(device_->Renderer());
+        if (!EnsurePixels()) return nullptr;
+        // A queued draw may still read the old picture (a new texture has none).
+        if (!fresh) SDL_RenderFlush(device_->Renderer());
         if (silhouette) {
             std::vector<uint32_t> white(pixels_.size());
             for (size_t i = 0; i < pixels_.size(); ++i) white[i] = (pixels_[i] & 0xff000000u) | 0x00ffffffu;
@@ -170,6 +202,8 @@ SDL_Texture* Texture::SdlTexture(bool silhouette) {
             SDL_UpdateTexture(tex, nullptr, pixels_.data(), (int)(width_ * 4));
         }
         dirty = false;
+        // The device holds the texels now; the source gives them again when they are wanted.
+        if (source_) pixels_ = PixelStore();
     }
     return tex;
 }

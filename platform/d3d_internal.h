@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 #include "platform/d3d_internal_testing.h"
@@ -113,6 +114,20 @@ private:
     Release release_ = nullptr;
 };
 
+// What a picture's texture was made from: the file's bytes as read and how they became its texels. A
+// texture keeps this rather than its texels once they are on the device (the bytes are a fraction of
+// their size) and decodes them again whenever its texels are wanted.
+struct PictureSource {
+    std::vector<uint8_t> bytes;
+    UINT width = 0, height = 0;  // the texture's size
+    DWORD filter = D3DX_DEFAULT;
+    D3DCOLOR colorKey = 0;
+};
+
+// The texels of a source again (width * height, ARGB, before the format's alpha rule); false when they
+// cannot be had (no memory).
+bool DecodeSource(const PictureSource& source, PixelStore& out);
+
 class Texture final : public IDirect3DTexture9 {
 public:
     D3DLAYER_REFCOUNT
@@ -130,9 +145,18 @@ public:
     UINT Width() const { return width_; }
     UINT Height() const { return height_; }
     D3DFORMAT Format() const { return format_; }
-    // The CPU copy, ARGB. Writers call PixelsChanged afterwards.
+    // The CPU copy, ARGB. Writers call PixelsChanged afterwards. A texture with a source has it only
+    // until its upload; writers of those lock it instead.
     PixelStore& Pixels() { return pixels_; }
     void PixelsChanged();
+    // From now on the texture drops its texels once they are uploaded and decodes the source again
+    // when it needs them; until it is locked, which makes it keep its texels.
+    void KeepSource(std::unique_ptr<PictureSource> source) { source_ = std::move(source); }
+    bool HasSource() const { return source_ != nullptr; }
+    // The texels, as ARGB, row by row (decoded again into pixels when the texture holds none now).
+    bool CopyPixels(std::vector<uint32_t>& pixels) const;
+    // The SDL texture is there and holds the texels as they are.
+    bool Uploaded() const { return sdl_ && !dirty_; }
 
     // The SDL texture for drawing (made or updated on demand); the silhouette variant has white
     // colour and the texture's alpha, for "diffuse colour, texture alpha" draws. Null on failure.
@@ -148,12 +172,17 @@ public:
 
 private:
     ~Texture();
+    // Decodes the source again when the texels were dropped; false when there are none to be had.
+    bool EnsurePixels();
+    void ForceOpaque(PixelStore& pixels) const;
+
     Device* device_;
     UINT width_, height_;
     D3DFORMAT format_;
     DWORD usage_;
     D3DPOOL pool_;
     PixelStore pixels_;
+    std::unique_ptr<PictureSource> source_;
     SDL_Texture* sdl_ = nullptr;
     SDL_Texture* silhouette_ = nullptr;
     SDL_ScaleMode scale_ = SDL_ScaleModeNearest;

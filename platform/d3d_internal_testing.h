@@ -100,6 +100,11 @@ int LiveTextureCount(IDirect3DDevice9* device);
 
 // A texture's pixels as ARGB (its CPU copy, whatever its format), row by row.
 bool ReadTexturePixels(IDirect3DTexture9* texture, std::vector<uint32_t>& pixels, int& width, int& height);
+// The texture is on the device with its texels as they are (nothing left to upload at its next draw).
+bool TextureUploaded(IDirect3DTexture9* texture);
+// The texture holds its decoded texels in memory now (a picture's texture drops them once uploaded,
+// until it is locked).
+bool TextureHoldsTexels(IDirect3DTexture9* texture);
 
 // ---------------------------------------------------------------------------------------------
 // Device loss: what SDL_RENDER_DEVICE_RESET does, including the loss of every SDL texture (the

@@ -1,6 +1,9 @@
 #pragma once
 // The part of D3DX 9 the game uses: vectors and matrices (row vectors, row-major, D3DX's order of
 // multiplication), texture loading from PNG and JPG files or memory, the sprite and the font.
+#include <cstdint>
+#include <memory>
+#include <vector>
 #include "platform/d3d9.h"
 
 #define D3DX_DEFAULT ((UINT)-1)
@@ -143,10 +146,32 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
                                             IDirect3DTexture9** texture);
 
 namespace platform {
-// Why the last of the two calls above failed on this thread, in words: the picture decoder's own
-// message for a picture it cannot read, else what the layer refused ("" after a success). The layer
-// writes no log; the caller says which file it was.
+// Why the last of the two calls above (or the last PreparedPicture::CreateTexture) failed on this
+// thread, in words: the picture decoder's own message for a picture it cannot read, else what the
+// layer refused ("" after a success). The layer writes no log; the caller says which file it was.
 const char* LastTextureError();
+
+// A picture decoded ahead of its texture, so that the decoding can run on another thread: Decode
+// touches no device and is safe on any thread; CreateTexture, on the device's thread, makes the
+// texture and puts it on the device at once. What D3DXCreateTextureFromFileInMemoryEx makes with
+// default sizes, one level, the default filter and no colour key.
+class PreparedPicture {
+public:
+    PreparedPicture();
+    ~PreparedPicture();
+    PreparedPicture(PreparedPicture&& other) noexcept;
+    PreparedPicture& operator=(PreparedPicture&& other) noexcept;
+
+    // Takes the file's bytes: the texture keeps them to decode its texels again when they are wanted.
+    void Decode(std::vector<uint8_t> bytes, D3DFORMAT format);
+    // The texture, or the failure (of the decoding or of the device) with LastTextureError set.
+    HRESULT CreateTexture(IDirect3DDevice9* device, D3DPOOL pool, IDirect3DTexture9** texture);
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include "platform/crt.h"
@@ -58,11 +59,9 @@ D3DXIMAGE_INFO InfoOf(const Decoded& image) {
 // Decodes from a stream and closes it.
 bool Decode(SDL_RWops* rw, Decoded& out) {
     if (!rw) return Fail(SDL_GetError());
-    static bool initialised = false;
-    if (!initialised) {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        initialised = true;
-    }
+    // Pictures are decoded on worker threads too.
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
     out.fileFormat = IMG_isJPG(rw)   ? D3DXIFF_JPG
                      : IMG_isPNG(rw) ? D3DXIFF_PNG
                      : IMG_isBMP(rw) ? D3DXIFF_BMP
@@ -181,29 +180,11 @@ platform::d3d::PixelStore ConvertDecoded(Decoded& image) {
     return pixels;
 }
 
-HRESULT CreateFromDecoded(IDirect3DDevice9* device, Decoded& image, UINT width, UINT height, D3DFORMAT format,
-                          D3DPOOL pool, DWORD filter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
-                          IDirect3DTexture9** texture) {
-    const UINT sw = (UINT)image.Width(), sh = (UINT)image.Height();
-    if (info) *info = InfoOf(image);
-    UINT w = width, h = height;
-    if (w == D3DX_DEFAULT_NONPOW2 || w == D3DX_FROM_FILE) w = sw;
-    if (h == D3DX_DEFAULT_NONPOW2 || h == D3DX_FROM_FILE) h = sh;
-    if (w == D3DX_DEFAULT || w == 0) w = NextPowerOfTwo(sw);
-    if (h == D3DX_DEFAULT || h == 0) h = NextPowerOfTwo(sh);
-    if (w > (UINT)kMaxSide || h > (UINT)kMaxSide) {
-        Fail("a texture of " + std::to_string(w) + " x " + std::to_string(h) + " texels asked");
-        return D3DXERR_INVALIDDATA;
-    }
-    if (format == D3DFMT_UNKNOWN || format == D3DFMT_FROM_FILE || (DWORD)format == D3DX_DEFAULT)
-        format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
-    platform::d3d::Device* target = platform::d3d::AsDevice(device);
-    if (!target) {
-        Fail("not a device of this layer");
-        return D3DERR_INVALIDCALL;
-    }
-    platform::d3d::PixelStore pixels;
-    if (w == sw && h == sh) {
+// The texels of a w x h texture from the picture: the work a first load and a later decode share, so
+// that both give the same texels.
+HRESULT MakeTexels(Decoded& image, UINT w, UINT h, DWORD filter, D3DCOLOR colorKey,
+                   platform::d3d::PixelStore& pixels) {
+    if (w == (UINT)image.Width() && h == (UINT)image.Height()) {
         pixels = TakeDecoded(image);
         if (!pixels.data()) pixels = ConvertDecoded(image);
     }
@@ -223,14 +204,6 @@ HRESULT CreateFromDecoded(IDirect3DDevice9* device, Decoded& image, UINT width, 
     if (colorKey != 0)
         for (uint32_t& p : pixels)
             if (p == colorKey) p = 0;
-    IDirect3DTexture9* created = nullptr;
-    HRESULT hr = target->CreateTextureFrom(w, h, format, pool, std::move(pixels), &created);
-    if (FAILED(hr)) {
-        Fail("the device made no texture");
-        return hr;
-    }
-    platform::d3d::AsTexture(created)->PixelsChanged();
-    *texture = created;
     return D3D_OK;
 }
 
@@ -240,27 +213,128 @@ bool Decode(const void* data, size_t size, Decoded& out) {
     return Decode(SDL_RWFromConstMem(data, (int)size), out);
 }
 
-// Decodes straight from the file (no copy of it in memory: loading is mostly decoding).
-bool DecodeFile(LPCWSTR path, Decoded& out) {
+// The whole file as read (the texture keeps these bytes).
+bool ReadFile(LPCWSTR path, std::vector<uint8_t>& bytes) {
     if (!path) return Fail("no path");
     FILE* f = _wfopen(path, L"rb");
     if (!f) return Fail("the file cannot be opened");
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     long size = ok ? std::ftell(f) : -1;
     ok = ok && size > 0 && (size_t)size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
-    if (!ok) {
-        std::fclose(f);
+    if (ok) {
+        bytes.resize((size_t)size);
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (!ok) size = -1;
+    }
+    std::fclose(f);
+    if (!ok)
         return Fail(size == 0 ? "an empty file" : size > 0 ? "larger than 256 MB" : "the file cannot be read");
-    }
-    SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
-    if (!rw) {
-        std::fclose(f);
-        return Fail(SDL_GetError());
-    }
-    return Decode(rw, out);
+    return true;
 }
 
 }  // namespace
+
+// A picture from its bytes to its texels, then to its texture.
+struct platform::PreparedPicture::State {
+    std::unique_ptr<platform::d3d::PictureSource> source = std::make_unique<platform::d3d::PictureSource>();
+    platform::d3d::PixelStore pixels;
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    D3DXIMAGE_INFO info{};
+    HRESULT result = D3DERR_INVALIDCALL;
+    std::string error = "nothing decoded";
+
+    // Decodes the bytes for a texture of the asked size; result and error tell how it went.
+    void Decode(UINT width, UINT height, D3DFORMAT asked, DWORD filter, D3DCOLOR colorKey) {
+        result = Run(width, height, asked, filter, colorKey);
+        error = FAILED(result) ? t_lastError : std::string();
+    }
+
+    HRESULT Run(UINT width, UINT height, D3DFORMAT asked, DWORD filter, D3DCOLOR colorKey) {
+        Decoded image;
+        if (!::Decode(source->bytes.data(), source->bytes.size(), image)) return D3DXERR_INVALIDDATA;
+        const UINT sw = (UINT)image.Width(), sh = (UINT)image.Height();
+        info = InfoOf(image);
+        UINT w = width, h = height;
+        if (w == D3DX_DEFAULT_NONPOW2 || w == D3DX_FROM_FILE) w = sw;
+        if (h == D3DX_DEFAULT_NONPOW2 || h == D3DX_FROM_FILE) h = sh;
+        if (w == D3DX_DEFAULT || w == 0) w = NextPowerOfTwo(sw);
+        if (h == D3DX_DEFAULT || h == 0) h = NextPowerOfTwo(sh);
+        if (w > (UINT)kMaxSide || h > (UINT)kMaxSide) {
+            Fail("a texture of " + std::to_string(w) + " x " + std::to_string(h) + " texels asked");
+            return D3DXERR_INVALIDDATA;
+        }
+        format = asked;
+        if (format == D3DFMT_UNKNOWN || format == D3DFMT_FROM_FILE || (DWORD)format == D3DX_DEFAULT)
+            format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+        source->width = w;
+        source->height = h;
+        source->filter = filter;
+        source->colorKey = colorKey;
+        return MakeTexels(image, w, h, filter, colorKey, pixels);
+    }
+
+    // On the device's thread: the texture, with its texels on the device and its source kept.
+    HRESULT Create(IDirect3DDevice9* device, D3DPOOL pool, D3DXIMAGE_INFO* srcInfo, IDirect3DTexture9** texture) {
+        if (FAILED(result)) {
+            t_lastError = error;
+            return result;
+        }
+        if (srcInfo) *srcInfo = info;
+        platform::d3d::Device* target = platform::d3d::AsDevice(device);
+        if (!target) {
+            Fail("not a device of this layer");
+            return D3DERR_INVALIDCALL;
+        }
+        IDirect3DTexture9* created = nullptr;
+        HRESULT hr = target->CreateTextureFrom(source->width, source->height, format, pool, std::move(pixels),
+                                               &created);
+        if (FAILED(hr)) {
+            Fail("the device made no texture");
+            return hr;
+        }
+        platform::d3d::Texture* made = platform::d3d::AsTexture(created);
+        made->PixelsChanged();
+        made->KeepSource(std::move(source));
+        // On the device now, so no draw waits for the upload and the texels need not stay in memory.
+        made->SdlTexture(false);
+        *texture = created;
+        return D3D_OK;
+    }
+};
+
+bool platform::d3d::DecodeSource(const PictureSource& source, PixelStore& out) {
+    Decoded image;
+    return Decode(source.bytes.data(), source.bytes.size(), image) &&
+           SUCCEEDED(MakeTexels(image, source.width, source.height, source.filter, source.colorKey, out));
+}
+
+platform::PreparedPicture::PreparedPicture() = default;
+platform::PreparedPicture::~PreparedPicture() = default;
+platform::PreparedPicture::PreparedPicture(PreparedPicture&& other) noexcept = default;
+platform::PreparedPicture& platform::PreparedPicture::operator=(PreparedPicture&& other) noexcept = default;
+
+void platform::PreparedPicture::Decode(std::vector<uint8_t> bytes, D3DFORMAT format) {
+    state_ = std::make_unique<State>();
+    state_->source->bytes = std::move(bytes);
+    state_->Decode(D3DX_DEFAULT, D3DX_DEFAULT, format, D3DX_DEFAULT, 0);
+}
+
+HRESULT platform::PreparedPicture::CreateTexture(IDirect3DDevice9* device, D3DPOOL pool,
+                                                 IDirect3DTexture9** texture) {
+    t_lastError.clear();
+    if (!texture) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    if (!state_) {
+        Fail("nothing decoded");
+        return D3DERR_INVALIDCALL;
+    }
+    if (!device) {
+        Fail("no device");
+        return D3DERR_INVALIDCALL;
+    }
+    std::unique_ptr<State> state = std::move(state_);
+    return state->Create(device, pool, nullptr, texture);
+}
 
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* srcData, UINT srcDataSize, UINT width,
                                             UINT height, UINT, DWORD, D3DFORMAT format, D3DPOOL pool, DWORD filter,
@@ -273,9 +347,15 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
         Fail(device ? "no bytes" : "no device");
         return D3DERR_INVALIDCALL;
     }
-    Decoded image;
-    if (!Decode(srcData, srcDataSize, image)) return D3DXERR_INVALIDDATA;
-    return CreateFromDecoded(device, image, width, height, format, pool, filter, colorKey, srcInfo, texture);
+    if (srcDataSize > kMaxFileBytes) {
+        Fail("larger than 256 MB");
+        return D3DXERR_INVALIDDATA;
+    }
+    platform::PreparedPicture::State state;
+    const uint8_t* bytes = static_cast<const uint8_t*>(srcData);
+    state.source->bytes.assign(bytes, bytes + srcDataSize);
+    state.Decode(width, height, format, filter, colorKey);
+    return state.Create(device, pool, srcInfo, texture);
 }
 
 HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* device, LPCWSTR srcFile, UINT width, UINT height, UINT,
@@ -288,9 +368,10 @@ HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* device, LPCWSTR srcFile, 
         Fail(device ? "no path" : "no device");
         return D3DERR_INVALIDCALL;
     }
-    Decoded image;
-    if (!DecodeFile(srcFile, image)) return D3DXERR_INVALIDDATA;
-    return CreateFromDecoded(device, image, width, height, format, pool, filter, colorKey, srcInfo, texture);
+    platform::PreparedPicture::State state;
+    if (!ReadFile(srcFile, state.source->bytes)) return D3DXERR_INVALIDDATA;
+    state.Decode(width, height, format, filter, colorKey);
+    return state.Create(device, pool, srcInfo, texture);
 }
 
 const char* platform::LastTextureError() { return t_lastError.c_str(); }

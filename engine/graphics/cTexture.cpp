@@ -1,6 +1,9 @@
 #include "engine/graphics/cTexture.h"
 
 #include <cwchar>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/cDataRequestLog.h"
 #include "engine/core/cFileReader.h"
@@ -17,19 +20,9 @@ wchar_t* CopyString(const wchar_t* text) {
     return copy;
 }
 
-// Width and height from the image, rounded up to powers of two; one level; no colour key.
-IDirect3DTexture9* CreateFromMemory(IDirect3DDevice9* device, const void* data, UINT size, int format) {
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(device, data, size, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
-                                                   static_cast<D3DFORMAT>(format), D3DPOOL_MANAGED, D3DX_DEFAULT,
-                                                   D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
-        return nullptr;
-    return texture;
-}
-
 // A picture that is there but gives no texture: the file (in its archive) and the layer's reason.
-void ReportUnreadable(const cPAKFile* pak, const wchar_t* path) {
-    LogUnreadableData(L"Picture unreadable", pak ? pak->GetPath().c_str() : nullptr, path, platform::LastTextureError());
+void ReportUnreadable(const wchar_t* archive, const wchar_t* path) {
+    LogUnreadableData(L"Picture unreadable", archive, path, platform::LastTextureError());
 }
 
 IDirect3DTexture9* CreateFromFile(IDirect3DDevice9* device, const wchar_t* path, int format) {
@@ -71,13 +64,27 @@ void cTexture::Release() {
 
 bool cTexture::Load(const wchar_t* path, int format, bool keepPath) {
     if (!path) return true;
+    std::vector<uint8_t> bytes;
+    std::wstring archive;
+    if (!BeginLoad(path, format, keepPath, bytes, archive)) return true;
+    platform::PreparedPicture picture;
+    picture.Decode(std::move(bytes), static_cast<D3DFORMAT>(format));
+    // The path given may have been our own, now replaced by its copy.
+    EndLoad(picture, archive.c_str(), keepPath ? path : m_path, keepPath);
+    return true;
+}
+
+bool cTexture::BeginLoad(const wchar_t* path, int format, bool keepPath, std::vector<uint8_t>& bytes,
+                         std::wstring& archive) {
     ReleaseTexture();
     if (!keepPath) {
         // Copy before freeing: the path may be our own.
         wchar_t* copy = CopyString(path);
         FreePath();
         m_path = copy;
+        path = m_path;
     }
+    m_format = format;
 
     IDirect3DDevice9* device = resourceManager::Instance()->GetDevice();
     if (cPAKFile* pak = g_pakFileManager.GetCurrentPAK()) {
@@ -85,13 +92,13 @@ bool cTexture::Load(const wchar_t* path, int format, bool keepPath) {
         g_dataRequestLog.Record(eDataRequest::PICTURE, path, size != 0);
         if (size == 0) {
             LogError("cTexture", 59);
-        } else {
-            if (device) {
-                m_texture = CreateFromMemory(device, pak->GetFileData(), size, format);
-                if (!m_texture) ReportUnreadable(pak, path);
-            }
-            pak->FreeFileData();
+        } else if (device) {
+            // The texture keeps these bytes as they are, to decode them again when it must.
+            bytes.assign(pak->GetFileData(), pak->GetFileData() + size);
+            archive = pak->GetPath();
         }
+        pak->FreeFileData();
+        if (!bytes.empty()) return true;
     } else {
         g_dataRequestLog.RecordFromDisk(eDataRequest::PICTURE, path);
         if (device) {
@@ -100,10 +107,18 @@ bool cTexture::Load(const wchar_t* path, int format, bool keepPath) {
             if (!m_texture && FileExists(path)) ReportUnreadable(nullptr, path);
         }
     }
-
     if (!m_texture && !keepPath) FreePath();
-    m_format = format;
-    return true;
+    return false;
+}
+
+void cTexture::EndLoad(platform::PreparedPicture& picture, const wchar_t* archive, const wchar_t* path,
+                       bool keepPath) {
+    IDirect3DDevice9* device = resourceManager::Instance()->GetDevice();
+    if (device && FAILED(picture.CreateTexture(device, D3DPOOL_MANAGED, &m_texture))) {
+        m_texture = nullptr;
+        ReportUnreadable(archive, path);
+    }
+    if (!m_texture && !keepPath) FreePath();
 }
 
 const D3DSURFACE_DESC& cTexture::GetLevelDesc(UINT level) {

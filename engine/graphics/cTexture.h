@@ -2,6 +2,10 @@
 // One picture on the device: a managed-pool texture loaded from the current archive (by file name)
 // or from the disk, with one mip level and no colour key. Textures are made by the resource manager
 // and owned by it; texture lists (cTextureList.h) keep them by path.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/d3d9.h"
 #include "platform/d3dx9.h"
 
@@ -26,6 +30,15 @@ public:
     // Loads the picture; a null path changes nothing. Always true: a picture that cannot be loaded
     // leaves the texture empty (and without path unless keepPath).
     bool Load(const wchar_t* path, int format, bool keepPath);
+
+    // Load in two halves, for loading many pictures at once (cPictureBatch): BeginLoad, on the
+    // device's thread, takes the path and reads the picture's bytes from the current archive; true
+    // when they are to be decoded (anywhere) and handed to EndLoad, back on the device's thread, which
+    // makes the texture or reports the picture (path, in archive) unreadable. Without a current archive BeginLoad loads
+    // the picture from the disk itself and returns false, as it does for a picture that is missing.
+    bool BeginLoad(const wchar_t* path, int format, bool keepPath, std::vector<uint8_t>& bytes,
+                   std::wstring& archive);
+    void EndLoad(platform::PreparedPicture& picture, const wchar_t* archive, const wchar_t* path, bool keepPath);
 
     const wchar_t* GetPath() const { return m_path; }
     IDirect3DTexture9* GetD3DTexture() const { return m_texture; }

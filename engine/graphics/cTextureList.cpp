@@ -12,9 +12,12 @@ cTextureList::~cTextureList() { g_textureLists.Remove(this); }
 bool cTextureList::Load(const wchar_t* path, int format) {
     if (!path) return false;
     if (Find(path) != &g_nullTexture) return true;
-    cTexture* texture = resourceManager::Instance()->CreateTexture();
+    return Adopt(resourceManager::Instance()->CreateTexture())->Load(path, format, false);
+}
+
+cTexture* cTextureList::Adopt(cTexture* texture) {
     m_textures.push_back(texture);
-    return texture->Load(path, format, false);
+    return texture;
 }
 
 cTexture* cTextureList::Find(const wchar_t* path) const {

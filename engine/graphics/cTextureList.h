@@ -16,6 +16,8 @@ public:
 
     // False only for a null path; a path already in this list loads nothing.
     bool Load(const wchar_t* path, int format);
+    // Takes a texture of the resource manager into the list (cPictureBatch loads it); returns it.
+    cTexture* Adopt(cTexture* texture);
     // The texture of this list with the path (case-insensitive), else g_nullTexture.
     cTexture* Find(const wchar_t* path) const;
     // Loads another file into the texture known under path, keeping the path; only when that texture

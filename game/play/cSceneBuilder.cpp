@@ -6,6 +6,7 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
+#include "engine/graphics/cPictureBatch.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cTextureList.h"
 #include "engine/gui/cGUIManager.h"
@@ -255,6 +256,8 @@ std::wstring cSceneBuilder::PicturePath(const wchar_t* picture) const {
 
 void cSceneBuilder::LoadPictures(cTextureList& list, std::span<const PictureRow> rows, const cGameProgress& record,
                                  bool completed) const {
+    // Read here, decoded on worker threads, on the device before the scene's first frame.
+    cPictureBatch batch(list);
     for (const PictureRow& row : rows) {
         bool load = true;
         switch (row.when) {
@@ -263,6 +266,7 @@ void cSceneBuilder::LoadPictures(cTextureList& list, std::span<const PictureRow>
         case LOAD_WHILE_BITS_CLEAR: load = (record.sprogress & row.bits) == 0; break;
         case LOAD_WHILE_BITS_SET: load = (record.sprogress & row.bits) == row.bits; break;
         }
-        if (load) list.Load(PicturePath(row.path).c_str(), row.format);
+        if (load) batch.Load(PicturePath(row.path).c_str(), row.format);
     }
+    batch.Finish();
 }

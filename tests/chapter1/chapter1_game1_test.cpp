@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/cPAKFileManager.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/framework/framework.h"
@@ -31,6 +33,9 @@
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
 #include "support/cSoundSpy.h"
+#include "platform/crt.h"
+#include "platform/d3d_internal_testing.h"
+#include "tools/lib/SampleDataSet.h"
 
 namespace {
 
@@ -590,6 +595,30 @@ TEST_F(Chapter1Game1Test, LeavingMidTaskCancelsEveryStepAndTakesTheBookAlong) {
     EXPECT_EQ(gui->GetMenu(MENU_CHAPTER1_BOOK), nullptr);
     for (int sound : {SOUND_DECK_STROKE, SOUND_DECK_GULL, SOUND_DECK_STICK, SOUND_DECK_BOOK_MUSIC})
         EXPECT_EQ(spy->Count(cSoundEngine::CALL_UNLOAD, sound), 1) << sound;
+}
+
+// ---------------------------------------------------------------------------------------------
+// On the sample data's pictures
+
+// Every picture the deck loads is on the device when the scene is entered, before any frame is drawn
+// (the harness's frames draw nothing): the first frame waits for no upload.
+TEST_F(Chapter1Game1Test, TheDecksPicturesAreOnTheDeviceBeforeItsFirstFrame) {
+    twtools::SampleManifest manifest;
+    std::string error;
+    ASSERT_TRUE(twtools::LoadSampleManifest(TW_SOURCE_DIR "/tools/sampledata/chapter1-deck.txt", manifest, error))
+        << error;
+    ASSERT_TRUE(twtools::WriteSampleDataSet(manifest, std::filesystem::current_path().string(), error)) << error;
+    ASSERT_TRUE(g_pakFileManager.AddPAK(L"data/pak/game11.pak"));
+    ASSERT_TRUE(EnterDeck());
+    int loaded = 0;
+    for (const twtools::SampleFile& file : manifest.files) {
+        if (file.kind != twtools::eSampleKind::Picture || file.archive != "data/pak/game11.pak") continue;
+        IDirect3DTexture9* texture = FindTexture(platform::Utf8ToWide(file.path).c_str())->GetD3DTexture();
+        if (!texture) continue;
+        ++loaded;
+        EXPECT_TRUE(platform::d3dtest::TextureUploaded(texture)) << file.path;
+    }
+    EXPECT_GE(loaded, 40);
 }
 
 }  // namespace

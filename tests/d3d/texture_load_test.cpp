@@ -188,3 +188,72 @@ TEST_F(D3dTextureLoadTest, MemoryPathsAndFailures) {
                                                   D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &t),
               D3DERR_INVALIDCALL);
 }
+
+// A loaded picture is on the device at once and keeps only its file's bytes; a lock decodes them
+// again (with the format's rules), and from the lock on the texture keeps its texels, edits and all.
+TEST_F(D3dTextureLoadTest, LockAfterUploadGivesThePictureAndKeepsItsTexels) {
+    std::vector<uint32_t> picture(16 * 8);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0x80000000u | (uint32_t)(i * 0x010203u & 0xffffffu);
+    struct Case {
+        D3DFORMAT format;
+        uint32_t alpha;  // what the texels' alpha becomes
+    } cases[] = {{D3DFMT_A8R8G8B8, 0x80000000u}, {D3DFMT_X8R8G8B8, 0xff000000u}};
+    const std::string path = Picture("picture.png", 16, 8, picture);
+    for (const Case& c : cases) {
+        IDirect3DTexture9* t = nullptr;
+        ASSERT_EQ(Load(path, c.format, &t), D3D_OK);
+        EXPECT_TRUE(TextureUploaded(t)) << c.format;
+        EXPECT_FALSE(TextureHoldsTexels(t)) << c.format;
+
+        D3DLOCKED_RECT lr{};
+        ASSERT_EQ(t->LockRect(0, &lr, nullptr, 0), D3D_OK);
+        ASSERT_EQ(lr.Pitch, 16 * 4);
+        uint32_t* texels = static_cast<uint32_t*>(lr.pBits);
+        for (size_t i = 0; i < picture.size(); ++i)
+            ASSERT_EQ(texels[i], (picture[i] & 0x00ffffffu) | c.alpha) << c.format << " texel " << i;
+        texels[5] = 0xff123456u;
+        ASSERT_EQ(t->UnlockRect(0), D3D_OK);
+
+        // Drawn (uploaded) again, the edit stays: the texels are no longer dropped.
+        GameStates();
+        dev->SetTexture(0, t);
+        dev->BeginScene();
+        DrawQuads({Quad{0, 0, 16, 8}});
+        dev->EndScene();
+        dev->SetTexture(0, nullptr);
+        EXPECT_TRUE(TextureUploaded(t));
+        EXPECT_TRUE(TextureHoldsTexels(t));
+        EXPECT_EQ(Pixels(t)[5], 0xff123456u);
+        t->Release();
+    }
+}
+
+// After a device loss a picture's texture is rebuilt from its bytes: drawn, it shows the picture.
+TEST_F(D3dTextureLoadTest, DeviceLossRestoresAPictureFromItsBytes) {
+    std::vector<uint32_t> picture = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu};
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(Load(Picture("four.png", 2, 2, picture), D3DFMT_A8R8G8B8, &t), D3D_OK);
+    auto drawAndCheck = [&](const char* when) {
+        GameStates();
+        dev->SetTexture(0, t);
+        dev->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        dev->BeginScene();
+        ClearTo(0xff000000);
+        DrawQuads({Quad{40, 40, 42, 42}});
+        dev->EndScene();
+        dev->SetTexture(0, nullptr);
+        std::vector<uint32_t> seen = {Px(40, 40), Px(41, 40), Px(40, 41), Px(41, 41)};
+        EXPECT_EQ(seen, picture) << when;
+    };
+    drawAndCheck("before the loss");
+    const int rebuilt = TexturesRebuiltCount(dev);
+    InjectDeviceLoss(dev);
+    EXPECT_EQ(dev->TestCooperativeLevel(), D3DERR_DEVICELOST);
+    D3DPRESENT_PARAMETERS p = DefaultTestParameters();
+    ASSERT_EQ(dev->Reset(&p), D3D_OK);
+    EXPECT_GT(TexturesRebuiltCount(dev), rebuilt);
+    EXPECT_TRUE(TextureUploaded(t));
+    EXPECT_FALSE(TextureHoldsTexels(t));
+    drawAndCheck("after the reset");
+    t->Release();
+}

@@ -243,4 +243,31 @@ void GraphicsTest::EndFrame() {
 
 uint32_t GraphicsTest::Pixel(int x, int y) { return platform::d3dtest::ReadBackBufferPixel(Device(), x, y); }
 
+void GraphicsTest::SelectArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+    twtools::PakBuilder pak(1, 0x5A);
+    for (const auto& f : files) ASSERT_TRUE(pak.Add(f.first, f.second));
+    ASSERT_TRUE(pak.WriteTo(Path("pictures.pak")));
+    g_pakFileManager.AddPAK(WPath("pictures.pak").c_str());
+    ASSERT_TRUE(g_pakFileManager.SelectPAK(WPath("pictures.pak").c_str()));
+}
+
+std::vector<std::string> UnreadablePictureLines(const std::vector<std::string>& log) {
+    std::vector<std::string> named;
+    for (const std::string& line : log)
+        if (line.rfind("Picture unreadable=", 0) == 0) named.push_back(line);
+    return named;
+}
+
+int LinesNaming(const std::vector<std::string>& named, const std::string& start) {
+    int lines = 0;
+    for (const std::string& line : named) {
+        if (line.rfind(start, 0) != 0) continue;
+        ++lines;
+        // A reason in words between the brackets.
+        EXPECT_GT(line.size(), start.size() + 4) << line;
+        EXPECT_EQ(line.back(), ')') << line;
+    }
+    return lines;
+}
+
 }  // namespace gfxtest

@@ -22,6 +22,12 @@ namespace gfxtest {
 std::vector<uint8_t> MakePng(int width, int height, const std::vector<uint32_t>& argb);
 std::vector<uint8_t> MakeSolidPng(int width, int height, uint32_t argb);
 
+// The log's lines that name a picture that could not be made a texture.
+std::vector<std::string> UnreadablePictureLines(const std::vector<std::string>& log);
+// How many of those lines name the picture (the text up to its reason's bracket, e.g.
+// "Picture unreadable=a.pak: data/a.png ("); each such line must give a reason in words.
+int LinesNaming(const std::vector<std::string>& named, const std::string& start);
+
 // What the fake interface changes about the real one.
 struct FakeSettings {
     bool failCreate = false;          // Direct3DCreate9 gives null
@@ -52,6 +58,9 @@ protected:
     // Creates the window and initialises the graphics object. Client size as given.
     void InitGraphics(bool fullscreen = false, int clientWidth = 800, int clientHeight = 600);
     HWND CreateTestWindow(int clientWidth = 800, int clientHeight = 600);
+    // An archive "pictures.pak" in the test's folder holding the named files, added to the manager
+    // and made current.
+    void SelectArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files);
 
     cDirect3D9Graphics* Graphics() { return cDirect3D9Graphics::Instance(); }
     IDirect3DDevice9* Device() { return cDirect3D9Graphics::Instance()->GetDevice(); }

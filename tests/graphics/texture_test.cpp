@@ -8,7 +8,6 @@
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cTextureList.h"
 #include "platform/crt.h"
-#include "tools/lib/PakBuilder.h"
 #include "tools/lib/SamplePicture.h"
 
 using namespace gfxtest;
@@ -27,15 +26,6 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(Path(relative)).parent_path());
         WriteFile(relative, MakeSolidPng(width, height, argb));
         return WPath(relative);
-    }
-
-    // An archive holding the named pictures, added to the manager and made current.
-    void SelectArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
-        twtools::PakBuilder pak(1, 0x5A);
-        for (const auto& f : files) ASSERT_TRUE(pak.Add(f.first, f.second));
-        ASSERT_TRUE(pak.WriteTo(Path("pictures.pak")));
-        g_pakFileManager.AddPAK(WPath("pictures.pak").c_str());
-        ASSERT_TRUE(g_pakFileManager.SelectPAK(WPath("pictures.pak").c_str()));
     }
 };
 
@@ -76,14 +66,6 @@ TEST_F(GraphicsTextureTest, LoadRules) {
     EXPECT_TRUE(second.Load(path.c_str(), 21));
     EXPECT_NE(second.Find(path.c_str()), list.Find(path.c_str()));
     EXPECT_EQ(FindTexture(path.c_str()), list.Find(path.c_str()));
-}
-
-// The lines that name a picture that could not be made a texture.
-std::vector<std::string> UnreadablePictureLines(const std::vector<std::string>& log) {
-    std::vector<std::string> named;
-    for (const std::string& line : log)
-        if (line.rfind("Picture unreadable=", 0) == 0) named.push_back(line);
-    return named;
 }
 
 // A damaged file on the disk is named in the log with the decoder's reason, no error report; a
@@ -139,16 +121,8 @@ TEST_F(GraphicsTextureTest, DamagedPicturesInAnArchiveAreNamedOnceWithTheReason)
     const std::vector<std::string> named = UnreadablePictureLines(LogLines());
     EXPECT_EQ(named.size(), std::size(broken)) << ::testing::PrintToString(named);
     for (const char* name : broken) {
-        const std::string start = "Picture unreadable=" + archive + ": data/room/" + name + " (";
-        int lines = 0;
-        for (const std::string& line : named) {
-            if (line.rfind(start, 0) != 0) continue;
-            ++lines;
-            // A reason in words between the brackets.
-            EXPECT_GT(line.size(), start.size() + 4) << line;
-            EXPECT_EQ(line.back(), ')') << line;
-        }
-        EXPECT_EQ(lines, 1) << name << " in " << ::testing::PrintToString(named);
+        EXPECT_EQ(LinesNaming(named, "Picture unreadable=" + archive + ": data/room/" + name + " ("), 1)
+            << name << " in " << ::testing::PrintToString(named);
     }
     EXPECT_EQ(AllErrors(), 0);
 }

@@ -1,0 +1,30 @@
+#pragma once
+// What the headless benchmarks that draw share: a window of the system layer with the game's
+// graphics object on it.
+#include <cstdio>
+
+#include "engine/graphics/cDirect3D9Graphics.h"
+#include "platform/win32.h"
+
+namespace bench {
+
+// The window and the initialised graphics object; null (with a message) when there is no device.
+inline cDirect3D9Graphics* OpenGraphics(HWND& window) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT { return DefWindowProcW(h, m, w, l); };
+    wc.lpszClassName = L"BenchWindow";
+    RegisterClassExW(&wc);
+    window = CreateWindowExW(0, L"BenchWindow", L"bench", WS_CAPTION | WS_SYSMENU, 0, 0, 800, 600, nullptr, nullptr,
+                             nullptr, nullptr);
+    cDirect3D9Graphics* graphics = cDirect3D9Graphics::Instance();
+    try {
+        graphics->Init(window, false);
+    } catch (...) {
+        std::fprintf(stderr, "no device\n");
+        return nullptr;
+    }
+    return graphics;
+}
+
+}  // namespace bench
