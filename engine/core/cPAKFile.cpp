@@ -1,5 +1,6 @@
 #include "engine/core/cPAKFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -254,13 +255,21 @@ uint32_t cPAKFile::LoadWhole() {
             LOG_ERROR();
             return 0;
         }
-        const bool ok = ReadAt(file, start, region.get(), (size_t)total);
+        // Read and unscramble a piece at a time, so each piece is unscrambled while it is still in the
+        // cache the read brought it into.
+        constexpr size_t kPiece = 256 * 1024;
+        bool ok = fseek(file, (long)start, SEEK_SET) == 0;
+        for (size_t done = 0; ok && done < (size_t)total;) {
+            const size_t piece = std::min(kPiece, (size_t)total - done);
+            ok = fread(region.get() + done, 1, piece, file) == piece;
+            if (ok) Descramble(region.get() + done, piece, m_header[HEADER_MODE_OFFSET], m_header[HEADER_KEY_OFFSET]);
+            done += piece;
+        }
         fclose(file);
         if (!ok) {
             LOG_ERROR();
             return 0;
         }
-        Descramble(region.get(), (size_t)total, m_header[HEADER_MODE_OFFSET], m_header[HEADER_KEY_OFFSET]);
     }
     m_wholeData = std::move(region);
     m_wholeStart = start;
