@@ -1,5 +1,6 @@
 #include "program/tesselengine.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -310,8 +311,16 @@ bool RunMessageLoopPass(int* exitCode) {
     cFramework* framework = cFramework::Instance();
     if (!framework) return false;
     // Repeated on every idle pass until the quit message arrives.
-    if (framework->IsQuitRequested()) DestroyWindow(g_gameWindow);
-    else framework->Tick();
+    if (framework->IsQuitRequested()) {
+        DestroyWindow(g_gameWindow);
+    } else {
+        framework->Tick();
+        // Rest until input comes or the next frame is due: where Present does not wait for the
+        // display, the loop would otherwise take a whole core polling.
+        const float rest = framework->SecondsToNextFrame();
+        if (rest > 0.0f)
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::ceil(rest * 1000.0f)), QS_ALLINPUT);
+    }
     return true;
 }
 
