@@ -22,6 +22,12 @@ bool IsDummyVideo() {
     return driver && std::strcmp(driver, "dummy") == 0;
 }
 
+// Live devices, newest last, for the adapter's description of the renderer in use.
+std::vector<Device*>& LiveDevices() {
+    static std::vector<Device*> devices;
+    return devices;
+}
+
 // A state call as the test recorder keeps it: the state's place (a, b) and its value.
 void RecordStateCall(d3dtest::CallKind kind, DWORD a, DWORD b, DWORD value) {
     if (!Recorder()) return;
@@ -116,6 +122,7 @@ HRESULT Device::Create(SDL_Window* window, HWND hwnd, bool ownsWindow, D3DPRESEN
     }
     SDL_RendererInfo info{};
     d->software_ = SDL_GetRendererInfo(d->renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    LiveDevices().push_back(d);
     HRESULT hr = d->ApplyParameters(params, false);
     if (FAILED(hr)) {
         d->ownsWindow_ = false;
@@ -127,7 +134,17 @@ HRESULT Device::Create(SDL_Window* window, HWND hwnd, bool ownsWindow, D3DPRESEN
     return D3D_OK;
 }
 
+const char* RendererInUse() {
+    for (auto it = LiveDevices().rbegin(); it != LiveDevices().rend(); ++it) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo((*it)->Renderer(), &info) == 0 && info.name) return info.name;
+    }
+    return nullptr;
+}
+
 Device::~Device() {
+    std::vector<Device*>& live = LiveDevices();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     SDL_DelEventWatch(&Device::EventWatch, this);
     state_.texture.Reset();
     state_.stream.Reset();

@@ -285,6 +285,9 @@ Texture* AsTexture(IDirect3DBaseTexture9* texture);
 // The SDL-backed interface object (Direct3DCreate9 without the test hook).
 IDirect3D9* CreateSdlDirect3D9();
 
+// SDL's name for the renderer the newest live device draws with; null while there is no device.
+const char* RendererInUse();
+
 // Recording sink; null when not recording.
 std::vector<d3dtest::RecordedCall>* Recorder();
 // A test has turned the pixel work off: draws, clears and presents change no pixel.

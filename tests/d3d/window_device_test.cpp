@@ -81,3 +81,17 @@ TEST_F(D3dWindowTest, WindowedAndFullScreenOnTheGameWindow) {
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     EXPECT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
+
+// The adapter's description names the renderer the device really draws with (SDL's first choice
+// may be one this display cannot give).
+TEST_F(D3dWindowTest, AdapterNamesTheRendererTheDeviceDrawsWith) {
+    D3DPRESENT_PARAMETERS p = Params(true);
+    ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &dev),
+              D3D_OK);
+    SDL_RendererInfo info{};
+    ASSERT_EQ(SDL_GetRendererInfo(SDL_GetRenderer(platform::SdlWindowFromHwnd(hwnd)), &info), 0);
+    D3DADAPTER_IDENTIFIER9 id{};
+    ASSERT_EQ(d3d->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &id), D3D_OK);
+    EXPECT_EQ(std::string(id.Description), std::string("SDL renderer ") + info.name);
+    EXPECT_STREQ(info.name, "software");  // the only one the dummy driver has
+}
