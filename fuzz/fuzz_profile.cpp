@@ -1,25 +1,27 @@
 // The player profile reader on arbitrary files. Input: a selector byte, then the whole file,
 // scrambled as the game writes it. Whatever it holds, a load must give a profile within the game's
-// ranges; and a profile that loaded fully must survive the game's own save: saved and read back it
-// gives the same state (floats are written with three decimals, so they come back rounded to them).
-// A save costs several loads, so only inputs whose selector has its low three bits clear (one in
-// eight) are saved.
+// ranges; and a profile that loaded fully must survive the game's own save: its lines written as the
+// save writes them (into memory, which spares the disk write) and read back give the same state
+// (floats are written with three decimals, so they come back rounded to them). A save costs several
+// loads, so only inputs whose selector has its low three bits clear (one in eight) are saved.
 #include <cmath>
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/cFileReader.h"
+#include "engine/core/cIniFileWriter.h"
 #include "fuzz/fuzzSupport.h"
 #include "game/profiles/cPlayerProfile.h"
-#include "platform/crt.h"
 
 namespace {
 constexpr size_t kPrefix = 1;
 constexpr uint8_t kSaveBits = 7;
 
 fuzz::cMemoryFile* g_file;
-std::wstring g_folder;
+fuzz::cMemoryFile* g_saved;
+std::vector<uint8_t> g_savedBytes;
 
 void CheckRanges(const cPlayerProfile& p) {
     FUZZ_CHECK(std::wmemchr(p.name, 0, cPlayerProfile::NAME_SIZE) != nullptr);
@@ -71,12 +73,15 @@ void CheckSame(const cPlayerProfile& a, const cPlayerProfile& b) {
     }
 }
 
-// Saves the profile as the game does and reads the file back into a fresh profile.
+// Writes the profile's lines as a save does and reads them back into a fresh profile.
 std::unique_ptr<cPlayerProfile> SaveAndReload(cPlayerProfile& profile) {
-    profile.SetFileName(L"fuzz.pro");
-    FUZZ_CHECK(profile.Save(g_folder.c_str()));
+    g_savedBytes.clear();
+    cIniFileWriter writer;
+    FUZZ_CHECK(writer.OpenMemory(&g_savedBytes, CIPHER_XOR));
+    FUZZ_CHECK(profile.WriteTo(writer));
+    g_saved->Set(g_savedBytes.data(), g_savedBytes.size());
     auto again = std::make_unique<cPlayerProfile>();
-    FUZZ_CHECK(again->Load((g_folder + L"fuzz.pro").c_str()) == cPlayerProfile::LOAD_OK);
+    FUZZ_CHECK(again->Load(g_saved->WidePath()) == cPlayerProfile::LOAD_OK);
     CheckRanges(*again);
     return again;
 }
@@ -85,7 +90,7 @@ std::unique_ptr<cPlayerProfile> SaveAndReload(cPlayerProfile& profile) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Prepare();
     g_file = new fuzz::cMemoryFile("input.pro");
-    g_folder = platform::Utf8ToWide(fuzz::ScratchFolder() + "/");
+    g_saved = new fuzz::cMemoryFile("saved.pro");
     return 0;
 }
 
@@ -101,9 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) FUZZ_CHECK(result == cPlayerProfile::LOAD_OK);
     if (size > (size_t)cFileReader::USER_FILE_MAX_BYTES) FUZZ_CHECK(result == cPlayerProfile::LOAD_UNREADABLE);
     CheckRanges(*profile);
-    // The game saves only profiles it could read.
-    if (result != cPlayerProfile::LOAD_OK || !save) return 0;
-    // A profile without a name is one the game has not named yet: it saves it all the same.
+    // The game saves only profiles it could read. One read without a name line is never saved over
+    // its file, but under the default name it must still make a file that reads back the same.
+    if ((result != cPlayerProfile::LOAD_OK && result != cPlayerProfile::LOAD_NAMELESS) || !save) return 0;
     CheckSame(*profile, *SaveAndReload(*profile));
     return 0;
 }

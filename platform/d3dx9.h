@@ -142,6 +142,13 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
                                             D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, PALETTEENTRY* palette,
                                             IDirect3DTexture9** texture);
 
+namespace platform {
+// Why the last of the two calls above failed on this thread, in words: the picture decoder's own
+// message for a picture it cannot read, else what the layer refused ("" after a success). The layer
+// writes no log; the caller says which file it was.
+const char* LastTextureError();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sprite
 

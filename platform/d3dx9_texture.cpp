@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include "platform/crt.h"
 #include "platform/d3d_internal.h"
@@ -14,6 +15,14 @@ namespace {
 
 constexpr size_t kMaxFileBytes = 256u << 20;
 constexpr int kMaxSide = 8192;
+
+thread_local std::string t_lastError;
+
+// Keeps the reason of a failure for LastTextureError; false, for the failing step to return.
+bool Fail(std::string reason) {
+    t_lastError = std::move(reason);
+    return false;
+}
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -48,7 +57,7 @@ D3DXIMAGE_INFO InfoOf(const Decoded& image) {
 
 // Decodes from a stream and closes it.
 bool Decode(SDL_RWops* rw, Decoded& out) {
-    if (!rw) return false;
+    if (!rw) return Fail(SDL_GetError());
     static bool initialised = false;
     if (!initialised) {
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -59,10 +68,15 @@ bool Decode(SDL_RWops* rw, Decoded& out) {
                      : IMG_isBMP(rw) ? D3DXIFF_BMP
                                      : D3DXIFF_TGA;
     SDL_Surface* raw = IMG_Load_RW(rw, 1);
-    if (!raw) return false;
+    if (!raw) {
+        const char* message = IMG_GetError();
+        return Fail(message && *message ? message : "the picture decoder gave no picture");
+    }
     out.source.reset(raw);
     const SDL_Surface* source = out.source.get();
-    if (source->w <= 0 || source->h <= 0 || source->w > kMaxSide || source->h > kMaxSide) return false;
+    if (source->w <= 0 || source->h <= 0 || source->w > kMaxSide || source->h > kMaxSide)
+        return Fail("a picture of " + std::to_string(source->w) + " x " + std::to_string(source->h) +
+                    " texels (at most " + std::to_string(kMaxSide) + " a side)");
     out.hasAlpha = SDL_ISPIXELFORMAT_ALPHA(source->format->format) || source->format->palette != nullptr;
     if (source->format->palette) {
         // A palette picture has alpha only where its palette (or colour key) says so.
@@ -177,11 +191,17 @@ HRESULT CreateFromDecoded(IDirect3DDevice9* device, Decoded& image, UINT width, 
     if (h == D3DX_DEFAULT_NONPOW2 || h == D3DX_FROM_FILE) h = sh;
     if (w == D3DX_DEFAULT || w == 0) w = NextPowerOfTwo(sw);
     if (h == D3DX_DEFAULT || h == 0) h = NextPowerOfTwo(sh);
-    if (w > (UINT)kMaxSide || h > (UINT)kMaxSide) return D3DXERR_INVALIDDATA;
+    if (w > (UINT)kMaxSide || h > (UINT)kMaxSide) {
+        Fail("a texture of " + std::to_string(w) + " x " + std::to_string(h) + " texels asked");
+        return D3DXERR_INVALIDDATA;
+    }
     if (format == D3DFMT_UNKNOWN || format == D3DFMT_FROM_FILE || (DWORD)format == D3DX_DEFAULT)
         format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
     platform::d3d::Device* target = platform::d3d::AsDevice(device);
-    if (!target) return D3DERR_INVALIDCALL;
+    if (!target) {
+        Fail("not a device of this layer");
+        return D3DERR_INVALIDCALL;
+    }
     platform::d3d::PixelStore pixels;
     if (w == sw && h == sh) {
         pixels = TakeDecoded(image);
@@ -189,9 +209,15 @@ HRESULT CreateFromDecoded(IDirect3DDevice9* device, Decoded& image, UINT width, 
     }
     if (!pixels.data()) {
         const SDL_Surface* argb = image.Argb();
-        if (!argb) return D3DXERR_INVALIDDATA;
+        if (!argb) {
+            Fail(SDL_GetError());
+            return D3DXERR_INVALIDDATA;
+        }
         pixels = platform::d3d::PixelStore::Uninitialised((size_t)w * h);
-        if (pixels.Failed()) return E_OUTOFMEMORY;
+        if (pixels.Failed()) {
+            Fail("out of memory");
+            return E_OUTOFMEMORY;
+        }
         Resample(argb, w, h, filter, pixels.data());
     }
     if (colorKey != 0)
@@ -199,33 +225,37 @@ HRESULT CreateFromDecoded(IDirect3DDevice9* device, Decoded& image, UINT width, 
             if (p == colorKey) p = 0;
     IDirect3DTexture9* created = nullptr;
     HRESULT hr = target->CreateTextureFrom(w, h, format, pool, std::move(pixels), &created);
-    if (FAILED(hr)) return hr;
+    if (FAILED(hr)) {
+        Fail("the device made no texture");
+        return hr;
+    }
     platform::d3d::AsTexture(created)->PixelsChanged();
     *texture = created;
     return D3D_OK;
 }
 
 bool Decode(const void* data, size_t size, Decoded& out) {
-    if (!data || size == 0 || size > kMaxFileBytes) return false;
+    if (!data || size == 0) return Fail("no bytes");
+    if (size > kMaxFileBytes) return Fail("larger than 256 MB");
     return Decode(SDL_RWFromConstMem(data, (int)size), out);
 }
 
 // Decodes straight from the file (no copy of it in memory: loading is mostly decoding).
 bool DecodeFile(LPCWSTR path, Decoded& out) {
-    if (!path) return false;
+    if (!path) return Fail("no path");
     FILE* f = _wfopen(path, L"rb");
-    if (!f) return false;
+    if (!f) return Fail("the file cannot be opened");
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     long size = ok ? std::ftell(f) : -1;
     ok = ok && size > 0 && (size_t)size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
     if (!ok) {
         std::fclose(f);
-        return false;
+        return Fail(size == 0 ? "an empty file" : size > 0 ? "larger than 256 MB" : "the file cannot be read");
     }
     SDL_RWops* rw = SDL_RWFromFP(f, SDL_TRUE);
     if (!rw) {
         std::fclose(f);
-        return false;
+        return Fail(SDL_GetError());
     }
     return Decode(rw, out);
 }
@@ -236,9 +266,13 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
                                             UINT height, UINT, DWORD, D3DFORMAT format, D3DPOOL pool, DWORD filter,
                                             DWORD, D3DCOLOR colorKey, D3DXIMAGE_INFO* srcInfo, PALETTEENTRY*,
                                             IDirect3DTexture9** texture) {
+    t_lastError.clear();
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    if (!device || !srcData || srcDataSize == 0) return D3DERR_INVALIDCALL;
+    if (!device || !srcData || srcDataSize == 0) {
+        Fail(device ? "no bytes" : "no device");
+        return D3DERR_INVALIDCALL;
+    }
     Decoded image;
     if (!Decode(srcData, srcDataSize, image)) return D3DXERR_INVALIDDATA;
     return CreateFromDecoded(device, image, width, height, format, pool, filter, colorKey, srcInfo, texture);
@@ -247,11 +281,16 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
 HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* device, LPCWSTR srcFile, UINT width, UINT height, UINT,
                                      DWORD, D3DFORMAT format, D3DPOOL pool, DWORD filter, DWORD, D3DCOLOR colorKey,
                                      D3DXIMAGE_INFO* srcInfo, PALETTEENTRY*, IDirect3DTexture9** texture) {
+    t_lastError.clear();
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    if (!device || !srcFile) return D3DERR_INVALIDCALL;
+    if (!device || !srcFile) {
+        Fail(device ? "no path" : "no device");
+        return D3DERR_INVALIDCALL;
+    }
     Decoded image;
     if (!DecodeFile(srcFile, image)) return D3DXERR_INVALIDDATA;
     return CreateFromDecoded(device, image, width, height, format, pool, filter, colorKey, srcInfo, texture);
 }
 
+const char* platform::LastTextureError() { return t_lastError.c_str(); }

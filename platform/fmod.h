@@ -21,8 +21,8 @@ void FSOUND_SetHWND(void* window);
 signed char FSOUND_Init(int mixRate, int maxChannels, unsigned int flags);
 void FSOUND_Close();
 
-// Streams decode while they play. From memory the bytes are not copied: they must stay valid
-// until FSOUND_Stream_Close.
+// Streams decode while they play; one whose start gives no sound is not opened. From memory the
+// bytes are not copied: they must stay valid until FSOUND_Stream_Close.
 FSOUND_STREAM* FSOUND_Stream_Open(const char* nameOrData, unsigned int mode, int offset, int length);
 int FSOUND_Stream_GetLength(FSOUND_STREAM* stream);    // bytes
 int FSOUND_Stream_GetLengthMs(FSOUND_STREAM* stream);  // milliseconds
@@ -47,6 +47,12 @@ signed char FSOUND_SetLoopMode(int channel, unsigned int mode);
 signed char FSOUND_SetCurrentPosition(int channel, unsigned int frames);
 
 namespace platform {
+// Why the bytes of the last FSOUND_Sample_Load or FSOUND_Stream_Open on this thread gave no sound, in
+// words (the decoder's fault, or a stream cut short); "" after one that succeeded, and after one
+// refused before reading anything (no output, no bytes). The layer writes no log: the caller says
+// which sound it was.
+const char* LastSoundLoadError();
+
 // Test seam: where a channel is, in the units its sound is positioned in (stream bytes, sample
 // frames); -1 when the channel holds nothing.
 long long SoundChannelPosition(int channel);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 
 #include "platform/fmod.h"
 #include "platform/sound_device.h"
@@ -27,6 +28,7 @@ struct FSOUND_STREAM {
 
 namespace {
 bool g_initialised = false;
+thread_local std::string t_lastLoadError;
 std::set<FSOUND_SAMPLE*> g_samples;
 std::set<FSOUND_STREAM*> g_streams;
 
@@ -100,11 +102,29 @@ void FSOUND_Close() {
     g_initialised = false;
 }
 
+namespace {
+// The start of a load: whether there is output and a source. A load refused here read no bytes, so
+// it has no reason to give.
+bool StartLoad(const char* nameOrData, unsigned int mode, int offset, int length, platform::snd::EncodedSource* source) {
+    t_lastLoadError.clear();
+    return g_initialised && SourceFrom(nameOrData, mode, offset, length, source);
+}
+
+// What the decoder said, for a load that gave nothing.
+template <class T>
+T* DecoderFailed() {
+    t_lastLoadError = platform::snd::LastOggError();
+    if (t_lastLoadError.empty()) t_lastLoadError = "the decoder gave no sound";
+    return nullptr;
+}
+}  // namespace
+
 FSOUND_STREAM* FSOUND_Stream_Open(const char* nameOrData, unsigned int mode, int offset, int length) {
     platform::snd::EncodedSource source;
-    if (!g_initialised || !SourceFrom(nameOrData, mode, offset, length, &source)) return nullptr;
+    if (!StartLoad(nameOrData, mode, offset, length, &source)) return nullptr;
     auto decoder = platform::snd::OggStream::Open(source);
-    if (!decoder) return nullptr;
+    // A stream that could never be heard is refused now, while the caller can still say which it is.
+    if (!decoder || !decoder->DecodesAnything()) return DecoderFailed<FSOUND_STREAM>();
     FSOUND_STREAM* stream = new FSOUND_STREAM();
     stream->decoder = std::move(decoder);
     stream->loop = LoopFromMode(mode);
@@ -177,9 +197,9 @@ signed char FSOUND_Stream_Close(FSOUND_STREAM* stream) {
 
 FSOUND_SAMPLE* FSOUND_Sample_Load(int, const char* nameOrData, unsigned int mode, int offset, int length) {
     platform::snd::EncodedSource source;
-    if (!g_initialised || !SourceFrom(nameOrData, mode, offset, length, &source)) return nullptr;
+    if (!StartLoad(nameOrData, mode, offset, length, &source)) return nullptr;
     auto sample = std::make_unique<FSOUND_SAMPLE>();
-    if (!platform::snd::DecodeOggWhole(source, &sample->pcm, &sample->fileRate)) return nullptr;
+    if (!platform::snd::DecodeOggWhole(source, &sample->pcm, &sample->fileRate)) return DecoderFailed<FSOUND_SAMPLE>();
     sample->loop = LoopFromMode(mode);
     g_samples.insert(sample.get());
     return sample.release();
@@ -274,6 +294,8 @@ signed char FSOUND_SetCurrentPosition(int channel, unsigned int frames) {
 }
 
 namespace platform {
+const char* LastSoundLoadError() { return t_lastLoadError.c_str(); }
+
 long long SoundChannelPosition(int channel) {
     if (!ValidChannel(channel)) return -1;
     Guard guard(GlobalMixer().Lock());

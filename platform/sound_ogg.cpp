@@ -20,6 +20,14 @@ constexpr size_t kMaxDecodedBytes = size_t(256) << 20;
 constexpr size_t kMaxReservedBytes = size_t(32) << 20;
 constexpr int kPieceFrames = 2048;
 
+thread_local std::string t_lastError;
+
+// Keeps the reason of a failure for LastOggError; false, for the failing step to return.
+bool Fail(std::string reason) {
+    t_lastError = std::move(reason);
+    return false;
+}
+
 // Encoded bytes for libvorbisfile: a file we opened, or the caller's memory.
 struct Reader {
     FILE* file = nullptr;
@@ -43,6 +51,21 @@ struct Reader {
     bool Restart() {
         pos = 0;
         return !file || fseeko(file, 0, SEEK_SET) == 0;
+    }
+    // At most the last `count` bytes.
+    std::vector<uint8_t> Tail(size_t count) {
+        if (!file) {
+            const size_t n = std::min(count, size);
+            return std::vector<uint8_t>(data + size - n, data + size);
+        }
+        std::vector<uint8_t> tail;
+        if (fseeko(file, 0, SEEK_END) != 0) return tail;
+        const off_t end = ftello(file);
+        const off_t n = std::min<off_t>((off_t)count, end < 0 ? 0 : end);
+        tail.resize((size_t)n);
+        if (fseeko(file, end - n, SEEK_SET) != 0 || std::fread(tail.data(), 1, tail.size(), file) != tail.size())
+            tail.clear();
+        return tail;
     }
 };
 
@@ -74,14 +97,63 @@ long TellCallback(void* source) {
 
 const ov_callbacks kCallbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
 
+// An OGG stream that lost its end: it starts as one, and its last whole page is not the page that
+// ends the stream, as the last page of a complete file is. The reader is back at its start after.
+bool CutShort(Reader* reader) {
+    // The largest page there can be: a header of 27 bytes, 255 lengths and 255 segments of 255.
+    constexpr size_t kLargestPage = 27 + 255 + 255 * 255;
+    uint8_t head[4] = {};
+    const bool ogg = reader->Restart() && ReadCallback(head, 1, 4, reader) == 4 && std::memcmp(head, "OggS", 4) == 0;
+    const std::vector<uint8_t> tail = ogg ? reader->Tail(2 * kLargestPage) : std::vector<uint8_t>();
+    reader->Restart();
+    if (tail.empty()) return false;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    bool ends = false;
+    if (char* buffer = ogg_sync_buffer(&sync, (long)tail.size())) {
+        std::memcpy(buffer, tail.data(), tail.size());
+        ogg_sync_wrote(&sync, (long)tail.size());
+        ogg_page page;
+        int got;
+        while ((got = ogg_sync_pageout(&sync, &page)) != 0)
+            if (got > 0) ends = ogg_page_eos(&page) != 0;
+    }
+    ogg_sync_clear(&sync);
+    return !ends;
+}
+
+// The reason of a sound that gives nothing: a stream cut short says so first, whatever the decoder
+// made of what is left.
+bool FailOn(Reader* reader, const char* decoderReason) {
+    if (CutShort(reader)) return Fail(std::string("cut short, the stream lacks its last page (") + decoderReason + ")");
+    return Fail(decoderReason);
+}
+
+const char* OpenFaultText(int code) {
+    switch (code) {
+        case OV_ENOTVORBIS: return "not an OGG Vorbis stream";
+        case OV_EBADHEADER: return "its Vorbis headers are damaged";
+        case OV_EVERSION: return "a Vorbis version the decoder does not know";
+        case OV_EREAD: return "its bytes cannot be read";
+        default: return "the decoder cannot open it";
+    }
+}
+
 // Opens the Vorbis stream; only one- and two-channel sounds at a sane rate are accepted.
 bool OpenVorbis(Reader* reader, OggVorbis_File* vf, int* channels, int* rate, uint64_t* frames) {
-    if (ov_open_callbacks(reader, vf, nullptr, 0, kCallbacks) != 0) return false;  // cleans up itself
+    if (const int code = ov_open_callbacks(reader, vf, nullptr, 0, kCallbacks); code != 0)
+        return FailOn(reader, OpenFaultText(code));  // the decoder cleans up itself
     vorbis_info* info = ov_info(vf, -1);
     ogg_int64_t total = ov_pcm_total(vf, -1);
     if (!info || info->channels < 1 || info->channels > 2 || info->rate < 1000 || info->rate > 384000 || total < 0) {
+        const std::string what = !info ? "no stream information"
+                                 : info->channels < 1 || info->channels > 2
+                                     ? std::to_string(info->channels) + " channels (one or two play)"
+                                 : info->rate < 1000 || info->rate > 384000
+                                     ? "a rate of " + std::to_string(info->rate) + " Hz"
+                                     : "no length";
         ov_clear(vf);
-        return false;
+        return FailOn(reader, what.c_str());
     }
     *channels = info->channels;
     *rate = (int)info->rate;
@@ -217,10 +289,13 @@ bool ResampleToOutputRate(PcmData* pcm) {
     return true;
 }
 
+const char* LastOggError() { return t_lastError.c_str(); }
+
 bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate) {
+    t_lastError.clear();
     if (!out) return false;
     Reader reader;
-    if (!reader.Open(source)) return false;
+    if (!reader.Open(source)) return Fail("the file cannot be opened");
     OggVorbis_File vf;
     int channels = 0, rate = 0;
     uint64_t frames = 0;
@@ -235,7 +310,7 @@ bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate) {
     for (;;) {
         if (pcm.size() - filled < kPieceFrames * frameBytes) {
             if (pcm.size() >= kMaxDecodedBytes) {
-                ok = false;
+                ok = Fail("longer than 256 MB decoded");
                 break;
             }
             pcm.resize(std::min(kMaxDecodedBytes, pcm.size() + size_t(rate) * frameBytes));
@@ -243,14 +318,15 @@ bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate) {
         int room = (int)std::min<size_t>(pcm.size() - filled, 1 << 16);
         long got = ReadPcm(&vf, pcm.data() + filled, room, channels);
         if (got < 0) {
-            ok = false;
+            ok = FailOn(&reader, "its sound data is damaged");
             break;
         }
         if (got == 0) break;
         filled += (size_t)got;
     }
     ov_clear(&vf);
-    if (!ok || filled < frameBytes) return false;
+    if (!ok) return false;
+    if (filled < frameBytes) return FailOn(&reader, "no sound in it");
     pcm.resize(filled - filled % frameBytes);
 
     PcmData result;
@@ -258,7 +334,7 @@ bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate) {
     result.channels = channels;
     result.bits = 16;
     result.rate = rate;
-    if (!ResampleToOutputRate(&result)) return false;
+    if (!ResampleToOutputRate(&result)) return Fail("it cannot be converted to the output rate");
     *out = std::move(result);
     if (fileRate) *fileRate = rate;
     return true;
@@ -294,15 +370,22 @@ struct OggStream::State {
 OggStream::~OggStream() = default;
 
 std::unique_ptr<OggStream> OggStream::Open(const EncodedSource& source) {
+    t_lastError.clear();
     std::unique_ptr<OggStream> s(new OggStream());
     s->state_ = std::make_unique<State>();
     State& st = *s->state_;
-    if (!st.reader.Open(source)) return nullptr;
+    if (!st.reader.Open(source)) {
+        Fail("the file cannot be opened");
+        return nullptr;
+    }
     if (!OpenVorbis(&st.reader, &st.vf, &s->channels_, &s->rate_, &s->totalFrames_)) return nullptr;
     st.open = true;
     if (s->rate_ != kOutputRate) {
         st.resampler = SDL_NewAudioStream(AUDIO_S16LSB, (Uint8)s->channels_, s->rate_, AUDIO_F32SYS, 2, kOutputRate);
-        if (!st.resampler) return nullptr;
+        if (!st.resampler) {
+            Fail(SDL_GetError());
+            return nullptr;
+        }
         st.grid = PutGrid(s->rate_);
     }
     st.pending.reserve(kPieceFrames * 4);
@@ -465,6 +548,15 @@ void OggStream::Seek(uint64_t frame) {
     if (st.resampler) SDL_AudioStreamClear(st.resampler);
     // At or past the end (or a failed seek) there is nothing more to deliver.
     st.ended = !SeekDecoder(frame);
+}
+
+bool OggStream::DecodesAnything() {
+    t_lastError.clear();
+    const bool any = Decode();
+    // The decoder may be at fault now: whatever came of the piece, the start is reached anew.
+    if (!any) FailOn(&state_->reader, state_->faulted ? "its sound data is damaged" : "no sound in it");
+    Seek(0);
+    return any;
 }
 
 bool OggStream::Finished() const {

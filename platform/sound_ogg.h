@@ -20,6 +20,10 @@ struct EncodedSource {
 // stream of one or two channels or does not decode.
 bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate = nullptr);
 
+// Why the last DecodeOggWhole, OggStream::Open or OggStream::DecodesAnything on this thread failed,
+// in words ("" after a success).
+const char* LastOggError();
+
 // Converts 16-bit PCM to the output rate in place (nothing to do when it already is), with the
 // loop head and tail that keep its loop point seamless.
 bool ResampleToOutputRate(PcmData* pcm);
@@ -38,6 +42,8 @@ public:
     int Rate() const { return rate_; }
     uint64_t TotalFrames() const { return totalFrames_; }
     bool Finished() const;  // everything has been delivered
+    // Whether the start gives any sound (one piece is decoded); the stream is at its start after.
+    bool DecodesAnything();
 
 private:
     OggStream() = default;

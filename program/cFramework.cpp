@@ -296,7 +296,8 @@ void cFramework::StoreSettingsBlock() {
 void cFramework::SaveSettings() {
     cIniFileWriter writer;
     if (writer.Open(g_settingsPath.c_str(), false, CIPHER_NONE)) {
-        if (cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile()) {
+        cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+        if (profile && !profile->IsStandIn()) {
             writer.WriteString(L"lastprofile", profile->GetName());
         } else if (const wchar_t* last = g_settingsTable.Find(L"lastprofile")) {
             writer.WriteString(L"lastprofile", last);

@@ -334,6 +334,8 @@ int RunMessageLoop() {
 void ShutdownGame() {
     g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1);
     cFramework::DestroyInstance();
+    // The run's counts of repeated reports, then the last line as it has always been.
+    g_logger.EndRun();
     g_logger.Log(L"Exiting game...");
     ReleaseInstanceMutex();
 }

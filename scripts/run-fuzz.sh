@@ -21,7 +21,7 @@ ensure_packages "${packages[@]}"
 
 build="$root/build/fuzz"
 echo "== fuzz build"
-cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DTW_WERROR=ON >/dev/null
+cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DTW_WERROR=ON -DTW_PCH=ON >/dev/null
 jobs="$(nproc)"
 [ "$jobs" -gt 3 ] && jobs=3
 cmake --build "$build" -j "$jobs" >/dev/null
@@ -44,7 +44,7 @@ run_target() {
   echo "$rc" >"$build/$t.rc"
 }
 
-echo "== fuzzing ${#targets[@]} targets for ${seconds} s each, ${parallel} at a time"
+echo "== fuzzing ${#targets[@]} targets for ${seconds} s each, ${parallel} at a time (the build took $((SECONDS / 60)):$(printf %02d $((SECONDS % 60))))"
 running=0
 for t in "${targets[@]}"; do
   if [ "$running" -ge "$parallel" ]; then

@@ -9,6 +9,9 @@ trap 'rm -rf "$home"' EXIT
 export XDG_DATA_HOME="$home"
 jobs="$(nproc)"
 status=0
+# Each phase heading carries the minutes since the run began, so the CI log shows what took long.
+started=$SECONDS
+phase() { printf '== %s (at %d:%02d)\n' "$*" $(((SECONDS - started) / 60)) $(((SECONDS - started) % 60)); }
 # Runs every test program of the build folder as one process each, all at once, with the extra
 # gtest arguments; a test that leaves state behind for the next fails here.
 # TW_SKIP_PROGRAMS: a pattern of program names to leave out of this run.
@@ -42,19 +45,22 @@ run_programs() {
 
 for kind in normal sanitize; do
   dir="$root/build/test-$kind"
-  # Line tables only: failures still name file and line, and the build takes a quarter less time.
-  extra=(-DTW_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-  [ "$kind" = sanitize ] && extra+=(-DTW_SANITIZE=ON -DTW_BENCH=OFF)
-  echo "== $kind build"
+  # The normal build is run, not debugged here: no debug information (a failure names its file and
+  # line all the same), which builds and links it a fifth faster. The sanitizer build keeps line
+  # tables for its reports. The benchmarks are not run here, so they are not built.
+  # Precompiled headers: the build usually starts from nothing here.
+  extra=(-DTW_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g0 -DNDEBUG" -DTW_BENCH=OFF -DTW_PCH=ON)
+  [ "$kind" = sanitize ] && extra+=(-DTW_SANITIZE=ON)
+  phase "$kind build"
   "$root/scripts/build.sh" "$dir" "${extra[@]}"
   if [ "$kind" = normal ]; then
     # One process per test case: each case also passes alone; then every program whole in its own
     # order.
     # The chapters' play-throughs make the sample set and start the game in every case: they run as
     # whole programs below, not once per case.
-    echo "== $kind tests"
+    phase "$kind tests"
     (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs" -E '^Chapter[2-6]PlayThrough\.') || status=1
-    echo "== $kind test programs whole"
+    phase "$kind test programs whole"
     run_programs "$dir" "in order"
   else
     # Under the sanitizers the programs run whole in the shuffled order below (the cases alone and
@@ -63,7 +69,7 @@ for kind in normal sanitize; do
   fi
   # Every program once more in a shuffled order. TW_SHUFFLE_SEED repeats a failed order.
   seed="${TW_SHUFFLE_SEED:-$(( RANDOM % 99999 + 1 ))}"
-  echo "== $kind test programs whole, shuffled (TW_SHUFFLE_SEED=$seed)"
+  phase "$kind test programs whole, shuffled (TW_SHUFFLE_SEED=$seed)"
   # Under the sanitizers chapter 1's play-through stands for the others: they drive the same game
   # runner and kit, and each takes minutes there.
   skip=""
@@ -71,5 +77,7 @@ for kind in normal sanitize; do
   TW_SKIP_PROGRAMS="$skip" run_programs "$dir" "seed $seed" --gtest_shuffle --gtest_random_seed="$seed"
 done
 # The fuzz targets of every reader of outside bytes, 20 s each under the sanitizers, two at a time.
+phase "fuzz"
 "$root/scripts/run-fuzz.sh" || status=1
+phase "done"
 exit $status

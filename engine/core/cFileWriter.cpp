@@ -22,6 +22,7 @@ std::string ResolveForCreate(const std::wstring& path) {
 
 cFileWriter::cFileWriter()
     : m_file(nullptr),
+      m_memory(nullptr),
       m_buffer(new (std::nothrow) uint16_t[INITIAL_CAPACITY]),
       m_capacity(m_buffer ? INITIAL_CAPACITY : 0),
       m_count(0),
@@ -31,7 +32,7 @@ cFileWriter::cFileWriter()
 cFileWriter::~cFileWriter() { Close(); }
 
 bool cFileWriter::Open(const wchar_t* path, bool append, int cipherType) {
-    if (!path || !*path || m_file) return false;
+    if (!path || !*path || IsOpen()) return false;
     m_cipherType = cipherType;
     m_failed = false;
     m_count = 0;
@@ -56,10 +57,25 @@ bool cFileWriter::Open(const wchar_t* path, bool append, int cipherType) {
     return true;
 }
 
+bool cFileWriter::OpenMemory(std::vector<uint8_t>* bytes, int cipherType) {
+    if (!bytes || IsOpen()) return false;
+    m_cipherType = cipherType;
+    m_failed = false;
+    m_count = 0;
+    m_memory = bytes;
+    return true;
+}
+
 bool cFileWriter::Close() {
-    if (!m_file) return false;
+    if (!IsOpen()) return false;
     // Units that were put but not flushed still belong to the file.
     if (m_count > 0) Flush();
+    if (m_memory) {
+        m_memory = nullptr;
+        const bool ok = !m_failed;
+        m_failed = false;
+        return ok;
+    }
     if (fflush(m_file) != 0) m_failed = true;
     if (fclose(m_file) != 0) m_failed = true;
     m_file = nullptr;
@@ -92,6 +108,14 @@ bool cFileWriter::Grow(int capacity) {
     return true;
 }
 
+// Little-endian in the file whatever the machine.
+void cFileWriter::PutLittleEndian(uint8_t* out) const {
+    for (int i = 0; i < m_count; ++i) {
+        out[2 * i] = (uint8_t)(m_buffer[i] & 0xFF);
+        out[2 * i + 1] = (uint8_t)(m_buffer[i] >> 8);
+    }
+}
+
 bool cFileWriter::PutChar(uint16_t unit) {
     if (m_count >= m_capacity && !Grow(m_capacity + GROWTH)) return false;
     m_buffer[m_count++] = unit;
@@ -99,20 +123,23 @@ bool cFileWriter::PutChar(uint16_t unit) {
 }
 
 bool cFileWriter::Flush() {
-    if (!m_file) return false;
+    if (!IsOpen()) return false;
     m_cipher.Encipher(m_buffer.get(), m_count, m_cipherType);
-    // Little-endian on disk whatever the machine.
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[(size_t)m_count * 2 + 1]);
-    bool ok = bytes != nullptr;
-    if (ok) {
-        for (int i = 0; i < m_count; ++i) {
-            bytes[2 * i] = (uint8_t)(m_buffer[i] & 0xFF);
-            bytes[2 * i + 1] = (uint8_t)(m_buffer[i] >> 8);
+    const size_t size = (size_t)m_count * 2;
+    bool ok = true;
+    if (m_memory) {
+        const size_t start = m_memory->size();
+        m_memory->resize(start + size);
+        PutLittleEndian(m_memory->data() + start);
+    } else {
+        std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size + 1]);
+        ok = bytes != nullptr;
+        if (ok) {
+            PutLittleEndian(bytes.get());
+            ok = size == 0 || fwrite(bytes.get(), 1, size, m_file) == size;
+            // Hand the line to the system now, so a failure shows here rather than at Close.
+            if (ok && fflush(m_file) != 0) ok = false;
         }
-        const size_t size = (size_t)m_count * 2;
-        ok = size == 0 || fwrite(bytes.get(), 1, size, m_file) == size;
-        // Hand the line to the system now, so a failure shows here rather than at Close.
-        if (ok && fflush(m_file) != 0) ok = false;
     }
     m_count = 0;
     if (!ok) {

@@ -13,6 +13,11 @@ bool cIniFileWriter::Open(const wchar_t* path, bool append, int cipherType) {
     return m_writer.Open(path, append, cipherType);
 }
 
+bool cIniFileWriter::OpenMemory(std::vector<uint8_t>* bytes, int cipherType) {
+    m_cipherType = cipherType;
+    return m_writer.OpenMemory(bytes, cipherType);
+}
+
 bool cIniFileWriter::Close() { return m_writer.Close(); }
 
 void cIniFileWriter::PutText(const wchar_t* text) {

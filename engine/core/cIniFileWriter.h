@@ -11,6 +11,8 @@ public:
 
     // A rewrite goes beside the file and replaces it on Close (see cFileWriter).
     bool Open(const wchar_t* path, bool append, int cipherType);
+    // The lines go into the bytes, as a file would hold them (see cFileWriter::OpenMemory).
+    bool OpenMemory(std::vector<uint8_t>* bytes, int cipherType);
     // False when any line since Open failed to be written.
     bool Close();
     bool IsOpen() const { return m_writer.IsOpen(); }

@@ -1,6 +1,9 @@
 #include "engine/core/cLogger.h"
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/framework/cEventQueue.h"
 #include "platform/crt.h"
@@ -20,13 +23,56 @@ void AppendCut(wchar_t* dest, int size, const wchar_t* src) {
 }
 }
 
-cLogger::~cLogger() { Close(); }
+// The error reports of a run by module and line, in the order they first came, and the lines
+// written once.
+struct cLogger::sRun {
+    struct sReport {
+        std::string module;
+        int line;
+        long long count;
+    };
+    std::vector<sReport> reports;
+    std::unordered_map<std::string, size_t> index;  // "<line>:<module>" -> place in reports
+    std::unordered_set<std::wstring> onceLines;
+};
+
+cLogger::~cLogger() { EndRun(); }
 
 cLogger* cLogger::Instance() { return &g_logger; }
 
 void cLogger::SetPath(const wchar_t* path) {
     if (!path) return;
+    EndRun();
     CopyCut(m_path, PATH_SIZE, path);
+}
+
+cLogger::sRun& cLogger::Run() {
+    if (!m_run) m_run = new sRun();
+    return *m_run;
+}
+
+long long cLogger::CountReport(const char* module, int line) {
+    sRun& run = Run();
+    const std::string name = module ? module : "";
+    auto [found, added] = run.index.try_emplace(std::to_string(line) + ":" + name, run.reports.size());
+    if (added) run.reports.push_back({name, line, 0});
+    return ++run.reports[found->second].count;
+}
+
+void cLogger::EndRun() {
+    if (sRun* run = m_run) {
+        // Taken first: the lines below count nothing, and a logger being destroyed keeps no memory.
+        m_run = nullptr;
+        for (const sRun::sReport& r : run->reports) {
+            if (r.count <= REPORTS_IN_FULL) continue;
+            const std::wstring module = platform::Utf8ToWide(r.module);
+            Log(FormatToWString(L"Repeated error in file: %ls, on line:%i, %lli more times", module.c_str(), r.line,
+                                r.count - REPORTS_IN_FULL)
+                    .c_str());
+        }
+        delete run;
+    }
+    Close();
 }
 
 void cLogger::Close() {
@@ -36,9 +82,9 @@ void cLogger::Close() {
     }
 }
 
-bool cLogger::OpenForAppend() {
-    Close();
-    m_file = _wfopen(m_path, L"ab");
+// The file stays open for the run; one that cannot be opened is tried again at the next line.
+bool cLogger::Open() {
+    if (!m_file) m_file = _wfopen(m_path, L"ab");
     return m_file != nullptr;
 }
 
@@ -53,44 +99,66 @@ void cLogger::Write(const wchar_t* text) {
     }
     out += "\r\n";
     fwrite(out.data(), 1, out.size(), m_file);
+    // Handed to the system at once: a crash loses no complete line.
+    fflush(m_file);
 }
 
 void cLogger::Log(const wchar_t* text) {
-    if (!OpenForAppend()) return;
+    if (!Open()) return;
     CopyCut(m_buffer, BUFFER_SIZE, text ? text : L"");
     Write(m_buffer);
-    Close();
 }
 
 void cLogger::LogInt(const wchar_t* name, int value) {
-    if (!OpenForAppend()) return;
+    if (!Open()) return;
     wchar_t number[INT_BUFFER_SIZE];
     FormatW(number, INT_BUFFER_SIZE, L"%i", value);
     CopyCut(m_buffer, BUFFER_SIZE, name ? name : L"");
     AppendCut(m_buffer, BUFFER_SIZE, L"=");
     AppendCut(m_buffer, BUFFER_SIZE, number);
     Write(m_buffer);
-    Close();
 }
 
 void cLogger::LogString(const wchar_t* name, const wchar_t* text) {
-    if (!OpenForAppend()) return;
+    if (!Open()) return;
     CopyCut(m_buffer, BUFFER_SIZE, name ? name : L"");
     AppendCut(m_buffer, BUFFER_SIZE, L"=");
     AppendCut(m_buffer, BUFFER_SIZE, text ? text : L"");
     Write(m_buffer);
-    Close();
 }
 
-void LogError(const char* module, int line) {
+void cLogger::LogStringOnce(const wchar_t* name, const wchar_t* text) {
+    std::wstring line = name ? name : L"";
+    line += L"=";
+    line += text ? text : L"";
+    if (Run().onceLines.insert(line).second) LogString(name, text);
+}
+
+namespace {
+// Writes the report when it is among the first of its module and line in the run; gives how many
+// the run has had.
+long long WriteReport(const char* module, int line) {
+    const long long count = g_logger.CountReport(module, line);
+    if (count > cLogger::REPORTS_IN_FULL) return count;
     constexpr size_t kLineSize = 256;
     std::wstring wideModule = platform::Utf8ToWide(module ? module : "");
     std::wstring text = FormatToWString(L"--->Error in file: %ls, on line:%i", wideModule.c_str(), line);
     if (text.size() > kLineSize - 1) text.resize(kLineSize - 1);
     g_logger.Log(text.c_str());
+    return count;
 }
+}  // namespace
+
+void LogError(const char* module, int line) { WriteReport(module, line); }
 
 void LogErrorWithEvents(const char* module, int line) {
-    LogError(module, line);
-    g_eventQueue.DumpLastFrame();
+    // The same spot failing again mostly does so in the same frames: its first events tell it all.
+    if (WriteReport(module, line) == 1) g_eventQueue.DumpLastFrame();
+}
+
+void LogUnreadableData(const wchar_t* what, const wchar_t* archive, const wchar_t* path, const char* reason) {
+    std::wstring line = archive ? std::wstring(archive) + L": " : std::wstring();
+    line += path ? path : L"";
+    line += L" (" + platform::Utf8ToWide(reason ? reason : "") + L")";
+    g_logger.LogStringOnce(what, line.c_str());
 }

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "engine/core/cDataRequestLog.h"
+#include "engine/core/cFileReader.h"
 #include "engine/core/cLogger.h"
 #include "engine/core/cPAKFileManager.h"
 #include "engine/core/screenCoords.h"
@@ -24,6 +25,11 @@ IDirect3DTexture9* CreateFromMemory(IDirect3DDevice9* device, const void* data, 
                                                    D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
         return nullptr;
     return texture;
+}
+
+// A picture that is there but gives no texture: the file (in its archive) and the layer's reason.
+void ReportUnreadable(const cPAKFile* pak, const wchar_t* path) {
+    LogUnreadableData(L"Picture unreadable", pak ? pak->GetPath().c_str() : nullptr, path, platform::LastTextureError());
 }
 
 IDirect3DTexture9* CreateFromFile(IDirect3DDevice9* device, const wchar_t* path, int format) {
@@ -80,12 +86,19 @@ bool cTexture::Load(const wchar_t* path, int format, bool keepPath) {
         if (size == 0) {
             LogError("cTexture", 59);
         } else {
-            if (device) m_texture = CreateFromMemory(device, pak->GetFileData(), size, format);
+            if (device) {
+                m_texture = CreateFromMemory(device, pak->GetFileData(), size, format);
+                if (!m_texture) ReportUnreadable(pak, path);
+            }
             pak->FreeFileData();
         }
     } else {
         g_dataRequestLog.RecordFromDisk(eDataRequest::PICTURE, path);
-        if (device) m_texture = CreateFromFile(device, path, format);
+        if (device) {
+            m_texture = CreateFromFile(device, path, format);
+            // A missing file is the data set's gap, reported where it is wanted.
+            if (!m_texture && FileExists(path)) ReportUnreadable(nullptr, path);
+        }
     }
 
     if (!m_texture && !keepPath) FreePath();

@@ -6,6 +6,8 @@
 #include <cwchar>
 
 #include "engine/core/cDataRequestLog.h"
+#include "engine/core/cFileReader.h"
+#include "engine/core/cLogger.h"
 #include "engine/core/cPAKFileManager.h"
 
 namespace {
@@ -122,18 +124,28 @@ bool cFMODPlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
     if (!NarrowPath(path, narrow, 383, 393)) return false;
 
     FSOUND_SAMPLE* sample = nullptr;
-    if (cPAKFile* pak = g_pakFileManager.GetCurrentPAK()) {
+    // Bytes that were there but gave no sound: named with the library's reason (a missing file is
+    // the data set's gap, reported where it is wanted).
+    bool unreadable = false;
+    cPAKFile* pak = g_pakFileManager.GetCurrentPAK();
+    if (pak) {
         // Decoded during the call: the archive's buffer can go right after.
         uint32_t size = 0;
         const uint8_t* data = ExtractFromArchive(pak, path, size, 406);
-        if (data && size > 0)
+        if (data && size > 0) {
             sample = FSOUND_Sample_Load(FSOUND_FREE, reinterpret_cast<const char*>(data), FSOUND_LOADMEMORY, 0, (int)size);
+            unreadable = !sample;
+        }
         pak->FreeFileData();
     } else {
         g_dataRequestLog.RecordFromDisk(eDataRequest::SOUND, path);
         sample = FSOUND_Sample_Load(FSOUND_FREE, narrow.c_str(), FSOUND_NORMAL, 0, 0);
+        unreadable = !sample && FileExists(path);
     }
     if (!sample) {
+        const char* reason = platform::LastSoundLoadError();
+        if (unreadable && *reason)
+            LogUnreadableData(L"Sound unreadable", pak ? pak->GetPath().c_str() : nullptr, path, reason);
         Report(428);
         return false;
     }

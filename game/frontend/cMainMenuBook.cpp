@@ -128,8 +128,7 @@ void cMainMenuBook::RegisterHandlers(cEventDispatchTable& table) {
     table.Add(EV_FRONT_FADER_HIDE, [](void*, int) { Gui()->HideMenu(MENU_FRONT_FADER); });
 }
 
-int cMainMenuBook::ProgressPage() const {
-    const cPlayerProfile* profile = Profile();
+int cMainMenuBook::ProgressPage(const cPlayerProfile* profile) {
     const int progress = profile ? profile->chapterProgress : FIRST_PAGE;
     return std::clamp(progress, FIRST_PAGE, LAST_PAGE);
 }
@@ -151,7 +150,7 @@ void cMainMenuBook::ShowChapterBook(float fadeTime, int mode) {
             const int opened = std::min(highestFinished + 1, LAST_PAGE - 1) + 1;
             if (opened > profile->chapterProgress) profile->chapterProgress = opened;
         }
-        m_state.bookPage = m_state.bookPageCopy = ProgressPage();
+        m_state.bookPage = m_state.bookPageCopy = ProgressPage(profile);
         gui->ShowMenu(MENU_CHAPTER_BOOK, false, true);
         if (cGUIMenu* book = gui->GetMenu(MENU_CHAPTER_BOOK)) {
             bool first = true;
@@ -205,7 +204,8 @@ void cMainMenuBook::RefreshPage() {
     const int progress = profile ? profile->chapterProgress : FIRST_PAGE;
     if (page == FIRST_PAGE) Grey(Book(BOOK_PAGE_BACK), GREY_NAV);
     else Enable(Book(BOOK_PAGE_BACK));
-    if (page >= progress) Grey(Book(BOOK_PAGE_NEXT), GREY_NAV);
+    // A progress beyond the book (a seventh chapter from a file) opens no page after the last.
+    if (page >= std::min(progress, LAST_PAGE)) Grey(Book(BOOK_PAGE_NEXT), GREY_NAV);
     else Enable(Book(BOOK_PAGE_NEXT));
 
     const bool finished = profile && ChapterFinished(*profile, chapter);
@@ -433,7 +433,7 @@ void cMainMenuBook::ReturnToMenu() {
     m_menu.OnEvent(EV_MENU_CLOUDS_RESTART, nullptr, -1);
     m_menu.OnEvent(EV_BOOK_REFRESH, nullptr, -1);
     g_eventQueue.PostEventNextUpdate(EV_DELETE_CHAPTERS, nullptr, -1);
-    m_state.bookPage = ProgressPage();
+    m_state.bookPage = ProgressPage(Profile());
     m_menu.OnEvent(EV_BOOK_REFRESH, nullptr, -1);
     m_menu.Screen().RestartBlinks();
 }

@@ -20,6 +20,8 @@ public:
     // mouse held off until then).
     void ShowChapterBook(float fadeTime, int mode);
     void HideChapterBook(float fadeTime, int finishEvent);
+    // The profile's chapter progress as a book page: a value from a file may lie outside the book.
+    static int ProgressPage(const cPlayerProfile* profile);
 
 private:
     void RefreshPage();
@@ -39,9 +41,6 @@ private:
     void BackToMenu();
     void ReturnToMenu();
     void DeleteChapters();
-
-    // The chapter progress as a book page.
-    int ProgressPage() const;
 
     cMainMenuCartridge& m_menu;
     cMainMenuState& m_state;

@@ -18,6 +18,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/MainMenuIds.h"
+#include "game/frontend/cMainMenuBook.h"
 #include "game/frontend/cMainMenuCartridge.h"
 #include "game/frontend/mainMenuLoadTables.h"
 #include "game/frontend/mainMenuSteps.h"
@@ -300,7 +301,8 @@ void cMainMenuProfiles::OnSelect(void* data) {
 void cMainMenuProfiles::OnSelected(int value) {
     if (value <= 0) mainmenu::DimOut();
     mainmenu::CloseDialogThen(MENU_PROFILES, EV_PROFILES_CLOSED);
-    if (cPlayerProfile* player = g_playerProfileDB.GetCurrentProfile()) m_state.bookPage = player->chapterProgress;
+    if (cPlayerProfile* player = g_playerProfileDB.GetCurrentProfile())
+        m_state.bookPage = cMainMenuBook::ProgressPage(player);
     g_eventQueue.PostEvent(EV_BOOK_HIDE, nullptr, -1, BOOK_DELAY_SECONDS);
 }
 

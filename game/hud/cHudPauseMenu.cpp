@@ -120,6 +120,9 @@ void cHudPauseMenu::OnContinue() {
 }
 
 void cHudPauseMenu::OnSaveAndExit() {
+    // The button says save: the profile and the settings are written now, not at the next scene's end
+    // or the quit, which a closed process never reaches.
+    g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1);
     if (cSoundEngine* sound = cSoundEngine::InstanceIfExists()) sound->StopMusicScene();
     cHudProtocol::SetMenuEnabled(MENU_PAUSE, false);
     m_hud.OnEvent(EV_PAUSE_CONTINUE, nullptr, -1);

@@ -277,14 +277,16 @@ void cPlayerProfile::ResetChapter(int c) {
     }
 }
 
-void cPlayerProfile::SetRelaxed() {
-    gameType = GAME_TYPE_RELAXED;
-    for (int c = 0; c < CHAPTER_SLOTS; ++c) ResetChapter(c);
-}
+void cPlayerProfile::SetRelaxed() { SetGameType(GAME_TYPE_RELAXED); }
 
-void cPlayerProfile::SetSurvivor() {
-    gameType = GAME_TYPE_SURVIVOR;
-    for (int c = 0; c < CHAPTER_SLOTS; ++c) ResetChapter(c);
+void cPlayerProfile::SetSurvivor() { SetGameType(GAME_TYPE_SURVIVOR); }
+
+// The question comes to new players, and to a player whose file lost its game type: the answer gives
+// the fresh chapters the clock and hints of the type and never takes a played one away.
+void cPlayerProfile::SetGameType(int type) {
+    gameType = type;
+    for (int c = 0; c < CHAPTER_SLOTS; ++c)
+        if (!HoldsRecord(c)) ResetChapter(c);
 }
 
 // ---------------------------------------------------------------- name
@@ -549,6 +551,25 @@ void cPlayerProfile::AppendInventoryLine(int c, int id) {
     currentChapter = current;
 }
 
+float cPlayerProfile::ClampedTime(int c, float seconds) const {
+    const float longest = (float)(survivorLimits[c] * 240);
+    return std::max(0.0f, std::min(seconds, longest));
+}
+
+bool cPlayerProfile::HoldsRecord(int c) const {
+    if (!IsChapter(c)) return false;
+    const cChapterProgress& chapter = chapters[c];
+    if (chapter.ftp == 0 || !chapter.ownedItems.empty() || !m_pendingInventory[c].empty() ||
+        chapter.boatVisualProgress != BoatStagesBefore(c))
+        return true;
+    for (const cGameProgress& game : chapter.games) {
+        if (game.completed || game.sprogress != 0) return true;
+        for (const ListKey& list : kListKeys)
+            if (!(game.*list.list).empty()) return true;
+    }
+    return false;
+}
+
 bool cPlayerProfile::IsSafeFileName(const std::wstring& fileName) {
     if (fileName.empty() || fileName == L"." || fileName == L"..") return false;
     return fileName.find_first_of(L"/\\") == std::wstring::npos && fileName.find(L'\0') == std::wstring::npos;
@@ -577,6 +598,10 @@ bool cPlayerProfile::Save(const wchar_t* folder) {
         LOG_ERROR();
         return false;
     }
+    return WriteTo(writer);
+}
+
+bool cPlayerProfile::WriteTo(cIniFileWriter& writer) {
     cProfileLineWriter out(writer);
 
     for (const GlobalKey& global : kGlobalKeys) {
@@ -598,7 +623,8 @@ bool cPlayerProfile::Save(const wchar_t* folder) {
                 for (int c = 0; c < CHAPTER_SLOTS; ++c) out.Int(Key(global.key, c + 1), chapters[c].ftp);
                 break;
             case KEY_PLAYTIME:
-                for (int c = 0; c < CHAPTER_SLOTS; ++c) out.Float(Key(global.key, c + 1), timeLeft[c]);
+                // A clock that ran out during the last frame stands a little below 0.
+                for (int c = 0; c < CHAPTER_SLOTS; ++c) out.Float(Key(global.key, c + 1), ClampedTime(c, timeLeft[c]));
                 break;
             case KEY_TUTORIAL_PROGRESS: out.Int(global.key, tutorialProgress); break;
             case KEY_ANTI_PHISHING: out.Int(global.key, antiPhishingWarning ? 1 : 0); break;
@@ -648,6 +674,7 @@ cPlayerProfile::eLoadResult cPlayerProfile::Load(const wchar_t* path) {
     cIniFileReader reader;
     bool opened = path && reader.Open(path, CIPHER_XOR, cFileReader::USER_FILE_MAX_BYTES);
     bool nameAccepted = true;
+    bool nameFound = false;
     bool keyFound = false;
     if (opened) {
         const std::unordered_map<std::wstring, KeyTarget>& table = KeyTable();
@@ -673,10 +700,12 @@ cPlayerProfile::eLoadResult cPlayerProfile::Load(const wchar_t* path) {
                     // The name becomes part of no path, but a name the game cannot make marks a
                     // file that did not come from the game.
                     nameAccepted = IsValidName(value);
+                    nameFound = true;
                     if (nameAccepted) SetName(value);
                     break;
                 case KEY_GAME_TYPE:
-                    if (number >= GAME_TYPE_NONE && number <= GAME_TYPE_SURVIVOR) gameType = number;
+                    // Anything but relaxed or unchosen plays as survivor; the next save writes it so.
+                    gameType = (number >= GAME_TYPE_NONE && number <= GAME_TYPE_SURVIVOR) ? number : GAME_TYPE_SURVIVOR;
                     break;
                 case KEY_CHAPTER_PROGRESS: chapterProgress = Clamp(number, 0, CHAPTER_SLOTS); break;
                 case KEY_CREATION_TIME: ParseCreationTime(value, creationTime); break;
@@ -708,12 +737,10 @@ cPlayerProfile::eLoadResult cPlayerProfile::Load(const wchar_t* path) {
             }
         }
     }
-    for (int c = 0; c < CHAPTER_SLOTS; ++c) {
-        const float longest = (float)(survivorLimits[c] * 240);
-        if (timeLeft[c] > longest) timeLeft[c] = longest;
-        if (timeLeft[c] < 0.0f) timeLeft[c] = 0.0f;
-    }
+    for (int c = 0; c < CHAPTER_SLOTS; ++c) timeLeft[c] = ClampedTime(c, timeLeft[c]);
     if (!nameAccepted) return LOAD_REJECTED;
+    // Lines were read but none named the player: the name line itself may be the damaged one.
+    if (keyFound && !nameFound) return LOAD_NAMELESS;
     // A file that opened but gave no key holds nothing the game wrote in a way it can read (one
     // byte too many at its start shifts every unit): it may still hold a player, so it counts as
     // unreadable rather than as an empty profile that may be saved over it.

@@ -10,6 +10,7 @@
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cSettingsBlock.h"
 
+class cIniFileWriter;
 class cInventoryObject;
 
 class cPlayerProfile {
@@ -30,6 +31,8 @@ public:
                           // profile keeps its defaults, and the file may still hold a player, so
                           // nothing may ever be saved over it
         LOAD_REJECTED,    // the file names a player the game could never have made: do not use it
+        LOAD_NAMELESS,    // lines were read but none named the player (the name line damaged): the
+                          // file holds someone, so like an unreadable one it is never saved over
     };
 
     cPlayerProfile();
@@ -77,8 +80,13 @@ public:
     int GetFoundHintCount(int c, int g);
     void AddFoundHint(int c, int g, int id);
     void ResetChapter(int c);
+    // Set the game type and reset the chapters that hold no record; a played chapter keeps its
+    // progress (the question also comes to a player whose file lost its game type).
     void SetRelaxed();
     void SetSurvivor();
+    // The chapter holds something a reset would wipe: its story seen, a game record, a list entry,
+    // an item or a boat stage of its own.
+    bool HoldsRecord(int c) const;
 
     // ---- name and file ----
     const wchar_t* GetName() const { return name; }
@@ -93,11 +101,18 @@ public:
     void SetFileName(const std::wstring& fileName) { m_fileName = fileName; }
     // A bare file name that stays inside the folder it is joined to (no separators, not "." or "..").
     static bool IsSafeFileName(const std::wstring& fileName);
+    // Set by the store on the default profile that stands in, for this run, for a file it could not
+    // read: that file's player may still be the one the settings name, so they go on naming them.
+    bool IsStandIn() const { return m_standIn; }
+    void MarkStandIn() { m_standIn = true; }
 
     // Writes the whole profile into folder + file name, replacing the old file only once the new
     // one is complete. Takes the global settings block, and stamps the creation time on the first
     // save of a profile without one. False (and a log line) when nothing was saved.
     bool Save(const wchar_t* folder);
+    // What Save writes, into a writer already open (a file, or memory for a check of the lines);
+    // closes it. Takes the global settings block as Save does.
+    bool WriteTo(cIniFileWriter& writer);
     // Reads a file into this freshly constructed profile. A file larger than any the game writes is
     // not read (cFileReader::USER_FILE_MAX_BYTES).
     eLoadResult Load(const wchar_t* path);
@@ -109,7 +124,7 @@ public:
     int relaxedLimits[CHAPTER_SLOTS];
     int tutbits;                        // tutorial pages already done
     wchar_t name[NAME_SIZE];
-    int gameType;                       // GAME_TYPE_*
+    int gameType;                       // GAME_TYPE_*; a file's value outside them plays as survivor
     int chapterProgress;                // chapters open to the player (1-7)
     float timeLeft[CHAPTER_SLOTS];      // seconds
     int currentChapter;
@@ -132,11 +147,15 @@ private:
     bool IsChapter(int c) const { return c >= 0 && c < CHAPTER_SLOTS; }
     static bool IsGame(int g) { return g >= 0 && g < GAME_SLOTS; }
     int BoatStagesBefore(int c) const;
+    void SetGameType(int type);
+    // A chapter clock as the file may hold it: from 0 up to four times the survivor limit.
+    float ClampedTime(int c, float seconds) const;
     // Moves the selection one visible item on or back, wrapping round.
     bool StepSelection(bool forward);
     void AppendInventoryLine(int c, int id);
 
     std::wstring m_fileName;
+    bool m_standIn = false;
     // Inventory ids read while no item was defined yet: kept so that a save in that window writes
     // them back instead of dropping the player's inventory.
     std::vector<int> m_pendingInventory[CHAPTER_SLOTS];

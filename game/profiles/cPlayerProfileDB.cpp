@@ -106,9 +106,13 @@ int cPlayerProfileDB::DeleteProfile(const wchar_t* name) {
 
     // The file this profile was read from or written to, whatever name the caller used.
     const std::wstring& fileName = doomed->GetFileName();
-    const bool deleted =
-        cPlayerProfile::IsSafeFileName(fileName) && _wremove((m_folder + fileName).c_str()) == 0;
-    if (!deleted) LogError(kModule, kLineDeleteFailed);
+    const bool safe = cPlayerProfile::IsSafeFileName(fileName);
+    const std::wstring path = m_folder + fileName;
+    if (!safe || _wremove(path.c_str()) != 0) {
+        LogError(kModule, kLineDeleteFailed);
+        // A file left behind would bring the player back at the next start: the entry stays with it.
+        if (safe && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return 0;
+    }
 
     auto entry = m_profiles.begin();
     while (&*entry != doomed) ++entry;
@@ -162,7 +166,10 @@ void cPlayerProfileDB::LoadFiles(std::vector<FileMatch> matches) {
             g_logger.LogString(L"Profile file skipped", match.fileName.c_str());
             continue;
         }
-        candidate.unreadable = result == cPlayerProfile::LOAD_UNREADABLE;
+        candidate.unreadable = result == cPlayerProfile::LOAD_UNREADABLE || result == cPlayerProfile::LOAD_NAMELESS;
+        // What a file without its name line gave belongs to a player who is not known: the stand-in
+        // starts afresh instead of carrying it under another name.
+        if (candidate.unreadable) candidate.profile = cPlayerProfile();
         // A file from before the key existed keeps the file system's time, and its next save keeps it.
         if (candidate.profile.creationTime == 0) candidate.profile.creationTime = match.created;
         auto place = newest.begin();
@@ -179,6 +186,7 @@ void cPlayerProfileDB::LoadFiles(std::vector<FileMatch> matches) {
             g_logger.LogString(L"Profile file unreadable", candidate.fileName.c_str());
             candidate.fileName = NewFileName(candidate.profile.GetName());
             if (candidate.fileName.empty()) continue;
+            candidate.profile.MarkStandIn();
         }
         candidate.profile.SetFileName(candidate.fileName);
         m_profiles.push_back(std::move(candidate.profile));

@@ -40,12 +40,14 @@ public:
     // Selects the named profile or makes a new one and saves it at once. Nothing for a null name,
     // a name the name box cannot produce, or a full store. The profile current afterwards, or null.
     cPlayerProfile* CreateProfile(const wchar_t* name);
-    // -1: fewer than two profiles or no name; 0: none of that name, or it was not current; 1: the
+    // -1: fewer than two profiles or no name; 0: none of that name, it was not current, or its file
+    // could not be deleted (logged; the profile stays, as its file would bring it back); 1: the
     // current profile was deleted and a neighbour became current.
     int DeleteProfile(const wchar_t* name);
     // Loads the four newest "*.pro" files of the folder, newest first by the creation time a
     // profile holds (by the file's otherwise); a placeholder when none is usable. A file that
-    // cannot be read gives a default "Guest" that saves into a file of its own.
+    // cannot be read, or whose name line cannot, is left as it is: a default "Guest" stands in for
+    // it (IsStandIn) and saves into a file of its own.
     void LoadAll();
     // Saves the current profile into the folder; false (logged) when there is none or it failed.
     bool SaveCurrent();

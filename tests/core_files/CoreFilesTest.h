@@ -29,8 +29,8 @@ protected:
     std::wstring WPath(const std::string& name) const { return platform::Utf8ToWide(Path(name)); }
 
     std::string ReadLog() const { return twtest::ReadWholeFile(m_logPath); }
-    // The log's lines without their CR LF ends.
-    std::vector<std::string> LogLines() const { return twtest::SplitCrLfLines(ReadLog()); }
+    // The log's lines without their CR LF ends, as they stand at the end of a run (TestSupport.h).
+    std::vector<std::string> LogLines() const { return twtest::ReadLogLines(m_logPath); }
     // How many error reports name this source module.
     int ErrorsFrom(const std::string& module) const { return twtest::CountErrorReports(LogLines(), module); }
 

@@ -54,6 +54,36 @@ TEST_F(FileWriterTest, WritesEncipheredLittleEndianUnitsThatReadBack) {
     }
 }
 
+// Into memory: the bytes the same writes give a file, for each cipher, with units left unflushed
+// at Close; no file is made, and a writer that is open takes no second target.
+TEST_F(FileWriterTest, WritingIntoMemoryGivesTheBytesOfTheFile) {
+    for (int cipher : {CIPHER_NONE, CIPHER_DOUBLE_ADD, CIPHER_ADD, CIPHER_XOR}) {
+        auto write = [&](cFileWriter& writer) {
+            Put(writer, L"Hi\u00e9\n");
+            EXPECT_TRUE(writer.Flush());
+            Put(writer, L"key=1\n");
+            EXPECT_TRUE(writer.Flush());
+            Put(writer, L"end");
+            EXPECT_TRUE(writer.Close());
+        };
+        cFileWriter toFile;
+        ASSERT_TRUE(toFile.Open(WPath("c.txt").c_str(), false, cipher));
+        write(toFile);
+        std::vector<uint8_t> memory;
+        cFileWriter toMemory;
+        ASSERT_TRUE(toMemory.OpenMemory(&memory, cipher));
+        EXPECT_TRUE(toMemory.IsOpen());
+        EXPECT_FALSE(toMemory.Open(WPath("other.txt").c_str(), false, cipher));
+        EXPECT_FALSE(toMemory.OpenMemory(&memory, cipher));
+        write(toMemory);
+        EXPECT_FALSE(toMemory.IsOpen());
+        EXPECT_EQ(memory, Bytes("c.txt")) << "cipher " << cipher;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("other.txt")));
+    cFileWriter writer;
+    EXPECT_FALSE(writer.OpenMemory(nullptr, CIPHER_NONE));
+}
+
 TEST_F(FileWriterTest, FlushWithoutAFileFails) {
     cFileWriter writer;
     writer.PutChar('x');

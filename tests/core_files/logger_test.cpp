@@ -105,6 +105,75 @@ TEST_F(LoggerTest, SetPathIgnoresNullAndAppends) {
     EXPECT_EQ(ReadLog(), "old\r\nnew\r\n");
 }
 
+// Ten reports of one module and line, two of another, five of a third: the first three of each are
+// written (the frame's events with the first only), the rest only counted; the run's end, here the
+// move to another file, writes one line with the count for each report that was counted.
+TEST_F(LoggerTest, RepeatedReportsAreWrittenThreeTimesWithTheEventsOnceThenCounted) {
+    g_eventQueue.ClearFrameEvents();
+    g_eventQueue.PostEvent(1000, nullptr, -1);
+    for (int i = 0; i < 10; ++i) LogErrorWithEvents("cChapter1Game2", 1475);
+    for (int i = 0; i < 2; ++i) LogError("cRoute", 88);
+    for (int i = 0; i < 5; ++i) LogError("cChapter1Game2", 1476);
+    std::vector<std::string> lines = twtest::SplitCrLfLines(ReadLog());
+    EXPECT_EQ(twtest::CountErrorReportsAt(lines, "cChapter1Game2", 1475), 3);
+    EXPECT_EQ(twtest::CountErrorReportsAt(lines, "cRoute", 88), 2);
+    EXPECT_EQ(twtest::CountErrorReportsAt(lines, "cChapter1Game2", 1476), 3);
+    int dumps = 0;
+    for (const std::string& line : lines) dumps += line == "Last frame event log:";
+    EXPECT_EQ(dumps, 1);
+    EXPECT_EQ(lines.size(), 3u + 5 + 2 + 3);
+
+    g_logger.SetPath(WPath("next.txt").c_str());
+    lines = twtest::SplitCrLfLines(ReadLog());
+    ASSERT_EQ(lines.size(), 3u + 5 + 2 + 3 + 2);
+    EXPECT_EQ(lines[lines.size() - 2], "Repeated error in file: cChapter1Game2, on line:1475, 7 more times");
+    EXPECT_EQ(lines[lines.size() - 1], "Repeated error in file: cChapter1Game2, on line:1476, 2 more times");
+}
+
+// A new path starts a new run: the counts start again, and nothing is owed to the new file.
+TEST_F(LoggerTest, ANewPathStartsTheCountsAgain) {
+    for (int i = 0; i < 4; ++i) LogError("framework", 780);
+    g_logger.SetPath(WPath("second.txt").c_str());
+    for (int i = 0; i < 3; ++i) LogError("framework", 780);
+    g_logger.SetPath(WPath("third.txt").c_str());
+    const std::vector<std::string> second = twtest::ReadLogLines(Path("second.txt"));
+    EXPECT_EQ(second, std::vector<std::string>(3, "--->Error in file: framework, on line:780"));
+    EXPECT_EQ(twtest::SplitCrLfLines(ReadLog()).back(), "Repeated error in file: framework, on line:780, 1 more times");
+}
+
+// The file stays open between lines, and each line is in it as soon as it is written.
+TEST_F(LoggerTest, TheFileStaysOpenAndHoldsEachLineAtOnce) {
+    auto openHandles = [&] {
+        int count = 0;
+        std::error_code ignored;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ignored))
+            count += std::filesystem::read_symlink(fd.path(), ignored) == std::filesystem::weakly_canonical(m_logPath);
+        return count;
+    };
+    g_logger.Log(L"first");
+    EXPECT_EQ(openHandles(), 1);
+    EXPECT_EQ(ReadLog(), "first\r\n");
+    LogError("framework", 1);
+    EXPECT_EQ(openHandles(), 1);
+    EXPECT_EQ(ReadLog(), "first\r\n--->Error in file: framework, on line:1\r\n");
+    g_logger.SetPath(WPath("other.txt").c_str());
+    EXPECT_EQ(openHandles(), 0);
+}
+
+// A line asked for again in the same run is not written again; a new run writes it once more.
+TEST_F(LoggerTest, LinesWrittenOnceARun) {
+    for (int i = 0; i < 3; ++i) {
+        g_logger.LogStringOnce(L"Picture unreadable", L"a.pak: data/a.png (bad)");
+        g_logger.LogStringOnce(L"Picture unreadable", L"a.pak: data/b.png (bad)");
+    }
+    EXPECT_EQ(twtest::SplitCrLfLines(ReadLog()), (std::vector<std::string>{"Picture unreadable=a.pak: data/a.png (bad)",
+                                                    "Picture unreadable=a.pak: data/b.png (bad)"}));
+    g_logger.SetPath(WPath("next.txt").c_str());
+    g_logger.LogStringOnce(L"Picture unreadable", L"a.pak: data/a.png (bad)");
+    EXPECT_EQ(twtest::ReadLogLines(Path("next.txt")),
+              std::vector<std::string>{"Picture unreadable=a.pak: data/a.png (bad)"});
+}
+
 TEST(Logger, DefaultPathIsTheBareFileName) {
     cLogger logger;
     EXPECT_STREQ(logger.GetPath(), L"WENDLOW-log.txt");

@@ -7,6 +7,7 @@
 #include "engine/framework/startupFonts.h"
 #include "engine/graphics/cFont.h"
 #include "engine/sound/cSoundEngine.h"
+#include "game/profiles/cPlayerProfileDB.h"
 
 using namespace mainmenutest;
 
@@ -86,6 +87,34 @@ TEST_F(MainMenuBook, NextIsGreyedOnTheProgressPageAndBackOnTheFirst) {
     EXPECT_FLOAT_EQ(Book(BOOK_PAGE_BACK)->GetFinalAlpha(), 0.75f);
     EXPECT_TRUE(Book(BOOK_PAGE_NEXT)->IsEnabled());
     EXPECT_FLOAT_EQ(Book(BOOK_PAGE_NEXT)->GetFinalAlpha(), 1.0f);
+}
+
+// The shipyard's last boat, or a file, may give a progress of 7, beyond the book's six pages: the last
+// page shows, and its next button is greyed as on any progress page, since no page follows.
+TEST_F(MainMenuBook, AProgressBeyondTheBookFromAFileGreysNextOnTheLastPage) {
+    profile->chapterProgress = 7;
+    ASSERT_TRUE(g_playerProfileDB.SaveCurrent());
+    g_playerProfileDB.Clear();
+    g_playerProfileDB.LoadAll();
+    g_playerProfileDB.SelectProfile(L"Tester", false);
+    profile = g_playerProfileDB.GetCurrentProfile();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(profile->chapterProgress, 7) << "read from the file";
+
+    OpenMenu();
+    ASSERT_EQ(menu->State().bookPage, 6);
+    EXPECT_EQ(BookText(BOOK_HEADING), L"ch6");
+    EXPECT_FALSE(Book(BOOK_PAGE_NEXT)->IsEnabled());
+    EXPECT_FLOAT_EQ(Book(BOOK_PAGE_NEXT)->GetFinalAlpha(), 0.75f);
+    menu->OnEvent(EV_BOOK_PAGE_NEXT, nullptr, -1);
+    Frames(70);
+    EXPECT_EQ(menu->State().bookPage, 6);
+    EXPECT_EQ(PageSounds(), 0);
+
+    // The pages before it still lead on.
+    ShowPage(5);
+    EXPECT_TRUE(Book(BOOK_PAGE_NEXT)->IsEnabled());
+    EXPECT_EQ(Errors("cMainMenuCartridge", 4156), 0);
 }
 
 TEST_F(MainMenuBook, PageButtonsTurnWithinTheOpenChapters) {

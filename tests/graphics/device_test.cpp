@@ -1,6 +1,7 @@
 // The graphics object: wide-display maths, refresh choice, widescreen rules, device set-up and its
 // exceptions, the fixed states, the toggle and the recovery after a loss.
 #include <cmath>
+#include <fstream>
 
 #include "GraphicsTest.h"
 #include "engine/core/cException.h"
@@ -435,7 +436,8 @@ TEST_F(GraphicsDeviceTest, AdapterReportWithoutInterfaceOrIdentifier) {
     fake.failIdentifier = true;
     UseFakeDirect3D(fake);
     InitGraphics(false);
-    std::filesystem::remove(m_logPath);
+    // Emptied, not removed: the logger keeps its file open for the run and appends to it.
+    std::ofstream(m_logPath, std::ios::binary | std::ios::trunc);
     Graphics()->LogAdapterInfo();
     lines = LogLines();
     ASSERT_EQ(lines.size(), 4u);

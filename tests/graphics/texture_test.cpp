@@ -7,7 +7,9 @@
 #include "engine/graphics/cTexelLock.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cTextureList.h"
+#include "platform/crt.h"
 #include "tools/lib/PakBuilder.h"
+#include "tools/lib/SamplePicture.h"
 
 using namespace gfxtest;
 
@@ -76,7 +78,17 @@ TEST_F(GraphicsTextureTest, LoadRules) {
     EXPECT_EQ(FindTexture(path.c_str()), list.Find(path.c_str()));
 }
 
-TEST_F(GraphicsTextureTest, UnreadableFileLeavesAnEmptyPathlessTextureSilently) {
+// The lines that name a picture that could not be made a texture.
+std::vector<std::string> UnreadablePictureLines(const std::vector<std::string>& log) {
+    std::vector<std::string> named;
+    for (const std::string& line : log)
+        if (line.rfind("Picture unreadable=", 0) == 0) named.push_back(line);
+    return named;
+}
+
+// A damaged file on the disk is named in the log with the decoder's reason, no error report; a
+// missing one is the data set's gap and is not named.
+TEST_F(GraphicsTextureTest, UnreadableFileLeavesAnEmptyPathlessTexture) {
     WriteFile("broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5});
     cTextureList list;
     EXPECT_TRUE(list.Load(WPath("broken.png").c_str(), 21));
@@ -85,6 +97,60 @@ TEST_F(GraphicsTextureTest, UnreadableFileLeavesAnEmptyPathlessTextureSilently) 
     EXPECT_EQ(list.Find(WPath("broken.png").c_str()), &g_nullTexture);
     EXPECT_EQ(AllErrors(), 0);
     EXPECT_EQ(list.MemoryUse(), 0);
+    const std::vector<std::string> named = UnreadablePictureLines(LogLines());
+    ASSERT_EQ(named.size(), 1u) << ::testing::PrintToString(LogLines());
+    EXPECT_EQ(named[0].rfind("Picture unreadable=" + Path("broken.png") + " (", 0), 0u) << named[0];
+}
+
+// Pictures in an archive whose bytes no decoder takes: each is named once in the log, with its
+// archive and the decoder's reason, however often it is loaded; a sound picture beside them is not.
+TEST_F(GraphicsTextureTest, DamagedPicturesInAnArchiveAreNamedOnceWithTheReason) {
+    std::vector<uint8_t> noise(3000);
+    uint32_t seed = 12345;
+    for (uint8_t& b : noise) b = (uint8_t)((seed = seed * 1103515245u + 12345u) >> 16);
+    const twtools::SamplePixels pixels = twtools::MakeSamplePicture("room.png", 64, 48, twtools::ePictureStyle::Background);
+    // A real file's signature and header, then noise where its picture data was.
+    auto damaged = [&](std::vector<uint8_t> bytes, size_t keep) {
+        for (size_t i = keep; i < bytes.size(); ++i) bytes[i] = noise[i % noise.size()];
+        return bytes;
+    };
+    const std::vector<uint8_t> png = twtools::EncodePng(pixels), jpg = twtools::EncodeJpg(pixels);
+    ASSERT_FALSE(png.empty());
+    ASSERT_FALSE(jpg.empty());
+    const char* const broken[] = {"noise.png", "damaged.png", "noise.jpg", "damaged.jpg"};
+    SelectArchive({{"noise.png", noise}, {"damaged.png", damaged(png, 33)}, {"noise.jpg", noise},
+                   {"damaged.jpg", damaged(jpg, 20)}, {"room.png", png}});
+    const std::string archive = Path("pictures.pak");
+
+    // Two lists load every picture, and one texture loads one of them twice more.
+    cTextureList first, second;
+    for (cTextureList* list : {&first, &second}) {
+        for (const char* name : broken)
+            EXPECT_TRUE(list->Load(platform::Utf8ToWide(std::string("data/room/") + name).c_str(), 21));
+        EXPECT_TRUE(list->Load(L"data/room/room.png", 21));
+    }
+    cTexture* again = resourceManager::Instance()->CreateTexture();
+    for (int i = 0; i < 2; ++i) {
+        again->Load(L"data/room/noise.jpg", 21, false);
+        EXPECT_EQ(again->GetD3DTexture(), nullptr);
+    }
+    EXPECT_NE(first.Find(L"data/room/room.png")->GetD3DTexture(), nullptr);
+
+    const std::vector<std::string> named = UnreadablePictureLines(LogLines());
+    EXPECT_EQ(named.size(), std::size(broken)) << ::testing::PrintToString(named);
+    for (const char* name : broken) {
+        const std::string start = "Picture unreadable=" + archive + ": data/room/" + name + " (";
+        int lines = 0;
+        for (const std::string& line : named) {
+            if (line.rfind(start, 0) != 0) continue;
+            ++lines;
+            // A reason in words between the brackets.
+            EXPECT_GT(line.size(), start.size() + 4) << line;
+            EXPECT_EQ(line.back(), ')') << line;
+        }
+        EXPECT_EQ(lines, 1) << name << " in " << ::testing::PrintToString(named);
+    }
+    EXPECT_EQ(AllErrors(), 0);
 }
 
 TEST_F(GraphicsTextureTest, ArchiveLookupUsesTheFileNameOnly) {

@@ -121,6 +121,7 @@ TEST_F(HudPauseMenu, SaveAndExitEndsAtTheMainMenuWithTheScreenBlack) {
     Frames(60);
     spy->Clear();
     g_eventQueue.PostEvent(EV_PAUSE_SAVE_EXIT, nullptr, -1);
+    EXPECT_EQ(Count(EV_SAVE_ALL), 1) << "the button saves as it says";
     EXPECT_EQ(spy->Count(cSoundEngine::CALL_STOP_SCENE), 1);
     EXPECT_FALSE(gui->GetMenu(MENU_PAUSE)->IsEnabled());
     Frames(100);

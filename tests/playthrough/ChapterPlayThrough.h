@@ -454,12 +454,21 @@ protected:
     void WriteChapterPlayer(const std::vector<int>& completed, std::span<const int> left, bool storySeen,
                             bool locksRunOut, std::initializer_list<int> puzzles) {
         ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
+        EditPlayer([&](cPlayerProfile* bob) { WriteChapterRecords(bob, completed, left, storySeen, locksRunOut, puzzles); });
+    }
+    // The player written before Start (Bob) read from his file, changed by `edit` and saved again.
+    void EditPlayer(const std::function<void(cPlayerProfile*)>& edit) {
         const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
         cPlayerProfileDB db;
         db.SetFolder(folder.c_str());
         db.LoadAll();
         cPlayerProfile* bob = db.FindProfile(L"Bob");
         ASSERT_NE(bob, nullptr);
+        edit(bob);
+        ASSERT_TRUE(bob->Save(folder.c_str()));
+    }
+    void WriteChapterRecords(cPlayerProfile* bob, const std::vector<int>& completed, std::span<const int> left,
+                             bool storySeen, bool locksRunOut, std::initializer_list<int> puzzles) {
         for (int chapter = 0; chapter < m_chapterIndex; ++chapter) {
             for (int game = 0; game < kGamesPerChapter; ++game) bob->SetGameCompleted(chapter, game);
             bob->SetBoatProgress(chapter, bob->GetEarnedBoatProgress(chapter));
@@ -477,7 +486,6 @@ protected:
         if (storySeen) bob->GetChapterFirstPlay(m_chapterIndex) = 0;
         bob->currentChapter = m_chapterIndex;
         bob->chapterProgress = m_chapterIndex + 1;
-        ASSERT_TRUE(bob->Save(folder.c_str()));
     }
     // Exactly the given games of the chapter completed.
     void ExpectCompleted(const std::vector<int>& games) const {

@@ -8,10 +8,12 @@
 // mechanism, the golden key on the lock, the four close-ups) and solves the word lock by its moves;
 // one with only the jigsaw left solves it, builds the chapter's boat and follows the next-chapter card
 // to chapter 2 (a stand-in here); and one at the cabin hub skips both puzzles with the HUD's skip
-// button to the same hand-over.
+// button to the same hand-over. Besides, a player in the galley finds a plate, spends a hint and
+// saves and exits: both are on the disk at once.
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <filesystem>
 #include <vector>
 
 #include "engine/framework/framework.h"
@@ -26,6 +28,7 @@
 #include "game/play/PlayIds.h"
 #include "game/profiles/cGameProgress.h"
 #include "playthrough/ChapterPlayThrough.h"
+#include "support/GameDataFixtures.h"
 
 using namespace playthrough;
 
@@ -46,6 +49,10 @@ constexpr int kDoor = MENU_CHAPTER1_GAME4;
 constexpr int kCabin = MENU_CHAPTER1_ISS;
 // The compass behind the word lock's door: clicked, it flies to the HUD and completes the lock.
 constexpr int kCompass = 201;
+// The HUD's panel buttons and the pause menu's save-and-exit.
+constexpr int kHintButton = 2;
+constexpr int kPauseButton = 3;
+constexpr int kPauseSaveExit = 1;
 // A word-lock slot's hotspot: the first slot's id plus the slot.
 constexpr int kFirstSlotHotspot = 110;
 
@@ -400,6 +407,58 @@ TEST_F(Chapter1PlayThrough, APlayerAtTheCabinHubSkipsBothPuzzlesAndTheChapterHan
     // Skipped, the puzzles keep no solved state: the lock stays shut, the board empty.
     EXPECT_EQ(Progress(CHAPTER1_GAME5_INDEX) & Lock::SOLVED_BIT, 0);
     EXPECT_TRUE(Player()->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX).activeItems.empty());
+    End();
+}
+
+// "Save and exit" once wrote nothing: the file was written only at play, at scene ends, at a player
+// switch and at the quit, so a player whose process ended in the main menu found the plate and the
+// hint back on the next start. Here the files are read from the disk while the main menu shows, as
+// a process ended there would leave them.
+TEST_F(Chapter1PlayThrough, SaveAndExitWritesAFoundPlateAndASpentHintAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME2_INDEX));
+    std::filesystem::remove(UserFile("settings.ini"));  // the press writes it
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    const Step toTheGalley[] = {
+        {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME1},
+        {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_GALLEY, .item = kGalley},
+        {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME2},
+    };
+    ASSERT_TRUE(Play(toTheGalley)) << LastEvents();
+    auto* galley = SceneAs<cHiddenObjectCartridge>(CART_CHAPTER1_GAME2);
+    ASSERT_NE(galley, nullptr);
+
+    // A plate found.
+    ASSERT_TRUE(Ready());
+    cHiddenObject* plate = nullptr;
+    for (cHiddenObject* o : galley->GetManager().GetToFindList())
+        if (!plate && o->GetComponent() && o->GetComponent()->IsEnabled() && Pointable(kGalley, o->GetComponent()->GetId()))
+            plate = o;
+    ASSERT_NE(plate, nullptr) << ToFind();
+    const int plateId = plate->GetParentId();
+    ASSERT_TRUE(Click(kGalley, plate->GetComponent()->GetId()));
+    ASSERT_TRUE(Await([&] { return !galley->GetManager().IsToFind(plateId); }, 300, "the plate found"));
+    const std::vector<int> toFind = Player()->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME2_INDEX).activeItems;
+    ASSERT_FALSE(toFind.empty());
+
+    // A hint spent.
+    ASSERT_TRUE(Settle(100));
+    const int hints = Player()->chapters[CHAPTER1_INDEX].hints;
+    ASSERT_GT(hints, 0);
+    ASSERT_TRUE(ClickOffered(MENU_HUD_PANEL, kHintButton, 600, "the hint button"));
+    ASSERT_TRUE(Await([&] { return Player()->chapters[CHAPTER1_INDEX].hints == hints - 1; }, 600, "the hint spent"));
+
+    // Save and exit, then the main menu.
+    ASSERT_TRUE(Settle(300));
+    ASSERT_TRUE(ClickOffered(MENU_HUD_PANEL, kPauseButton, 600, "the pause button"));
+    ASSERT_TRUE(ClickOffered(MENU_PAUSE, kPauseSaveExit, 300, "save and exit"));
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_MAIN) && !IsMenuShown(MENU_FRONT_FADER); }, 600, "the main menu"))
+        << LastEvents();
+
+    cPlayerProfile onDisk;
+    ASSERT_EQ(onDisk.Load(UserFile("Bob.pro").wstring().c_str()), cPlayerProfile::LOAD_OK);
+    EXPECT_EQ(onDisk.GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME2_INDEX).activeItems, toFind) << "the plate stays found";
+    EXPECT_EQ(onDisk.chapters[CHAPTER1_INDEX].hints, hints - 1) << "the hint stays spent";
+    EXPECT_EQ(twtest::ReadUnitText(UserFile("settings.ini")), "lastprofile=Bob\n");
     End();
 }
 

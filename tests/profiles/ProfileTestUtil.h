@@ -15,6 +15,7 @@
 #include "support/TestSupport.h"
 #include "engine/core/cLogger.h"
 #include "game/play/cInventoryCatalogue.h"
+#include "game/profiles/cPlayerProfile.h"
 #include "platform/crt.h"
 #include "tools/lib/UnitTextWriter.h"
 
@@ -66,12 +67,9 @@ public:
     bool LogHasError(const std::string& module, int line) const {
         return Log().find("--->Error in file: " + module + ", on line:" + std::to_string(line)) != std::string::npos;
     }
-    int LogErrorCount() const {
-        std::string log = Log();
-        int count = 0;
-        for (size_t at = log.find("--->Error"); at != std::string::npos; at = log.find("--->Error", at + 1)) ++count;
-        return count;
-    }
+    // The log's lines as they stand at the end of a run (TestSupport.h).
+    std::vector<std::string> LogLines() const { return twtest::ReadLogLines(m_log); }
+    int LogErrorCount() const { return twtest::CountErrorReports(LogLines()); }
 
 private:
     fs::path m_root;
@@ -102,6 +100,37 @@ inline std::wstring ReadProfileText(const fs::path& path) {
     cBinaryCipher cipher;
     cipher.Decipher(units.data(), (int)units.size(), CIPHER_XOR);
     return platform::UnitsToWide(units.data(), units.size());
+}
+
+// The progress two profiles hold is the same: chapter progress, tutorial bits, and per chapter its
+// story flag, hints, boat stages and clock and every game record (not the inventory).
+inline void ExpectSameProgress(const cPlayerProfile& a, const cPlayerProfile& b) {
+    EXPECT_EQ(a.chapterProgress, b.chapterProgress);
+    EXPECT_EQ(a.tutbits, b.tutbits);
+    for (int c = 0; c < cPlayerProfile::CHAPTER_SLOTS; ++c) {
+        SCOPED_TRACE(c);
+        const cChapterProgress& x = a.chapters[c];
+        const cChapterProgress& y = b.chapters[c];
+        EXPECT_EQ(x.ftp, y.ftp);
+        EXPECT_EQ(x.hints, y.hints);
+        EXPECT_EQ(x.boatVisualProgress, y.boatVisualProgress);
+        EXPECT_FLOAT_EQ(a.timeLeft[c], b.timeLeft[c]);
+        for (int g = 0; g < cPlayerProfile::GAME_SLOTS; ++g) {
+            SCOPED_TRACE(g);
+            const cGameProgress& m = x.games[g];
+            const cGameProgress& n = y.games[g];
+            EXPECT_EQ(m.completed, n.completed);
+            EXPECT_EQ(m.activeItems, n.activeItems);
+            EXPECT_EQ(m.activeDuplicateItems, n.activeDuplicateItems);
+            EXPECT_EQ(m.originalActiveDuplicateItems, n.originalActiveDuplicateItems);
+            EXPECT_EQ(m.originalActiveItems, n.originalActiveItems);
+            EXPECT_EQ(m.foundHints, n.foundHints);
+            EXPECT_EQ(m.genPurpose, n.genPurpose);
+            EXPECT_EQ(m.sprogress, n.sprogress);
+            EXPECT_EQ(m.smemdesc, n.smemdesc);
+            EXPECT_FLOAT_EQ(m.skiplock, n.skiplock);
+        }
+    }
 }
 
 // The items the profile tests use: 5, 7 and 11 persistent, 9 not; 5 belongs to every game of its

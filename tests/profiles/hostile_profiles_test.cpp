@@ -27,7 +27,7 @@ void LoadFolder(cPlayerProfileDB& db, const TempFolders& folders) {
 }
 
 int ReportsFrom(const TempFolders& folders, const std::string& module) {
-    return twtest::CountErrorReports(twtest::SplitCrLfLines(folders.Log()), module);
+    return twtest::CountErrorReports(folders.LogLines(), module);
 }
 
 // The "creation time" line of a profile file, or "" without one.
@@ -49,14 +49,17 @@ struct DamagedCase {
     const char* what;
     std::vector<uint8_t> bytes;
     int lineReports;  // reports of over-long lines while reading it once
+    cPlayerProfile::eLoadResult result;
 };
 
 }  // namespace
 
 // A file that opens but yields no profile key may still hold a player: it is never saved over, and the
 // Guest that stands in for it gets a file of its own. One stray byte before a real profile shifts every
-// 16-bit unit, so the whole file reads as one endless line without a key.
-TEST(HostileProfiles, FilesWithoutAnyProfileKeyAreKeptAndTheGuestGetsItsOwnFile) {
+// 16-bit unit, so the whole file reads as one endless line without a key. So is a file whose other
+// lines read but whose name line does not: it once loaded as "Guest" and was saved over the player's
+// file under that name; the stand-in starts afresh, carrying nothing of the file's player.
+TEST(HostileProfiles, FilesWithoutAnyProfileKeyOrANameAreKeptAndTheGuestGetsItsOwnFile) {
     TempFolders folders;
     g_settingsBlock = cSettingsBlock();
     cPlayerProfile rosa;
@@ -69,11 +72,20 @@ TEST(HostileProfiles, FilesWithoutAnyProfileKeyAreKeptAndTheGuestGetsItsOwnFile)
     ASSERT_TRUE(rosa.Save(folders.FolderW().c_str()));
     std::vector<uint8_t> shifted = ReadBytes(folders.Folder() / "Rosa.pro");
     shifted.insert(shifted.begin(), 0x41);
+    const std::wstring text = ReadProfileText(folders.Folder() / "Rosa.pro");
+    const std::wstring nameLine = L"player name=Rosa\n";
+    const size_t name = text.find(nameLine);
+    ASSERT_NE(name, std::wstring::npos);
+    std::wstring garbled = text;
+    garbled[name + 3] = L'\x1A';  // "pla\x1Ayer name": no key the game knows
 
     const DamagedCase cases[] = {
-        {"one stray byte before a saved profile", shifted, 1},
-        {"only keys the game never writes", ScrambledBytes(L"colour=blue\nsize=3\n"), 0},
-        {"only line ends", ScrambledBytes(L"\n\n\n"), 0},
+        {"one stray byte before a saved profile", shifted, 1, cPlayerProfile::LOAD_UNREADABLE},
+        {"only keys the game never writes", ScrambledBytes(L"colour=blue\nsize=3\n"), 0, cPlayerProfile::LOAD_UNREADABLE},
+        {"only line ends", ScrambledBytes(L"\n\n\n"), 0, cPlayerProfile::LOAD_UNREADABLE},
+        {"the name line gone", ScrambledBytes(text.substr(0, name) + text.substr(name + nameLine.size())), 0,
+         cPlayerProfile::LOAD_NAMELESS},
+        {"the name line's key damaged", ScrambledBytes(garbled), 0, cPlayerProfile::LOAD_NAMELESS},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,13 +96,17 @@ TEST(HostileProfiles, FilesWithoutAnyProfileKeyAreKeptAndTheGuestGetsItsOwnFile)
 
         const int before = ReportsFrom(folders, "cIniFileReader");
         cPlayerProfile direct;
-        EXPECT_EQ(direct.Load(file.wstring().c_str()), cPlayerProfile::LOAD_UNREADABLE);
+        EXPECT_EQ(direct.Load(file.wstring().c_str()), c.result);
         EXPECT_EQ(ReportsFrom(folders, "cIniFileReader") - before, c.lineReports) << "the log is not flooded";
 
         cPlayerProfileDB db;
         LoadFolder(db, folders);
         ASSERT_EQ(Names(db), std::vector<std::wstring>{L"Guest"});
-        EXPECT_EQ(db.GetProfile(0)->GetFileName(), L"Guest.pro");
+        cPlayerProfile* guest = db.GetProfile(0);
+        EXPECT_EQ(guest->GetFileName(), L"Guest.pro");
+        EXPECT_TRUE(guest->IsStandIn());
+        for (int chapter = 0; chapter < 7; ++chapter) EXPECT_FALSE(guest->HoldsRecord(chapter)) << chapter;
+        EXPECT_EQ(guest->chapterProgress, 1);
         EXPECT_NE(folders.Log().find("Rosa.pro"), std::string::npos) << "the log names the file";
         db.SelectProfile(L"Guest", false);
         ASSERT_TRUE(db.SaveCurrent());  // as the quit does

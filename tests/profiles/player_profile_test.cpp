@@ -1,6 +1,10 @@
 // The profile records: defaults, chapter resets, skips, inventory handling and the name rule.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "ProfileTestUtil.h"
 #include "game/profiles/cPlayerProfile.h"
 
@@ -66,7 +70,7 @@ TEST(PlayerProfile, NewProfileDefaults) {
     }
 }
 
-TEST(PlayerProfile, GameTypeResetsEveryChapter) {
+TEST(PlayerProfile, GameTypeGivesTheChaptersItsClocksAndHints) {
     struct Case {
         bool relaxed;
         float time0;
@@ -76,8 +80,8 @@ TEST(PlayerProfile, GameTypeResetsEveryChapter) {
     };
     for (const Case& c : {Case{true, 7200, 10, 1200, 2}, Case{false, 3600, 5, 600, 1}}) {
         cPlayerProfile p;
-        p.chapters[2].games[3].completed = true;
-        p.chapters[2].ftp = 0;
+        p.timeLeft[0] = 5.0f;
+        p.chapters[0].hints = 1;
         if (c.relaxed) p.SetRelaxed(); else p.SetSurvivor();
         EXPECT_EQ(p.gameType, c.relaxed ? 1 : 2);
         EXPECT_EQ(p.IsRelaxed(), c.relaxed);
@@ -85,9 +89,60 @@ TEST(PlayerProfile, GameTypeResetsEveryChapter) {
         EXPECT_EQ(p.chapters[0].hints, c.hints0);
         EXPECT_EQ(p.GetChapterTime(5), c.time5);
         EXPECT_EQ(p.chapters[5].hints, c.hints5);
-        EXPECT_FALSE(p.IsGameCompleted(2, 3));
-        EXPECT_EQ(p.chapters[2].ftp, 1);
+        for (int chapter = 0; chapter < 7; ++chapter) EXPECT_FALSE(p.HoldsRecord(chapter)) << chapter;
     }
+}
+
+// The game type is asked again when a file lost its line: the answer must not wipe what the player
+// did. A chapter holding any record keeps it (and its clock and hints); only fresh chapters reset.
+TEST(PlayerProfile, GameTypeKeepsEveryChapterThatHoldsARecord) {
+    TempFolders folders;  // the items go with it
+    DefineTestItems();
+    struct Case {
+        const char* what;
+        std::function<void(cPlayerProfile&)> play;
+        std::function<bool(const cPlayerProfile&)> kept;
+    };
+    std::vector<Case> cases = {
+        {"the story seen", [](cPlayerProfile& p) { p.chapters[2].ftp = 0; },
+         [](const cPlayerProfile& p) { return p.chapters[2].ftp == 0; }},
+        {"a completed game", [](cPlayerProfile& p) { p.SetGameCompleted(2, 3); },
+         [](const cPlayerProfile& p) { return p.IsGameCompleted(2, 3); }},
+        {"a stage word", [](cPlayerProfile& p) { p.chapters[2].games[1].sprogress = 4; },
+         [](const cPlayerProfile& p) { return p.chapters[2].games[1].sprogress == 4; }},
+        {"an item", [](cPlayerProfile& p) { p.currentChapter = 2; p.AddInventoryItem(Item(7), true); p.currentChapter = 0; },
+         [](const cPlayerProfile& p) { return Ids(p.chapters[2].ownedItems) == std::vector<int>{7}; }},
+        {"a boat stage", [](cPlayerProfile& p) { p.chapters[2].boatVisualProgress = 13; },
+         [](const cPlayerProfile& p) { return p.chapters[2].boatVisualProgress == 13; }},
+    };
+    using List = std::vector<int> cGameProgress::*;
+    for (List list : {&cGameProgress::activeItems, &cGameProgress::activeDuplicateItems, &cGameProgress::originalActiveItems,
+                      &cGameProgress::originalActiveDuplicateItems, &cGameProgress::foundHints, &cGameProgress::genPurpose})
+        cases.push_back({"a list entry", [list](cPlayerProfile& p) { (p.chapters[2].games[6].*list) = {42}; },
+                         [list](const cPlayerProfile& p) { return (p.chapters[2].games[6].*list) == std::vector<int>{42}; }});
+    for (const Case& c : cases) {
+        for (bool relaxed : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (relaxed ? ", relaxed" : ", survivor"));
+            cPlayerProfile p;
+            p.timeLeft[2] = 1234.0f;
+            p.chapters[2].hints = 3;
+            c.play(p);
+            ASSERT_TRUE(p.HoldsRecord(2));
+            if (relaxed) p.SetRelaxed(); else p.SetSurvivor();
+            EXPECT_TRUE(c.kept(p));
+            EXPECT_EQ(p.GetChapterTime(2), 1234.0f);
+            EXPECT_EQ(p.chapters[2].hints, 3);
+            EXPECT_EQ(p.chapters[1].hints, relaxed ? 10 : 5) << "a fresh chapter takes the type's hints";
+        }
+    }
+    // What a reset leaves alone is no record: such a chapter still takes the type's clock.
+    cPlayerProfile p;
+    p.chapters[2].games[0].smemdesc = 9;
+    p.timeLeft[2] = 1.0f;
+    EXPECT_FALSE(p.HoldsRecord(2));
+    p.SetRelaxed();
+    EXPECT_EQ(p.GetChapterTime(2), 7200.0f);
+    EXPECT_EQ(p.chapters[2].games[0].smemdesc, 9);
 }
 
 TEST(PlayerProfile, ResetChapterKeepsSmemdescAndTheVisibleList) {

@@ -354,9 +354,9 @@ TEST(ProfileDB, DeletingTheCurrentFirstMovesToTheNext) {
 
 TEST(ProfileDB, DeletingOneOfTwoNamesakesKeepsAValidCurrent) {
     TempFolders folders;
-    // Two files without a name line: both players are called Guest.
-    WriteProfileFile(folders.Folder() / "a.pro", L"chapter0hints=1\n");
-    WriteProfileFile(folders.Folder() / "b.pro", L"chapter0hints=2\n");
+    // Two files of players with the same name.
+    WriteNamed(folders, "a.pro", L"Guest", L"chapter0hints=1\n");
+    WriteNamed(folders, "b.pro", L"Guest", L"chapter0hints=2\n");
     cPlayerProfileDB db;
     LoadInOrder(db, folders, {"a.pro", "b.pro"});
     db.SelectProfile(L"Guest", false);
@@ -370,7 +370,8 @@ TEST(ProfileDB, DeletingOneOfTwoNamesakesKeepsAValidCurrent) {
     EXPECT_TRUE(db.SaveCurrent());
 }
 
-TEST(ProfileDB, FailedFileDeletionIsLoggedAndTheProfileGoesAnyway) {
+// Nothing is left on disk to bring the player back: the failed deletion is logged, the player goes.
+TEST(ProfileDB, AFileAlreadyGoneIsLoggedAndItsPlayerGoes) {
     TempFolders folders;
     WriteNamed(folders, "a.pro", L"Ann");
     WriteNamed(folders, "b.pro", L"Ben");
@@ -383,6 +384,30 @@ TEST(ProfileDB, FailedFileDeletionIsLoggedAndTheProfileGoesAnyway) {
     EXPECT_EQ(folders.LogErrorCount(), errors + 1);
     EXPECT_TRUE(folders.LogHasError("cPlayerProfileDB", 234)) << folders.Log();
     EXPECT_EQ(Names(db), std::vector<std::wstring>{L"Ann"});
+}
+
+// A file that stays on disk brings its player back at the next start, so the player stays in the
+// store too: deleting removes a player only with the file.
+TEST(ProfileDB, APlayerWhoseFileCannotBeDeletedStays) {
+    for (bool current : {false, true}) {
+        SCOPED_TRACE(current ? "the current player" : "another player");
+        TempFolders folders;
+        WriteNamed(folders, "a.pro", L"Ann");
+        WriteNamed(folders, "b.pro", L"Ben");
+        cPlayerProfileDB db;
+        LoadInOrder(db, folders, {"a.pro", "b.pro"});
+        db.SelectProfile(current ? L"Ben" : L"Ann", false);
+        // A folder with something in it cannot be removed as a file is.
+        fs::remove(folders.Folder() / "b.pro");
+        fs::create_directories(folders.Folder() / "b.pro" / "held");
+        const int errors = folders.LogErrorCount();
+        EXPECT_EQ(db.DeleteProfile(L"Ben"), 0);
+        EXPECT_EQ(folders.LogErrorCount(), errors + 1);
+        EXPECT_TRUE(folders.LogHasError("cPlayerProfileDB", 234)) << folders.Log();
+        EXPECT_EQ(Names(db), (std::vector<std::wstring>{L"Ann", L"Ben"}));
+        EXPECT_EQ(CurrentName(db), current ? L"Ben" : L"Ann");
+        EXPECT_TRUE(fs::exists(folders.Folder() / "a.pro"));
+    }
 }
 
 TEST(ProfileDB, FolderAlwaysEndsInASlash) {

@@ -10,6 +10,8 @@
 
 #include "ProfileTestUtil.h"
 #include "engine/core/cFileWriter.h"
+#include "engine/core/cIniFileWriter.h"
+#include "engine/core/utils.h"
 #include "game/profiles/cPlayerProfile.h"
 
 using namespace profiletest;
@@ -68,38 +70,13 @@ cPlayerProfile FullProfile() {
 void ExpectSameStoredFields(const cPlayerProfile& a, const cPlayerProfile& b) {
     EXPECT_STREQ(a.GetName(), b.GetName());
     EXPECT_EQ(a.gameType, b.gameType);
-    EXPECT_EQ(a.chapterProgress, b.chapterProgress);
     EXPECT_EQ(a.tutorialProgress, b.tutorialProgress);
     EXPECT_EQ(a.antiPhishingWarning, b.antiPhishingWarning);
     EXPECT_EQ(a.hintsTutorial, b.hintsTutorial);
     EXPECT_EQ(a.hints2Tutorial, b.hints2Tutorial);
     EXPECT_EQ(a.skipTutorial, b.skipTutorial);
-    EXPECT_EQ(a.tutbits, b.tutbits);
     EXPECT_EQ(a.creationTime, b.creationTime);
-    for (int c = 0; c < 7; ++c) {
-        SCOPED_TRACE(c);
-        const cChapterProgress& x = a.chapters[c];
-        const cChapterProgress& y = b.chapters[c];
-        EXPECT_EQ(x.ftp, y.ftp);
-        EXPECT_EQ(x.hints, y.hints);
-        EXPECT_EQ(x.boatVisualProgress, y.boatVisualProgress);
-        EXPECT_FLOAT_EQ(a.timeLeft[c], b.timeLeft[c]);
-        for (int g = 0; g < 7; ++g) {
-            SCOPED_TRACE(g);
-            const cGameProgress& m = x.games[g];
-            const cGameProgress& n = y.games[g];
-            EXPECT_EQ(m.completed, n.completed);
-            EXPECT_EQ(m.activeItems, n.activeItems);
-            EXPECT_EQ(m.activeDuplicateItems, n.activeDuplicateItems);
-            EXPECT_EQ(m.originalActiveDuplicateItems, n.originalActiveDuplicateItems);
-            EXPECT_EQ(m.originalActiveItems, n.originalActiveItems);
-            EXPECT_EQ(m.foundHints, n.foundHints);
-            EXPECT_EQ(m.genPurpose, n.genPurpose);
-            EXPECT_EQ(m.sprogress, n.sprogress);
-            EXPECT_EQ(m.smemdesc, n.smemdesc);
-            EXPECT_FLOAT_EQ(m.skiplock, n.skiplock);
-        }
-    }
+    ExpectSameProgress(a, b);
 }
 
 cPlayerProfile LoadText(const TempFolders& folders, const std::wstring& text,
@@ -166,6 +143,24 @@ TEST(ProfileFile, FullProfileRoundTrip) {
     EXPECT_EQ(ReadBytes(folders.Folder() / "again.pro"), before);
 }
 
+// The lines written into memory are the bytes of the saved file: a check that writes into memory
+// (the fuzzing round trip) checks what the game saves.
+TEST(ProfileFile, WrittenIntoMemoryAProfileGivesTheBytesOfItsSave) {
+    TempFolders folders;
+    SetGlobalSettings();
+    cPlayerProfile profile = FullProfile();
+    ASSERT_TRUE(profile.Save(folders.FolderW().c_str()));
+    const std::vector<uint8_t> saved = ReadBytes(folders.Folder() / "Anna Lee 2.pro");
+    std::vector<uint8_t> memory;
+    cIniFileWriter writer;
+    ASSERT_TRUE(writer.OpenMemory(&memory, CIPHER_XOR));
+    ASSERT_TRUE(profile.WriteTo(writer));
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_GT(memory.size(), 1000u);
+    EXPECT_EQ(memory, saved);
+    EXPECT_EQ(folders.FolderFiles(), (std::set<std::string>{"Anna Lee 2.pro"}));
+}
+
 TEST(ProfileFile, FileLayout) {
     TempFolders folders;
     g_settingsBlock = cSettingsBlock();
@@ -195,6 +190,25 @@ TEST(ProfileFile, FileLayout) {
     EXPECT_EQ(text.find(L"inventory"), std::wstring::npos);
     EXPECT_EQ(text.back(), L'\n');
     EXPECT_EQ(text.substr(text.size() - 18), L"skiplock66=35.000\n") << "the last line";
+}
+
+// A survivor clock that ran out during its last frame stands a little below 0: the file holds the
+// clock as the loader would take it, never "playtime1=-0.150".
+TEST(ProfileFile, ClocksAreSavedWithinTheRangeTheyLoadIn) {
+    TempFolders folders;
+    cPlayerProfile p;
+    p.SetName(L"Bo");
+    p.SetSurvivor();
+    p.timeLeft[0] = -0.15f;
+    p.timeLeft[1] = 1.0e7f;
+    p.timeLeft[6] = 12.5f;
+    ASSERT_TRUE(p.Save(folders.FolderW().c_str()));
+    const std::wstring text = ReadProfileText(folders.Folder() / "Bo.pro");
+    for (const wchar_t* line : {L"\nplaytime1=0.000\n", L"\nplaytime2=14400.000\n", L"\nplaytime7=12.500\n"})
+        EXPECT_NE(text.find(line), std::wstring::npos) << platform::WideToUtf8(line);
+    cPlayerProfile loaded;
+    ASSERT_EQ(loaded.Load((folders.FolderW() + L"Bo.pro").c_str()), cPlayerProfile::LOAD_OK);
+    EXPECT_EQ(loaded.timeLeft[0], 0.0f);
 }
 
 // The exact bytes of a profile file, checked in once: a change here orphans every saved player.
@@ -325,7 +339,7 @@ TEST(ProfileFile, LoadRules) {
          L"boat visual progress4=-2\nsprogress00=-7\nsmemdesc00=-1\nwidescreen=7\nchapter1 ftp=5\nchapter2 ftp=-1\n"
          L"tutorial progress=-1\nactiveItems00=99999999999999999999,\n",
          [](const cPlayerProfile& p) {
-             EXPECT_EQ(p.gameType, 0);
+             EXPECT_EQ(p.gameType, 2) << "a game type beyond the known ones plays as survivor";
              EXPECT_EQ(p.chapters[0].hints, 0);
              EXPECT_EQ(p.chapters[1].hints, 99);
              EXPECT_EQ(p.chapters[3].boatVisualProgress, 33);
@@ -338,6 +352,12 @@ TEST(ProfileFile, LoadRules) {
              EXPECT_EQ(p.tutorialProgress, 0);
              EXPECT_EQ(p.chapters[0].games[0].activeItems, std::vector<int>{2147483647});
          }},
+        {"game types outside 0-2 play as survivor", L"game type=7\n",
+         [](const cPlayerProfile& p) { EXPECT_EQ(p.gameType, cPlayerProfile::GAME_TYPE_SURVIVOR); }},
+        {"a negative game type plays as survivor", L"game type=-1\n",
+         [](const cPlayerProfile& p) { EXPECT_EQ(p.gameType, cPlayerProfile::GAME_TYPE_SURVIVOR); }},
+        {"an unchosen game type stays unchosen", L"game type=0\n",
+         [](const cPlayerProfile& p) { EXPECT_EQ(p.gameType, cPlayerProfile::GAME_TYPE_NONE); }},
         {"game types in range are taken", L"game type=2\nwidescreen=2\nwindowed=5\nsprogress00=16\n",
          [](const cPlayerProfile& p) {
              EXPECT_EQ(p.gameType, 2);
@@ -350,7 +370,9 @@ TEST(ProfileFile, LoadRules) {
         SCOPED_TRACE(c.what);
         cPlayerProfile::eLoadResult result;
         cPlayerProfile p = LoadText(folders, c.text, &result);
-        EXPECT_EQ(result, cPlayerProfile::LOAD_OK);
+        // Lines without a name line are read all the same; the result says the name is missing.
+        const bool named = FoldCaseAscii(c.text.c_str()).find(L"player name=") != std::wstring::npos;
+        EXPECT_EQ(result, named ? cPlayerProfile::LOAD_OK : cPlayerProfile::LOAD_NAMELESS);
         c.check(p);
     }
 }

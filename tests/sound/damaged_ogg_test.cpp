@@ -1,6 +1,6 @@
 // Streams whose decoding fails or whose length is unknown, as the game meets them: looping wraps
 // to the start, stopping rewinds and a start offset seeks, and none of it may bring the process
-// down; a stream that plays at all keeps looping.
+// down; a stream that plays at all keeps looping, and one that cannot is not loaded.
 #include <fstream>
 #include <iterator>
 
@@ -41,7 +41,9 @@ TEST_P(DamagedOggLoop, LoopsStopsAndStartsAgainThroughTheEngine) {
     const int id = 120001;
     const std::wstring path = platform::Utf8ToWide(FixturePath(c.file));
     engine->RegisterSound(path.c_str(), id);
-    ASSERT_TRUE(engine->LoadSound(id, false, true));
+    // A stream that gives no sound at all is refused at its load (and named in the log); playing
+    // it then finds nothing loaded.
+    EXPECT_EQ(engine->LoadSound(id, false, true), c.plays);
     for (int round = 0; round < 2; ++round) {
         engine->PlayEnv(id, 1.0f, 0.0f, c.startSeconds, true, true);
         Run(0.5);  // ten turns of the sound that plays

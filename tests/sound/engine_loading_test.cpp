@@ -99,6 +99,50 @@ TEST_F(SoundArchive, DamagedOggInTheArchiveFailsTheLoadCleanly) {
     EXPECT_EQ(engine->GetSfxPlayer()->GetSoundCount(), 0);
 }
 
+// Sounds in an archive that give no sound: each is named once in the log with its archive and the
+// decoder's reason, however often it is loaded (as a stream, which falls back to a sample, and as a
+// sample); a sound beside them loads and is not named.
+TEST_F(SoundArchive, DamagedSoundsAreNamedOnceWithTheReason) {
+    std::vector<uint8_t> noise(3000);
+    uint32_t seed = 777;
+    for (uint8_t& b : noise) b = (uint8_t)((seed = seed * 1103515245u + 12345u) >> 16);
+    const std::vector<uint8_t> ogg = tools::MakeSineOgg(2, 44100, 3.0, 440);
+    std::vector<uint8_t> inItsHeaders(ogg.begin(), ogg.begin() + 40);
+    std::vector<uint8_t> beforeItsSound(ogg.begin(), ogg.begin() + (std::ptrdiff_t)ogg.size() / 2);
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* bytes;
+        const char* reason;  // how the reason starts
+    };
+    const Case cases[] = {{"noise.ogg", &noise, "not an OGG Vorbis stream"},
+                          {"short-header.ogg", &inItsHeaders, "cut short"},
+                          {"short-sound.ogg", &beforeItsSound, "cut short"}};
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {{"fine.ogg", tools::MakeSineOgg(1, 44100, 0.2, 441)}};
+    for (const Case& c : cases) files.push_back({c.name, *c.bytes});
+    const std::wstring pak = MakePak(files);
+    cScopedPAKSelection selection(pak.c_str());
+    int id = 500;
+    for (const Case& c : cases) {
+        engine->RegisterSound(platform::Utf8ToWide(std::string("data/x/") + c.name).c_str(), ++id);
+        EXPECT_FALSE(engine->LoadSound(id, false, true)) << c.name;
+        EXPECT_FALSE(engine->LoadSound(id, false, true)) << c.name;
+        EXPECT_FALSE(engine->LoadSound(id, false, false)) << c.name;
+    }
+    engine->RegisterSound(L"data/x/fine.ogg", 600);
+    EXPECT_TRUE(engine->LoadSound(600, false, false));
+
+    std::vector<std::string> named;
+    for (const std::string& line : twtest::SplitCrLfLines(Log()))
+        if (line.rfind("Sound unreadable=", 0) == 0) named.push_back(line);
+    EXPECT_EQ(named.size(), std::size(cases)) << ::testing::PrintToString(named);
+    for (const Case& c : cases) {
+        const std::string start = "Sound unreadable=" + platform::WideToUtf8(pak) + ": data/x/" + c.name + " (" + c.reason;
+        int lines = 0;
+        for (const std::string& line : named) lines += line.rfind(start, 0) == 0 && line.back() == ')';
+        EXPECT_EQ(lines, 1) << start << " in " << ::testing::PrintToString(named);
+    }
+}
+
 // ---- DirectSound WAV player
 
 TEST(SoundWaveVolume, AttenuationTable) {

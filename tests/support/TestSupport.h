@@ -84,16 +84,38 @@ inline std::vector<std::string> SplitCrLfLines(const std::string& text) {
     return lines;
 }
 
+// The log's lines as they stand at the end of a run: the logger first writes the counts of the
+// reports it did not write in full (and counts afresh from there), so the counters below see every
+// report the game made.
 inline std::vector<std::string> ReadLogLines(const std::filesystem::path& path) {
+    g_logger.EndRun();
     return SplitCrLfLines(ReadWholeFile(path));
+}
+
+// The reports a line stands for: 1 for "--->Error in file: <module>, on line:<n>", n for the count a
+// run's end gives a report written in full only its first times ("Repeated error in file: <module>,
+// on line:<n>, <k> more times"), 0 for any other line. `report` gets the report's own line.
+inline int ReportsOfLine(const std::string& line, std::string* report) {
+    static const std::string kReport = "--->Error in file: ", kRepeated = "Repeated error in file: ";
+    if (line.rfind(kReport, 0) == 0) {
+        *report = line;
+        return 1;
+    }
+    const size_t comma = line.rfind(", ");
+    if (line.rfind(kRepeated, 0) != 0 || comma == std::string::npos || comma < kRepeated.size()) return 0;
+    *report = kReport + line.substr(kRepeated.size(), comma - kRepeated.size());
+    return std::atoi(line.c_str() + comma + 2);
 }
 
 // How many error reports ("--->Error in file: ...") name this source module; an empty module counts
 // them all.
 inline int CountErrorReports(const std::vector<std::string>& lines, const std::string& module = "") {
     int count = 0;
-    for (const std::string& line : lines)
-        if (line.rfind("--->Error in file: ", 0) == 0 && line.find(module) != std::string::npos) ++count;
+    std::string report;
+    for (const std::string& line : lines) {
+        const int reports = ReportsOfLine(line, &report);
+        if (reports > 0 && report.find(module) != std::string::npos) count += reports;
+    }
     return count;
 }
 
@@ -112,7 +134,11 @@ inline bool HasLine(const std::vector<std::string>& lines, const std::string& li
 inline int CountErrorReportsAt(const std::vector<std::string>& lines, const std::string& module, int line) {
     const std::string wanted = "--->Error in file: " + module + ", on line:" + std::to_string(line);
     int count = 0;
-    for (const std::string& l : lines) count += l == wanted;
+    std::string report;
+    for (const std::string& l : lines) {
+        const int reports = ReportsOfLine(l, &report);
+        if (report == wanted) count += reports;
+    }
     return count;
 }
 
