@@ -221,19 +221,24 @@ TEST_F(FrameLoopTest, LoopRestsUntilTheNextFrameAndAMessageFromAnotherThreadEnds
     ASSERT_TRUE(RunMessageLoopPass(&exitCode));
     EXPECT_LT(secondsSince(start), 5.0);
 
-    // In real time a pass rests until the frame is due: 0.3 s at a thirtieth of the speed.
+    // In real time the pass that draws a frame then rests until the next one is due: 0.3 s at a
+    // thirtieth of the speed, and draws that one frame only.
     platform::SetManualClock(false);
-    frameTimer.SetSpeed(1.0f);
-    const unsigned drawn = Framework()->GetFrameCount();
-    while (Framework()->GetFrameCount() == drawn) ASSERT_TRUE(RunMessageLoopPass(&exitCode));
     frameTimer.SetSpeed(1.0f / 30.0f);
-    start = WallClock::now();
-    ASSERT_TRUE(RunMessageLoopPass(&exitCode));
-    EXPECT_GE(secondsSince(start), 0.25);
-    EXPECT_LT(secondsSince(start), 5.0);
+    const unsigned before = Framework()->GetFrameCount();
+    double rested = 0.0;
+    for (int pass = 0; pass < 100 && Framework()->GetFrameCount() == before; ++pass) {
+        start = WallClock::now();
+        ASSERT_TRUE(RunMessageLoopPass(&exitCode));
+        rested = secondsSince(start);
+    }
+    const unsigned drawn = Framework()->GetFrameCount();
+    ASSERT_EQ(drawn, before + 1);
+    EXPECT_GE(rested, 0.25);
+    EXPECT_LT(rested, 5.0);
 
     // A message posted by another thread ends a rest of 10 s at once, and the next pass takes it.
-    while (Framework()->GetFrameCount() == drawn + 1) ASSERT_TRUE(RunMessageLoopPass(&exitCode));
+    while (Framework()->GetFrameCount() == drawn) ASSERT_TRUE(RunMessageLoopPass(&exitCode));
     frameTimer.SetSpeed(0.001f);
     std::thread other([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -241,7 +246,7 @@ TEST_F(FrameLoopTest, LoopRestsUntilTheNextFrameAndAMessageFromAnotherThreadEnds
     });
     start = WallClock::now();
     ASSERT_TRUE(RunMessageLoopPass(&exitCode));
-    const double rested = secondsSince(start);
+    rested = secondsSince(start);
     other.join();
     EXPECT_GE(rested, 0.09);
     EXPECT_LT(rested, 5.0);
