@@ -1,6 +1,5 @@
 #include "program/tesselengine.h"
 
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -316,10 +315,11 @@ bool RunMessageLoopPass(int* exitCode) {
     } else {
         framework->Tick();
         // Rest until input comes or the next frame is due: where Present does not wait for the
-        // display, the loop would otherwise take a whole core polling.
-        const float rest = framework->SecondsToNextFrame();
-        if (rest > 0.0f)
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::ceil(rest * 1000.0f)), QS_ALLINPUT);
+        // display, the loop would otherwise take a whole core polling. Whole milliseconds rounded
+        // down: the frame timer starts again at each frame, so waking late would slow every frame,
+        // while waking early costs only a pass or two.
+        const DWORD rest = static_cast<DWORD>(framework->SecondsToNextFrame() * 1000.0f);
+        if (rest > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, rest, QS_ALLINPUT);
     }
     return true;
 }

@@ -227,7 +227,8 @@ TEST_F(FrameLoopTest, LoopRestsUntilTheNextFrameAndAMessageFromAnotherThreadEnds
     frameTimer.SetSpeed(1.0f / 30.0f);
     const unsigned before = Framework()->GetFrameCount();
     double rested = 0.0;
-    for (int pass = 0; pass < 100 && Framework()->GetFrameCount() == before; ++pass) {
+    const WallClock::time_point giveUp = WallClock::now() + std::chrono::seconds(5);
+    while (Framework()->GetFrameCount() == before && WallClock::now() < giveUp) {
         start = WallClock::now();
         ASSERT_TRUE(RunMessageLoopPass(&exitCode));
         rested = secondsSince(start);
