@@ -6,9 +6,12 @@
 //
 // The frame: a full-screen background, three full-screen alpha layers, 150 sprites of 64x64 (every
 // third rotated, every fifth scrolled with wrapped texture coordinates), 500 additive particles and 20
-// lines of text. Targets: engine path at most 1.25x the direct path; texture load at most 1.5x decode.
+// lines of text. Targets: engine path at most 1.25x the direct path; the engine's whole frame (in an
+// 800x600 window) at most 1.1x a plain SDL program drawing the same straight to its window; texture
+// load at most 1.5x decode.
 //
-// The direct path runs on a plain SDL renderer of its own (platform/sdl_direct_testing.h).
+// The direct paths run on plain SDL renderers of their own (platform/sdl_direct_testing.h): one into
+// a target texture copied to its window, one straight into its window. The three frames alternate.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -271,13 +274,19 @@ int main(int argc, char** argv) {
 
     // ---- the direct path on its own software renderer of the same size ----
     auto directRenderer = std::make_unique<platform::d3dtest::DirectRenderer>(800, 600);
+    auto straightRenderer = std::make_unique<platform::d3dtest::DirectRenderer>(800, 600, true);
     platform::d3dtest::DirectRenderer& direct = *directRenderer;
-    if (!direct.IsReady()) {
+    platform::d3dtest::DirectRenderer& straight = *straightRenderer;
+    if (!direct.IsReady() || !straight.IsReady()) {
         fprintf(stderr, "no direct renderer\n");
         return 1;
     }
+    // Both plain renderers load the same pictures in the same order: one texture index serves both.
     std::map<const void*, int> directTextures;
-    for (auto& [path, texture] : textures) directTextures[texture->GetD3DTexture()] = direct.LoadTexture(path);
+    for (auto& [path, texture] : textures) {
+        directTextures[texture->GetD3DTexture()] = direct.LoadTexture(path);
+        straight.LoadTexture(path);
+    }
     const std::string fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
 
     std::vector<DirectBatch> batches;
@@ -315,38 +324,47 @@ int main(int argc, char** argv) {
             if (c.kind == CallKind::FontDrawText) {
                 int w = 0, h = 0;
                 int texture = direct.TextTexture(fontFile, 15, platform::WideToUtf8(c.text), &w, &h);
+                straight.TextTexture(fontFile, 15, platform::WideToUtf8(c.text), &w, &h);
                 if (texture >= 0) lines.push_back(TextLine{texture, c.rect.left, c.rect.top, w, h});
             }
         }
     }
-    auto directFrame = [&]() {
-        direct.BeginFrame();
-        for (const DirectBatch& b : batches) direct.DrawTriangles(b.texture, b.additive, b.linear, b.vertices);
-        for (const TextLine& l : lines) direct.Copy(l.texture, l.x, l.y, l.width, l.height);
-        direct.EndFrame();
+    auto plainFrame = [&](platform::d3dtest::DirectRenderer& plain) {
+        plain.BeginFrame();
+        for (const DirectBatch& b : batches) plain.DrawTriangles(b.texture, b.additive, b.linear, b.vertices);
+        for (const TextLine& l : lines) plain.Copy(l.texture, l.x, l.y, l.width, l.height);
+        plain.EndFrame();
     };
-    directFrame();
+    plainFrame(direct);
+    plainFrame(straight);
 
-    // ---- timing, alternating so both see the same machine ----
-    double engineMs = 0, directMs = 0;
+    // ---- timing, alternating so all three see the same machine ----
+    double engineMs = 0, directMs = 0, straightMs = 0;
     for (int f = 0; f < frames; ++f) {
         Clock::time_point t0 = Clock::now();
         engineFrame();
         Clock::time_point t1 = Clock::now();
-        directFrame();
+        plainFrame(direct);
         Clock::time_point t2 = Clock::now();
+        plainFrame(straight);
+        Clock::time_point t3 = Clock::now();
         engineMs += Ms(t1 - t0);
         directMs += Ms(t2 - t1);
+        straightMs += Ms(t3 - t2);
     }
     engineMs /= frames;
     directMs /= frames;
+    straightMs /= frames;
     size_t triangles = 0;
     for (const DirectBatch& b : batches) triangles += b.vertices.size() / 3;
     printf("frame: %zu entries, %zu draw calls, %zu text lines, %zu triangles after wrap cuts\n", entries.size(),
            batches.size(), lines.size(), triangles);
-    printf("engine path : %8.3f ms/frame\n", engineMs);
-    printf("direct path : %8.3f ms/frame\n", directMs);
+    printf("engine path : %8.3f ms/frame (%s)\n", engineMs,
+           platform::d3dtest::DrawsToWindow(device) ? "straight into the window" : "through the back buffer texture");
+    printf("direct path : %8.3f ms/frame (into a target texture, copied to the window)\n", directMs);
+    printf("SDL straight: %8.3f ms/frame (straight into the window)\n", straightMs);
     printf("ratio       : %8.3f (target <= 1.25)\n", engineMs / directMs);
+    printf("whole frame vs SDL straight to the window: %.3f (goal <= 1.1)\n", engineMs / straightMs);
 
     // ---- picture loading ----
     // The two alternate which goes first, and each frees what it made before the other runs, so
@@ -382,6 +400,7 @@ int main(int argc, char** argv) {
 
     // ---- shut-down in the game's order ----
     directRenderer.reset();
+    straightRenderer.reset();
     texts.clear();
     resourceManager::Instance()->ReleaseAll();
     resourceManager::DestroyInstance();

@@ -1,5 +1,6 @@
 // The Direct3D device over one SDL renderer: states, scenes, clear, present, reset and loss.
-// The back buffer is a target texture; Present stretches it over the window.
+// A frame shown 1:1 is drawn straight into the window. Otherwise the back buffer is a target
+// texture, and Present scales it into the window, keeping the shape the device asked for.
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -20,6 +21,12 @@ D3DMATRIX Identity() {
 bool IsDummyVideo() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "dummy") == 0;
+}
+
+// Live devices, newest last, for the adapter's description of the renderer in use.
+std::vector<Device*>& LiveDevices() {
+    static std::vector<Device*> devices;
+    return devices;
 }
 
 // A state call as the test recorder keeps it: the state's place (a, b) and its value.
@@ -116,6 +123,7 @@ HRESULT Device::Create(SDL_Window* window, HWND hwnd, bool ownsWindow, D3DPRESEN
     }
     SDL_RendererInfo info{};
     d->software_ = SDL_GetRendererInfo(d->renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    LiveDevices().push_back(d);
     HRESULT hr = d->ApplyParameters(params, false);
     if (FAILED(hr)) {
         d->ownsWindow_ = false;
@@ -127,7 +135,17 @@ HRESULT Device::Create(SDL_Window* window, HWND hwnd, bool ownsWindow, D3DPRESEN
     return D3D_OK;
 }
 
+const char* RendererInUse() {
+    for (auto it = LiveDevices().rbegin(); it != LiveDevices().rend(); ++it) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo((*it)->Renderer(), &info) == 0 && info.name) return info.name;
+    }
+    return nullptr;
+}
+
 Device::~Device() {
+    std::vector<Device*>& live = LiveDevices();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     SDL_DelEventWatch(&Device::EventWatch, this);
     state_.texture.Reset();
     state_.stream.Reset();
@@ -146,26 +164,26 @@ Device::~Device() {
 
 HRESULT Device::ApplyParameters(D3DPRESENT_PARAMETERS* params, bool resetting) {
     D3DPRESENT_PARAMETERS p = *params;
-    if (p.Windowed) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        if (p.BackBufferWidth == 0) p.BackBufferWidth = (UINT)std::max(w, 1);
-        if (p.BackBufferHeight == 0) p.BackBufferHeight = (UINT)std::max(h, 1);
-        if (p.BackBufferFormat == D3DFMT_UNKNOWN) p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    }
-    if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0 || p.BackBufferWidth > kMaxBackBuffer ||
-        p.BackBufferHeight > kMaxBackBuffer)
+    if (p.Windowed && p.BackBufferFormat == D3DFMT_UNKNOWN) p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    const bool sizeFromWindow = p.Windowed && (p.BackBufferWidth == 0 || p.BackBufferHeight == 0);
+    if ((!sizeFromWindow && (p.BackBufferWidth == 0 || p.BackBufferHeight == 0)) ||
+        p.BackBufferWidth > kMaxBackBuffer || p.BackBufferHeight > kMaxBackBuffer)
         return D3DERR_INVALIDCALL;
     if (p.BackBufferFormat != D3DFMT_A8R8G8B8 && p.BackBufferFormat != D3DFMT_X8R8G8B8 &&
         p.BackBufferFormat != D3DFMT_R5G6B5)
         return D3DERR_INVALIDCALL;
 
-    // Full screen is the desktop mode with the back buffer stretched over it: a wide monitor shows
-    // the 800x600 picture stretched, as a real 800x600 display mode would.
     if (!ownsWindow_) {
-        Uint32 want = p.Windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
-        Uint32 have = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        if (want != have && SDL_SetWindowFullscreen(window_, want) != 0) return D3DERR_NOTAVAILABLE;
+        HRESULT hr = ApplyFullScreen(!p.Windowed);
+        if (FAILED(hr)) return hr;
+    }
+    // A window's back buffer is its client area, as it is once out of full screen.
+    if (sizeFromWindow) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (p.BackBufferWidth == 0) p.BackBufferWidth = (UINT)std::max(w, 1);
+        if (p.BackBufferHeight == 0) p.BackBufferHeight = (UINT)std::max(h, 1);
+        if (p.BackBufferWidth > kMaxBackBuffer || p.BackBufferHeight > kMaxBackBuffer) return D3DERR_INVALIDCALL;
     }
 
     bool sizeChanged = p.BackBufferWidth != params_.BackBufferWidth || p.BackBufferHeight != params_.BackBufferHeight;
@@ -179,6 +197,37 @@ HRESULT Device::ApplyParameters(D3DPRESENT_PARAMETERS* params, bool resetting) {
         bool vsync = p.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE && !IsDummyVideo();
         if (vsync != vsync_ && SDL_RenderSetVSync(renderer_, vsync ? 1 : 0) == 0) vsync_ = vsync;
     }
+    // The window may have changed its size with the mode.
+    ChooseTarget();
+    return D3D_OK;
+}
+
+// Full screen is the desktop mode with the back buffer scaled over it: a wide monitor shows the
+// 800x600 picture stretched, as a real 800x600 display mode would.
+HRESULT Device::ApplyFullScreen(bool fullScreen) {
+    Uint32 want = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    Uint32 have = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (want == have) return D3D_OK;
+    if (fullScreen) {
+        // Without a window manager nobody gives the window the display's size, while SDL takes it
+        // to have it and draws that large: the picture came out cropped. Ask for the size first
+        // (a window manager then makes it full screen as always).
+        SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+        SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+        windowedPlaceKept_ = true;
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) == 0) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(window_, want) != 0) return D3DERR_NOTAVAILABLE;
+    if (!fullScreen && windowedPlaceKept_) {
+        // SDL gives back the size asked for above; the window had its own before.
+        SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+        SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+        windowedPlaceKept_ = false;
+    }
     return D3D_OK;
 }
 
@@ -190,15 +239,55 @@ bool Device::CreateBackBuffer() {
     backBuffer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                     (int)params_.BackBufferWidth, (int)params_.BackBufferHeight);
     if (!backBuffer_) return false;
-    BindBackBuffer();
+    SDL_SetRenderTarget(renderer_, backBuffer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    ChooseTarget();
     return true;
 }
 
+void Device::WindowOutputSize(int* width, int* height) {
+    // SDL answers with the target texture's size while one is set.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    *width = *height = 0;
+    SDL_GetRendererOutputSize(renderer_, width, height);
+}
+
+void Device::ChooseTarget() {
+    int ow = 0, oh = 0;
+    WindowOutputSize(&ow, &oh);
+    SDL_Rect picture = PictureRect(ow, oh);
+    toWindow_ = backBuffer_ && picture.x == 0 && picture.y == 0 && picture.w == (int)params_.BackBufferWidth &&
+                picture.h == (int)params_.BackBufferHeight && ow == picture.w && oh == picture.h;
+    BindBackBuffer();
+    UpdateClientMapping(picture, ow, oh);
+}
+
 void Device::BindBackBuffer() {
-    if (renderer_ && backBuffer_) SDL_SetRenderTarget(renderer_, backBuffer_);
+    if (renderer_ && backBuffer_) SDL_SetRenderTarget(renderer_, toWindow_ ? nullptr : backBuffer_);
+}
+
+SDL_Rect Device::PictureRect(int ow, int oh) const {
+    SDL_Rect whole{0, 0, ow, oh};
+    // The shape asked for: the engine computes its 4:3 pillarbox for the adapter's desktop mode,
+    // so a full-screen picture keeps that shape whatever size the window really has.
+    long long shapeW = params_.BackBufferWidth, shapeH = params_.BackBufferHeight;
+    SDL_DisplayMode desktop{};
+    if (!params_.Windowed && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        shapeW = desktop.w;
+        shapeH = desktop.h;
+    }
+    if (ow <= 0 || oh <= 0 || shapeW <= 0 || shapeH <= 0) return whole;
+    SDL_Rect r = whole;
+    if ((long long)ow * shapeH > (long long)oh * shapeW) {
+        r.w = (int)((oh * shapeW + shapeH / 2) / shapeH);  // wider than the shape: bars left and right
+        r.x = (ow - r.w) / 2;
+    } else {
+        r.h = (int)((ow * shapeH + shapeW / 2) / shapeW);  // taller: bars above and below
+        r.y = (oh - r.h) / 2;
+    }
+    return r;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,6 +321,7 @@ void Device::InjectLoss() {
         SDL_DestroyTexture(backBuffer_);
         backBuffer_ = nullptr;
     }
+    toWindow_ = false;
     sdlReportedLoss_ = true;
 }
 
@@ -320,39 +410,55 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     if (Recorder()) Record({d3dtest::CallKind::Present});
     if (IsLost()) return D3DERR_DEVICELOST;
     if (!backBuffer_) return D3DERR_INVALIDCALL;
-    if (PixelsSkipped()) return D3D_OK;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    bool stretched = ow != (int)params_.BackBufferWidth || oh != (int)params_.BackBufferHeight;
-    SDL_SetTextureBlendMode(backBuffer_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(backBuffer_, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_Rect dst{0, 0, ow, oh};
-    SDL_RenderCopy(renderer_, backBuffer_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
-    BindBackBuffer();
-
-    // The system layer turns mouse positions back into back-buffer pixels while we stretch.
-    if (hwnd_) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        bool stretch = ww != (int)params_.BackBufferWidth || wh != (int)params_.BackBufferHeight;
-        SDL_Rect mapping{0, 0, ww, wh};
-        if (stretch && (!mappingSet_ || !SDL_RectEquals(&mapping, &lastMapping_))) {
-            platform::SetClientMapping(hwnd_, mapping, (int)params_.BackBufferWidth, (int)params_.BackBufferHeight);
-            mappingSet_ = true;
-            lastMapping_ = mapping;
-        } else if (!stretch && mappingSet_) {
-            platform::ClearClientMapping(hwnd_);
-            mappingSet_ = false;
-        }
+    if (PixelsSkipped()) {
+        ChooseTarget();  // the frames drawn again later go where they belong
+        return D3D_OK;
     }
+    int ow = 0, oh = 0;
+    WindowOutputSize(&ow, &oh);
+    SDL_Rect picture = PictureRect(ow, oh);
+    if (!toWindow_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        // Only the bars beside a picture that does not fill the window need clearing.
+        if (picture.w != ow || picture.h != oh) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        bool scaled = picture.w != (int)params_.BackBufferWidth || picture.h != (int)params_.BackBufferHeight;
+        SDL_SetTextureBlendMode(backBuffer_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(backBuffer_, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_RenderCopy(renderer_, backBuffer_, nullptr, &picture);
+    }
+    SDL_RenderPresent(renderer_);
+    ChooseTarget();
     MarkLostFromSdl();
     return lost_ ? D3DERR_DEVICELOST : D3D_OK;
+}
+
+// The system layer turns mouse positions back into back-buffer pixels while the picture is scaled
+// or moved; mouse positions are in window units, which may differ from output pixels.
+void Device::UpdateClientMapping(const SDL_Rect& picture, int ow, int oh) {
+    if (!hwnd_) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_Rect mapping = picture;
+    if (ow > 0 && oh > 0 && (ww != ow || wh != oh)) {
+        mapping.x = (int)((long long)picture.x * ww / ow);
+        mapping.y = (int)((long long)picture.y * wh / oh);
+        mapping.w = (int)((long long)picture.w * ww / ow);
+        mapping.h = (int)((long long)picture.h * wh / oh);
+    }
+    bool oneToOne = mapping.x == 0 && mapping.y == 0 && mapping.w == (int)params_.BackBufferWidth &&
+                    mapping.h == (int)params_.BackBufferHeight;
+    if (!oneToOne && (!mappingSet_ || !SDL_RectEquals(&mapping, &lastMapping_))) {
+        platform::SetClientMapping(hwnd_, mapping, (int)params_.BackBufferWidth, (int)params_.BackBufferHeight);
+        mappingSet_ = true;
+        lastMapping_ = mapping;
+    } else if (oneToOne && mappingSet_) {
+        platform::ClearClientMapping(hwnd_);
+        mappingSet_ = false;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -32,9 +32,12 @@ public:
         if (adapter != 0 || !id) return D3DERR_INVALIDCALL;
         std::memset(id, 0, sizeof(*id));
         CopyText(id->Driver, sizeof(id->Driver), SDL_GetCurrentVideoDriver());
-        SDL_RendererInfo info{};
+        // The renderer a device draws with; before there is one, SDL's first choice.
         std::string description = "SDL renderer";
-        if (SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 && info.name)
+        SDL_RendererInfo info{};
+        if (const char* inUse = RendererInUse())
+            description += std::string(" ") + inUse;
+        else if (SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 && info.name)
             description += std::string(" ") + info.name;
         CopyText(id->Description, sizeof(id->Description), description.c_str());
         CopyText(id->DeviceName, sizeof(id->DeviceName), SDL_GetDisplayName(0));

@@ -75,6 +75,24 @@ bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, int
     return SDL_RenderReadPixels(d->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
 }
 
+bool ReadWindowPixels(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, int& width, int& height) {
+    Device* d = AsDevice(device);
+    if (!d || !d->BackBuffer()) return false;
+    SDL_SetRenderTarget(d->Renderer(), nullptr);
+    bool ok = SDL_GetRendererOutputSize(d->Renderer(), &width, &height) == 0 && width > 0 && height > 0;
+    if (ok) {
+        pixels.assign((size_t)width * height, 0);
+        ok = SDL_RenderReadPixels(d->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+    }
+    d->BindBackBuffer();
+    return ok;
+}
+
+bool DrawsToWindow(IDirect3DDevice9* device) {
+    Device* d = AsDevice(device);
+    return d && d->DrawsToWindow();
+}
+
 uint32_t ReadBackBufferPixel(IDirect3DDevice9* device, int x, int y) {
     Device* d = AsDevice(device);
     if (!d || !d->BackBuffer() || x < 0 || y < 0 || x >= (int)d->BackBufferWidth() || y >= (int)d->BackBufferHeight())

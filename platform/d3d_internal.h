@@ -263,19 +263,35 @@ public:
     SDL_Texture* BackBuffer() const { return backBuffer_; }
     UINT BackBufferWidth() const { return params_.BackBufferWidth; }
     UINT BackBufferHeight() const { return params_.BackBufferHeight; }
+    // True while frames are drawn straight into the window: the picture is shown 1:1 there, so the
+    // back buffer texture and its copy at Present are skipped. The texture is kept all the same, for
+    // the frames that need it (a stretched or offset picture) and for what a lost device loses.
+    bool DrawsToWindow() const { return toWindow_; }
+    // Where Present puts the picture in the renderer's output (pixels) for an output of that size:
+    // the whole output when it has the shape the device asked for (the display's in full screen,
+    // the back buffer's in a window), else the largest rectangle of that shape in its middle.
+    SDL_Rect PictureRect(int outputWidth, int outputHeight) const;
     void InjectLoss();
     int TexturesRebuilt() const { return texturesRebuilt_; }
     int LiveTextures() const { return (int)textures_.size(); }
     void Register(Texture* t) { textures_.insert(t); }
     void Unregister(Texture* t) { textures_.erase(t); }
-    // Makes the back buffer the SDL render target again (after a read-back of the window or a reset).
+    // Makes the frame's target the SDL render target again (after a read-back or a reset): the
+    // window while DrawsToWindow, else the back buffer texture.
     void BindBackBuffer();
 
 private:
     Device() = default;
     ~Device();
     HRESULT ApplyParameters(D3DPRESENT_PARAMETERS* params, bool resetting);
+    HRESULT ApplyFullScreen(bool fullScreen);
     bool CreateBackBuffer();
+    // Picks the next frame's target (the window when the picture is shown there 1:1) and tells the
+    // system layer where the picture is, for the pointer.
+    void ChooseTarget();
+    // The window's output size in pixels; leaves the window as the render target.
+    void WindowOutputSize(int* width, int* height);
+    void UpdateClientMapping(const SDL_Rect& picture, int outputWidth, int outputHeight);
     void MarkLostFromSdl();
     static int SDLCALL EventWatch(void* userdata, SDL_Event* event);
     SDL_BlendMode BlendModeFor(DWORD src, DWORD dst);
@@ -287,7 +303,11 @@ private:
     bool ownsWindow_ = false;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* backBuffer_ = nullptr;
+    bool toWindow_ = false;  // see DrawsToWindow
     SDL_Texture* white_ = nullptr;  // the texel untextured draws use
+    // The window's place before it was made full screen, given back when it leaves full screen.
+    bool windowedPlaceKept_ = false;
+    SDL_Rect windowedPlace_{};
     D3DPRESENT_PARAMETERS params_{};
     DeviceState state_;
     bool inScene_ = false;
@@ -313,6 +333,9 @@ Texture* AsTexture(IDirect3DBaseTexture9* texture);
 
 // The SDL-backed interface object (Direct3DCreate9 without the test hook).
 IDirect3D9* CreateSdlDirect3D9();
+
+// SDL's name for the renderer the newest live device draws with; null while there is no device.
+const char* RendererInUse();
 
 // Recording sink; null when not recording.
 std::vector<d3dtest::RecordedCall>* Recorder();

@@ -85,8 +85,14 @@ void SetDirect3DCreateHook(Direct3DCreateHook hook);
 
 // ---------------------------------------------------------------------------------------------
 // Frame read-back: the back buffer as it is now (after Present it still holds the presented frame),
-// as 32-bit ARGB pixels, row by row from the top.
+// as 32-bit ARGB pixels, row by row from the top. Where frames are drawn straight into the window
+// (a picture shown 1:1) the frame is read from the window, whose pixels are opaque; the software
+// renderer, which every headless run uses, keeps them after Present.
 bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, int& width, int& height);
+// The whole window as the last Present left it (bars included), in output pixels.
+bool ReadWindowPixels(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, int& width, int& height);
+// True while the device draws its frames straight into the window (no back buffer texture).
+bool DrawsToWindow(IDirect3DDevice9* device);
 // One pixel of the back buffer (ARGB); 0 when out of range or unreadable.
 uint32_t ReadBackBufferPixel(IDirect3DDevice9* device, int x, int y);
 // Saves the back buffer as a PNG file.

@@ -22,6 +22,7 @@ struct DirectRenderer::Impl {
     std::vector<SDL_Texture*> textures;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     bool ttf = false;
+    bool toWindow = false;
 
     SDL_Texture* At(int index) const {
         return index >= 0 && (size_t)index < textures.size() ? textures[(size_t)index] : nullptr;
@@ -33,14 +34,16 @@ struct DirectRenderer::Impl {
     }
 };
 
-DirectRenderer::DirectRenderer(int width, int height) : impl_(std::make_unique<Impl>()) {
+DirectRenderer::DirectRenderer(int width, int height, bool toWindow) : impl_(std::make_unique<Impl>()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     impl_->window = SDL_CreateWindow("direct", 0, 0, width, height, SDL_WINDOW_HIDDEN);
     if (!impl_->window) return;
     impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!impl_->renderer) return;
-    impl_->target =
-        SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    impl_->toWindow = toWindow;
+    if (!toWindow)
+        impl_->target =
+            SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
 }
 
 DirectRenderer::~DirectRenderer() {
@@ -52,7 +55,7 @@ DirectRenderer::~DirectRenderer() {
     if (impl_->window) SDL_DestroyWindow(impl_->window);
 }
 
-bool DirectRenderer::IsReady() const { return impl_->target != nullptr; }
+bool DirectRenderer::IsReady() const { return impl_->toWindow ? impl_->renderer != nullptr : impl_->target != nullptr; }
 
 int DirectRenderer::LoadTexture(const std::string& path) {
     if (!IsReady()) return -1;
@@ -107,8 +110,10 @@ void DirectRenderer::Copy(int texture, int x, int y, int width, int height) {
 
 void DirectRenderer::EndFrame() {
     if (!IsReady()) return;
-    SDL_SetRenderTarget(impl_->renderer, nullptr);
-    SDL_RenderCopy(impl_->renderer, impl_->target, nullptr, nullptr);
+    if (impl_->target) {
+        SDL_SetRenderTarget(impl_->renderer, nullptr);
+        SDL_RenderCopy(impl_->renderer, impl_->target, nullptr, nullptr);
+    }
     SDL_RenderPresent(impl_->renderer);
 }
 

@@ -16,10 +16,11 @@ struct DirectVertex {
     float u, v;
 };
 
-// A software renderer on a hidden window of its own, drawing into a target texture of that size.
+// A software renderer on a hidden window of its own, drawing into a target texture of that size
+// that is copied to the window, or (toWindow) straight into the window.
 class DirectRenderer {
 public:
-    DirectRenderer(int width, int height);
+    DirectRenderer(int width, int height, bool toWindow = false);
     ~DirectRenderer();
     DirectRenderer(const DirectRenderer&) = delete;
     DirectRenderer& operator=(const DirectRenderer&) = delete;
@@ -30,13 +31,13 @@ public:
     // One line of text rendered white into a texture, with its size; -1 on failure.
     int TextTexture(const std::string& fontFile, int pointSize, const std::string& utf8, int* width, int* height);
 
-    // Makes the target current and clears it to opaque black.
+    // Makes the target (or the window) current and clears it to opaque black.
     void BeginFrame();
     // One SDL_RenderGeometry call; additive or normal blending, linear or nearest sampling.
     void DrawTriangles(int texture, bool additive, bool linear, const std::vector<DirectVertex>& vertices);
     // Copies a whole texture into a rectangle of the target.
     void Copy(int texture, int x, int y, int width, int height);
-    // Copies the target to the window and presents it.
+    // Copies the target to the window (when there is one) and presents it.
     void EndFrame();
 
 private:

@@ -252,6 +252,18 @@ struct MSG {
 
 // Never blocks. Window events are read from SDL on each call; WM_QUIT comes once nothing else waits.
 BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeMessage);
+
+#define QS_ALLINPUT 0x04FF
+#define WAIT_OBJECT_0 0x00000000u
+#define WAIT_TIMEOUT 0x00000102u
+#define WAIT_FAILED 0xFFFFFFFFu
+#define INFINITE 0xFFFFFFFFu
+// Waits for messages only (count 0, no handles): WAIT_OBJECT_0 as soon as PeekMessageW has one to
+// give (window input, or a message posted by any thread), WAIT_TIMEOUT once the milliseconds have
+// passed (INFINITE: never). On the settable clock (platform::SetManualClock) it does not block: the
+// clock moves only when a test steps it.
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask);
 // Makes WM_CHAR from key-downs of Backspace (8), Tab (9), Enter (13) and Escape (27); typed text
 // arrives as WM_CHAR by itself, one message per 16-bit unit.
 BOOL TranslateMessage(const MSG* msg);

@@ -1,6 +1,8 @@
 // Window classes, windows and the message queue over SDL windows.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <deque>
@@ -8,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/crt.h"
@@ -44,6 +47,23 @@ State& S() {
 
 std::mutex g_queueLock;
 std::deque<MSG> g_queue;
+
+// A thread blocked in MsgWaitForMultipleObjects, woken when another thread posts: through SDL's
+// queue while it waits for window input there, else through the condition.
+std::atomic<std::thread::id> g_waitingThread{std::thread::id()};
+std::atomic<Uint32> g_wakeEvent{0};
+std::condition_variable g_queueChanged;
+
+void WakeWaitingThread() {
+    std::thread::id waiting = g_waitingThread.load();
+    if (waiting == std::thread::id() || waiting == std::this_thread::get_id()) return;
+    g_queueChanged.notify_all();
+    if (Uint32 type = g_wakeEvent.load()) {
+        SDL_Event wake{};
+        wake.type = type;
+        SDL_PushEvent(&wake);
+    }
+}
 
 // SIGINT/SIGTERM only raise a flag; the pump turns it into WM_CLOSE.
 std::atomic<int> g_closeSignal{0};
@@ -213,14 +233,20 @@ POINT ClientToWindow(const Window& w, int x, int y) {
 
 void PostToQueue(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG m = MakeMsg(hwnd, message, wParam, lParam);
-    std::lock_guard<std::mutex> lock(g_queueLock);
-    g_queue.push_back(m);
+    {
+        std::lock_guard<std::mutex> lock(g_queueLock);
+        g_queue.push_back(m);
+    }
+    WakeWaitingThread();
 }
 
 void PostToFront(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG m = MakeMsg(hwnd, message, wParam, lParam);
-    std::lock_guard<std::mutex> lock(g_queueLock);
-    g_queue.push_front(m);
+    {
+        std::lock_guard<std::mutex> lock(g_queueLock);
+        g_queue.push_front(m);
+    }
+    WakeWaitingThread();
 }
 
 void SendWindowMove(Window& w) {
@@ -599,6 +625,47 @@ BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
         return TRUE;
     }
     return FALSE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL, DWORD milliseconds, DWORD) {
+    if (count != 0 || handles) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    MSG pending;
+    if (PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE)) return WAIT_OBJECT_0;
+    if (milliseconds == 0 || platform::IsManualClock()) return WAIT_TIMEOUT;
+
+    using Clock = std::chrono::steady_clock;
+    const bool forever = milliseconds == INFINITE;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : milliseconds);
+    if (S().videoHeld && g_wakeEvent.load() == 0) {
+        Uint32 type = SDL_RegisterEvents(1);
+        if (type != (Uint32)-1) g_wakeEvent = type;
+    }
+    // From here on a post from another thread wakes this one; the check below sees an earlier one.
+    g_waitingThread = std::this_thread::get_id();
+    DWORD result = WAIT_TIMEOUT;
+    for (;;) {
+        if (PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE)) {
+            result = WAIT_OBJECT_0;
+            break;
+        }
+        const Clock::duration left = forever ? std::chrono::hours(1) : deadline - Clock::now();
+        if (left <= Clock::duration::zero()) break;
+        // Whole milliseconds, rounded up: the wait never ends before the time asked for.
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        if (S().videoHeld) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, (int)std::min<long long>(ms, std::numeric_limits<int>::max())))
+                platform::TranslateSdlEvent(e);  // the wake-up itself translates to nothing
+        } else {
+            std::unique_lock<std::mutex> lock(g_queueLock);
+            g_queueChanged.wait_for(lock, left, [] { return !g_queue.empty(); });
+        }
+    }
+    g_waitingThread = std::thread::id();
+    return result;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -218,6 +218,14 @@ void cFramework::Tick() {
     if (resources->TestCooperativeLevel() == D3DERR_DEVICELOST) m_deviceLost = true;
 }
 
+float cFramework::SecondsToNextFrame() const {
+    const float left = m_frameInterval - (m_frameTimer.GetElapsed() + m_frameTimer.GetTimeSinceStep());
+    if (left <= 0.0f) return 0.0f;
+    const float speed = m_frameTimer.GetSpeed();
+    if (m_frameTimer.IsPaused() || !(speed > 0.0f)) return m_frameInterval;
+    return left / speed;
+}
+
 void cFramework::Update() {
     g_particleClock.Update();
     g_levelClock.Update();

@@ -28,6 +28,9 @@ public:
     void Init(HWND window, bool windowed);
     void Setup();
     void Tick();
+    // Real seconds until Tick draws the next frame (0 when one is due): how long the loop may rest.
+    // A frame timer that stands still gives one frame interval, to look again then.
+    float SecondsToNextFrame() const;
     void Update();
     void Render();
     void ProcessMouse();

@@ -310,8 +310,17 @@ bool RunMessageLoopPass(int* exitCode) {
     cFramework* framework = cFramework::Instance();
     if (!framework) return false;
     // Repeated on every idle pass until the quit message arrives.
-    if (framework->IsQuitRequested()) DestroyWindow(g_gameWindow);
-    else framework->Tick();
+    if (framework->IsQuitRequested()) {
+        DestroyWindow(g_gameWindow);
+    } else {
+        framework->Tick();
+        // Rest until input comes or the next frame is due: where Present does not wait for the
+        // display, the loop would otherwise take a whole core polling. Whole milliseconds rounded
+        // down: the frame timer starts again at each frame, so waking late would slow every frame,
+        // while waking early costs only a pass or two.
+        const DWORD rest = static_cast<DWORD>(framework->SecondsToNextFrame() * 1000.0f);
+        if (rest > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, rest, QS_ALLINPUT);
+    }
     return true;
 }
 

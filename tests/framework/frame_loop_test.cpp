@@ -1,6 +1,9 @@
 // The frame loop: pacing, mouse processing, the held button, device states, display toggles,
-// drawing order and the settings block.
+// drawing order, the rest between frames and the settings block.
 #include "framework/FrameworkTest.h"
+
+#include <chrono>
+#include <thread>
 
 #include "engine/core/cTimer.h"
 #include "engine/core/screenCoords.h"
@@ -202,6 +205,57 @@ TEST_F(FrameLoopTest, StoppedTimersStopFramesUntilTheFrameTimerIsRestored) {
     g_eventQueue.PostEvent(EV_RESTORE_FRAME_TIMER, nullptr, -1);
     Frames(1);
     SetAllTimersSpeed(1.0f);
+}
+
+TEST_F(FrameLoopTest, LoopRestsUntilTheNextFrameAndAMessageFromAnotherThreadEndsTheRestAtOnce) {
+    using WallClock = std::chrono::steady_clock;
+    auto secondsSince = [](WallClock::time_point start) {
+        return std::chrono::duration<double>(WallClock::now() - start).count();
+    };
+    int exitCode = 0;
+    cTimer& frameTimer = Framework()->GetFrameTimer();
+    // On the stepped clock a pass never waits in real time, however far the next frame is.
+    Frames(1);
+    frameTimer.SetSpeed(0.001f);  // the next frame 10 s away
+    WallClock::time_point start = WallClock::now();
+    ASSERT_TRUE(RunMessageLoopPass(&exitCode));
+    EXPECT_LT(secondsSince(start), 5.0);
+
+    // In real time the pass that draws a frame then rests until the next one is due: 0.3 s at a
+    // thirtieth of the speed, and draws that one frame only.
+    platform::SetManualClock(false);
+    frameTimer.SetSpeed(1.0f / 30.0f);
+    const unsigned before = Framework()->GetFrameCount();
+    double rested = 0.0;
+    const WallClock::time_point giveUp = WallClock::now() + std::chrono::seconds(5);
+    while (Framework()->GetFrameCount() == before && WallClock::now() < giveUp) {
+        start = WallClock::now();
+        ASSERT_TRUE(RunMessageLoopPass(&exitCode));
+        rested = secondsSince(start);
+    }
+    const unsigned drawn = Framework()->GetFrameCount();
+    ASSERT_EQ(drawn, before + 1);
+    EXPECT_GE(rested, 0.25);
+    EXPECT_LT(rested, 5.0);
+
+    // A message posted by another thread ends a rest of 10 s at once, and the next pass takes it.
+    while (Framework()->GetFrameCount() == drawn) ASSERT_TRUE(RunMessageLoopPass(&exitCode));
+    frameTimer.SetSpeed(0.001f);
+    std::thread other([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PostMessageW(g_gameWindow, WM_CHAR, 'q', 1);
+    });
+    start = WallClock::now();
+    ASSERT_TRUE(RunMessageLoopPass(&exitCode));
+    rested = secondsSince(start);
+    other.join();
+    EXPECT_GE(rested, 0.09);
+    EXPECT_LT(rested, 5.0);
+    EXPECT_EQ(RecordedCountWithParam('q', PARAM_CHAR), 0);
+    ASSERT_TRUE(RunMessageLoopPass(&exitCode));
+    EXPECT_EQ(RecordedCountWithParam('q', PARAM_CHAR), 1);
+    frameTimer.SetSpeed(1.0f);
+    platform::SetManualClock(true);
 }
 
 TEST_F(FrameLoopTest, LostDeviceSleepsDrawsNothingThenResetsAndRunsAgain) {

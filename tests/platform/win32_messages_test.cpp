@@ -1,7 +1,11 @@
 // SDL events in, window messages out: the translation the window procedure relies on.
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <thread>
 
 #include "Win32TestUtil.h"
+#include "platform/wintime.h"
 
 using namespace win32test;
 
@@ -334,4 +338,98 @@ TEST_F(Win32Messages, WindowProcedureSeesCreateAndCanRefuse) {
               nullptr);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_CANNOT_FIND_WND_CLASS);
 }
+}
+
+// ---- waiting for messages ----
+
+namespace {
+using WaitClock = std::chrono::steady_clock;
+
+double SecondsSince(WaitClock::time_point start) {
+    return std::chrono::duration<double>(WaitClock::now() - start).count();
+}
+
+struct WakeCase {
+    const char* name;
+    std::function<void(HWND)> input;  // run on another thread while the main thread waits
+    UINT message;                     // what PeekMessageW then gives
+};
+}  // namespace
+
+TEST_F(Win32Messages, WaitingForMessagesEndsAtTheTimeGivenWhenNoneCome) {
+    HWND hwnd = OpenWindow();
+    ASSERT_NE(hwnd, nullptr);
+    Pump();
+    const WaitClock::time_point start = WaitClock::now();
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 150, QS_ALLINPUT), (DWORD)WAIT_TIMEOUT);
+    EXPECT_GE(SecondsSince(start), 0.15);
+    EXPECT_LT(SecondsSince(start), 5.0);
+    // Only messages can be waited for.
+    HANDLE none = nullptr;
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &none, FALSE, 0, QS_ALLINPUT), (DWORD)WAIT_FAILED);
+}
+
+TEST_F(Win32Messages, WaitingForMessagesEndsAtOnceWhenOneIsThereAndLeavesItInTheQueue) {
+    HWND hwnd = OpenWindow();
+    ASSERT_NE(hwnd, nullptr);
+    Pump();
+    ASSERT_TRUE(PostMessageW(hwnd, WM_APP + 3, 0, 0));
+    const WaitClock::time_point start = WaitClock::now();
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_ALLINPUT), (DWORD)WAIT_OBJECT_0);
+    EXPECT_LT(SecondsSince(start), 5.0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, (UINT)WM_APP + 3);
+}
+
+TEST_F(Win32Messages, WaitingForMessagesWakesAtOnceForInputFromAnotherThread) {
+    const WakeCase cases[] = {
+        {"a posted message", [](HWND hwnd) { PostMessageW(hwnd, WM_APP + 4, 0, 0); }, WM_APP + 4},
+        {"window input from SDL",
+         [](HWND hwnd) {
+             SDL_Event e = Key(SDL_KEYUP, SDLK_ESCAPE);
+             e.key.windowID = SDL_GetWindowID(platform::SdlWindowFromHwnd(hwnd));
+             SDL_PushEvent(&e);
+         },
+         WM_KEYUP},
+    };
+    for (const WakeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND hwnd = OpenWindow();
+        ASSERT_NE(hwnd, nullptr);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        Pump();
+        std::thread other([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            c.input(hwnd);
+        });
+        const WaitClock::time_point start = WaitClock::now();
+        const DWORD woken = MsgWaitForMultipleObjects(0, nullptr, FALSE, 20000, QS_ALLINPUT);
+        const double waited = SecondsSince(start);
+        other.join();
+        EXPECT_EQ(woken, (DWORD)WAIT_OBJECT_0);
+        EXPECT_GE(waited, 0.09);  // it did wait for the input
+        EXPECT_LT(waited, 5.0);   // and not for the time given
+        MSG msg;
+        ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, c.message);
+        DestroyWindow(hwnd);
+        Pump();
+    }
+}
+
+TEST_F(Win32Messages, WaitingForMessagesOnTheSettableClockNeverBlocks) {
+    HWND hwnd = OpenWindow();
+    ASSERT_NE(hwnd, nullptr);
+    Pump();
+    platform::SetManualClock(true);
+    LARGE_INTEGER before, after;
+    QueryPerformanceCounter(&before);
+    const WaitClock::time_point start = WaitClock::now();
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_ALLINPUT), (DWORD)WAIT_TIMEOUT);
+    EXPECT_LT(SecondsSince(start), 5.0);
+    // Only a test moves that clock.
+    QueryPerformanceCounter(&after);
+    EXPECT_EQ(after.QuadPart, before.QuadPart);
+    platform::SetManualClock(false);
 }
