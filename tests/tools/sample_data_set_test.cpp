@@ -93,6 +93,15 @@ TEST(SampleManifest, ReadsEveryKindWithItsParameters) {
     EXPECT_EQ(m.archives[1].mode, 1);
     EXPECT_EQ(m.archives[1].key, 167);
     EXPECT_EQ(m.archives[2].path, "data/pak/text.pak");
+
+    // A frame's one opening.
+    const SampleManifest wall = Parse("picture - data/c/back1.png 256 512 frame png hole=100,117,140,160\n");
+    ASSERT_EQ(wall.files.size(), 1u);
+    EXPECT_EQ(wall.files[0].hole.x, 100);
+    EXPECT_EQ(wall.files[0].hole.y, 117);
+    EXPECT_EQ(wall.files[0].hole.width, 140);
+    EXPECT_EQ(wall.files[0].hole.height, 160);
+    EXPECT_EQ(m.files[0].hole.width, 0);
 }
 
 TEST(SampleManifest, TextFromKeyCapitalisesTheFirstLetterOnly) {
@@ -116,6 +125,11 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object gif", "m.txt:1: picture format must be png or jpg"},
         {"picture - a.jpg 10 10 object jpg", "m.txt:1: a jpg keeps no transparency"},
         {"picture - a.jpg 10 10 frame jpg", "m.txt:1: a jpg keeps no transparency"},
+        {"picture - a.png 10 10 object png hole=1,1,2,2", "m.txt:1: a hole is hole=X,Y,W,H of a frame"},
+        {"picture - a.png 10 10 frame png hole=5,5,6,2", "m.txt:1: a hole is hole=X,Y,W,H of a frame"},
+        {"picture - a.png 10 10 frame png hole=1,1,2", "m.txt:1: a hole is hole=X,Y,W,H of a frame"},
+        {"picture - a.png 10 10 frame png hole=1,1,0,2", "m.txt:1: a hole is hole=X,Y,W,H of a frame"},
+        {"picture - a.png 10 10 frame png gap=1,1,2,2", "m.txt:1: a hole is hole=X,Y,W,H of a frame"},
         {"sound - a.ogg music 2", "m.txt:1: unknown sound kind \"music\""},
         {"sound - a.ogg effect 0", "m.txt:1: sound seconds"},
         {"sound - a.ogg effect 61", "m.txt:1: sound seconds"},

@@ -139,6 +139,24 @@ TEST(SamplePicture, AFrameIsAnOpaqueRingWhoseMiddleShowsWhatLiesUnder) {
     }
 }
 
+// A wall with a window (the cabin's left tile): what lies under shows through the window only.
+TEST(SamplePicture, AFrameWithAHoleIsOpaqueEverywhereButTheHole) {
+    const twtools::PictureHole hole{100, 117, 140, 160};
+    const SamplePixels p = twtools::MakeSamplePicture("cabin/back1.png", 256, 512, ePictureStyle::Frame, hole);
+    ASSERT_EQ(p.width, 256);
+    int open = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const bool inHole = x >= 100 && x < 240 && y >= 117 && y < 277;
+            if (inHole) ++open;
+            if ((Alpha(p.At(x, y)) == 0) != inHole) {
+                ADD_FAILURE() << "pixel " << x << "," << y << (inHole ? " is not open" : " is open");
+                return;
+            }
+        }
+    EXPECT_EQ(open, 140 * 160);
+}
+
 TEST(SamplePicture, RefusesSizesItCannotMake) {
     const std::pair<int, int> sizes[] = {{0, 10}, {10, 0}, {-5, 5}, {8193, 4}};
     for (const auto& [w, h] : sizes) {

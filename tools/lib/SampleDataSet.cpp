@@ -227,7 +227,8 @@ private:
             const char* usage;
         };
         static const Kind kKinds[] = {
-            {"picture", eSampleKind::Picture, 7, 7, "picture <archive> <path> <width> <height> <style> <png|jpg>"},
+            {"picture", eSampleKind::Picture, 7, 8,
+             "picture <archive> <path> <width> <height> <style> <png|jpg> [hole=X,Y,W,H]"},
             {"sound", eSampleKind::Sound, 5, 5, "sound <archive> <path> <effect|score|ambience> <seconds>"},
             {"text", eSampleKind::Text, 3, 3, "text <archive> <path>"},
             {"raw", eSampleKind::Raw, 4, 1000, "raw <archive> <path> <bytes|units> <content>"},
@@ -262,6 +263,20 @@ private:
                 if (file.jpg && (file.style == ePictureStyle::Object || file.style == ePictureStyle::ObjectFound ||
                                  file.style == ePictureStyle::Frame))
                     return Fail(number, "a jpg keeps no transparency: object pictures must be png");
+                if (f.size() == 8) {
+                    long v[4];
+                    std::vector<std::string> parts;
+                    if (f[7].starts_with("hole=")) {
+                        std::stringstream in(f[7].substr(5));
+                        for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+                    }
+                    bool good = file.style == ePictureStyle::Frame && parts.size() == 4;
+                    for (size_t i = 0; good && i < 4; ++i)
+                        good = ParseInt(parts[i], 0, i % 2 == 0 ? file.width : file.height, v[i]);
+                    if (!good || v[2] == 0 || v[3] == 0 || v[0] + v[2] > w || v[1] + v[3] > h)
+                        return Fail(number, "a hole is hole=X,Y,W,H of a frame, inside the picture");
+                    file.hole = PictureHole{int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+                }
                 break;
             }
             case eSampleKind::Sound: {
@@ -333,7 +348,7 @@ private:
 bool MakeBytes(const SampleFile& file, std::vector<uint8_t>& bytes, std::string& error) {
     switch (file.kind) {
         case eSampleKind::Picture: {
-            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style);
+            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.hole);
             bytes = file.jpg ? EncodeJpg(pixels) : EncodePng(pixels);
             break;
         }

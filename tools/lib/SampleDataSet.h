@@ -10,8 +10,9 @@
 //
 //   archive <archive> [mode=M] [key=K]          scramble mode and key (0-255) of an archive;
 //                                               without this line an archive gets mode 1, key 167
-//   picture <archive> <path> <width> <height> <style> <png|jpg>
-//            style: background, object, object-found, button-normal, button-hover, button-pressed, frame
+//   picture <archive> <path> <width> <height> <style> <png|jpg> [hole=X,Y,W,H]
+//            style: background, object, object-found, button-normal, button-hover, button-pressed, frame;
+//            a frame's hole: its one opening (pixels from the top-left corner) instead of an even ring
 //   sound   <archive> <path> <effect|score|ambience> <seconds>
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
 //                                               indented lines; naming a table again adds keys:
@@ -52,6 +53,7 @@ struct SampleFile {
     int height = 0;
     ePictureStyle style = ePictureStyle::Background;
     bool jpg = false;
+    PictureHole hole;  // frames only
     // sound
     eSampleSound sound = eSampleSound::Effect;
     double seconds = 0.0;

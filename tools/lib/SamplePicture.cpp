@@ -212,7 +212,8 @@ uint32_t NameColour(const std::string& name) {
     }
 }
 
-SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style) {
+SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
+                               const PictureHole& hole) {
     SamplePixels pixels;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return pixels;
     pixels.width = width;
@@ -244,6 +245,36 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
             break;
         }
         case ePictureStyle::Frame: {
+            if (hole.width > 0 && hole.height > 0) {
+                // A wall round one opening; the label goes beside it, never into it.
+                const int hx0 = std::clamp(hole.x, 0, width), hy0 = std::clamp(hole.y, 0, height);
+                const int hx1 = std::clamp(hole.x + hole.width, 0, width);
+                const int hy1 = std::clamp(hole.y + hole.height, 0, height);
+                const uint32_t edge = Darker(base, 60);
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        if (x >= hx0 && x < hx1 && y >= hy0 && y < hy1) continue;
+                        const bool rim = x == 0 || y == 0 || x == width - 1 || y == height - 1 ||
+                                         ((x == hx0 - 1 || x == hx1) && y >= hy0 - 1 && y <= hy1) ||
+                                         ((y == hy0 - 1 || y == hy1) && x >= hx0 - 1 && x <= hx1);
+                        canvas.Put(x, y, rim ? edge : base);
+                    }
+                // The label's band: the largest of those above, below, left and right of the hole.
+                const int bands[4][4] = {{border, border, width - border, hy0 - 1},
+                                         {border, hy1 + 1, width - border, height - border},
+                                         {border, border, hx0 - 1, height - border},
+                                         {hx1 + 1, border, width - border, height - border}};
+                int best = 0, bestArea = -1;
+                for (int b = 0; b < 4; ++b) {
+                    const int area = std::max(0, bands[b][2] - bands[b][0]) * std::max(0, bands[b][3] - bands[b][1]);
+                    if (area > bestArea) best = b, bestArea = area;
+                }
+                x0 = bands[best][0];
+                y0 = bands[best][1];
+                x1 = bands[best][2];
+                y1 = bands[best][3];
+                break;
+            }
             // The label goes into the top band when the band can hold it.
             const int band = std::max(2, small / 6);
             const uint32_t edge = Darker(base, 60);

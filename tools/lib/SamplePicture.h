@@ -29,13 +29,24 @@ struct SamplePixels {
 // "data/pak/room/blue_vase.png" -> "blue_vase".
 std::string PictureLabel(const std::string& fileName);
 
+// A frame's opening, in pixels from the picture's top-left corner; a width of 0 keeps the frame's own
+// even ring. A wall with a window in it: opaque all round, the opening where what lies under shows.
+struct PictureHole {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // An opaque colour (0xFFRRGGBB) derived from the name by a hash: the same name always gives the
 // same colour, and names that differ by one letter give clearly different ones.
 uint32_t NameColour(const std::string& name);
 
 // The picture of `fileName` at width x height in the given style; empty pixels when a side is not
-// positive or larger than 8192.
-SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style);
+// positive or larger than 8192. A frame with a hole is opaque but for the hole (clipped to the picture),
+// its label in the largest band beside the hole.
+SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
+                               const PictureHole& hole = {});
 
 // File bytes of pixels, through the platform's picture writer; empty on failure. A JPG keeps no
 // transparency, so it suits opaque pictures only.
