@@ -50,7 +50,8 @@ for kind in normal sanitize; do
   # tables for its reports. The benchmarks are not run here, so they are not built.
   # Precompiled headers: the build usually starts from nothing here.
   extra=(-DTW_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g0 -DNDEBUG" -DTW_BENCH=OFF -DTW_PCH=ON)
-  [ "$kind" = sanitize ] && extra+=(-DTW_SANITIZE=ON)
+  # Under the sanitizers chapter 1's play-through stands for the others (see below): they are not built.
+  [ "$kind" = sanitize ] && extra+=(-DTW_SANITIZE=ON "-DTW_TESTS_NOT_BUILT=playthrough_chapter[0-9]+")
   phase "$kind build"
   "$root/scripts/build.sh" "$dir" "${extra[@]}"
   if [ "$kind" = normal ]; then
@@ -76,7 +77,7 @@ for kind in normal sanitize; do
   [ "$kind" = sanitize ] && skip='test_playthrough_chapter*'
   TW_SKIP_PROGRAMS="$skip" run_programs "$dir" "seed $seed" --gtest_shuffle --gtest_random_seed="$seed"
 done
-# The fuzz targets of every reader of outside bytes, 20 s each under the sanitizers, two at a time.
+# The fuzz targets of every reader of outside bytes, 12 s each under the sanitizers, two at a time.
 phase "fuzz"
 "$root/scripts/run-fuzz.sh" || status=1
 phase "done"

@@ -6,8 +6,8 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cParticleEmitter.h"
 #include "engine/gui/iGUIComponent.h"
-#include "engine/gui/iParticleEmitter.h"
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter1/Chapter1Ids.h"
@@ -15,6 +15,7 @@
 #include "game/hud/cUICartridge.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/ProfileIds.h"
@@ -442,30 +443,7 @@ constexpr int kListExtras[] = {205, 224, 204, 232, 220, 230, 233, 239, 214, 207}
 constexpr int kTutorialPages[] = {EV_TUTORIAL_PAGE_0, EV_TUTORIAL_PAGE_1, EV_TUTORIAL_PAGE_2,
                                   EV_TUTORIAL_PAGE_3, EV_TUTORIAL_PAGE_4, EV_TUTORIAL_PAGE_5};
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-iGUIComponent* Part(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_CHAPTER1_GAME1) : nullptr;
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-iParticleEmitter* Emitter(int id) { return dynamic_cast<iParticleEmitter*>(Part(id)); }
-void Enable(int id, bool enabled) {
-    if (iGUIComponent* c = Part(id)) c->SetEnabled(enabled);
-}
-void HideAndDisable(int id) {
-    if (iGUIComponent* c = Part(id)) {
-        c->SetEnabled(false);
-        c->SetVisible(false);
-    }
-}
-void SetAlpha(int id, float alpha) {
-    if (iGUIComponent* c = Part(id)) c->SetAlpha(alpha);
-}
-void Fade(int id, float from, float to, float seconds, int finish, int easing = 0) {
-    if (iGUIComponent* c = Part(id)) c->GetAnimator()->FadeAlpha(from < 0.0f ? c->GetAlpha() : from, to, seconds,
-                                                                  finish, easing, 0.0f);
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER1_GAME1};
 
 }  // namespace
 
@@ -476,10 +454,8 @@ cChapter1Game1::~cChapter1Game1() = default;
 const cSceneDesc& cChapter1Game1::Desc() { return kDesc; }
 std::span<const ExitRow> cChapter1Game1::Exits() { return kExits; }
 
-int cChapter1Game1::Progress() const { return Record().sprogress; }
-
 int cChapter1Game1::TutorialBits() const {
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     return profile ? profile->tutbits : TUT_OFF;
 }
 
@@ -515,7 +491,7 @@ void cChapter1Game1::StartMusic() {
                 cMusicScene(-1, -1, -1, -1, -1, -1, SOUND_CHAPTER1_AMBIENCE_DECK, MUSIC_PROFILE_LEVEL));
         return;
     }
-    if (iGUIComponent* eye = Part(GULL_EYE)) eye->SetVisible(true);
+    kScene.Show(GULL_EYE, true);
     m_eye.Start();
     cHiddenObjectScene::StartMusic();
     if (sound)
@@ -531,34 +507,32 @@ void cChapter1Game1::PickFirstSelection() {
 void cChapter1Game1::SetUpFromState() {
     const int progress = Progress();
     if (progress & BIT_BOOK_READ) {
-        Enable(BOOK, false);
-        SetAlpha(BOOK, 0.0f);
+        kScene.Enable(BOOK, false);
+        kScene.SetAlpha(BOOK, 0.0f);
         SetShipyardButtons(true);
     } else {
         SetShipyardButtons(false);
-        if (IsCompleted()) Enable(BOOK, true);
+        if (IsCompleted()) kScene.Enable(BOOK, true);
     }
     OpenExits();
-    if (cPlayerProfile* profile = Profile()) {
+    if (cPlayerProfile* profile = CurrentProfile()) {
         if (profile->HasInventoryItemWithIcon(kWhiteStickIcon)) {
-            HideAndDisable(WHITE_STICK);
-            HideAndDisable(WHITE_HOTSPOT);
+            kScene.HideAndDisable(WHITE_STICK);
+            kScene.HideAndDisable(WHITE_HOTSPOT);
         }
         if (profile->HasInventoryItemWithIcon(kBlackStickIcon)) {
-            HideAndDisable(BLACK_STICK);
-            HideAndDisable(BLACK_HOTSPOT);
+            kScene.HideAndDisable(BLACK_STICK);
+            kScene.HideAndDisable(BLACK_HOTSPOT);
         }
     }
 }
 
 void cChapter1Game1::SetShipyardButtons(bool enabled) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* panel = gui ? gui->GetMenu(MENU_HUD_PANEL) : nullptr;
-    if (!panel) return;
-    cPlayerProfile* profile = Profile();
+    const cSceneMenu panel(MENU_HUD_PANEL);
+    cPlayerProfile* profile = CurrentProfile();
     const bool relaxed = profile && profile->IsRelaxed();
-    if (iGUIComponent* button = panel->GetComponent(kShipyardButtonRelaxed)) button->SetEnabled(enabled && relaxed);
-    if (iGUIComponent* button = panel->GetComponent(kShipyardButton)) button->SetEnabled(enabled && !relaxed);
+    panel.Enable(kShipyardButtonRelaxed, enabled && relaxed);
+    panel.Enable(kShipyardButton, enabled && !relaxed);
 }
 
 void cChapter1Game1::OpenExits() {
@@ -589,7 +563,7 @@ bool cChapter1Game1::OnSceneEvent(int id, void* data, int value) {
 
     // The stick-and-cannon task and the gull.
     case EV_DECK_WHITE_HOVER:
-        g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, Part(WHITE_STICK), WHITE_STICK);
+        g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, kScene.Part(WHITE_STICK), WHITE_STICK);
         return true;
     case EV_DECK_WHITE_CLICK:
         PickUpStick(WHITE_STICK, WHITE_HOTSPOT, WHITE_FLASH, WHITE_GLOW);
@@ -599,11 +573,11 @@ bool cChapter1Game1::OnSceneEvent(int id, void* data, int value) {
         }
         return true;
     case EV_DECK_CANNON_HOVER:
-        g_eventQueue.PostEvent(EV_LOCATION_HOVER, Part(CANNON), CANNON);
+        g_eventQueue.PostEvent(EV_LOCATION_HOVER, kScene.Part(CANNON), CANNON);
         return true;
     case EV_DECK_CANNON_CLICK: CannonClicked(); return true;
     case EV_DECK_BLACK_HOVER:
-        g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, Part(BLACK_STICK), BLACK_STICK);
+        g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, kScene.Part(BLACK_STICK), BLACK_STICK);
         return true;
     case EV_DECK_BLACK_CLICK: PickUpStick(BLACK_STICK, BLACK_HOTSPOT, BLACK_FLASH, BLACK_GLOW); return true;
     case EV_DECK_RAMMER_IN: m_kit.PostSelf(EV_DECK_STROKE, nullptr, -1); return true;
@@ -611,15 +585,15 @@ bool cChapter1Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_DECK_STROKE_BACK: StrokeBack(); return true;
     case EV_DECK_RAMMER_OUT: RammerOut(); return true;
     case EV_DECK_RAMMER_TURN: RammerTurn(); return true;
-    case EV_DECK_BLACK_IN: Fade(BLACK_STICK, 0.0f, 1.0f, kBlackStickFadeIn, EV_DECK_BLACK_SHOWN); return true;
+    case EV_DECK_BLACK_IN: kScene.Fade(BLACK_STICK, 0.0f, 1.0f, kBlackStickFadeIn, EV_DECK_BLACK_SHOWN); return true;
     case EV_DECK_BLACK_SHOWN: BlackStickShown(); return true;
     case EV_DECK_SMOKE_STOP:
-        if (iParticleEmitter* smoke = Emitter(SMOKE)) smoke->Stop();
+        kScene.Sparkle(SMOKE, false);
         return true;
     case EV_DECK_GULL_CLICK: GullClicked(); return true;
     case EV_DECK_GULL_TURNED:
         m_kit.UnblockInput();
-        SetAlpha(GULL_BEFORE, 0.0f);
+        kScene.SetAlpha(GULL_BEFORE, 0.0f);
         return true;
     case EV_DECK_GULL_FOUND: GullFound(); return true;
     case EV_TUTORIAL_DONE_A: Glow(WHITE_STICK, WHITE_GLOW); return true;
@@ -685,30 +659,30 @@ void cChapter1Game1::Refresh(int value) {
 
     const int progress = Progress();
     if (progress & BIT_STICK_IN_CANNON) {
-        HideAndDisable(WHITE_STICK);
-        HideAndDisable(WHITE_HOTSPOT);
+        kScene.HideAndDisable(WHITE_STICK);
+        kScene.HideAndDisable(WHITE_HOTSPOT);
         const bool gullToFind = m_manager.IsToFind(GULL);
         if ((progress & BIT_GULL_FED) == 0) {
-            SetAlpha(BLACK_STICK, 1.0f);
-            Enable(BLACK_HOTSPOT, true);
-            Enable(GULL, true);
+            kScene.SetAlpha(BLACK_STICK, 1.0f);
+            kScene.Enable(BLACK_HOTSPOT, true);
+            kScene.Enable(GULL, true);
         } else if (gullToFind) {
-            Enable(GULL, true);
-            SetAlpha(GULL, 1.0f);
+            kScene.Enable(GULL, true);
+            kScene.SetAlpha(GULL, 1.0f);
         } else {
-            HideAndDisable(GULL_BEFORE);
-            HideAndDisable(GULL_SHADOW);
+            kScene.HideAndDisable(GULL_BEFORE);
+            kScene.HideAndDisable(GULL_SHADOW);
             StopEye();
-            SetAlpha(GULL_EYE, 0.0f);
+            kScene.SetAlpha(GULL_EYE, 0.0f);
         }
     } else {
-        if (iParticleEmitter* sparkle = Emitter(CANNON_SPARKLE)) sparkle->Start();
-        Enable(WHITE_HOTSPOT, true);
-        Enable(CANNON, true);
+        kScene.Sparkle(CANNON_SPARKLE, true);
+        kScene.Enable(WHITE_HOTSPOT, true);
+        kScene.Enable(CANNON, true);
     }
 
     HideFound();
-    if (cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME1)) {
+    if (cGUIMenu* menu = kScene.Get()) {
         menu->SetLayerEnabled(LAYER_PHASE_ONE, false);
         if (value == 0) menu->SetLayerVisible(LAYER_PHASE_ONE, false);
     }
@@ -732,30 +706,29 @@ void cChapter1Game1::Arrived(void* data) {
         Arrive(flight);
         if (!wasCompleted && IsCompleted()) {
             m_listDone = true;
-            Enable(BOOK, true);
+            kScene.Enable(BOOK, true);
         }
         return;
     }
     // The page about the gull is pending: the last listed arrival only marks the list done.
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
+    const cHiddenObject* object = ArrivingObject(flight);
     if (object && object->GetGroup() == GROUP_LIST && m_manager.CountToFind() == 0 &&
         CountHiddenTaskRows() > 3 && !m_listDone) {
         m_listDone = true;
-        Enable(BOOK, true);
+        kScene.Enable(BOOK, true);
     }
-    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, copy, -1);
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, flight ? flight->GetTarget() : nullptr, -1);
 }
 
 void cChapter1Game1::CompleteAfterTutorial() {
     if (IsCompleted()) return;
     // After the gull's page the clock pauses once more, right after the progress notice.
-    if (cPlayerProfile* profile = Profile()) profile->SetGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME1_INDEX);
+    if (cPlayerProfile* profile = CurrentProfile()) profile->SetGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME1_INDEX);
     g_eventQueue.PostEvent(EV_LEVEL_INACTIVE, nullptr, -1);
     g_eventQueue.PostEvent(EV_PROGRESS_NOTICE, nullptr, -1);
     g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
     RunCompletion(3);
-    Enable(BOOK, true);
+    kScene.Enable(BOOK, true);
 }
 
 void cChapter1Game1::LevelEntered() {
@@ -770,7 +743,7 @@ void cChapter1Game1::LevelEntered() {
     }
     const int bits = TutorialBits();
     if (bits & TUT_OFF) return;
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     int page = -1;
     if (profile && profile->HasInventoryItemWithIcon(kWhiteStickIcon)) {
         if (!(bits & TUT_PAGE_1)) page = EV_TUTORIAL_PAGE_1;
@@ -797,7 +770,7 @@ void cChapter1Game1::HubMode() {
     SetShipyardButtons(true);
     if (TutorialBits() & (TUT_OFF | TUT_PAGE_45)) return;
     TutorialHoldStep();
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     const bool bonusFound = profile && profile->GetFoundHintCount(CHAPTER1_INDEX, CHAPTER1_GAME1_INDEX) > 0;
     PostTutorialPage(bonusFound ? EV_TUTORIAL_PAGE_5 : EV_TUTORIAL_PAGE_4, kPageInHubMode);
 }
@@ -806,20 +779,20 @@ void cChapter1Game1::HubMode() {
 // The stick-and-cannon task and the gull
 
 void cChapter1Game1::PickUpStick(int stick, int hotspot, int flash, int glow) {
-    g_eventQueue.PostEvent(EV_PICK_UP_ITEM, Part(stick), stick);
-    Enable(hotspot, false);
-    SetAlpha(flash, 1.0f);
-    Fade(flash, 1.0f, 0.0f, kFlashSeconds, 0);
-    if (iGUIComponent* c = Part(glow)) c->PushAlphaFactor(0.0f);
+    g_eventQueue.PostEvent(EV_PICK_UP_ITEM, kScene.Part(stick), stick);
+    kScene.Enable(hotspot, false);
+    kScene.SetAlpha(flash, 1.0f);
+    kScene.Fade(flash, 1.0f, 0.0f, kFlashSeconds, 0);
+    if (iGUIComponent* c = kScene.Part(glow)) c->PushAlphaFactor(0.0f);
 }
 
 void cChapter1Game1::Glow(int stick, int glow) {
-    iGUIComponent* c = Part(stick);
-    if (c && c->IsVisible()) Fade(glow, 0.0f, 1.0f, kGlowSeconds, 0, EASE_TRIANGLE);
+    iGUIComponent* c = kScene.Part(stick);
+    if (c && c->IsVisible()) kScene.Fade(glow, 0.0f, 1.0f, kGlowSeconds, 0, EASE_TRIANGLE);
 }
 
 void cChapter1Game1::CannonClicked() {
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     if (!profile || !profile->GetHeldItem()) {
         ShowDialogTip(m_kit, L"stage00dialog0");
         return;
@@ -832,7 +805,7 @@ void cChapter1Game1::CannonClicked() {
 
 void cChapter1Game1::StartRammer() {
     m_kit.BlockInput();
-    iGUIComponent* rammer = Part(RAMMER);
+    iGUIComponent* rammer = kScene.Part(RAMMER);
     if (rammer) {
         rammer->GetAnimator()->FadeAlpha(0.0f, 1.0f, kRammerFadeIn, EV_DECK_RAMMER_IN, 0, 0.0f);
         m_strokeA = rammer->GetCenter();
@@ -842,15 +815,15 @@ void cChapter1Game1::StartRammer() {
     m_strokesLeft = STROKES;
     m_withdrawTime = 4.0f * m_strokeTime;
     Record().sprogress |= BIT_STICK_IN_CANNON;
-    if (iParticleEmitter* sparkle = Emitter(CANNON_SPARKLE)) sparkle->Stop();
-    Enable(CANNON, false);
+    kScene.Sparkle(CANNON_SPARKLE, false);
+    kScene.Enable(CANNON, false);
 }
 
 void cChapter1Game1::Stroke() {
     --m_strokesLeft;
     if (m_strokesLeft > 0) {
         RestartSfx(SOUND_DECK_STROKE);
-        if (iGUIComponent* rammer = Part(RAMMER))
+        if (iGUIComponent* rammer = kScene.Part(RAMMER))
             rammer->GetAnimator()->MoveFromTo(m_strokeA, m_strokeB, m_strokeTime, EV_DECK_STROKE_BACK,
                                               EASE_CUBIC_IN_OUT, true, 0.0f);
         return;
@@ -859,22 +832,22 @@ void cChapter1Game1::Stroke() {
 }
 
 void cChapter1Game1::StrokeBack() {
-    if (iParticleEmitter* smoke = Emitter(SMOKE)) smoke->Emit();
-    if (iGUIComponent* rammer = Part(RAMMER))
+    if (cParticleEmitter* smoke = kScene.Emitter(SMOKE)) smoke->Emit();
+    if (iGUIComponent* rammer = kScene.Part(RAMMER))
         rammer->GetAnimator()->MoveFromTo(m_strokeB, m_strokeA, m_strokeTime, EV_DECK_STROKE, EASE_CUBIC_IN_OUT, true,
                                           0.0f);
     m_strokeB += kStrokeGrowth;
 }
 
 void cChapter1Game1::RammerOut() {
-    if (iParticleEmitter* smoke = Emitter(SMOKE)) smoke->Start();
-    if (iGUIComponent* rammer = Part(RAMMER))
+    kScene.Sparkle(SMOKE, true);
+    if (iGUIComponent* rammer = kScene.Part(RAMMER))
         rammer->GetAnimator()->MoveFromTo(m_strokeA, m_strokeC, m_withdrawTime, 0, EASE_CUBIC_IN_OUT, true, 0.0f);
     m_kit.PostSelf(EV_DECK_RAMMER_TURN, nullptr, -1, m_withdrawTime / 2.0f);
 }
 
 void cChapter1Game1::RammerTurn() {
-    if (iGUIComponent* rammer = Part(RAMMER)) {
+    if (iGUIComponent* rammer = kScene.Part(RAMMER)) {
         rammer->GetAnimator()->RotateBy(kRammerTurn, kRammerTurnSeconds, 0, EASE_CUBIC_IN_OUT);
         rammer->GetAnimator()->FadeAlpha(1.0f, 0.0f, kRammerFadeOut, 0, EASE_CUBIC_IN_OUT, 0.0f);
     }
@@ -883,10 +856,10 @@ void cChapter1Game1::RammerTurn() {
 
 void cChapter1Game1::BlackStickShown() {
     m_kit.UnblockInput();
-    Enable(BLACK_HOTSPOT, true);
-    Enable(GULL, true);
+    kScene.Enable(BLACK_HOTSPOT, true);
+    kScene.Enable(GULL, true);
     m_kit.PostSelf(EV_DECK_SMOKE_STOP, nullptr, -1, kSmokeFadeOut);
-    Fade(SMOKE, -1.0f, 0.0f, kSmokeFadeOut, 0);
+    kScene.Fade(SMOKE, -1.0f, 0.0f, kSmokeFadeOut, 0);
     if (TutorialsAllow(TUT_PAGE_2)) {
         TutorialHoldStep();
         PostTutorialPage(EV_TUTORIAL_PAGE_2, kPageAfterCannon);
@@ -901,22 +874,22 @@ void cChapter1Game1::GullClicked() {
         g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
         Record().sprogress |= BIT_GULL_FED;
         m_kit.BlockInput();
-        Fade(GULL, 0.0f, 1.0f, kGullTurnSeconds, EV_DECK_GULL_TURNED);
+        kScene.Fade(GULL, 0.0f, 1.0f, kGullTurnSeconds, EV_DECK_GULL_TURNED);
         if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->ShowMenu(MENU_BLOCK_HINT, false, false);
         return;
     }
-    iGUIComponent* gull = Part(GULL);
+    iGUIComponent* gull = kScene.Part(GULL);
     if (!gull) return;
     g_eventQueue.PostEvent(EV_OBJECT_CLICKED, gull, gull->GetTag());
-    HideAndDisable(GULL_SHADOW);
-    HideAndDisable(GULL_BEFORE);
+    kScene.HideAndDisable(GULL_SHADOW);
+    kScene.HideAndDisable(GULL_BEFORE);
     StopEye();
-    if (iGUIComponent* eye = Part(GULL_EYE)) eye->SetVisible(false);
+    kScene.Show(GULL_EYE, false);
 }
 
 void cChapter1Game1::StopEye() {
     m_eye.Stop();
-    if (iGUIComponent* eye = Part(GULL_EYE))
+    if (iGUIComponent* eye = kScene.Part(GULL_EYE))
         if (cGUIAnimator* animator = eye->GetExistingAnimator()) animator->StopAll();
 }
 
@@ -933,7 +906,7 @@ void cChapter1Game1::Beak(int id) {
     if (step % 2 == 0) {
         const bool in = step % 4 == 0;
         const int finish = step + 1 < EV_DECK_BEAK_LAST - EV_DECK_BEAK_FIRST + 1 ? id + 1 : 0;
-        Fade(GULL_BEAK, in ? 0.0f : 1.0f, in ? 1.0f : 0.0f, kBeakFade, finish);
+        kScene.Fade(GULL_BEAK, in ? 0.0f : 1.0f, in ? 1.0f : 0.0f, kBeakFade, finish);
         return;
     }
     m_kit.PostSelf(id + 1, nullptr, -1, kBeakWaits[step / 2]);
@@ -945,10 +918,10 @@ void cChapter1Game1::Beak(int id) {
 void cChapter1Game1::BookClicked() {
     m_manager.ClearSelection();
     m_manager.Activate(GROUP_BOOK, BOOK);
-    g_eventQueue.PostEvent(EV_OBJECT_CLICKED, Part(BOOK), -1);
+    g_eventQueue.PostEvent(EV_OBJECT_CLICKED, kScene.Part(BOOK), -1);
     m_kit.BlockInput();
     m_kit.PostSelf(EV_DECK_BOOK_FADE, nullptr, 0, kBookFoundWait);
-    if (cPlayerProfile* profile = Profile()) profile->SetBoatProgress(CHAPTER1_INDEX, 0);
+    if (cPlayerProfile* profile = CurrentProfile()) profile->SetBoatProgress(CHAPTER1_INDEX, 0);
 }
 
 void cChapter1Game1::BookFade() {

@@ -85,7 +85,6 @@ protected:
     int HintMode() const override;
 
 private:
-    int Progress() const;
     int TutorialBits() const;
     bool TutorialsAllow(int pageBit) const;
     // Clock paused and scene input blocked unless a tip window is up; the HUD's page takes the input.

@@ -19,6 +19,7 @@
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cInventoryObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -31,6 +32,8 @@ using namespace scenerows;
 namespace {
 
 using G2 = cChapter1Game2;
+
+constexpr cSceneMenu kScene{MENU_CHAPTER1_GAME2};
 
 const wchar_t kFolder[] = L"data/chapter1/game2/";
 const wchar_t kFx1[] = L"data/mainmenu/fx1.png";
@@ -314,8 +317,6 @@ constexpr float kDoorClickableAfter = 0.5f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kShimmerSpeed = 2.0f;
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
 }  // namespace
 
 cChapter1Game2::cChapter1Game2() : cHiddenObjectScene(kDesc) {}
@@ -335,9 +336,8 @@ void cChapter1Game2::BuildScene() {
     // Every id the scene posts to itself, the door light's finish and the cleaver's click included, goes
     // with it.
     for (int id = EV_GALLEY_DOOR_LIT; id <= EV_GALLEY_CLEAVER_CLICK; ++id) m_kit.Own(id);
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2);
-    if (!menu) return;
-    if (auto* sparkle = dynamic_cast<cParticleEmitter*>(menu->GetComponent(DOOR_SPARKLE_B)))
+    if (!kScene.Get()) return;
+    if (auto* sparkle = dynamic_cast<cParticleEmitter*>(kScene.Part(DOOR_SPARKLE_B)))
         sparkle->SetSpawnRotation(kDoorSparkleBTurn);
     for (int id : kBehindDoor)
         if (cHiddenObject* object = m_manager.Find(id))
@@ -355,17 +355,10 @@ void cChapter1Game2::SetUpFromState() {
     if (round < ROUND_TWO) DisableDoorTask();
     else if (round == ROUND_TWO) EnableDoorTask();
     SetLayerShown(LAYER_BEHIND_DOOR, false, false);
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2);
-    if (cPlayerProfile* profile = Profile(); profile && menu && profile->HasInventoryItemWithIcon(kCleaverIcon)) {
-        if (iGUIComponent* cleaver = menu->GetComponent(CLEAVER)) {
-            cleaver->SetEnabled(false);
-            cleaver->SetVisible(false);
-        }
-    }
+    if (cPlayerProfile* profile = CurrentProfile(); profile && profile->HasInventoryItemWithIcon(kCleaverIcon))
+        kScene.HideAndDisable(CLEAVER);
     if (round < ROUND_TWO) {
-        m_manager.LoadState(Record());
-        if (m_manager.CountToFind() > 0) HideFound();
-        else PickFirstSelection();
+        if (!ResumeSelection()) PickFirstSelection();
         OnEvent(EV_GALLEY_DOOR_SHUT, nullptr, -1);
     }
     UpdateBarrelSparkle();
@@ -406,8 +399,7 @@ bool cChapter1Game2::OnSceneEvent(int id, void* data, int value) {
     case EV_GALLEY_DOOR_OPEN: DoorStandsOpen(); return true;
     case EV_GALLEY_DOOR_SHUT: SetLayerShown(LAYER_BEHIND_DOOR, false, false); return true;
     case EV_GALLEY_DOOR_OPENED:
-        if (cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2))
-            menu->SetLayerEnabled(LAYER_BEHIND_DOOR, true);
+        if (cGUIMenu* menu = kScene.Get()) menu->SetLayerEnabled(LAYER_BEHIND_DOOR, true);
         return true;
     case EV_GALLEY_DOOR_LIT: m_doorLightRunning = true; return true;
     case EV_GALLEY_GULL_FLY: GullFly(); return true;
@@ -416,9 +408,8 @@ bool cChapter1Game2::OnSceneEvent(int id, void* data, int value) {
     case EV_GALLEY_GULL_HOME: GullHome(data); return true;
     case EV_GALLEY_CLEAVER_CLICK:
         if (cGUIManager::Instance()->IsMenuShown(MENU_BLOCK_HINT)) return true;
-        if (cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2))
-            if (iGUIComponent* cleaver = menu->GetComponent(CLEAVER))
-                g_eventQueue.PostEvent(EV_PICK_UP_ITEM, cleaver, cleaver->GetTag());
+        if (iGUIComponent* cleaver = kScene.Part(CLEAVER))
+            g_eventQueue.PostEvent(EV_PICK_UP_ITEM, cleaver, cleaver->GetTag());
         return true;
     default: return false;
     }
@@ -432,12 +423,8 @@ void cChapter1Game2::OnPhaseOneDone() {
 int cChapter1Game2::HintMode() const { return Round() < ROUND_TWO ? EV_HINT_ANY : EV_HINT_FOR_ENTRY; }
 
 void cChapter1Game2::RoundTwo() {
-    for (int menuId : {MENU_CHAPTER1_GAME2, MENU_CHAPTER1_GAME2_CLOSEUP}) {
-        if (cGUIMenu* menu = cGUIManager::Instance()->GetMenu(menuId)) {
-            menu->SetLayerEnabled(LAYER_PLATES, false);
-            menu->SetLayerVisible(LAYER_PLATES, false);
-        }
-    }
+    for (int menuId : {MENU_CHAPTER1_GAME2, MENU_CHAPTER1_GAME2_CLOSEUP})
+        cSceneMenu(menuId).HideAndDisableLayer(LAYER_PLATES);
     m_manager.LoadState(Record());
     if (Round() == ROUND_PLATES) {
         g_eventQueue.PostEvent(EV_GALLEY_DOOR_SHUT, nullptr, -1);
@@ -454,7 +441,7 @@ void cChapter1Game2::RoundTwo() {
 }
 
 void cChapter1Game2::SetLayerShown(int layer, bool shown, bool enabled) {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2);
+    cGUIMenu* menu = kScene.Get();
     if (!menu) return;
     menu->SetLayerVisible(layer, shown);
     menu->SetLayerEnabled(layer, enabled);
@@ -464,14 +451,14 @@ void cChapter1Game2::SetLayerShown(int layer, bool shown, bool enabled) {
 // The door and the cleaver
 
 void cChapter1Game2::DoorClicked() {
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     const cInventoryObject* held = profile ? profile->GetHeldItem() : nullptr;
     if (!held) {
         ShowDialogTip(m_kit, L"stage01dialog0");
         return;
     }
     if (held->GetId() != ITEM_CHAPTER1_CLEAVER) return;
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2);
+    cGUIMenu* menu = kScene.Get();
     if (!menu) return;
 
     RestartSfx(SOUND_GALLEY_DOOR);
@@ -495,61 +482,40 @@ void cChapter1Game2::DoorClicked() {
     m_kit.PostSelf(EV_GALLEY_DOOR_OPENED, nullptr, -1, kDoorClickableAfter);
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
     if (Round() == ROUND_TWO) Record().sprogress = ROUND_TWO_DOOR_OPEN;
-    for (int id : {DOOR_SPARKLE_A, DOOR_SPARKLE_B})
-        if (auto* sparkle = dynamic_cast<iParticleEmitter*>(menu->GetComponent(id))) sparkle->Stop();
+    for (int id : {DOOR_SPARKLE_A, DOOR_SPARKLE_B}) kScene.Sparkle(id, false);
 }
 
 void cChapter1Game2::DoorStandsOpen() {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2);
-    if (!menu) return;
+    if (!kScene.Get()) return;
     SetLayerShown(LAYER_BEHIND_DOOR, true, true);
-    for (int id : {DOOR_CLOSED, DOOR_HOTSPOT, CLEAVER}) {
-        if (iGUIComponent* c = menu->GetComponent(id)) {
-            c->SetVisible(false);
-            c->SetEnabled(false);
-        }
-    }
-    if (iGUIComponent* opened = menu->GetComponent(DOOR_OPENED)) opened->SetVisible(true);
-    for (int id : {DOOR_SPARKLE_A, DOOR_SPARKLE_B})
-        if (auto* sparkle = dynamic_cast<iParticleEmitter*>(menu->GetComponent(id))) sparkle->Stop();
+    for (int id : {DOOR_CLOSED, DOOR_HOTSPOT, CLEAVER}) kScene.HideAndDisable(id);
+    kScene.Show(DOOR_OPENED, true);
+    for (int id : {DOOR_SPARKLE_A, DOOR_SPARKLE_B}) kScene.Sparkle(id, false);
     m_doorLightRunning = true;
-    if (iGUIComponent* ray = menu->GetComponent(DOOR_RAY)) ray->ClearAlphaFactors();
+    if (iGUIComponent* ray = kScene.Part(DOOR_RAY)) ray->ClearAlphaFactors();
 }
 
 void cChapter1Game2::EnableDoorTask() {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2);
-    if (!menu) return;
-    for (int id : {DOOR_SPARKLE_B, DOOR_SPARKLE_A})
-        if (auto* sparkle = dynamic_cast<iParticleEmitter*>(menu->GetComponent(id))) sparkle->Start();
-    for (int id : {DOOR_HOTSPOT, CLEAVER})
-        if (iGUIComponent* c = menu->GetComponent(id)) c->SetEnabled(true);
+    for (int id : {DOOR_SPARKLE_B, DOOR_SPARKLE_A}) kScene.Sparkle(id, true);
+    for (int id : {DOOR_HOTSPOT, CLEAVER}) kScene.Enable(id, true);
 }
 
 void cChapter1Game2::DisableDoorTask() {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2);
-    if (!menu) return;
-    for (int id : {DOOR_HOTSPOT, CLEAVER})
-        if (iGUIComponent* c = menu->GetComponent(id)) c->SetEnabled(false);
+    for (int id : {DOOR_HOTSPOT, CLEAVER}) kScene.Enable(id, false);
 }
 
 void cChapter1Game2::UpdateBarrelSparkle() {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2);
-    if (!menu) return;
     const bool inBarrel = HasToFindInMenu(MENU_CHAPTER1_GAME2_CLOSEUP);
-    if (auto* sparkle = dynamic_cast<iParticleEmitter*>(menu->GetComponent(BARREL_SPARKLE))) {
-        if (inBarrel) sparkle->Start();
-        else sparkle->Stop();
-    }
-    if (iGUIComponent* hotspot = menu->GetComponent(BARREL_HOTSPOT)) hotspot->SetEnabled(inBarrel);
+    kScene.Sparkle(BARREL_SPARKLE, inBarrel);
+    kScene.Enable(BARREL_HOTSPOT, inBarrel);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Seagulls
 
 void cChapter1Game2::GullFly() {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2);
     const int which = (m_nextSeagull % 3 + 3) % 3;
-    iGUIComponent* gull = menu ? menu->GetComponent(kGulls[which]) : nullptr;
+    iGUIComponent* gull = kScene.Part(kGulls[which]);
     if (!gull) return;
     gull->RestoreState();
     gull->SetVisible(true);
@@ -592,10 +558,10 @@ void cChapter1Game2::GullHome(void* animator) {
 void cChapter1Game2::UpdateScene() {
     const float step = kShimmerSpeed * g_animationClock.GetFrameTime();
     m_rayPhase += step;
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME2);
+    cGUIMenu* menu = kScene.Get();
     if (!menu) return;
     for (int i = 0; i < static_cast<int>(std::size(kRayOffsets)); ++i)
-        if (iGUIComponent* ray = menu->GetComponent(RAY_FIRST + i)) ray->SetAlpha(RayAlpha(m_rayPhase + kRayOffsets[i]));
+        kScene.SetAlpha(RAY_FIRST + i, RayAlpha(m_rayPhase + kRayOffsets[i]));
     if (!m_doorLightRunning) return;
     m_doorLightPhase += step;
     if (iGUIComponent* ray = menu->GetComponent(DOOR_RAY)) ray->SetAlpha(RayAlpha(m_doorLightPhase));

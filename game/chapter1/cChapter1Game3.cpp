@@ -20,6 +20,7 @@
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cInventoryObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -32,6 +33,8 @@ using namespace scenerows;
 namespace {
 
 using G3 = cChapter1Game3;
+
+constexpr cSceneMenu kScene{MENU_CHAPTER1_GAME3};
 
 const char kModule[] = "cChapter1Game3";
 const wchar_t kFolder[] = L"data/chapter1/game3/";
@@ -398,8 +401,6 @@ constexpr float kChestFadeSeconds = 1.0f;
 // The glow pictures' share of the lantern's light: 5, 6, 7, 8, then the shine 888.
 constexpr float kGlowShare[] = {0.3f, 0.5f, 0.6f, 0.8f};
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
 }  // namespace
 
 cChapter1Game3::cChapter1Game3() : cHiddenObjectScene(kDesc) {}
@@ -461,9 +462,7 @@ void cChapter1Game3::Activate() {
 }
 
 void cChapter1Game3::SetUpFromState() {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME3);
-    if (menu)
-        if (auto* flame = dynamic_cast<iParticleEmitter*>(menu->GetComponent(FLAME))) flame->Start();
+    kScene.Sparkle(FLAME, true);
     m_flickerClock.Reset();
 
     const int word = Word();
@@ -471,30 +470,20 @@ void cChapter1Game3::SetUpFromState() {
     if (PhaseOneDone(word)) EnableProps();
     if (Exploded(word)) {
         OnEvent(EV_HOLD_AFTERMATH, nullptr, 0);
-        HideAndDisable(MATCH);
+        kScene.HideAndDisable(MATCH);
     }
     if (ChestOpen(word)) {
         OnEvent(EV_HOLD_CHEST_OPEN, nullptr, 0);
-        HideAndDisable(KEYS);
+        kScene.HideAndDisable(KEYS);
     }
     if (PhaseOneOpen(word)) {
-        m_manager.LoadState(Record());
-        if (m_manager.CountToFind() > 0) HideFound();
-        else PickFirstSelection();
+        if (!ResumeSelection()) PickFirstSelection();
     } else {
         OnEvent(EV_HOLD_PHASE_TWO, nullptr, -1);
     }
-    if (cPlayerProfile* profile = Profile()) {
-        if (profile->HasInventoryItemWithIcon(MATCH_ICON)) HideAndDisable(MATCH);
-        if (profile->HasInventoryItemWithIcon(KEYS_ICON)) HideAndDisable(KEYS);
-    }
-}
-
-void cChapter1Game3::HideAndDisable(int id) {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME3);
-    if (iGUIComponent* c = menu ? menu->GetComponent(id) : nullptr) {
-        c->SetEnabled(false);
-        c->SetVisible(false);
+    if (cPlayerProfile* profile = CurrentProfile()) {
+        if (profile->HasInventoryItemWithIcon(MATCH_ICON)) kScene.HideAndDisable(MATCH);
+        if (profile->HasInventoryItemWithIcon(KEYS_ICON)) kScene.HideAndDisable(KEYS);
     }
 }
 
@@ -519,14 +508,8 @@ bool cChapter1Game3::WantsFirstPanel() const { return PhaseOneOpen(Word()); }
 int cChapter1Game3::HintMode() const { return PhaseOneOpen(Word()) ? EV_HINT_ANY : EV_HINT_FOR_ENTRY; }
 
 void cChapter1Game3::PhaseTwo() {
-    if (cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME3)) {
-        menu->SetLayerEnabled(LAYER_TRAPS, false);
-        menu->SetLayerVisible(LAYER_TRAPS, false);
-    }
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    kScene.HideAndDisableLayer(LAYER_TRAPS);
+    if (!ResumeSelection()) {
         // Four of the scene, one of the chest, five more of the scene; never the scythe with the axe.
         m_manager.PickRandom(4, GROUP_LIST, -1, -1, -1, true);
         m_manager.PickRandom(1, GROUP_CHEST, -1, -1, -1, false);
@@ -544,35 +527,24 @@ void cChapter1Game3::PhaseTwo() {
 // Props and the chest
 
 void cChapter1Game3::EnableProps() {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME3);
-    if (!menu) return;
-    for (int id : {CHEST_SPARKLE, FUSE_SPARKLE})
-        if (auto* sparkle = dynamic_cast<iParticleEmitter*>(menu->GetComponent(id))) sparkle->Start();
-    for (int id : kProps)
-        if (iGUIComponent* c = menu->GetComponent(id)) c->SetEnabled(true);
+    for (int id : {CHEST_SPARKLE, FUSE_SPARKLE}) kScene.Sparkle(id, true);
+    for (int id : kProps) kScene.Enable(id, true);
 }
 
 void cChapter1Game3::DisableProps() {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME3);
-    if (!menu) return;
-    for (int id : kProps)
-        if (iGUIComponent* c = menu->GetComponent(id)) c->SetEnabled(false);
+    for (int id : kProps) kScene.Enable(id, false);
 }
 
 void cChapter1Game3::UpdateChestSparkle() {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME3);
-    iGUIComponent* chest = menu ? menu->GetComponent(CHEST_OPEN) : nullptr;
+    iGUIComponent* chest = kScene.Part(CHEST_OPEN);
     if (!chest || !chest->IsVisible()) return;
     const bool inChest = HasToFindInMenu(MENU_CHAPTER1_GAME3_CLOSEUP);
-    if (auto* sparkle = dynamic_cast<iParticleEmitter*>(menu->GetComponent(OPEN_CHEST_SPARKLE))) {
-        if (inChest) sparkle->Start();
-        else sparkle->Stop();
-    }
+    kScene.Sparkle(OPEN_CHEST_SPARKLE, inChest);
     chest->SetEnabled(inChest);
 }
 
 void cChapter1Game3::ChestClicked() {
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     if (!profile || !profile->GetHeldItem()) {
         OnEvent(EV_HOLD_CHEST_LOCKED, nullptr, -1);
         return;
@@ -585,12 +557,10 @@ void cChapter1Game3::ChestClicked() {
 }
 
 void cChapter1Game3::ChestOpening(int value) {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME3);
-    if (!menu) return;
-    if (auto* sparkle = dynamic_cast<iParticleEmitter*>(menu->GetComponent(CHEST_SPARKLE))) sparkle->Stop();
-    if (auto* sparkle = dynamic_cast<iParticleEmitter*>(menu->GetComponent(OPEN_CHEST_SPARKLE))) sparkle->Start();
-    iGUIComponent* closed = menu->GetComponent(CHEST_CLOSED);
-    iGUIComponent* open = menu->GetComponent(CHEST_OPEN);
+    kScene.Sparkle(CHEST_SPARKLE, false);
+    kScene.Sparkle(OPEN_CHEST_SPARKLE, true);
+    iGUIComponent* closed = kScene.Part(CHEST_CLOSED);
+    iGUIComponent* open = kScene.Part(CHEST_OPEN);
     if (!closed || !open) return;
     closed->SetEnabled(false);
     open->SetEnabled(true);
@@ -612,8 +582,7 @@ void cChapter1Game3::ChestOpening(int value) {
 // The dog
 
 void cChapter1Game3::DogHover() {
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME3);
-    iGUIComponent* hotspot = menu ? menu->GetComponent(DOG_HOTSPOT) : nullptr;
+    iGUIComponent* hotspot = kScene.Part(DOG_HOTSPOT);
     if (hotspot) g_eventQueue.PostEvent(EV_LOCATION_HOVER, hotspot, hotspot->GetTag());
     cSoundEngine* engine = cSoundEngine::InstanceIfExists();
     if (m_hoverFrames < 0 && engine && !engine->IsSfxPlaying(SOUND_HOLD_BARK) &&
@@ -662,8 +631,7 @@ bool cChapter1Game3::OnSceneEvent(int id, void* data, int value) {
     case EV_HOLD_DOG_HOVER: DogHover(); return true;
     case EV_TASK_PANEL_BUILD:
         // The hold has no second text: 30 and the rest do nothing.
-        return value != TASK_PANEL_TEXT_COUNTER && value != TASK_PANEL_COUNTER && value != TASK_PANEL_LIST &&
-               value != TASK_PANEL_LIST_CHECK && value != TASK_PANEL_LIST_HIDE;
+        return !cTaskPanel::IsCounterOrList(value);
     default: return false;
     }
 }
@@ -674,11 +642,8 @@ bool cChapter1Game3::OnSceneEvent(int id, void* data, int value) {
 void cChapter1Game3::Flicker() {
     m_flickerClock.Update();
     m_light = LightAt(m_flickerClock.GetElapsed());
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME3);
-    if (!menu) return;
-    for (int i = 0; i < 4; ++i)
-        if (iGUIComponent* glow = menu->GetComponent(GLOW_FIRST + i)) glow->SetAlpha(kGlowShare[i] * m_light);
-    if (iGUIComponent* shine = menu->GetComponent(SHINE)) shine->SetAlpha(m_light);
+    for (int i = 0; i < 4; ++i) kScene.SetAlpha(GLOW_FIRST + i, kGlowShare[i] * m_light);
+    kScene.SetAlpha(SHINE, m_light);
 }
 
 void cChapter1Game3::UpdateScene() {

@@ -94,8 +94,6 @@ protected:
 
 private:
     int Word() const;
-    // The current profile's held item has this icon (compared without regard to case).
-    void HideAndDisable(int id);
     void RestartFire();
     void PhaseTwo();
     void EnableProps();

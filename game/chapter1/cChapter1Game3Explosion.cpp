@@ -18,6 +18,7 @@
 #include "game/chapter1/cChapter1Game3.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cInventoryObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -68,23 +69,7 @@ const TrailRow kTrails[G3::TRAIL_COUNT] = {
     {{-0.3187f, -0.3695f}, {-0.2899f, -0.5939f}, 100.0f, 0.0f, 4, {0.06f, 0.08f}, {0.08f, 0.12f}},
 };
 
-cGUIMenu* SceneMenu() { return cGUIManager::Instance()->GetMenu(MENU_CHAPTER1_GAME3); }
-
-iGUIComponent* Part(int id) {
-    cGUIMenu* menu = SceneMenu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-
-void SetEmitting(int id, bool on) {
-    if (auto* emitter = dynamic_cast<iParticleEmitter*>(Part(id))) {
-        if (on) emitter->Start();
-        else emitter->Stop();
-    }
-}
-
-void SetEnabled(int id, bool on) {
-    if (iGUIComponent* c = Part(id)) c->SetEnabled(on);
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER1_GAME3};
 
 }  // namespace
 
@@ -104,12 +89,12 @@ ShakeStep cChapter1Game3::ShakeAt(float progress) {
 void cChapter1Game3::MatchHeld() {
     cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
     const cInventoryObject* held = profile ? profile->GetHeldItem() : nullptr;
-    if (held && held->GetId() == ITEM_CHAPTER1_MATCH) SetEnabled(LANTERN_HOTSPOT, true);
+    if (held && held->GetId() == ITEM_CHAPTER1_MATCH) kScene.Enable(LANTERN_HOTSPOT, true);
 }
 
 void cChapter1Game3::MatchReturned() {
     m_matchLit = false;
-    SetEnabled(FUSE_HOTSPOT, false);
+    kScene.Enable(FUSE_HOTSPOT, false);
 }
 
 void cChapter1Game3::LanternClicked() {
@@ -118,23 +103,22 @@ void cChapter1Game3::LanternClicked() {
         engine->PlaySfx(SOUND_HOLD_MATCH, 1.0f, 0.0f, 0.0f, false, false);
     // The match stays in hand.
     g_eventQueue.CancelDelayedEvent(EV_ITEM_RETURNED);
-    if (cGUIMenu* tooltip = cGUIManager::Instance()->GetMenu(MENU_ITEM_TOOLTIP))
-        if (auto* flame = dynamic_cast<iParticleEmitter*>(tooltip->GetComponent(kMatchFlame))) flame->Start();
-    SetEnabled(FUSE_HOTSPOT, true);
-    SetEnabled(LANTERN_HOTSPOT, false);
+    cSceneMenu(MENU_ITEM_TOOLTIP).Sparkle(kMatchFlame, true);
+    kScene.Enable(FUSE_HOTSPOT, true);
+    kScene.Enable(LANTERN_HOTSPOT, false);
     m_matchLit = true;
 }
 
 void cChapter1Game3::FuseClicked() {
     if (!m_matchLit || !ProfileHolds(MATCH_ICON)) return;
-    SetEmitting(FUSE_SPARKLE, false);
+    kScene.Sparkle(FUSE_SPARKLE, false);
     // Nothing may interrupt the burning fuse.
     m_kit.BlockInput();
     LightFuse(kFuseSeconds);
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
     if (!Exploded(Word())) Record().sprogress += MARK_FUSE;
-    SetEnabled(DYNAMITE_HOTSPOT, false);
-    SetEnabled(FUSE_HOTSPOT, false);
+    kScene.Enable(DYNAMITE_HOTSPOT, false);
+    kScene.Enable(FUSE_HOTSPOT, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -143,7 +127,7 @@ void cChapter1Game3::FuseClicked() {
 void cChapter1Game3::LightFuse(float seconds) {
     m_fuse.Start(seconds, kFuseTickPeriod, EV_HOLD_FUSE_TICK, nullptr, -1, -1);
     m_fuseBurning = true;
-    SetEmitting(SPARKS, true);
+    kScene.Sparkle(SPARKS, true);
     if (cSoundEngine* engine = cSoundEngine::InstanceIfExists())
         engine->PlaySfx(SOUND_HOLD_FUSE, 1.0f, 0.0f, 0.0f, false, true);
 }
@@ -151,7 +135,7 @@ void cChapter1Game3::LightFuse(float seconds) {
 void cChapter1Game3::FuseTick() {
     // A tick left over from a fuse that has blown does nothing.
     if (!m_fuseBurning) return;
-    auto* fuse = dynamic_cast<cImage*>(Part(FUSE));
+    auto* fuse = dynamic_cast<cImage*>(kScene.Part(FUSE));
     const float g = m_fuse.GetProgress();
     if (fuse && fuse->GetTexture()) {
         const D3DXVECTOR2 size = fuse->GetTexture()->GetSize();
@@ -160,7 +144,7 @@ void cChapter1Game3::FuseTick() {
         fuse->SetCornerUV(2, D3DXVECTOR2(1.0f, f));
         fuse->SetSize(size.x, size.y * f);
         const D3DXVECTOR2 at = fuse->GetPosition();
-        if (auto* sparks = dynamic_cast<cParticleEmitter*>(Part(SPARKS)))
+        if (auto* sparks = dynamic_cast<cParticleEmitter*>(kScene.Part(SPARKS)))
             sparks->SetEmitPosition(D3DXVECTOR2(at.x + kSparkOffsetX, at.y - size.y * f));
     }
     if (g < 1.0f) return;
@@ -176,45 +160,45 @@ void cChapter1Game3::Explode(float x, float y) {
         engine->PlaySfx(SOUND_HOLD_EXPLOSION, 1.0f, 0.0f, 0.0f, false, false);
     }
     for (int id : {BLAST_SMOKE, BLAST_FLASH}) {
-        if (auto* emitter = dynamic_cast<cParticleEmitter*>(Part(id))) {
+        if (auto* emitter = dynamic_cast<cParticleEmitter*>(kScene.Part(id))) {
             emitter->SetEmitPosition(D3DXVECTOR2(x, y));
             emitter->Emit();
         }
     }
     m_shake.Start(m_kit, kShake);
     m_kit.PostSelf(EV_HOLD_TRAILS, nullptr, -1, kTrailDelay);
-    SetEmitting(SPARKS, false);
+    kScene.Sparkle(SPARKS, false);
     OnEvent(EV_HOLD_AFTERMATH, nullptr, 1);
     m_shaking = true;
     m_kit.UnblockInput();
 }
 
 void cChapter1Game3::Aftermath(int value) {
-    SetEnabled(DOG_HOTSPOT, false);
-    SetEmitting(FUSE_SPARKLE, false);
+    kScene.Enable(DOG_HOTSPOT, false);
+    kScene.Sparkle(FUSE_SPARKLE, false);
     if (value != 0 && value != 1) return;
     // The blinking starts first: starting it stops whatever the eyes' animator runs, and the eyes'
     // fade-in below must go on.
     m_eyes.Start();
     for (int id : {DOG, DYNAMITE, FUSE}) {
-        iGUIComponent* c = Part(id);
+        iGUIComponent* c = kScene.Part(id);
         if (!c) continue;
         c->SetEnabled(false);
         if (value == 1) c->GetAnimator()->FadeAlpha(-1.0f, 0.0f, kAftermathFade, 0, 0, 0.0f);
         else c->SetVisible(false);
     }
     for (int id : {BLAST_MARK, EYES, KEYS}) {
-        iGUIComponent* c = Part(id);
+        iGUIComponent* c = kScene.Part(id);
         if (!c) continue;
         if (value == 1) c->GetAnimator()->FadeAlpha(0.0f, 1.0f, kAftermathFade, 0, 0, 0.0f);
         if (id != KEYS) c->SetVisible(true);
     }
-    if (iGUIComponent* keys = Part(KEYS)) {
+    if (iGUIComponent* keys = kScene.Part(KEYS)) {
         keys->SetVisible(true);
         keys->SetEnabled(true);
     }
-    SetEnabled(DYNAMITE_HOTSPOT, false);
-    SetEnabled(FUSE_HOTSPOT, false);
+    kScene.Enable(DYNAMITE_HOTSPOT, false);
+    kScene.Enable(FUSE_HOTSPOT, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -231,7 +215,7 @@ void cChapter1Game3::StartTrails() {
 }
 
 void cChapter1Game3::LayTrails() {
-    auto* smoke = dynamic_cast<cParticleEmitter*>(Part(TRAIL_SMOKE));
+    auto* smoke = dynamic_cast<cParticleEmitter*>(kScene.Part(TRAIL_SMOKE));
     for (int i = 0; i < TRAIL_COUNT; ++i) {
         if (!m_trails[i].IsRunning()) continue;
         const TrailRow& row = kTrails[i];

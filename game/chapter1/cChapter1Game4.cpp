@@ -17,6 +17,7 @@
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cInventoryObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -392,46 +393,8 @@ constexpr float kPendulumAngle = 0.075f;
 // The closed door's dialog stands a little higher than the others.
 constexpr int kDoorDialogHeight = 150;
 constexpr int kDialogOrnament = 2;
-// With more flight copies hidden no other find is still flying.
-constexpr int kFreeFlightsForEnd = 3;
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-cGUIMenu* Cabin() {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER1_GAME4) : nullptr;
-}
-iGUIComponent* Part(int id) {
-    cGUIMenu* menu = Cabin();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-void Enable(int id, bool enabled) {
-    if (iGUIComponent* c = Part(id)) c->SetEnabled(enabled);
-}
-void Show(int id, bool shown) {
-    if (iGUIComponent* c = Part(id)) c->SetVisible(shown);
-}
-void HideAndDisable(int id) {
-    Show(id, false);
-    Enable(id, false);
-}
-void Sparkle(int id, bool on) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(Part(id));
-    if (!emitter) return;
-    if (on) emitter->Start();
-    else emitter->Stop();
-}
-void Fade(iGUIComponent* c, float from, float to) {
-    if (c) c->GetAnimator()->FadeAlpha(from, to, kFadeSeconds, 0, 0, 0.0f);
-}
-
-// The object is part of the current selection (a cleared one holds nothing).
-bool IsSelected(cHiddenObjectManager& manager, const cHiddenObject* object) {
-    const auto& active = manager.GetActiveList();
-    const auto& parts = manager.GetActivePartsList();
-    return std::find(active.begin(), active.end(), object) != active.end() ||
-           std::find(parts.begin(), parts.end(), object) != parts.end();
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER1_GAME4};
 
 }  // namespace
 
@@ -458,27 +421,24 @@ void cChapter1Game4::BuildScene() {
 void cChapter1Game4::ResetMembers() { m_door = DOOR_CLOSED; }
 
 void cChapter1Game4::SetUpFromState() {
-    for (int id : kSparkles) Sparkle(id, true);
-    if (cGUIMenu* menu = Cabin()) {
-        menu->SetLayerVisible(LAYER_ROOM, false);
-        menu->SetLayerEnabled(LAYER_ROOM, false);
-    }
+    for (int id : kSparkles) kScene.Sparkle(id, true);
+    kScene.HideAndDisableLayer(LAYER_ROOM);
     OnEvent(EV_CABINDOOR_PENDULUM_RIGHT, nullptr, -1);
-    if (cPlayerProfile* profile = Profile()) {
-        if (profile->HasInventoryItemWithIcon(kHandleIcon)) HideAndDisable(HANDLE);
-        if (profile->HasInventoryItemWithIcon(kSpectaclesIcon)) HideAndDisable(SPECTACLES);
-        if (profile->HasInventoryItemWithIcon(kKeyIcon)) HideAndDisable(KEY);
+    if (cPlayerProfile* profile = CurrentProfile()) {
+        if (profile->HasInventoryItemWithIcon(kHandleIcon)) kScene.HideAndDisable(HANDLE);
+        if (profile->HasInventoryItemWithIcon(kSpectaclesIcon)) kScene.HideAndDisable(SPECTACLES);
+        if (profile->HasInventoryItemWithIcon(kKeyIcon)) kScene.HideAndDisable(KEY);
     }
     const int progress = Record().sprogress;
     if (progress & BIT_LOCK_OPEN) {
-        Enable(LOCK, false);
+        kScene.Enable(LOCK, false);
         OnEvent(EV_CABINDOOR_LOCK_OPENS, nullptr, 1);
-        HideAndDisable(KEY);
+        kScene.HideAndDisable(KEY);
     }
     if (progress & BIT_DOOR_OPEN) {
         OnEvent(EV_CABINDOOR_HANDLE_TURN, nullptr, 0);
-        HideAndDisable(HANDLE);
-        Enable(MECHANISM_LOOK, false);
+        kScene.HideAndDisable(HANDLE);
+        kScene.Enable(MECHANISM_LOOK, false);
     }
     OnEvent(EV_CABINDOOR_SELECTION, nullptr, -1);
 }
@@ -489,9 +449,7 @@ void cChapter1Game4::Activate() {
 }
 
 void cChapter1Game4::Select() {
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else PickFirstSelection();
+    if (!ResumeSelection()) PickFirstSelection();
     UpdateCloseupSparkles();
 }
 
@@ -506,9 +464,9 @@ void cChapter1Game4::PickFirstSelection() {
 void cChapter1Game4::UpdateCloseupSparkles() {
     for (const CloseUpSpot& spot : kCloseUpSpots) {
         const bool open = HasToFindInMenu(spot.menu);
-        Sparkle(spot.sparkle, open);
+        kScene.Sparkle(spot.sparkle, open);
         for (int hotspot : spot.hotspots)
-            if (hotspot) Enable(hotspot, open);
+            if (hotspot) kScene.Enable(hotspot, open);
     }
 }
 
@@ -524,7 +482,7 @@ bool cChapter1Game4::OnSceneEvent(int id, void* data, int value) {
     case EV_CABINDOOR_PENDULUM_LEFT: Swing(kPendulumAngle, -kPendulumAngle); return true;
     case EV_CABINDOOR_PENDULUM_RIGHT: Swing(-kPendulumAngle, kPendulumAngle); return true;
     case EV_CABINDOOR_CHEST_CLICK:
-        g_eventQueue.PostEvent(EV_CLOSEUP_OPEN, Part(CHEST_HOTSPOT), MENU_CHAPTER1_GAME4_CLOSEUP1);
+        g_eventQueue.PostEvent(EV_CLOSEUP_OPEN, kScene.Part(CHEST_HOTSPOT), MENU_CHAPTER1_GAME4_CLOSEUP1);
         return true;
     case EV_CABINDOOR_LOCKED_CHEST_CLICK: LockedChestClicked(); return true;
     case EV_CABINDOOR_LOCK_OPENS: LockOpens(value); return true;
@@ -561,14 +519,10 @@ int cChapter1Game4::HintMode() const { return EV_HINT_FOR_ENTRY; }
 bool cChapter1Game4::WantsFirstPanel() const { return true; }
 
 void cChapter1Game4::Arriving(cGUIAnimator* flight) {
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
-    const bool completes = object && IsSelected(m_manager, object) && CountHiddenTaskRows() > kFreeFlightsForEnd &&
-                           m_manager.CountToFind() == 0;
-    if (completes) {
+    if (EndsSelection(ArrivingObject(flight))) {
         // Only an item of this level leaves the inventory with its completion; by now both are used,
         // and what is selected belongs to another scene.
-        cPlayerProfile* profile = Profile();
+        cPlayerProfile* profile = CurrentProfile();
         const cInventoryObject* selected = profile ? profile->GetSelectedItem() : nullptr;
         if (selected && selected->GetGameIndex() == CHAPTER1_GAME4_INDEX) profile->ConsumeSelectedItem();
     }
@@ -581,10 +535,10 @@ void cChapter1Game4::Arriving(cGUIAnimator* flight) {
 void cChapter1Game4::MechanismClicked() {
     // With nothing held the hotspot over the same spot answers with its dialog.
     if (!ProfileHolds(kHandleIcon) || m_door != DOOR_CLOSED) return;
-    Enable(MECHANISM_LOOK, false);
-    Sparkle(MECHANISM_SPARKLE, false);
+    kScene.Enable(MECHANISM_LOOK, false);
+    kScene.Sparkle(MECHANISM_SPARKLE, false);
     m_kit.PostSelf(EV_CABINDOOR_HANDLE_TURN, nullptr, 1, kHandleDelay);
-    Show(HANDLE_FITTED, true);
+    kScene.Show(HANDLE_FITTED, true);
     Record().sprogress |= BIT_DOOR_OPEN;
     g_eventQueue.PostEvent(EV_ITEM_USED_QUIET, nullptr, -1);
 }
@@ -592,22 +546,23 @@ void cChapter1Game4::MechanismClicked() {
 void cChapter1Game4::HandleTurns(int value) {
     // A doubled turn finds the door on its way or open.
     if (value == 1 && m_door != DOOR_CLOSED) return;
-    Show(HANDLE_FITTED, true);
-    Enable(CLOSED_DOOR, false);
-    Sparkle(MECHANISM_SPARKLE, false);
+    kScene.Show(HANDLE_FITTED, true);
+    kScene.Enable(CLOSED_DOOR, false);
+    kScene.Sparkle(MECHANISM_SPARKLE, false);
     if (value != 1) {
         OnEvent(EV_CABINDOOR_DOOR_OPENS, nullptr, -1);
         return;
     }
     m_door = DOOR_TURNING;
     RestartSfx(SOUND_CABINDOOR_MECHANISM);
-    if (iGUIComponent* handle = Part(HANDLE_FITTED))
+    if (iGUIComponent* handle = kScene.Part(HANDLE_FITTED))
         handle->GetAnimator()->RotateBy(kTurnAngle, kTurnSeconds, EV_CABINDOOR_DOOR_OPENS, 0);
-    if (iGUIComponent* bolt = Part(BOLT)) bolt->GetAnimator()->MoveBy(kBoltVelocity, kTurnSeconds, -1, 0, false, 0.0f);
+    if (iGUIComponent* bolt = kScene.Part(BOLT))
+        bolt->GetAnimator()->MoveBy(kBoltVelocity, kTurnSeconds, -1, 0, false, 0.0f);
 }
 
 void cChapter1Game4::DoorOpens(void* animator) {
-    cGUIMenu* menu = Cabin();
+    cGUIMenu* menu = kScene.Get();
     if (!menu) return;
     if (animator) {
         // Only the end of this visit's turn opens the door.
@@ -620,7 +575,7 @@ void cChapter1Game4::DoorOpens(void* animator) {
             if (!c || c->GetLayer() != LAYER_ROOM) continue;
             c->SetVisible(true);
             c->SetEnabled(true);
-            Fade(c, 0.0f, 1.0f);
+            cSceneMenu::Fade(c, 0.0f, 1.0f, kFadeSeconds);
         }
         return;
     }
@@ -640,7 +595,7 @@ void cChapter1Game4::Swing(float from, float to) {
 
 void cChapter1Game4::LockClicked() {
     if (!ProfileHolds(kKeyIcon)) return;
-    Enable(LOCK, false);
+    kScene.Enable(LOCK, false);
     Record().sprogress |= BIT_LOCK_OPEN;
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
     OnEvent(EV_CABINDOOR_LOCK_OPENS, nullptr, 1);
@@ -648,20 +603,20 @@ void cChapter1Game4::LockClicked() {
 }
 
 void cChapter1Game4::LockOpens(int value) {
-    Show(LOCK_OPEN, true);
+    kScene.Show(LOCK_OPEN, true);
     if (value == 1) {
-        Fade(Part(LOCK_CLOSED), 1.0f, 0.0f);
-        Fade(Part(LOCK_OPEN), 0.0f, 1.0f);
+        kScene.Fade(LOCK_CLOSED, 1.0f, 0.0f, kFadeSeconds);
+        kScene.Fade(LOCK_OPEN, 0.0f, 1.0f, kFadeSeconds);
     } else if (value == 0) {
-        Show(LOCK_CLOSED, false);
+        kScene.Show(LOCK_CLOSED, false);
     }
 }
 
 void cChapter1Game4::LockedChestClicked() {
     if (Record().sprogress & BIT_LOCK_OPEN) {
-        g_eventQueue.PostEvent(EV_CLOSEUP_OPEN, Part(LOCKED_CHEST_HOTSPOT), MENU_CHAPTER1_GAME4_CLOSEUP2);
+        g_eventQueue.PostEvent(EV_CLOSEUP_OPEN, kScene.Part(LOCKED_CHEST_HOTSPOT), MENU_CHAPTER1_GAME4_CLOSEUP2);
         return;
     }
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     if (!profile || !profile->GetHeldItem()) ShowDialogTip(m_kit, L"stage03dialog1");
 }

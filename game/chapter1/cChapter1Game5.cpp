@@ -20,6 +20,7 @@
 #include "game/chapter1/Chapter1Ids.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/cGameProgress.h"
 #include "platform/crt.h"
@@ -267,6 +268,8 @@ bool SameLetter(wchar_t a, wchar_t b) {
     return std::towlower(static_cast<wint_t>(a)) == std::towlower(static_cast<wint_t>(b));
 }
 
+constexpr cSceneMenu kScene{MENU_CHAPTER1_GAME5};
+
 }  // namespace
 
 const std::array<cChapter1Game5::CodeWord, cChapter1Game5::WORD_COUNT> cChapter1Game5::kWords = {{
@@ -347,7 +350,7 @@ void cChapter1Game5::BuildScene() {
     // The given slot: its letter is there from the start, its hotspot tells why.
     const CodeWord& word = kWords[static_cast<size_t>(m_wordIndex)];
     m_slots[static_cast<size_t>(word.given)].occupancy = SLOT_GIVEN;
-    if (iGUIComponent* hotspot = Component(SLOT_HOTSPOT + word.given)) {
+    if (iGUIComponent* hotspot = kScene.Part(SLOT_HOTSPOT + word.given)) {
         hotspot->SetHoldEvent(EV_WORDLOCK_GIVEN_HELD);
         hotspot->SetHoverEvent(EV_LOCATION_HOVER);
     }
@@ -373,7 +376,7 @@ void cChapter1Game5::BuildScene() {
         tile->SetHitRect(GUIRect{t.hit.left, t.hit.top, t.hit.right, t.hit.bottom}, true);
         InitTile(tile, t.key);
     }
-    if (iGUIComponent* removed = Component(word.removedTile)) {
+    if (iGUIComponent* removed = kScene.Part(word.removedTile)) {
         removed->SetEnabled(false);
         removed->SetVisible(false);
     }
@@ -441,7 +444,7 @@ void cChapter1Game5::RestoreTile(const int* tileId, int n) {
     if (!tileId || n < 0 || n >= SLOT_COUNT) return;
     const int id = *tileId;
     if (id < FIRST_TILE || id >= m_tileCount) return;
-    iGUIComponent* component = Component(id);
+    iGUIComponent* component = kScene.Part(id);
     if (!component) return;
     LetterTile& tile = m_tiles[static_cast<size_t>(id)];
     LetterSlot& slot = m_slots[static_cast<size_t>(n)];
@@ -455,7 +458,7 @@ void cChapter1Game5::RestoreTile(const int* tileId, int n) {
     const float sink = PressFactor(n) * PRESS_SECONDS;
     if (iGUIComponent* piece = Piece(n)) piece->SetPosition(piece->GetPosition() - D3DXVECTOR2(0.0f, sink));
     component->SetPosition(component->GetPosition() - D3DXVECTOR2(0.0f, sink));
-    if (iGUIComponent* hotspot = Component(SLOT_HOTSPOT + n)) hotspot->SetEnabled(false);
+    kScene.Enable(SLOT_HOTSPOT + n, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -470,7 +473,7 @@ void cChapter1Game5::UpdateScene() {
         for (int id = FIRST_TILE; id < m_tileCount; ++id) {
             LetterTile& tile = m_tiles[static_cast<size_t>(id)];
             if (tile.state != TILE_IN_SLOT) continue;
-            if (iGUIComponent* c = Component(id)) c->SetOffset(D3DXVECTOR2(0.0f, 0.0f));
+            if (iGUIComponent* c = kScene.Part(id)) c->SetOffset(D3DXVECTOR2(0.0f, 0.0f));
             tile.hoverTimer.Reset();
             tile.liftBlock = 0.0f;
         }
@@ -480,7 +483,7 @@ void cChapter1Game5::UpdateScene() {
     }
     if (!g_eventQueue.HasEvent(EV_WORDLOCK_TILE_HOVER)) {
         for (int id = FIRST_TILE; id < m_tileCount; ++id)
-            if (iGUIComponent* c = Component(id)) c->SetColor(1.0f, 1.0f, 1.0f);
+            if (iGUIComponent* c = kScene.Part(id)) c->SetColor(1.0f, 1.0f, 1.0f);
     }
     if (!g_eventQueue.HasEvent(EV_WORDLOCK_SLOT_HOLD) && !g_eventQueue.HasEvent(EV_WORDLOCK_SLOT_CLICK)) {
         for (int n = 0; n < SLOT_COUNT; ++n)
@@ -514,19 +517,18 @@ bool cChapter1Game5::OnSceneEvent(int id, void* data, int value) {
         component->SetEnabled(true);
         tile->state = TILE_HOME;
         StopFlightSparkle(component);
-        if (cGUIMenu* menu = Menu()) menu->RestoreOrder();
+        if (cGUIMenu* menu = kScene.Get()) menu->RestoreOrder();
         return true;
     }
     case EV_WORDLOCK_MARKS_ON:
         for (int n = 0; n < SLOT_COUNT; ++n) {
             const LetterSlot& slot = m_slots[static_cast<size_t>(n)];
             if (slot.occupancy != SLOT_FREE) continue;
-            if (auto* emitter = dynamic_cast<iParticleEmitter*>(Component(slot.emitter))) emitter->Start();
+            kScene.Sparkle(slot.emitter, true);
         }
         return true;
     case EV_WORDLOCK_MARKS_OFF:
-        for (const LetterSlot& slot : m_slots)
-            if (auto* emitter = dynamic_cast<iParticleEmitter*>(Component(slot.emitter))) emitter->Stop();
+        for (const LetterSlot& slot : m_slots) kScene.Sparkle(slot.emitter, false);
         return true;
     case EV_WORDLOCK_SLOT_CLICK: DropIntoSlot(SlotOfHotspot(data, SLOT_HOTSPOT)); return true;
     case EV_WORDLOCK_ARRIVED: OnArrivedInSlot(data); return true;
@@ -577,7 +579,7 @@ bool cChapter1Game5::OnSceneEvent(int id, void* data, int value) {
         component->SetColor(1.0f, 0.6f, 1.0f);
         m_hoveredTile = component;
         if (tile->slot >= 0 && component->HasHitRect()) {
-            if (iGUIComponent* hotspot = Component(PIECE_HOTSPOT + tile->slot)) {
+            if (iGUIComponent* hotspot = kScene.Part(PIECE_HOTSPOT + tile->slot)) {
                 GUIRect r = component->GetHitRect();
                 const D3DXVECTOR2 at = component->GetPosition();
                 hotspot->SetHitRect(GUIRect{r.left + at.x, r.top + at.y, r.right + at.x, PIECE_HOTSPOT_BOTTOM}, false);
@@ -589,7 +591,7 @@ bool cChapter1Game5::OnSceneEvent(int id, void* data, int value) {
     case EV_WORDLOCK_TO_FRONT: {
         const auto* tile = static_cast<const iGUIComponent*>(data);
         if (TileOf(tile))
-            if (cGUIMenu* menu = Menu()) menu->BringToFront(tile->GetId());
+            if (cGUIMenu* menu = kScene.Get()) menu->BringToFront(tile->GetId());
         return true;
     }
     case EV_WORDLOCK_COMPASS_CLICK: ClickCompass(static_cast<iGUIComponent*>(data), value); return true;
@@ -630,7 +632,7 @@ void cChapter1Game5::PickTile(iGUIComponent* component, int value) {
 void cChapter1Game5::ReturnSelectedTile() {
     if (m_selectedTile < 0) return;
     LetterTile& tile = m_tiles[static_cast<size_t>(m_selectedTile)];
-    iGUIComponent* component = Component(m_selectedTile);
+    iGUIComponent* component = kScene.Part(m_selectedTile);
     if (tile.state != TILE_HOME || !component) return;
     component->SetEnabled(false);
     component->GetAnimator()->MoveFromTo(component->GetCenter(), tile.home, 0.3f, EV_WORDLOCK_HOME, 0, true, 0.0f);
@@ -649,11 +651,11 @@ D3DXVECTOR2 cChapter1Game5::PlacementPoint(int n, float tileHeight) const {
 void cChapter1Game5::DropIntoSlot(int n) {
     if (m_selectedTile < 0 || n < 0 || n >= SLOT_COUNT) return;
     LetterTile& tile = m_tiles[static_cast<size_t>(m_selectedTile)];
-    iGUIComponent* component = Component(m_selectedTile);
+    iGUIComponent* component = kScene.Part(m_selectedTile);
     LetterSlot& slot = m_slots[static_cast<size_t>(n)];
     // The given slot keeps its click for the tip's sake; neither it nor a slot taken meanwhile takes a tile.
     if (!component || slot.occupancy != SLOT_FREE) return;
-    if (auto* emitter = dynamic_cast<iParticleEmitter*>(Component(slot.emitter))) emitter->Stop();
+    kScene.Sparkle(slot.emitter, false);
     slot.occupancy = SLOT_TILE;
 
     const D3DXVECTOR2 from = component->GetCenter();
@@ -666,7 +668,7 @@ void cChapter1Game5::DropIntoSlot(int n) {
     tile.slot = n;
     m_selectedTile = -1;
     component->SetEnabled(false);
-    if (iGUIComponent* hotspot = Component(SLOT_HOTSPOT + n)) hotspot->SetEnabled(false);
+    kScene.Enable(SLOT_HOTSPOT + n, false);
     if (iGUIComponent* piece = Piece(n)) piece->SetOffset(D3DXVECTOR2(0.0f, PIECE_HOLD_DIP));
 
     g_eventQueue.PostEvent(EV_WORDLOCK_MARKS_OFF, nullptr, -1);
@@ -686,7 +688,7 @@ void cChapter1Game5::OnArrivedInSlot(void* animator) {
     component->SetEnabled(true);
     SaveTilePlacement(*tile, true);
     OnEvent(EV_WORDLOCK_PRESS, component, tile->slot);
-    if (cGUIMenu* menu = Menu()) {
+    if (cGUIMenu* menu = kScene.Get()) {
         menu->SetEnabled(false);
         menu->RestoreOrder();
     }
@@ -698,7 +700,7 @@ void cChapter1Game5::OnPressEnded(void* animator) {
     if (!piece) return;
     const int n = piece->GetId() - PIECE;
     if (n < 0 || n >= SLOT_COUNT) return;
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(true);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(true);
     CheckWord();
     for (int id = FIRST_TILE; id < m_tileCount; ++id) {
         LetterTile& tile = m_tiles[static_cast<size_t>(id)];
@@ -740,7 +742,7 @@ void cChapter1Game5::TakeOut(iGUIComponent* component) {
             piece->GetAnimator()->MoveBy(D3DXVECTOR2(0.0f, f), PRESS_SECONDS, 0, 0, false, 0.0f);
         }
     }
-    if (iGUIComponent* hotspot = Component(SLOT_HOTSPOT + n)) hotspot->SetEnabled(true);
+    kScene.Enable(SLOT_HOTSPOT + n, true);
     // The record first, while the tile still names its slot; then the tile leaves it.
     SaveTilePlacement(*tile, false);
     tile->slot = -1;
@@ -759,7 +761,7 @@ void cChapter1Game5::TestPlacedTile(int n) {
         if (tile.liftBlock == 1.0f) return;
         tile.hoverTimer.Update();
         if (tile.hoverTimer.GetElapsed() > TEST_HOVER_SECONDS && SlotOffersWordLetter(n)) {
-            if (iGUIComponent* c = Component(id)) c->SetOffset(D3DXVECTOR2(0.0f, TEST_LIFT));
+            if (iGUIComponent* c = kScene.Part(id)) c->SetOffset(D3DXVECTOR2(0.0f, TEST_LIFT));
             if (iGUIComponent* piece = Piece(n)) piece->SetOffset(D3DXVECTOR2(0.0f, TEST_LIFT));
         }
         return;
@@ -806,7 +808,7 @@ bool cChapter1Game5::CheckWord() {
         for (wchar_t c : candidates[static_cast<size_t>(n)]) any = any || SameLetter(c, word.word[n]);
         if (!any) return false;
     }
-    if (cGUIMenu* menu = Menu()) {
+    if (cGUIMenu* menu = kScene.Get()) {
         menu->SetEnabled(true);
         menu->SetBounds(kSolvedBounds.left, kSolvedBounds.top, kSolvedBounds.right, kSolvedBounds.bottom);
     }
@@ -854,7 +856,7 @@ void cChapter1Game5::RiseLetter(const void* record) {
     const auto* end = begin + m_tiles.size();
     const auto* tile = static_cast<const LetterTile*>(record);
     if (tile < begin || tile >= end || tile->slot < 0) return;
-    if (iGUIComponent* c = Component(tile->id))
+    if (iGUIComponent* c = kScene.Part(tile->id))
         c->GetAnimator()->MoveBy(D3DXVECTOR2(0.0f, m_riseFactor), PRESS_SECONDS, 0, 0, false, 0.0f);
     if (iGUIComponent* piece = Piece(tile->slot))
         piece->GetAnimator()->MoveBy(D3DXVECTOR2(0.0f, m_riseFactor), PRESS_SECONDS, 0, 0, false, 0.0f);
@@ -862,7 +864,7 @@ void cChapter1Game5::RiseLetter(const void* record) {
 }
 
 void cChapter1Game5::Dust(int n) {
-    iGUIComponent* dust = Component(EMITTER_DUST);
+    iGUIComponent* dust = kScene.Part(EMITTER_DUST);
     if (dust && n >= 0 && n < SLOT_COUNT) dust->SetOffset(D3DXVECTOR2(kDustOffsets[n], 0.0f));
     if (auto* emitter = dynamic_cast<iParticleEmitter*>(dust)) emitter->Emit();
     if (SlotOffersWordLetter(n)) RestartSfx(SOUND_WORDLOCK_PUT, 1.0f);
@@ -870,14 +872,14 @@ void cChapter1Game5::Dust(int n) {
 
 void cChapter1Game5::DisableSlotsAndTiles() {
     for (int n = 0; n < SLOT_COUNT; ++n)
-        if (iGUIComponent* hotspot = Component(SLOT_HOTSPOT + n)) hotspot->SetEnabled(false);
+        kScene.Enable(SLOT_HOTSPOT + n, false);
     for (int id = FIRST_TILE; id < m_tileCount; ++id)
-        if (iGUIComponent* c = Component(id)) c->SetEnabled(false);
+        kScene.Enable(id, false);
 }
 
 void cChapter1Game5::OpenDoor(int value) {
-    iGUIComponent* door = Component(OPEN_DOOR);
-    iGUIComponent* compass = Component(COMPASS);
+    iGUIComponent* door = kScene.Part(OPEN_DOOR);
+    iGUIComponent* compass = kScene.Part(COMPASS);
     if (value < 1) {
         RestartSfx(SOUND_WORDLOCK_DOOR, 1.0f);
         for (iGUIComponent* c : {door, compass}) {
@@ -900,17 +902,17 @@ void cChapter1Game5::OpenDoor(int value) {
     const D3DXVECTOR2 rise(0.0f, TEST_LIFT);
     for (int id = FIRST_TILE; id < m_tileCount; ++id)
         if (m_tiles[static_cast<size_t>(id)].slot >= 0)
-            if (iGUIComponent* c = Component(id)) c->SetPosition(c->GetPosition() + rise);
+            if (iGUIComponent* c = kScene.Part(id)) c->SetPosition(c->GetPosition() + rise);
     for (int n = 0; n < SLOT_COUNT; ++n)
         if (m_slots[static_cast<size_t>(n)].occupancy != SLOT_GIVEN)
             if (iGUIComponent* piece = Piece(n)) piece->SetPosition(piece->GetPosition() + rise);
     // Only the compass area takes input once the lock is open.
-    if (cGUIMenu* menu = Menu())
+    if (cGUIMenu* menu = kScene.Get())
         menu->SetBounds(kSolvedBounds.left, kSolvedBounds.top, kSolvedBounds.right, kSolvedBounds.bottom);
 }
 
 void cChapter1Game5::ClickCompass(iGUIComponent* compass, int value) {
-    if (!compass || Component(COMPASS) != compass) return;
+    if (!compass || kScene.Part(COMPASS) != compass) return;
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui || gui->IsMenuShown(MENU_BLOCK_FOUND) || gui->IsMenuShown(MENU_BLOCK_HINT)) return;
     gui->ShowMenu(MENU_BLOCK_HINT, false, false);
@@ -965,20 +967,14 @@ const cChapter1Game5::LetterSlot& cChapter1Game5::GetSlot(int slot) const {
     return m_slots[static_cast<size_t>(slot >= 0 && slot < SLOT_COUNT ? slot : 0)];
 }
 
-cGUIMenu* cChapter1Game5::Menu() const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER1_GAME5) : nullptr;
-}
-
-iGUIComponent* cChapter1Game5::Component(int id) const {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
+iGUIComponent* cChapter1Game5::Piece(int slot) const {
+    return slot >= 0 && slot < SLOT_COUNT ? kScene.Part(120 + slot) : nullptr;
 }
 
 cChapter1Game5::LetterTile* cChapter1Game5::TileOf(const void* component) {
     if (!component) return nullptr;
     for (int id = FIRST_TILE; id < m_tileCount; ++id)
-        if (Component(id) == component) return &m_tiles[static_cast<size_t>(id)];
+        if (kScene.Part(id) == component) return &m_tiles[static_cast<size_t>(id)];
     return nullptr;
 }
 
@@ -986,7 +982,7 @@ iGUIComponent* cChapter1Game5::TargetOf(void* animator) const {
     // Only the animators of this menu's tiles and pieces count: a finish of a menu deleted meanwhile,
     // or another menu's, finds nothing (and is never read).
     if (!animator) return nullptr;
-    cGUIMenu* menu = Menu();
+    cGUIMenu* menu = kScene.Get();
     if (!menu) return nullptr;
     for (int i = 0; i < menu->GetComponentCount(); ++i) {
         iGUIComponent* c = menu->GetComponentAt(i);
@@ -998,6 +994,6 @@ iGUIComponent* cChapter1Game5::TargetOf(void* animator) const {
 int cChapter1Game5::SlotOfHotspot(const void* data, int firstId) const {
     if (!data) return -1;
     for (int n = 0; n < SLOT_COUNT; ++n)
-        if (Component(firstId + n) == data) return n;
+        if (kScene.Part(firstId + n) == data) return n;
     return -1;
 }

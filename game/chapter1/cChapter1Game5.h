@@ -126,9 +126,7 @@ private:
     void Dust(int slot);
     void RiseLetter(const void* record);
 
-    cGUIMenu* Menu() const;
-    iGUIComponent* Component(int id) const;
-    iGUIComponent* Piece(int slot) const { return slot >= 0 && slot < SLOT_COUNT ? Component(120 + slot) : nullptr; }
+    iGUIComponent* Piece(int slot) const;
     // The tile record of a component of the menu, or null (a stale or foreign pointer).
     LetterTile* TileOf(const void* component);
     iGUIComponent* TargetOf(void* animator) const;

@@ -21,6 +21,7 @@
 #include "game/chapter1/Chapter1Ids.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cGameProgress.h"
@@ -150,7 +151,7 @@ std::array<int, 3> EncodeBoardEntry(const cChapter1Game6::BoardEntry& entry) {
     return {entry.piece, entry.cell, entry.rotation};
 }
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
+constexpr cSceneMenu kScene{MENU_CHAPTER1_GAME6};
 
 }  // namespace
 
@@ -254,7 +255,7 @@ void cChapter1Game6::BuildScene() {
         cell.centre = image->GetCenter();
         cell.size = image->GetSize();
     }
-    cGUIMenu* menu = Menu();
+    cGUIMenu* menu = kScene.Get();
     for (int n = 0; n < PIECES; ++n) {
         PlacePiece(n);
         // Shuffles the piles' stacking.
@@ -337,7 +338,7 @@ void cChapter1Game6::ResetMembers() {
 }
 
 void cChapter1Game6::SetUpFromState() {
-    if (iGUIComponent* board = Component(BOARD))
+    if (iGUIComponent* board = kScene.Part(BOARD))
         board->GetAnimator()->ScaleBetween(D3DXVECTOR2(1.0f, 1.0f), D3DXVECTOR2(0.95f, 0.95f), 10000.0f, -1, 101,
                                            0.01f);
 }
@@ -471,7 +472,7 @@ void cChapter1Game6::Drop(iGUIComponent* image) {
     cGUIAnimator* animator = held->GetAnimator();
     if (cell == piece.homeCell && piece.rotation % 4 == 0) {
         // It locks: a ghost of the loose picture fades away over the settled one fading in.
-        if (iGUIComponent* ghost = Component(GHOST)) {
+        if (iGUIComponent* ghost = kScene.Part(GHOST)) {
             ghost->SetVisible(true);
             ghost->SetAlpha(1.0f);
             ghost->SetSize(size.x, size.y);
@@ -555,12 +556,12 @@ void cChapter1Game6::MoveEnded(void* animator) {
 }
 
 void cChapter1Game6::BringToFront(int component) {
-    if (cGUIMenu* menu = Menu(); menu && menu->GetComponent(component)) menu->BringToFront(component);
+    if (cGUIMenu* menu = kScene.Get(); menu && menu->GetComponent(component)) menu->BringToFront(component);
 }
 
 void cChapter1Game6::PutBelowLoosePieces(iGUIComponent* image, int board) {
     const int n = PieceOf(image);
-    cGUIMenu* menu = Menu();
+    cGUIMenu* menu = kScene.Get();
     if (n < 0 || !menu || !menu->GetComponent(board)) return;
     menu->MoveComponent(n, board, true);
 }
@@ -639,7 +640,7 @@ void cChapter1Game6::CheckSolved() {
 void cChapter1Game6::StartFinish() {
     g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
     m_kit.PostLater(EV_JIGSAW_TO_FRONT, nullptr, FINISHED);
-    if (iGUIComponent* finished = Component(FINISHED)) {
+    if (iGUIComponent* finished = kScene.Part(FINISHED)) {
         cGUIAnimator* animator = finished->GetAnimator();
         animator->FadeAlpha(0.0f, 0.75f, 1.2f, EV_JIGSAW_FINISH_SHOWN, 0, 0.0f);
         animator->ScaleBetween(D3DXVECTOR2(0.8f, 0.8f), D3DXVECTOR2(1.75f, 1.75f), 1.2f, -1, 1, 0.01f);
@@ -647,7 +648,7 @@ void cChapter1Game6::StartFinish() {
     m_dimTimer.Start(2.0f, 0.05f, EV_JIGSAW_DIM, nullptr, -1, -1);
     for (int p = 0; p < PORTRAITS; ++p) {
         m_kit.PostLater(EV_JIGSAW_TO_FRONT, nullptr, PORTRAIT_FIRST + p);
-        if (iGUIComponent* portrait = Component(PORTRAIT_FIRST + p))
+        if (iGUIComponent* portrait = kScene.Part(PORTRAIT_FIRST + p))
             portrait->GetAnimator()->FadeAlpha(0.0f, 1.0f, 1.0f, -1, 0, 0.0f);
     }
     RestartSfx(SOUND_JIGSAW_COMPLETED);
@@ -658,20 +659,20 @@ void cChapter1Game6::Dim() {
     const float progress = std::fmin(m_dimTimer.GetProgress(), 1.0f);
     const float v = 1.0f - progress / 2.0f;
     for (int id = BACKGROUND_FIRST; id < BACKGROUND_FIRST + 3; ++id)
-        if (iGUIComponent* tile = Component(id)) tile->SetColor(v, v, v);
+        if (iGUIComponent* tile = kScene.Part(id)) tile->SetColor(v, v, v);
 }
 
 void cChapter1Game6::FinishShown() {
     if (!m_finishing) return;
-    if (cPlayerProfile* profile = Profile()) profile->SetGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX);
-    if (iGUIComponent* finished = Component(FINISHED))
+    if (cPlayerProfile* profile = CurrentProfile()) profile->SetGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX);
+    if (iGUIComponent* finished = kScene.Part(FINISHED))
         finished->GetAnimator()->FadeAlpha(0.75f, 1.0f, 1.5f, EV_JIGSAW_FINISH_HELD, 1, 0.0f);
     g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1);
 }
 
 void cChapter1Game6::FinishHeld() {
     if (!m_finishing) return;
-    if (iGUIComponent* finished = Component(FINISHED))
+    if (iGUIComponent* finished = kScene.Part(FINISHED))
         finished->GetAnimator()->FadeAlpha(1.0f, 0.25f, 2.0f, -1, 0, 0.0f);
     m_waitingForClick = true;
     m_kit.UnblockInput();
@@ -686,16 +687,6 @@ void cChapter1Game6::FinishReport() {
 }
 
 // ---------------------------------------------------------------------------------------------
-
-cGUIMenu* cChapter1Game6::Menu() const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER1_GAME6) : nullptr;
-}
-
-iGUIComponent* cChapter1Game6::Component(int id) const {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
 
 int cChapter1Game6::PieceOf(const void* image) const {
     if (!image) return -1;

@@ -126,8 +126,6 @@ private:
     void Dim();
     void FinishReport();
 
-    cGUIMenu* Menu() const;
-    iGUIComponent* Component(int id) const;
     // The piece whose image this is, or -1 (a stale or foreign pointer).
     int PieceOf(const void* image) const;
 

@@ -13,9 +13,9 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter2/Chapter2Ids.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudProtocol.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -219,13 +219,6 @@ const EmitterRow kBirdSongSparkle{.preset = &kExitSparkle, .shapeFile = kEmitter
 
 // ---- the scene menu ----
 
-// The beach's exits lie over everything and wait disabled until the hub mode opens them; hovered or
-// held they name their stage (the tag).
-constexpr ComponentSpec BeachExit(int id, Point at, Point size, int click, int stage) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, 1000, at, size, click, EV_EXIT_HOVER), stage));
-    row.hold = EV_EXIT_HOVER;
-    return row;
-}
 // A hotspot of the rod that takes the held items.
 constexpr ComponentSpec RodTarget(int id, Point at, Point size) {
     return Tagged(Hotspot(id, 0, at, size, EV_BEACH_ROD_USE, EV_BEACH_ROD_HOVER), TAG_ITEM_TARGET);
@@ -259,11 +252,11 @@ const ComponentRow kRows[] = {
     {.base = Centred(Picture(G1::OVERLAY, 0, L"overlay0.png", {-0.2521f, 0.3734f}))},
     Emitter(G1::ROD_SPARKLE, KIND_SHAPE, 1000, &kRodSparkleRow),
     Emitter(G1::OPOSSUM_SPARKLE, KIND_SHAPE, 1000, &kOpossumSparkle),
-    {.base = BeachExit(G1::OPOSSUM_EXIT, {-0.4234f, 0.2232f}, {0.15f, 0.3f}, EV_CHAPTER2_GO_GAME2, 1)},
+    {.base = HubExit(G1::OPOSSUM_EXIT, {-0.4234f, 0.2232f}, {0.15f, 0.3f}, EV_CHAPTER2_GO_GAME2, 1)},
     Emitter(G1::DOOR_HUB_SPARKLE, KIND_SHAPE, 1000, &kDoorHubSparkle),
-    {.base = BeachExit(G1::DOOR_HUB_EXIT, {0.0327f, 0.2155f}, {0.17f, 0.23f}, EV_CHAPTER2_GO_ISS, 6)},
+    {.base = HubExit(G1::DOOR_HUB_EXIT, {0.0327f, 0.2155f}, {0.17f, 0.23f}, EV_CHAPTER2_GO_ISS, 6)},
     Emitter(G1::BIRD_SONG_SPARKLE, KIND_SHAPE, 1000, &kBirdSongSparkle),
-    {.base = BeachExit(G1::BIRD_SONG_EXIT, {0.3945f, 0.3021f}, {0.2f, 0.18f}, EV_CHAPTER2_GO_GAME5, 4)},
+    {.base = HubExit(G1::BIRD_SONG_EXIT, {0.3945f, 0.3021f}, {0.2f, 0.18f}, EV_CHAPTER2_GO_GAME5, 4)},
     {.base = Hit(Picture(G1::BONUS_SPOT, BONUS_SPOT_LAYER_GAME0, L"hint.png", {0.6514f, -0.1068f}),
                  {0.6514f, -0.1126f, 0.7669f, -0.1568f})},
 };
@@ -327,32 +320,7 @@ constexpr cSceneDesc kDesc{
     .foundHintLine = kLineFoundHintMissing,
 };
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-iGUIComponent* Part(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_CHAPTER2_GAME1) : nullptr;
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-iParticleEmitter* Emitter(int id) { return dynamic_cast<iParticleEmitter*>(Part(id)); }
-void Enable(int id, bool enabled) {
-    if (iGUIComponent* c = Part(id)) c->SetEnabled(enabled);
-}
-void HideAndDisable(int id) {
-    if (iGUIComponent* c = Part(id)) {
-        c->SetVisible(false);
-        c->SetEnabled(false);
-    }
-}
-void SetAlpha(int id, float alpha) {
-    if (iGUIComponent* c = Part(id)) c->SetAlpha(alpha);
-}
-void Sparkle(int id, bool on) {
-    iParticleEmitter* emitter = Emitter(id);
-    if (!emitter) return;
-    if (on) emitter->Start();
-    else emitter->Stop();
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER2_GAME1};
 
 }  // namespace
 
@@ -363,8 +331,6 @@ cChapter2Game1::~cChapter2Game1() = default;
 const cSceneDesc& cChapter2Game1::Desc() { return kDesc; }
 std::span<const ExitRow> cChapter2Game1::Exits() { return kExits; }
 
-int cChapter2Game1::Progress() const { return Record().sprogress; }
-
 // ---------------------------------------------------------------------------------------------
 // Load and Activate
 
@@ -373,7 +339,7 @@ void cChapter2Game1::BuildScene() {
     // The rod's row gives its name the colour; a rod the manager refused has none to take it.
     if (!m_manager.Find(ROD)) LogErrorWithEvents(kModule, kLineRodNotRegistered);
     // Its state now is the worm's rest, which every return to the sand restores.
-    if (iGUIComponent* worm = Part(WORM)) worm->SaveState();
+    if (iGUIComponent* worm = kScene.Part(WORM)) worm->SaveState();
 }
 
 void cChapter2Game1::ResetMembers() { m_wormState = WORM_RESTING; }
@@ -395,11 +361,9 @@ void cChapter2Game1::SetUpFromState() {
     if (!IsCompleted()) {
         if ((Progress() & FLAG_OBJECTS) == 0) {
             EnableItems(false);
-            Enable(ROD_SPOT, false);
-            Sparkle(ROD_SPARKLE, false);
-            m_manager.LoadState(Record());
-            if (m_manager.CountToFind() > 0) HideFound();
-            else PickFirstSelection();
+            kScene.Enable(ROD_SPOT, false);
+            kScene.Sparkle(ROD_SPARKLE, false);
+            if (!ResumeSelection()) PickFirstSelection();
         } else {
             EnableItems(true);
             OnEvent(EV_LEVEL_REFRESH, nullptr, 0);
@@ -407,31 +371,31 @@ void cChapter2Game1::SetUpFromState() {
 
         const int progress = Progress();
         if (progress & FLAG_ROD_FOUND) {
-            for (int id : {ROD_ROPE, ROD_HOOK, ROD_WORM}) SetAlpha(id, 0.0f);
-            for (int id : {ROD_SPOT, ROD_HOTSPOT_LOW, ROD_HOTSPOT_HIGH}) Enable(id, false);
-            Sparkle(ROD_SPARKLE, false);
-            for (int id : {ROPE, WORM, FISH_HOOK}) HideAndDisable(id);
+            for (int id : {ROD_ROPE, ROD_HOOK, ROD_WORM}) kScene.SetAlpha(id, 0.0f);
+            for (int id : {ROD_SPOT, ROD_HOTSPOT_LOW, ROD_HOTSPOT_HIGH}) kScene.Enable(id, false);
+            kScene.Sparkle(ROD_SPARKLE, false);
+            for (int id : {ROPE, WORM, FISH_HOOK}) kScene.HideAndDisable(id);
         } else {
             if (progress & FLAG_ROPE) {
-                SetAlpha(ROD_ROPE, 1.0f);
-                HideAndDisable(ROPE);
-                Enable(ROD_HOTSPOT_HIGH, true);
+                kScene.SetAlpha(ROD_ROPE, 1.0f);
+                kScene.HideAndDisable(ROPE);
+                kScene.Enable(ROD_HOTSPOT_HIGH, true);
                 StartRodSway();
             }
             if (progress & FLAG_HOOK) {
-                SetAlpha(ROD_HOOK, 1.0f);
-                HideAndDisable(FISH_HOOK);
+                kScene.SetAlpha(ROD_HOOK, 1.0f);
+                kScene.HideAndDisable(FISH_HOOK);
             }
             if (progress & FLAG_WORM) {
-                SetAlpha(ROD_WORM, 1.0f);
-                HideAndDisable(WORM);
+                kScene.SetAlpha(ROD_WORM, 1.0f);
+                kScene.HideAndDisable(WORM);
                 FinishRod();
             }
         }
-        if (cPlayerProfile* profile = Profile()) {
-            if (profile->HasInventoryItemWithIcon(kRopeIcon)) HideAndDisable(ROPE);
-            if (profile->HasInventoryItemWithIcon(kWormIcon)) HideAndDisable(WORM);
-            if (profile->HasInventoryItemWithIcon(kFishHookIcon)) HideAndDisable(FISH_HOOK);
+        if (cPlayerProfile* profile = CurrentProfile()) {
+            if (profile->HasInventoryItemWithIcon(kRopeIcon)) kScene.HideAndDisable(ROPE);
+            if (profile->HasInventoryItemWithIcon(kWormIcon)) kScene.HideAndDisable(WORM);
+            if (profile->HasInventoryItemWithIcon(kFishHookIcon)) kScene.HideAndDisable(FISH_HOOK);
         }
         m_wormTimer.Reset();
     }
@@ -439,10 +403,10 @@ void cChapter2Game1::SetUpFromState() {
 }
 
 void cChapter2Game1::EnableItems(bool enabled) {
-    Enable(ROPE, enabled);
-    Enable(FISH_HOOK, enabled);
+    kScene.Enable(ROPE, enabled);
+    kScene.Enable(FISH_HOOK, enabled);
     // Out of the sand the worm cannot be taken; its return enables it.
-    Enable(WORM, enabled && WormAtRest());
+    kScene.Enable(WORM, enabled && WormAtRest());
 }
 
 void cChapter2Game1::OpenExits() {
@@ -458,25 +422,18 @@ bool cChapter2Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_HUB_LAYERS:
     case EV_BEACH_HUB_MODE: HubMode(value); return true;
     case EV_LEVEL_REFRESH: Refresh(); return true;
-    case EV_LEVEL_ENTERED: LevelEntered(); return true;
+    case EV_LEVEL_ENTERED: HubLevelEntered(); return true;
     case EV_LEVEL_FADE_CLEARED: OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT); return true;
     case EV_BEACH_ROD_TIP: ShowDialogTip(m_kit, L"stage10dialog0", 0.0f, kRodTipHeight); return true;
     case EV_BEACH_ROD_USE: UseOnRod(); return true;
     case EV_BEACH_ROD_HOVER: HoverRod(data, value); return true;
     case EV_BEACH_ROD_TAKE:
         // The finished rod is found like any object.
-        if (iGUIComponent* rod = Part(ROD)) g_eventQueue.PostEvent(EV_BEACH_OBJECT_CLICK, rod, rod->GetTag());
+        if (iGUIComponent* rod = kScene.Part(ROD)) g_eventQueue.PostEvent(EV_BEACH_OBJECT_CLICK, rod, rod->GetTag());
         return true;
     case EV_BEACH_WORM_BACK: WormBack(); return true;
     default: return false;
     }
-}
-
-void cChapter2Game1::LevelEntered() {
-    g_eventQueue.PostEvent(EV_LEVEL_SHOWN, nullptr, -1);
-    if (IsCompleted()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT);
-    else if ((Progress() & FLAG_OBJECTS) == 0) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_TEXT_COUNTER);
-    // In the object phase the list is up already, built by the refresh during Activate.
 }
 
 int cChapter2Game1::HintMode() const { return (Progress() & FLAG_OBJECTS) ? EV_HINT_FOR_ENTRY : EV_HINT_ANY; }
@@ -484,7 +441,7 @@ int cChapter2Game1::HintMode() const { return (Progress() & FLAG_OBJECTS) ? EV_H
 void cChapter2Game1::HubMode(int value) {
     // The rod's sway (and any fade of its parts) ends before the hub's layers fade out.
     for (int id : {ROD_ROPE, ROD_HOOK, ROD_WORM, ROD_HOTSPOT_HIGH})
-        if (iGUIComponent* c = Part(id))
+        if (iGUIComponent* c = kScene.Part(id))
             if (cGUIAnimator* animator = c->GetExistingAnimator()) animator->StopAll();
     EnterHubMode(value);
     OpenExits();
@@ -499,19 +456,13 @@ void cChapter2Game1::OnPhaseOneDone() {
 }
 
 void cChapter2Game1::Refresh() {
-    Enable(ROD_HOTSPOT_LOW, true);
-    Enable(ROD_HOTSPOT_HIGH, true);
+    kScene.Enable(ROD_HOTSPOT_LOW, true);
+    kScene.Enable(ROD_HOTSPOT_HIGH, true);
     const bool finished = (Progress() & FLAG_WORM) != 0;
-    Enable(ROD_SPOT, !finished);
-    Sparkle(ROD_SPARKLE, !finished);
-    if (cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER2_GAME1)) {
-        menu->SetLayerEnabled(LAYER_STARS, false);
-        menu->SetLayerVisible(LAYER_STARS, false);
-    }
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    kScene.Enable(ROD_SPOT, !finished);
+    kScene.Sparkle(ROD_SPARKLE, !finished);
+    kScene.HideAndDisableLayer(LAYER_STARS);
+    if (!ResumeSelection()) {
         // The rod always; the green bird or the seashell; the meerkat or the idol.
         const int bird = rand() % 100 <= kFirstAlternativeUpTo ? GREEN_BIRD : SEASHELL;
         const int meerkat = rand() % 100 <= kFirstAlternativeUpTo ? MEERKAT : IDOL;
@@ -523,9 +474,9 @@ void cChapter2Game1::Refresh() {
 void cChapter2Game1::OnFound(cHiddenObject* object, eFoundAt at) {
     if (at != AFTER_MARK || !object || object->GetId() != ROD) return;
     for (int id : {ROD_ROPE, ROD_HOOK, ROD_WORM})
-        if (iGUIComponent* c = Part(id)) cHudProtocol::Fade(c, -1.0f, 0.0f, kRodPartFadeOut);
-    for (int id : {ROD_SPOT, ROD_HOTSPOT_LOW, ROD_HOTSPOT_HIGH}) Enable(id, false);
-    Sparkle(ROD_SPARKLE, false);
+        if (iGUIComponent* c = kScene.Part(id)) cSceneMenu::Fade(c, -1.0f, 0.0f, kRodPartFadeOut);
+    for (int id : {ROD_SPOT, ROD_HOTSPOT_LOW, ROD_HOTSPOT_HIGH}) kScene.Enable(id, false);
+    kScene.Sparkle(ROD_SPARKLE, false);
     // Found last, the rod completes the beach instead.
     if (m_manager.CountToFind() > 0) Record().sprogress |= FLAG_ROD_FOUND;
 }
@@ -551,18 +502,18 @@ void cChapter2Game1::UseOnRod() {
     if (icon == kRopeIcon) {
         RestartSfx(SOUND_BEACH_ROPE);
         record.sprogress |= FLAG_ROPE;
-        cHudProtocol::Fade(Part(ROD_ROPE), 0.0f, 1.0f, kRodPartFadeIn);
+        kScene.Fade(ROD_ROPE, 0.0f, 1.0f, kRodPartFadeIn);
         g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
-        Enable(ROD_HOTSPOT_HIGH, true);
+        kScene.Enable(ROD_HOTSPOT_HIGH, true);
         StartRodSway();
     } else if (icon == kFishHookIcon) {
         record.sprogress |= FLAG_HOOK;
-        cHudProtocol::Fade(Part(ROD_HOOK), 0.0f, 1.0f, kRodPartFadeIn);
+        kScene.Fade(ROD_HOOK, 0.0f, 1.0f, kRodPartFadeIn);
         g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
         RestartSfx(SOUND_BEACH_HOOK);
     } else {
         record.sprogress |= FLAG_WORM;
-        cHudProtocol::Fade(Part(ROD_WORM), 0.0f, 1.0f, kRodPartFadeIn);
+        kScene.Fade(ROD_WORM, 0.0f, 1.0f, kRodPartFadeIn);
         g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
         RestartSfx(SOUND_BEACH_WORM);
         FinishRod();
@@ -571,9 +522,9 @@ void cChapter2Game1::UseOnRod() {
 
 void cChapter2Game1::FinishRod() {
     for (int id : {ROD_HOTSPOT_LOW, ROD_HOTSPOT_HIGH})
-        if (iGUIComponent* c = Part(id)) c->SetClickEvent(EV_BEACH_ROD_TAKE);
-    Enable(ROD_SPOT, false);
-    Sparkle(ROD_SPARKLE, false);
+        if (iGUIComponent* c = kScene.Part(id)) c->SetClickEvent(EV_BEACH_ROD_TAKE);
+    kScene.Enable(ROD_SPOT, false);
+    kScene.Sparkle(ROD_SPARKLE, false);
 }
 
 void cChapter2Game1::HoverRod(void* component, int value) {
@@ -594,7 +545,7 @@ void cChapter2Game1::StartRodSway() {
 void cChapter2Game1::UpdateScene() { UpdateWorm(); }
 
 void cChapter2Game1::UpdateWorm() {
-    iGUIComponent* worm = Part(WORM);
+    iGUIComponent* worm = kScene.Part(WORM);
     if (!worm || !worm->IsVisible() || worm->GetAlpha() <= 0.5f) return;
     m_wormTimer.Update();
     const bool objectPhase = (Progress() & FLAG_OBJECTS) != 0;
@@ -617,13 +568,13 @@ void cChapter2Game1::UpdateWorm() {
 
 bool cChapter2Game1::WormAtRest() const {
     if (m_wormState != WORM_RESTING) return false;
-    iGUIComponent* worm = Part(WORM);
+    iGUIComponent* worm = kScene.Part(WORM);
     const cGUIAnimator* animator = worm ? worm->GetExistingAnimator() : nullptr;
     return !animator || !animator->IsFinishEventPending(EV_BEACH_WORM_BACK);
 }
 
 void cChapter2Game1::WormBack() {
-    iGUIComponent* worm = Part(WORM);
+    iGUIComponent* worm = kScene.Part(WORM);
     if (!worm) return;
     worm->RestoreState();
     if (Progress() & FLAG_OBJECTS) worm->SetEnabled(true);

@@ -74,9 +74,7 @@ protected:
     int HintMode() const override;
 
 private:
-    int Progress() const;
     void Refresh();
-    void LevelEntered();
     void HubMode(int value);
     void OpenExits();
     // The items on the beach; the worm only while it rests in the sand.

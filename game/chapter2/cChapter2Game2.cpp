@@ -18,6 +18,7 @@
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cInventoryObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -314,13 +315,7 @@ const D3DXVECTOR2 kLeftPlace{kLeftHole.x, kLeftHole.y};
 const D3DXVECTOR2 kLeftHint{-0.3657f, -0.3464f};
 const D3DXVECTOR2 kRightHint{-0.1309f, -0.3503f};
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-void HideAndDisable(iGUIComponent* component) {
-    if (!component) return;
-    component->SetVisible(false);
-    component->SetEnabled(false);
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER2_GAME2};
 
 }  // namespace
 
@@ -340,11 +335,7 @@ D3DXVECTOR2 cChapter2Game2::HolePlace(int hole) { return hole == AT_LEFT ? kLeft
 
 int cChapter2Game2::Word() const { return Record().sprogress & (PHASE_ONE_DONE | LEFT_PLUGGED | RIGHT_PLUGGED); }
 
-iGUIComponent* cChapter2Game2::Part(int id) const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_CHAPTER2_GAME2) : nullptr;
-    return menu ? menu->GetComponent(id) : nullptr;
-}
+iGUIComponent* cChapter2Game2::Opossum() const { return kScene.Part(OPOSSUM); }
 
 bool cChapter2Game2::CursorNear(iGUIComponent* component) const {
     if (!component) return false;
@@ -357,18 +348,7 @@ void cChapter2Game2::SetOpossumHint(const D3DXVECTOR2& point) {
         opossum->SetHintTarget(point, D3DXVECTOR2(0.0f, 0.0f), false, false);
 }
 
-void cChapter2Game2::SetEmitter(int id, bool running) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(Part(id));
-    if (!emitter) return;
-    if (running) emitter->Start();
-    else emitter->Stop();
-}
-
-void cChapter2Game2::SetEnabled(int id, bool enabled) {
-    if (iGUIComponent* c = Part(id)) c->SetEnabled(enabled);
-}
-
-void cChapter2Game2::EnableCoconut() { SetEnabled(COCONUT, true); }
+void cChapter2Game2::EnableCoconut() { kScene.Enable(COCONUT, true); }
 
 // ---------------------------------------------------------------------------------------------
 // Load and Activate
@@ -406,43 +386,40 @@ void cChapter2Game2::DropForeignSelection(int group) {
 void cChapter2Game2::SetUpFromState() {
     const int word = Word();
     // No finish event: the main menu's own sunshine event is not this scene's to send.
-    if (iGUIComponent* sunshine = Part(SUNSHINE)) sunshine->GetAnimator()->RotateBy(kSunTurn, kSunSeconds, 0, 0);
-    SetEmitter(SPARKLE, true);
+    if (iGUIComponent* sunshine = kScene.Part(SUNSHINE)) sunshine->GetAnimator()->RotateBy(kSunTurn, kSunSeconds, 0, 0);
+    kScene.Sparkle(SPARKLE, true);
 
     if (word & PHASE_ONE_DONE) {
         EnableCoconut();
     } else {
-        SetEnabled(COCONUT, false);
+        kScene.Enable(COCONUT, false);
         // A record that lists things of the other phase is drawn afresh.
         DropForeignSelection(GROUP_COUNTED);
         if (m_manager.CountToFind() == 0) PickFirstSelection();
     }
 
-    cPlayerProfile* profile = Profile();
-    if (profile && profile->HasInventoryItemWithIcon(COCONUT_ICON)) HideAndDisable(Part(COCONUT));
+    cPlayerProfile* profile = CurrentProfile();
+    if (profile && profile->HasInventoryItemWithIcon(COCONUT_ICON)) kScene.HideAndDisable(COCONUT);
 
     const bool left = (word & LEFT_PLUGGED) != 0;
     if (!left && !(word & RIGHT_PLUGGED)) return;
-    if (iGUIComponent* c = Part(LEFT_COCONUT)) c->SetAlpha(left ? 1.0f : 0.0f);
-    if (iGUIComponent* c = Part(RIGHT_COCONUT)) c->SetAlpha(left ? 0.0f : 1.0f);
+    kScene.SetAlpha(LEFT_COCONUT, left ? 1.0f : 0.0f);
+    kScene.SetAlpha(RIGHT_COCONUT, left ? 0.0f : 1.0f);
     // It sits at the free hole.
     SetOpossumHint(left ? kRightHint : kLeftHint);
     if (iGUIComponent* opossum = Opossum()) {
         opossum->SetPosition(left ? kRightPlace : kLeftPlace);
         opossum->SetClickEvent(EV_OBJECT_CLICKED);
     }
-    HideAndDisable(Part(COCONUT));
-    SetEmitter(LEFT_MARKER, false);
-    SetEmitter(RIGHT_MARKER, false);
-    for (int id : {LEFT_DIALOG, RIGHT_DIALOG, LEFT_TARGET, RIGHT_TARGET}) SetEnabled(id, false);
+    kScene.HideAndDisable(COCONUT);
+    kScene.Sparkle(LEFT_MARKER, false);
+    kScene.Sparkle(RIGHT_MARKER, false);
+    for (int id : {LEFT_DIALOG, RIGHT_DIALOG, LEFT_TARGET, RIGHT_TARGET}) kScene.Enable(id, false);
     m_duckTimer.SetElapsed(kDuckTimerReady);
 }
 
 void cChapter2Game2::PickSecondSelection() {
-    if (cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER2_GAME2)) {
-        menu->SetLayerEnabled(LAYER_PHASE_ONE, false);
-        menu->SetLayerVisible(LAYER_PHASE_ONE, false);
-    }
+    kScene.HideAndDisableLayer(LAYER_PHASE_ONE);
     m_manager.LoadState(Record());
     DropForeignSelection(GROUP_LIST);
     if (m_manager.CountToFind() > 0) {
@@ -478,8 +455,7 @@ bool cChapter2Game2::OnSceneEvent(int id, void* data, int value) {
     }
     case EV_TASK_PANEL_BUILD:
         // The scene has a counter and a list, no second text.
-        return value != TASK_PANEL_TEXT_COUNTER && value != TASK_PANEL_COUNTER && value != TASK_PANEL_LIST &&
-               value != TASK_PANEL_LIST_CHECK && value != TASK_PANEL_LIST_HIDE;
+        return !cTaskPanel::IsCounterOrList(value);
     case EV_STORY_DIALOG_OPEN: ShowDialogTip(m_kit, L"stage11dialog0"); return true;
     case EV_OPOSSUM_GONE_RIGHT: Gone(EV_OPOSSUM_COME_UP_LEFT, kLeftHint); return true;
     case EV_OPOSSUM_GONE_LEFT: Gone(EV_OPOSSUM_COME_UP_RIGHT, kRightHint); return true;
@@ -594,10 +570,10 @@ void cChapter2Game2::MarkHole(int hole) {
     OnEvent(EV_OPOSSUM_MARKS_OFF, nullptr, -1);
     if (Word() > PHASE_ONE_DONE) return;
     const bool left = hole == AT_LEFT;
-    SetEmitter(left ? RIGHT_MARKER : LEFT_MARKER, false);
-    SetEmitter(left ? LEFT_MARKER : RIGHT_MARKER, true);
-    SetEnabled(left ? LEFT_DIALOG : RIGHT_DIALOG, true);
-    SetEnabled(left ? RIGHT_DIALOG : LEFT_DIALOG, false);
+    kScene.Sparkle(left ? RIGHT_MARKER : LEFT_MARKER, false);
+    kScene.Sparkle(left ? LEFT_MARKER : RIGHT_MARKER, true);
+    kScene.Enable(left ? LEFT_DIALOG : RIGHT_DIALOG, true);
+    kScene.Enable(left ? RIGHT_DIALOG : LEFT_DIALOG, false);
 }
 
 void cChapter2Game2::MarksOff() {
@@ -605,10 +581,10 @@ void cChapter2Game2::MarksOff() {
         g_eventQueue.CancelDelayedEvent(id);
         g_eventQueue.ConsumeEvent(id);
     }
-    SetEmitter(RIGHT_MARKER, false);
-    SetEmitter(LEFT_MARKER, false);
-    SetEnabled(RIGHT_DIALOG, false);
-    SetEnabled(LEFT_DIALOG, false);
+    kScene.Sparkle(RIGHT_MARKER, false);
+    kScene.Sparkle(LEFT_MARKER, false);
+    kScene.Enable(RIGHT_DIALOG, false);
+    kScene.Enable(LEFT_DIALOG, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -621,15 +597,15 @@ void cChapter2Game2::PlugHole(iGUIComponent* target) {
     const bool left = target->GetId() == LEFT_TARGET;
     if (!left && target->GetId() != RIGHT_TARGET) return;
 
-    if (iGUIComponent* coconut = Part(left ? LEFT_COCONUT : RIGHT_COCONUT))
+    if (iGUIComponent* coconut = kScene.Part(left ? LEFT_COCONUT : RIGHT_COCONUT))
         coconut->GetAnimator()->FadeAlpha(0.0f, 1.0f, kCoconutFadeSeconds, 0, 0, 0.0f);
     Record().sprogress |= left ? LEFT_PLUGGED : RIGHT_PLUGGED;
 
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
     RestartSfx(SOUND_OPOSSUM_COCONUT, 1.0f);
-    SetEmitter(RIGHT_MARKER, false);
-    SetEmitter(LEFT_MARKER, false);
-    for (int id : {LEFT_DIALOG, RIGHT_DIALOG, LEFT_TARGET, RIGHT_TARGET}) SetEnabled(id, false);
+    kScene.Sparkle(RIGHT_MARKER, false);
+    kScene.Sparkle(LEFT_MARKER, false);
+    for (int id : {LEFT_DIALOG, RIGHT_DIALOG, LEFT_TARGET, RIGHT_TARGET}) kScene.Enable(id, false);
     if (iGUIComponent* opossum = Opossum()) opossum->SetClickEvent(EV_OBJECT_CLICKED);
     m_duckTimer.SetElapsed(kDuckTimerReady);
 }

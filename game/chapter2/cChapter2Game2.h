@@ -83,12 +83,9 @@ protected:
 private:
     // sprogress reduced to the scene's three flags.
     int Word() const;
-    iGUIComponent* Part(int id) const;
-    iGUIComponent* Opossum() const { return Part(OPOSSUM); }
+    iGUIComponent* Opossum() const;
     bool CursorNear(iGUIComponent* component) const;
     void SetOpossumHint(const D3DXVECTOR2& point);
-    void SetEmitter(int id, bool running);
-    void SetEnabled(int id, bool enabled);
     // Drops a restored selection whose objects are not of the phase's group.
     void DropForeignSelection(int group);
 

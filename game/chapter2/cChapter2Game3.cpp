@@ -21,6 +21,7 @@
 #include "game/chapter2/Chapter2Ids.h"
 #include "game/hud/HudIds.h"
 #include "game/play/CursorIds.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cGameProgress.h"
@@ -216,14 +217,25 @@ void SetInputBounds(const Rect& r) {
     if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->SetInputBounds(r.left, r.top, r.right, r.bottom);
 }
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-iParticleEmitter* AsEmitter(iGUIComponent* component) { return dynamic_cast<iParticleEmitter*>(component); }
+constexpr cSceneMenu kScene{MENU_CHAPTER2_GAME3};
 
 void SetTextureOf(iGUIComponent* to, iGUIComponent* from) {
     cImage* target = iGUIComponent::AsImage(to);
     cImage* source = iGUIComponent::AsImage(from);
     if (target && source) target->SetTexture(source->GetTexture());
+}
+
+// A socket's picture shows the peg put in it: the peg's picture and size at the socket's centre,
+// tagged with the peg's id.
+void ShowInSocket(iGUIComponent* picture, int pegId, iGUIComponent* peg, const D3DXVECTOR2& centre) {
+    cSceneMenu::SetShownAndEnabled(picture, true);
+    picture->SetTag(pegId);
+    if (peg) {
+        SetTextureOf(picture, peg);
+        const D3DXVECTOR2 size = peg->GetSize();
+        picture->SetSize(size.x, size.y);
+    }
+    picture->SetCenter(centre);
 }
 
 }  // namespace
@@ -321,7 +333,7 @@ void cChapter2Game3::BuildScene() {
         PegRecord& peg = m_pegs[static_cast<size_t>(k)];
         peg.id = row.id;
         peg.value = row.value;
-        peg.component = Component(row.id);
+        peg.component = kScene.Part(row.id);
         if (peg.component) peg.home = peg.component->GetCenter();
     }
 
@@ -347,23 +359,12 @@ void cChapter2Game3::PlacePegAtOnce(int pegId, int socketId) {
         return;
     }
     m_held = peg;
-    if (peg->component) {
-        peg->component->SetVisible(false);
-        peg->component->SetEnabled(false);
-    }
+    cSceneMenu::HideAndDisable(peg->component);
     const int k = socketId - SOCKET_FIRST;
-    iGUIComponent* picture = Component(socketId + (SOCKET_PEG_FIRST - SOCKET_FIRST));
-    iGUIComponent* hotspot = Component(socketId);
+    iGUIComponent* picture = kScene.Part(socketId + (SOCKET_PEG_FIRST - SOCKET_FIRST));
+    iGUIComponent* hotspot = kScene.Part(socketId);
     if (!picture || !hotspot || picture->IsVisible() || k < 0 || k >= DISKS) return;
-    picture->SetVisible(true);
-    picture->SetEnabled(true);
-    picture->SetTag(peg->id);
-    if (peg->component) {
-        SetTextureOf(picture, peg->component);
-        const D3DXVECTOR2 size = peg->component->GetSize();
-        picture->SetSize(size.x, size.y);
-    }
-    picture->SetCenter(hotspot->GetCenter());
+    ShowInSocket(picture, peg->id, peg->component, hotspot->GetCenter());
     std::array<int, DISKS> counts{};
     counts[static_cast<size_t>(k)] = peg->value;
     TurnDisksAtOnce(counts);
@@ -400,8 +401,8 @@ void cChapter2Game3::UpdateScene() {
     int nearest = -1;
     float best = 0.0f;
     for (int k = 0; k < DISKS; ++k) {
-        iGUIComponent* filled = Component(SOCKET_PEG_FIRST + k);
-        iGUIComponent* hotspot = Component(SOCKET_FIRST + k);
+        iGUIComponent* filled = kScene.Part(SOCKET_PEG_FIRST + k);
+        iGUIComponent* hotspot = kScene.Part(SOCKET_FIRST + k);
         if (!hotspot || (filled && filled->IsVisible())) continue;
         const float distance = hotspot->DistanceToCenter(mouse);
         if (nearest < 0 || distance < best) {
@@ -451,7 +452,7 @@ bool cChapter2Game3::OnSceneEvent(int id, void* data, int /*value*/) {
         return true;
     case EV_MOUSE_RIGHT_UP: ReturnHome(); return true;
     case EV_KEY_ESCAPE:
-        if (Component(CARRIED) && Component(CARRIED)->IsVisible() && !m_socketFilling) ReturnHome();
+        if (kScene.Part(CARRIED) && kScene.Part(CARRIED)->IsVisible() && !m_socketFilling) ReturnHome();
         return true;
     case EV_FOURDISK_SOCKET_CLICK: SocketClicked(static_cast<iGUIComponent*>(data)); return true;
     case EV_FOURDISK_PEG_RETURN: ReturnHome(); return true;
@@ -477,7 +478,7 @@ bool cChapter2Game3::OnSceneEvent(int id, void* data, int /*value*/) {
     case EV_FOURDISK_SHAKE_DONE: ShakeDone(); return true;
     case EV_FOURDISK_SLIDE_TICK: Slide(); return true;
     case EV_FOURDISK_DOORWAY_FADE:
-        if (iGUIComponent* doorway = Component(DOORWAY)) doorway->GetAnimator()->FadeAlpha(1.0f, 0.0f, 1.0f, -1, 0, 0.0f);
+        kScene.Fade(DOORWAY, 1.0f, 0.0f, 1.0f);
         return true;
     case EV_FOURDISK_SLIDE_DONE: SlideDone(); return true;
     case EV_FOURDISK_COMPLETE: Complete(); return true;
@@ -503,7 +504,7 @@ void cChapter2Game3::PickUp(iGUIComponent* component) {
         LogErrorWithEvents(kModule, kLinePegClick);
         return;
     }
-    iGUIComponent* picture = Component(CARRIED);
+    iGUIComponent* picture = kScene.Part(CARRIED);
     if (!picture) return;
     peg->component->SetVisible(false);
     peg->component->SetEnabled(false);
@@ -525,7 +526,7 @@ void cChapter2Game3::PickUp(iGUIComponent* component) {
 }
 
 void cChapter2Game3::StartTrail(const PegRecord& peg) {
-    if (iParticleEmitter* emitter = AsEmitter(Component(EMITTER_FIRST + peg.id))) emitter->Start();
+    kScene.Sparkle(EMITTER_FIRST + peg.id, true);
     const int n = peg.id - PEG_FIRST;
     if (n >= 0 && n < PEGS)
         m_trailTimers[static_cast<size_t>(n)].Start(1000000.0f, 0.015f, EV_FOURDISK_TRAIL, peg.component, -1, -1);
@@ -533,23 +534,23 @@ void cChapter2Game3::StartTrail(const PegRecord& peg) {
 }
 
 void cChapter2Game3::StopTrail(const PegRecord& peg) {
-    if (iParticleEmitter* emitter = AsEmitter(Component(EMITTER_FIRST + peg.id))) emitter->Stop();
+    kScene.Sparkle(EMITTER_FIRST + peg.id, false);
     const int n = peg.id - PEG_FIRST;
     if (n >= 0 && n < PEGS) m_trailTimers[static_cast<size_t>(n)].Stop();
 }
 
 void cChapter2Game3::Trail() {
-    iGUIComponent* picture = Component(CARRIED);
+    iGUIComponent* picture = kScene.Part(CARRIED);
     if (!m_held || !picture || !picture->IsVisible()) return;
-    if (auto* emitter = dynamic_cast<cParticleEmitter*>(Component(EMITTER_FIRST + m_held->id)))
+    if (auto* emitter = dynamic_cast<cParticleEmitter*>(kScene.Part(EMITTER_FIRST + m_held->id)))
         emitter->SetEmitPosition(picture->GetCenter());
 }
 
 void cChapter2Game3::SocketClicked(iGUIComponent* hotspot) {
     const int k = SocketOf(hotspot);
     if (k < 0) return;
-    iGUIComponent* picture = Component(CARRIED);
-    iGUIComponent* inSocket = Component(SOCKET_PEG_FIRST + k);
+    iGUIComponent* picture = kScene.Part(CARRIED);
+    iGUIComponent* inSocket = kScene.Part(SOCKET_PEG_FIRST + k);
     if (!picture || !inSocket) return;
 
     if (m_held) {
@@ -604,7 +605,7 @@ void cChapter2Game3::SocketClicked(iGUIComponent* hotspot) {
 
 void cChapter2Game3::ReturnHome() {
     g_eventQueue.PostEvent(EV_CURSOR_FADE_IN, nullptr, -1);
-    iGUIComponent* picture = Component(CARRIED);
+    iGUIComponent* picture = kScene.Part(CARRIED);
     if (!picture || !m_held || !picture->IsVisible() || picture->GetAnimator()->IsRunning()) return;
     const D3DXVECTOR2 centre = picture->GetCenter();
     const float seconds = std::hypot(m_held->home.x - centre.x, m_held->home.y - centre.y) + 0.4f;
@@ -626,25 +627,17 @@ void cChapter2Game3::PegHome() {
         peg->SetEnabled(true);
         peg->SetCenter(m_held->home);
     }
-    if (iGUIComponent* picture = Component(CARRIED)) picture->SetVisible(false);
+    kScene.Show(CARRIED, false);
     StopTrail(*m_held);
     m_held = nullptr;
 }
 
 void cChapter2Game3::PegIn() {
     const int k = SocketOf(m_socketFilling);
-    iGUIComponent* inSocket = k >= 0 ? Component(SOCKET_PEG_FIRST + k) : nullptr;
+    iGUIComponent* inSocket = k >= 0 ? kScene.Part(SOCKET_PEG_FIRST + k) : nullptr;
     if (!m_held || !inSocket) return;
-    if (iGUIComponent* picture = Component(CARRIED)) picture->SetVisible(false);
-    inSocket->SetVisible(true);
-    inSocket->SetEnabled(true);
-    inSocket->SetTag(m_held->id);
-    if (m_held->component) {
-        SetTextureOf(inSocket, m_held->component);
-        const D3DXVECTOR2 size = m_held->component->GetSize();
-        inSocket->SetSize(size.x, size.y);
-    }
-    inSocket->SetCenter(m_socketFilling->GetCenter());
+    kScene.Show(CARRIED, false);
+    ShowInSocket(inSocket, m_held->id, m_held->component, m_socketFilling->GetCenter());
     m_kit.PostSelf(EV_FOURDISK_TURN_FORWARD, m_socketFilling, -1, 0.25f);
 }
 
@@ -690,10 +683,11 @@ void cChapter2Game3::Settle(int k) {
 }
 
 void cChapter2Game3::TurnDisk(int k, float from, float to, float seconds, int finishEvent, int easing) {
-    if (iGUIComponent* disk = Component(DISK_FIRST + k)) disk->GetAnimator()->RotateFromTo(from, to, seconds, finishEvent, easing);
+    if (iGUIComponent* disk = kScene.Part(DISK_FIRST + k))
+        disk->GetAnimator()->RotateFromTo(from, to, seconds, finishEvent, easing);
     const D3DXVECTOR2 pivot(PIVOT_X, PIVOT_Y);
     for (int first : {SOCKET_FIRST, SOCKET_PICTURE_FIRST, SOCKET_PEG_FIRST})
-        if (iGUIComponent* part = Component(first + k))
+        if (iGUIComponent* part = kScene.Part(first + k))
             part->GetAnimator()->RotateAroundFromTo(pivot, from, to, seconds, -1, easing);
 }
 
@@ -705,11 +699,11 @@ bool cChapter2Game3::CheckSolved() {
     case SOLVED:
         m_solving = true;
         for (int k = 0; k < PEGS; ++k)
-            if (iGUIComponent* peg = Component(PEG_FIRST + k)) peg->SetEnabled(false);
+            kScene.Enable(PEG_FIRST + k, false);
         for (int k = 0; k < DISKS; ++k)
-            if (iGUIComponent* hotspot = Component(SOCKET_FIRST + k)) hotspot->SetEnabled(false);
+            kScene.Enable(SOCKET_FIRST + k, false);
         SetInputBounds(kSolvedBounds);
-        if (cPlayerProfile* profile = Profile()) profile->SetGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX);
+        if (cPlayerProfile* profile = CurrentProfile()) profile->SetGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX);
         g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
         m_kit.PostSelf(EV_FOURDISK_SHAKE, nullptr, -1, 1.5f);
         m_kit.PostSelf(EV_FOURDISK_SETTLE_DISK3, nullptr, 0, 0.7f);
@@ -737,7 +731,7 @@ void cChapter2Game3::HalfTurnTip() {
 
 void cChapter2Game3::Sparkle() {
     auto lit = [this](int k) {
-        iGUIComponent* peg = Component(PEG_FIRST + k);
+        iGUIComponent* peg = kScene.Part(PEG_FIRST + k);
         return peg && peg->IsVisible() && peg->GetAlpha() > 0.5f;
     };
     bool any = false;
@@ -745,7 +739,7 @@ void cChapter2Game3::Sparkle() {
     if (!any) return;
     const int n = rand() % SPARKLE_POINTS;
     if (!lit(n % PEGS)) return;
-    iGUIComponent* sparkle = Component(SPARKLE);
+    iGUIComponent* sparkle = kScene.Part(SPARKLE);
     if (!sparkle) return;
     const Point& at = kSparklePoints[static_cast<size_t>(n)];
     sparkle->SetCenter(D3DXVECTOR2(at.x, at.y));
@@ -766,13 +760,13 @@ void cChapter2Game3::ShakeDone() {
     m_slideStarted = true;
     m_kit.PostSelf(EV_FOURDISK_DOORWAY_FADE, nullptr, -1, 0.75f);
     for (int id : {HIDDEN_BACK_FIRST, HIDDEN_BACK_FIRST + 1, HIDDEN_BACK_FIRST + 2, static_cast<int>(DOORWAY)})
-        if (iGUIComponent* part = Component(id)) part->SetVisible(true);
+        kScene.Show(id, true);
     m_slideTimer.Start(kSlideSeconds, kSlidePeriod, EV_FOURDISK_SLIDE_TICK, nullptr, -1, EV_FOURDISK_SLIDE_DONE);
     RestartSfx(SOUND_FOURDISK_DOOR, 1.0f);
 }
 
 void cChapter2Game3::Slide() {
-    cGUIMenu* menu = Menu();
+    cGUIMenu* menu = kScene.Get();
     if (!menu || !m_slideStarted) return;
     const D3DXVECTOR2 offset(0.0f, SlideAt(m_slideTimer.GetProgress()));
     for (int layer : kDoorLayers) menu->SetLayerOffset(layer, offset);
@@ -780,7 +774,7 @@ void cChapter2Game3::Slide() {
 
 void cChapter2Game3::SlideDone() {
     if (!m_slideStarted) return;
-    if (iGUIComponent* doorway = Component(DOORWAY)) doorway->SetVisible(false);
+    kScene.Show(DOORWAY, false);
     m_kit.PostSelf(EV_FOURDISK_COMPLETE, nullptr, -1, 1.0f);
 }
 
@@ -793,22 +787,12 @@ void cChapter2Game3::BeforeComplete() {
 // ---------------------------------------------------------------------------------------------
 
 int cChapter2Game3::PegInSocket(int k) const {
-    iGUIComponent* inSocket = Component(SOCKET_PEG_FIRST + k);
+    iGUIComponent* inSocket = kScene.Part(SOCKET_PEG_FIRST + k);
     return inSocket && inSocket->IsVisible() ? inSocket->GetTag() : -1;
 }
 
 void cChapter2Game3::SetSceneMenuEnabled(bool enabled) {
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(enabled);
-}
-
-cGUIMenu* cChapter2Game3::Menu() const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER2_GAME3) : nullptr;
-}
-
-iGUIComponent* cChapter2Game3::Component(int id) const {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(enabled);
 }
 
 cChapter2Game3::PegRecord* cChapter2Game3::PegById(int id) {
@@ -821,6 +805,6 @@ cChapter2Game3::PegRecord* cChapter2Game3::PegById(int id) {
 int cChapter2Game3::SocketOf(const void* hotspot) const {
     if (!hotspot) return -1;
     for (int k = 0; k < DISKS; ++k)
-        if (Component(SOCKET_FIRST + k) == hotspot) return k;
+        if (kScene.Part(SOCKET_FIRST + k) == hotspot) return k;
     return -1;
 }

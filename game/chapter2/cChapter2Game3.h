@@ -153,8 +153,6 @@ private:
     void TurnDisk(int disk, float from, float to, float seconds, int finishEvent, int easing);
     void SetSceneMenuEnabled(bool enabled);
 
-    cGUIMenu* Menu() const;
-    iGUIComponent* Component(int id) const;
     PegRecord* PegById(int id);
     // The socket index of a hotspot of the menu (200-203), or -1 (a stale or foreign pointer).
     int SocketOf(const void* hotspot) const;

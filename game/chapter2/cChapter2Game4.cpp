@@ -16,6 +16,7 @@
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -395,41 +396,8 @@ constexpr int kOwnIds[] = {EV_TRAP_WARN,         EV_TRAP_PLATE_SINKS, EV_TRAP_GA
                            EV_TRAP_SPEAR_STAYS,  EV_TRAP_REOPEN_PLATE, EV_TRAP_REOPEN_GATE, EV_TRAP_REOPEN_FADE,
                            EV_TRAP_REOPEN_DONE,  EV_TRAP_EYE};
 
-cGUIManager* Gui() { return cGUIManager::InstanceIfExists(); }
-cGUIMenu* SceneMenu() {
-    cGUIManager* gui = Gui();
-    return gui ? gui->GetMenu(MENU_CHAPTER2_GAME4) : nullptr;
-}
-iGUIComponent* Part(int id) {
-    cGUIMenu* menu = SceneMenu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-iGUIComponent* WarningImage() {
-    cGUIManager* gui = Gui();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_TRAP_WARNING) : nullptr;
-    return menu ? menu->GetComponent(G4::WARNING) : nullptr;
-}
-void SetEnabled(int id, bool enabled) {
-    if (iGUIComponent* c = Part(id)) c->SetEnabled(enabled);
-}
-void SetAlpha(int id, float alpha) {
-    if (iGUIComponent* c = Part(id)) c->SetAlpha(alpha);
-}
-void HideAndDisable(int id) {
-    if (iGUIComponent* c = Part(id)) {
-        c->SetVisible(false);
-        c->SetEnabled(false);
-    }
-}
-void Fade(int id, float from, float to, float seconds) {
-    if (iGUIComponent* c = Part(id)) c->GetAnimator()->FadeAlpha(from, to, seconds, -1, 0, 0.0f);
-}
-void SetEmitter(int id, bool running) {
-    if (auto* emitter = dynamic_cast<iParticleEmitter*>(Part(id))) {
-        if (running) emitter->Start();
-        else emitter->Stop();
-    }
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER2_GAME4};
+constexpr cSceneMenu kWarning{MENU_TRAP_WARNING};
 bool Animating(iGUIComponent* c) { return c && c->GetAnimator()->IsRunning(); }
 bool HoldsNothing() { return g_itemAtCursor == nullptr; }
 
@@ -456,7 +424,7 @@ void cChapter2Game4::BuildScene() {
     for (int id : kOwnIds) m_kit.Own(id);
     // Without its object the skunk's name keeps the list's colour.
     if (!m_manager.Find(SKUNK)) LogErrorWithEvents(kModule, kLineNoSkunk);
-    if (cGUIMenu* menu = SceneMenu()) {
+    if (cGUIMenu* menu = kScene.Get()) {
         // The flares take their shape's points at random; the socket sparkles in the file's order.
         if (auto* flares = dynamic_cast<cShapeEmitter*>(menu->GetComponent(FLARES))) flares->SetSequential(false);
         for (int eye = EYE_FIRST; eye < EYE_FIRST + 4; ++eye)
@@ -466,8 +434,8 @@ void cChapter2Game4::BuildScene() {
 }
 
 void cChapter2Game4::ResetMembers() {
-    SetEmitter(FLARES, true);
-    SetEmitter(SMOKE, true);
+    kScene.Sparkle(FLARES, true);
+    kScene.Sparkle(SMOKE, true);
     m_buttonHeld = false;
     m_arrivingId = 0;
 }
@@ -482,9 +450,9 @@ void cChapter2Game4::SetUpFromState() {
 
     // Items already taken are not shown again.
     if (cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile()) {
-        if (profile->HasInventoryItemWithIcon(kStoneIcon)) HideAndDisable(STONE);
-        if (profile->HasInventoryItemWithIcon(kFirstSkullIcon)) HideAndDisable(SPEAR_SKULL);
-        if (profile->HasInventoryItemWithIcon(kSecondSkullIcon)) HideAndDisable(SECOND_SKULL);
+        if (profile->HasInventoryItemWithIcon(kStoneIcon)) kScene.HideAndDisable(STONE);
+        if (profile->HasInventoryItemWithIcon(kFirstSkullIcon)) kScene.HideAndDisable(SPEAR_SKULL);
+        if (profile->HasInventoryItemWithIcon(kSecondSkullIcon)) kScene.HideAndDisable(SECOND_SKULL);
     }
 
     // A completed cave is not rebuilt from its word: nothing in it is played any more.
@@ -501,7 +469,7 @@ void cChapter2Game4::SetUpFromState() {
         if (word & FLAG_STONE_ON_BUTTON) {
             SetButtonState(BUTTON_STONE);
             MoveSpear(SPEAR_UP);
-            HideAndDisable(STONE);
+            kScene.HideAndDisable(STONE);
         } else {
             SetButtonState(BUTTON_FREE);
             MoveSpear(SPEAR_DOWN);
@@ -516,26 +484,26 @@ void cChapter2Game4::SetUpFromState() {
 void cChapter2Game4::ShowSockets() {
     const int word = Record().sprogress;
     if (word & FLAG_GATE_REOPENED) {
-        SetAlpha(SOCKET1_SKULL, 1.0f);
-        SetAlpha(SOCKET2_SKULL, 1.0f);
-        HideAndDisable(SPEAR_SKULL);
-        HideAndDisable(SECOND_SKULL);
-        for (int id : {STONE_SPOT, SOCKET1, SOCKET2}) SetEnabled(id, false);
-        for (int eye = EYE_FIRST; eye < EYE_FIRST + 4; ++eye) SetAlpha(eye, 1.0f);
+        kScene.SetAlpha(SOCKET1_SKULL, 1.0f);
+        kScene.SetAlpha(SOCKET2_SKULL, 1.0f);
+        kScene.HideAndDisable(SPEAR_SKULL);
+        kScene.HideAndDisable(SECOND_SKULL);
+        for (int id : {STONE_SPOT, SOCKET1, SOCKET2}) kScene.Enable(id, false);
+        for (int eye = EYE_FIRST; eye < EYE_FIRST + 4; ++eye) kScene.SetAlpha(eye, 1.0f);
         return;
     }
     if (!(word & FLAG_TRAP_SPRUNG)) return;
     for (const SocketRow& socket : kSockets) {
         if (word & socket.filled) {
-            SetEnabled(socket.hotspot, false);
-            SetAlpha(socket.skull, 1.0f);
+            kScene.Enable(socket.hotspot, false);
+            kScene.SetAlpha(socket.skull, 1.0f);
             // The skull that went in is gone from where it lay.
-            HideAndDisable((word & socket.secondSkull) ? SECOND_SKULL : SPEAR_SKULL);
-            SetAlpha(socket.eye, 1.0f);
-            SetAlpha(socket.eye + 1, 1.0f);
+            kScene.HideAndDisable((word & socket.secondSkull) ? SECOND_SKULL : SPEAR_SKULL);
+            kScene.SetAlpha(socket.eye, 1.0f);
+            kScene.SetAlpha(socket.eye + 1, 1.0f);
         } else if (word & FLAG_PHASE_TWO) {
-            SetEmitter(socket.sparkle, true);
-            SetEnabled(socket.hotspot, true);
+            kScene.Sparkle(socket.sparkle, true);
+            kScene.Enable(socket.hotspot, true);
         }
     }
 }
@@ -553,14 +521,11 @@ void cChapter2Game4::SetUpPhase1() {
 
 void cChapter2Game4::SetUpPhase2() {
     if (Record().sprogress & FLAG_GATE_REOPENED) {
-        if (iGUIComponent* skunk = Part(SKUNK)) skunk->SetClickEvent(EV_OBJECT_CLICKED);
+        if (iGUIComponent* skunk = kScene.Part(SKUNK)) skunk->SetClickEvent(EV_OBJECT_CLICKED);
     } else {
-        SetEnabled(GATE_SPOT, true);
+        kScene.Enable(GATE_SPOT, true);
     }
-    if (cGUIMenu* menu = SceneMenu()) {
-        menu->SetLayerVisible(LAYER_IDOLS, false);
-        menu->SetLayerEnabled(LAYER_IDOLS, false);
-    }
+    kScene.HideAndDisableLayer(LAYER_IDOLS);
     m_manager.LoadState(Record());
     if (m_manager.CountToFind() == 0) {
         m_manager.PickRandom(10, GROUP_LIST, SKUNK, DrawnCompanion(CompanionDraw()), -1, true);
@@ -571,16 +536,16 @@ void cChapter2Game4::SetUpPhase2() {
 }
 
 void cChapter2Game4::EnableTrapParts() {
-    for (int id : {STONE, SECOND_SKULL, FLOOR_BUTTON, STONE_SPOT, SOCKET1, SOCKET2}) SetEnabled(id, true);
-    if (iGUIComponent* button = Part(FLOOR_BUTTON)) {
+    for (int id : {STONE, SECOND_SKULL, FLOOR_BUTTON, STONE_SPOT, SOCKET1, SOCKET2}) kScene.Enable(id, true);
+    if (iGUIComponent* button = kScene.Part(FLOOR_BUTTON)) {
         button->SetPressEvent(EV_TRAP_BUTTON_PRESS);
         button->SetClickEvent(EV_TRAP_BUTTON_RELEASE);
     }
 }
 
 void cChapter2Game4::DisableTrapParts() {
-    for (int id : {STONE, SECOND_SKULL, FLOOR_BUTTON, STONE_SPOT, SOCKET1, SOCKET2}) SetEnabled(id, false);
-    if (iGUIComponent* button = Part(FLOOR_BUTTON)) {
+    for (int id : {STONE, SECOND_SKULL, FLOOR_BUTTON, STONE_SPOT, SOCKET1, SOCKET2}) kScene.Enable(id, false);
+    if (iGUIComponent* button = kScene.Part(FLOOR_BUTTON)) {
         button->SetPressEvent(-1);
         button->SetClickEvent(-1);
     }
@@ -591,7 +556,7 @@ void cChapter2Game4::DisableTrapParts() {
 
 void cChapter2Game4::OnEvent(int id, void* data, int value) {
     // The gate spot's click; the kit's own closing of a locked dialog goes on to the kit.
-    if (id == EV_STORY_DIALOG_CLOSED && data && data == Part(GATE_SPOT)) {
+    if (id == EV_STORY_DIALOG_CLOSED && data && data == kScene.Part(GATE_SPOT)) {
         ShowDialogTip(m_kit, L"stage14dialog1");
         return;
     }
@@ -601,8 +566,7 @@ void cChapter2Game4::OnEvent(int id, void* data, int value) {
 bool cChapter2Game4::OnSceneEvent(int id, void* data, int value) {
     switch (id) {
     case EV_TASK_PANEL_BUILD:
-        return value != TASK_PANEL_TEXT_COUNTER && value != TASK_PANEL_COUNTER && value != TASK_PANEL_LIST &&
-               value != TASK_PANEL_LIST_CHECK && value != TASK_PANEL_LIST_HIDE;
+        return !cTaskPanel::IsCounterOrList(value);
     case EV_OBJECT_ARRIVED: {
         auto* flight = static_cast<cGUIAnimator*>(data);
         iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
@@ -614,7 +578,7 @@ bool cChapter2Game4::OnSceneEvent(int id, void* data, int value) {
         if (HoldsNothing()) g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, data, value);
         return true;
     case EV_TRAP_STONE_HOVER:
-        SetEnabled(FLOOR_BUTTON, HoldsNothing());
+        kScene.Enable(FLOOR_BUTTON, HoldsNothing());
         g_eventQueue.PostEvent(EV_ITEM_TARGET_HOVER, data, value);
         return true;
     case EV_TRAP_BUTTON_PRESS:
@@ -634,7 +598,7 @@ bool cChapter2Game4::OnSceneEvent(int id, void* data, int value) {
     case EV_TRAP_SOCKET1: UseSkull(0); return true;
     case EV_TRAP_SOCKET2: UseSkull(1); return true;
     case EV_TRAP_EYE:
-        if (value >= 1 && value <= 4) Fade(SECOND_SKULL + value, 0.0f, 1.0f, kEyeFadeSeconds);
+        if (value >= 1 && value <= 4) kScene.Fade(SECOND_SKULL + value, 0.0f, 1.0f, kEyeFadeSeconds);
         return true;
 
     // The trap springs.
@@ -655,13 +619,13 @@ bool cChapter2Game4::OnSceneEvent(int id, void* data, int value) {
     case EV_TRAP_RELEASE:
         FadeWarningOut(EV_TRAP_WARNING_GONE);
         m_kit.UnblockInput();
-        if (cGUIManager* gui = Gui())
+        if (cGUIManager* gui = cGUIManager::InstanceIfExists())
             if (cSpriteRenderEngine* sprites = gui->GetSpriteRenderEngine())
                 sprites->SetZoom(-100, -100, 1.0f, D3DXVECTOR2(0.0f, 0.0f));
         g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
         return true;
     case EV_TRAP_WARNING_GONE:
-        if (cGUIManager* gui = Gui()) gui->HideMenu(MENU_TRAP_WARNING);
+        if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->HideMenu(MENU_TRAP_WARNING);
         return true;
 
     // The gate reopens.
@@ -675,7 +639,7 @@ bool cChapter2Game4::OnSceneEvent(int id, void* data, int value) {
         return true;
     case EV_TRAP_REOPEN_FADE: FadeWarningOut(EV_TRAP_REOPEN_DONE); return true;
     case EV_TRAP_REOPEN_DONE:
-        if (cGUIManager* gui = Gui()) gui->HideMenu(MENU_TRAP_WARNING);
+        if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->HideMenu(MENU_TRAP_WARNING);
         m_kit.UnblockInput();
         g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
         return true;
@@ -685,7 +649,7 @@ bool cChapter2Game4::OnSceneEvent(int id, void* data, int value) {
 
 void cChapter2Game4::UpdateScene() {
     if (!m_buttonHeld) return;
-    iGUIComponent* button = Part(FLOOR_BUTTON);
+    iGUIComponent* button = kScene.Part(FLOOR_BUTTON);
     // The pointer has left the pressed button: as good as letting it go.
     if (!button || !button->HitTest(g_mousePosition.x, g_mousePosition.y))
         OnEvent(EV_TRAP_BUTTON_RELEASE, nullptr, -1);
@@ -708,8 +672,8 @@ void cChapter2Game4::OnPhaseOneDone() {
     word |= FLAG_PHASE_TWO;
     SetUpPhase2();
     EnableTrapParts();
-    SetEmitter(SOCKET1_SPARKLE, true);
-    SetEmitter(SOCKET2_SPARKLE, true);
+    kScene.Sparkle(SOCKET1_SPARKLE, true);
+    kScene.Sparkle(SOCKET2_SPARKLE, true);
 }
 
 int cChapter2Game4::HintMode() const {
@@ -729,14 +693,14 @@ void cChapter2Game4::SpringTrap() {
 }
 
 void cChapter2Game4::ShowWarning() {
-    if (cGUIManager* gui = Gui()) gui->ShowMenu(MENU_TRAP_WARNING, false, false);
-    if (iGUIComponent* warning = WarningImage())
+    if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->ShowMenu(MENU_TRAP_WARNING, false, false);
+    if (iGUIComponent* warning = kWarning.Part(G4::WARNING))
         warning->GetAnimator()->FadeAlpha(0.0f, m_warningAlpha, kWarningFadeSeconds, -1, 0, 0.0f);
 }
 
 void cChapter2Game4::FadeWarningOut(int finishEvent) {
     m_kit.Own(finishEvent);
-    if (iGUIComponent* warning = WarningImage())
+    if (iGUIComponent* warning = kWarning.Part(G4::WARNING))
         warning->GetAnimator()->FadeAlpha(m_warningAlpha, 0.0f, kWarningFadeSeconds, finishEvent, 0, 0.0f);
 }
 
@@ -763,9 +727,9 @@ void cChapter2Game4::UseSkull(int index) {
     RestartSfx(first ? SOUND_TRAP_SKULL_FIRST : SOUND_TRAP_SKULL_SECOND);
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
     word |= socket.filled;
-    Fade(socket.skull, 0.0f, 1.0f, kSkullFadeSeconds);
-    SetEmitter(socket.sparkle, false);
-    SetEnabled(socket.hotspot, false);
+    kScene.Fade(socket.skull, 0.0f, 1.0f, kSkullFadeSeconds);
+    kScene.Sparkle(socket.sparkle, false);
+    kScene.Enable(socket.hotspot, false);
     if (first) word &= ~socket.secondSkull;
     else word |= socket.secondSkull;
     CheckSockets();
@@ -777,8 +741,8 @@ void cChapter2Game4::UseSkull(int index) {
 void cChapter2Game4::CheckSockets() {
     int& word = Record().sprogress;
     if ((word & (FLAG_SOCKET1_FILLED | FLAG_SOCKET2_FILLED)) != (FLAG_SOCKET1_FILLED | FLAG_SOCKET2_FILLED)) return;
-    SetEnabled(GATE_SPOT, false);
-    if (iGUIComponent* skunk = Part(SKUNK)) skunk->SetClickEvent(EV_OBJECT_CLICKED);
+    kScene.Enable(GATE_SPOT, false);
+    if (iGUIComponent* skunk = kScene.Part(SKUNK)) skunk->SetClickEvent(EV_OBJECT_CLICKED);
     word |= FLAG_GATE_REOPENED;
     ShowWarning();
     m_kit.BlockInput();
@@ -791,7 +755,7 @@ void cChapter2Game4::CheckSockets() {
 // Moving parts
 
 void cChapter2Game4::MoveTrigger(int mode) {
-    iGUIComponent* plate = Part(TRIGGER_PLATE);
+    iGUIComponent* plate = kScene.Part(TRIGGER_PLATE);
     if (!plate) return;
     if (mode <= TRIGGER_SINK) {
         RestartSfx(SOUND_TRAP_PLATE);
@@ -806,8 +770,8 @@ void cChapter2Game4::MoveTrigger(int mode) {
 }
 
 void cChapter2Game4::MoveSpear(int mode) {
-    iGUIComponent* spear = Part(SPEAR);
-    iGUIComponent* skull = Part(SPEAR_SKULL);
+    iGUIComponent* spear = kScene.Part(SPEAR);
+    iGUIComponent* skull = kScene.Part(SPEAR_SKULL);
     if (!spear || !skull || Animating(spear) || Animating(skull)) return;
     switch (mode) {
     case SPEAR_UP:
@@ -841,7 +805,7 @@ void cChapter2Game4::MoveSpear(int mode) {
 }
 
 void cChapter2Game4::MoveGate(int mode) {
-    iGUIComponent* gate = Part(GATE);
+    iGUIComponent* gate = kScene.Part(GATE);
     if (!gate) return;
     switch (mode) {
     case GATE_SHUT: gate->SetPosition(kGateShut); break;
@@ -860,26 +824,26 @@ void cChapter2Game4::MoveGate(int mode) {
 void cChapter2Game4::SetButtonState(int mode) {
     if (!(Record().sprogress & FLAG_PHASE_TWO)) return;
     if (mode <= BUTTON_FREE) {
-        SetAlpha(FLOOR_BUTTON, 1.0f);
-        SetEnabled(FLOOR_BUTTON, true);
-        SetAlpha(BUTTON_DOWN, 0.0f);
-        SetAlpha(STONE_ON_BUTTON, 0.0f);
-        SetEnabled(STONE_SPOT, true);
-        SetEnabled(SPEAR_SKULL, false);
+        kScene.SetAlpha(FLOOR_BUTTON, 1.0f);
+        kScene.Enable(FLOOR_BUTTON, true);
+        kScene.SetAlpha(BUTTON_DOWN, 0.0f);
+        kScene.SetAlpha(STONE_ON_BUTTON, 0.0f);
+        kScene.Enable(STONE_SPOT, true);
+        kScene.Enable(SPEAR_SKULL, false);
         return;
     }
-    SetEnabled(FLOOR_BUTTON, false);
-    SetEnabled(STONE_SPOT, false);
+    kScene.Enable(FLOOR_BUTTON, false);
+    kScene.Enable(STONE_SPOT, false);
     // A hidden skull has been taken already: it must not be picked up a second time.
-    if (iGUIComponent* skull = Part(SPEAR_SKULL)) skull->SetEnabled(skull->IsVisible());
+    if (iGUIComponent* skull = kScene.Part(SPEAR_SKULL)) skull->SetEnabled(skull->IsVisible());
     if (mode == BUTTON_STONE) {
-        SetAlpha(FLOOR_BUTTON, 0.0f);
-        SetAlpha(BUTTON_DOWN, 1.0f);
-        SetAlpha(STONE_ON_BUTTON, 1.0f);
+        kScene.SetAlpha(FLOOR_BUTTON, 0.0f);
+        kScene.SetAlpha(BUTTON_DOWN, 1.0f);
+        kScene.SetAlpha(STONE_ON_BUTTON, 1.0f);
     } else {
         // Fades of no length also end any fade still running on them.
-        Fade(FLOOR_BUTTON, 1.0f, 0.0f, 0.0f);
-        Fade(BUTTON_DOWN, 0.0f, 1.0f, 0.0f);
-        Fade(STONE_ON_BUTTON, 0.0f, 1.0f, 0.0f);
+        kScene.Fade(FLOOR_BUTTON, 1.0f, 0.0f, 0.0f);
+        kScene.Fade(BUTTON_DOWN, 0.0f, 1.0f, 0.0f);
+        kScene.Fade(STONE_ON_BUTTON, 0.0f, 1.0f, 0.0f);
     }
 }

@@ -19,6 +19,7 @@
 #include "game/hud/HudIds.h"
 #include "game/hud/cUICartridge.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/cGameProgress.h"
 
@@ -251,6 +252,8 @@ std::array<int, 1> EncodePaired(const cChapter2Game5::PairedBird& entry) { retur
 
 cSoundEngine* Sound() { return cSoundEngine::InstanceIfExists(); }
 
+constexpr cSceneMenu kScene{MENU_CHAPTER2_GAME5};
+
 }  // namespace
 
 const cRecordCodec<cChapter2Game5::PairedBird, 1> cChapter2Game5::kPairedCodec{
@@ -429,7 +432,7 @@ void cChapter2Game5::BuildBirds() {
         builder.BuildRow(MENU_CHAPTER2_GAME5, component);
 
         BirdRecord& bird = m_birds[static_cast<size_t>(i)];
-        bird.component = Component(FIRST_BIRD + i);
+        bird.component = kScene.Part(FIRST_BIRD + i);
         if (!bird.component) LogErrorWithEvents(kModule, kLineNoBirdComponent);
         const std::wstring singingPath = builder.PicturePath(singing);
         bird.singing = FindTexture(singingPath.c_str());
@@ -843,16 +846,6 @@ const cChapter2Game5::SongRecord& cChapter2Game5::GetSong(int k) const {
 
 const cChapter2Game5::NoteGroup& cChapter2Game5::GetGroup(int g) const {
     return m_groups[static_cast<size_t>(g >= 0 && g < GROUPS ? g : 0)];
-}
-
-cGUIMenu* cChapter2Game5::Menu() const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER2_GAME5) : nullptr;
-}
-
-iGUIComponent* cChapter2Game5::Component(int id) const {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
 }
 
 cChapter2Game5::BirdRecord* cChapter2Game5::BirdOf(const void* data) {

@@ -131,8 +131,6 @@ private:
     void MismatchOver();
     void CancelSelection();
 
-    cGUIMenu* Menu() const;
-    iGUIComponent* Component(int id) const;
     // The record the event's data names, or null (a stale or foreign pointer).
     BirdRecord* BirdOf(const void* data);
     BirdRecord* BirdOfComponent(const void* component);

@@ -17,6 +17,7 @@
 #include "game/hud/HudIds.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -331,47 +332,18 @@ constexpr int kEggDrawFirst = 500;  // a draw at most this picks the first of th
 const D3DXVECTOR2 kHeldSpearPoint{-0.003f, -0.0075f};
 const D3DXVECTOR2 kNoHudPoint{0.0f, 0.0f};
 
-cGUIMenu* SceneMenu() {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER2_GAME6) : nullptr;
-}
-iGUIComponent* Part(int id) {
-    cGUIMenu* menu = SceneMenu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-void SetEnabled(int id, bool enabled) {
-    if (iGUIComponent* c = Part(id)) c->SetEnabled(enabled);
-}
-void Hide(int id) {
-    if (iGUIComponent* c = Part(id)) c->SetVisible(false);
-}
-void HideAndDisable(int id) {
-    if (iGUIComponent* c = Part(id)) {
-        c->SetVisible(false);
-        c->SetEnabled(false);
-    }
-}
-void FadeIn(iGUIComponent* c, int finishEvent = 0) {
-    c->SetVisible(true);
-    c->SetAlpha(0.0f);
-    c->GetAnimator()->FadeAlpha(0.0f, 1.0f, kFadeSeconds, finishEvent, 0, 0.0f);
-}
-void Show(int id, bool fade) {
-    iGUIComponent* c = Part(id);
-    if (!c) return;
+constexpr cSceneMenu kScene{MENU_CHAPTER2_GAME6};
+
+// Shows the component at full alpha, or fades it in from clear.
+void Reveal(int id, bool fade) {
     if (fade) {
-        FadeIn(c);
-    } else {
-        c->SetVisible(true);
-        c->SetAlpha(1.0f);
+        kScene.FadeIn(id, kFadeSeconds);
+        return;
     }
+    kScene.Show(id, true);
+    kScene.SetAlpha(id, 1.0f);
 }
-void SetSparkle(bool running) {
-    if (auto* sparkle = dynamic_cast<iParticleEmitter*>(Part(G6::EGG_SPARKLE))) {
-        if (running) sparkle->Start();
-        else sparkle->Stop();
-    }
-}
+
 void SetHit(iGUIComponent* c, const Rect& r) { c->SetHitRect(GUIRect{r.left, r.top, r.right, r.bottom}, false); }
 
 }  // namespace
@@ -390,7 +362,7 @@ void cChapter2Game6::BuildScene() {
     for (int id = EV_EXCAVATION_EYES_BACK; id <= EV_EXCAVATION_EYES_BACK_LAST; ++id) m_kit.Own(id);
     // Without its object the egg's name keeps the list's colour.
     if (!m_manager.Find(EGG)) LogErrorWithEvents(kModule, kLineNoEgg);
-    cGUIMenu* menu = SceneMenu();
+    cGUIMenu* menu = kScene.Get();
     if (!menu) return;
     for (const ObjectRow& gem : kGems)
         if (gem.id != kGemWithFixedHit)
@@ -418,7 +390,7 @@ void cChapter2Game6::SetUpFromState() {
     }
     if (cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
         profile && profile->HasInventoryItemWithIcon(kSpearIcon))
-        HideAndDisable(SPEAR);
+        kScene.HideAndDisable(SPEAR);
     const int word = Record().sprogress;
     if (word & FLAG_EGG_FOUND) {
         ShowDigState(DIG_EGG_FOUND, false);
@@ -434,40 +406,32 @@ void cChapter2Game6::SetUpFromState() {
         ShowDigState(DIG_NOTHING, false);
     }
     if (Record().sprogress & (FLAG_EGG_FOUND | FLAG_EGG_RIGHT | FLAG_EGG_LEFT)) {
-        HideAndDisable(SPEAR);
-        SetEnabled(SPOT_LEFT, false);
+        kScene.HideAndDisable(SPEAR);
+        kScene.Enable(SPOT_LEFT, false);
     }
 }
 
 void cChapter2Game6::Activate() {
     cHiddenObjectScene::Activate();
     if (!(Record().sprogress & FLAG_GAUNTLET_DUG)) return;
-    Show(GAUNTLET_HOLE, false);
-    SetEnabled(GAUNTLET_SPOT, false);
+    Reveal(GAUNTLET_HOLE, false);
+    kScene.Enable(GAUNTLET_SPOT, false);
     ShowGauntlet(GAUNTLET_DUG_OUT);
 }
 
 void cChapter2Game6::SetUpPhase1() {
-    Hide(EYES_GEM);
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else m_manager.PickRandom(15, GROUP_COUNTED, -1, -1, -1, true);
+    kScene.Show(EYES_GEM, false);
+    if (!ResumeSelection()) m_manager.PickRandom(15, GROUP_COUNTED, -1, -1, -1, true);
 }
 
 void cChapter2Game6::SetUpPhase2() {
-    Show(EYES_GEM, false);
+    Reveal(EYES_GEM, false);
     const bool eggOut = (Record().sprogress & (FLAG_EGG_FOUND | FLAG_EGG_LEFT | FLAG_EGG_RIGHT)) != 0;
-    SetSparkle(!eggOut);
-    SetEnabled(DIALOG_SPOT, !eggOut);
-    SetEnabled(SPEAR, !eggOut);
-    if (cGUIMenu* menu = SceneMenu()) {
-        menu->SetLayerEnabled(LAYER_GEMS, false);
-        menu->SetLayerVisible(LAYER_GEMS, false);
-    }
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    kScene.Sparkle(EGG_SPARKLE, !eggOut);
+    kScene.Enable(DIALOG_SPOT, !eggOut);
+    kScene.Enable(SPEAR, !eggOut);
+    kScene.HideAndDisableLayer(LAYER_GEMS);
+    if (!ResumeSelection()) {
         const int moonOrHeart = rand() % kEggDraws <= kEggDrawFirst ? 202 : 226;
         const int boltOrAcorn = rand() % kEggDraws <= kEggDrawFirst ? 201 : 218;
         m_manager.PickRandom(10, GROUP_LIST, EGG, moonOrHeart, boltOrAcorn, true);
@@ -483,13 +447,11 @@ bool cChapter2Game6::OnSceneEvent(int id, void* data, int value) {
     case EV_TASK_PANEL_BUILD:
         // Only the text with its counter, the counter and the list's three requests; the hubs' further
         // texts are not this scene's.
-        return value != TASK_PANEL_TEXT_COUNTER && value != TASK_PANEL_COUNTER && value != TASK_PANEL_LIST &&
-               value != TASK_PANEL_LIST_CHECK && value != TASK_PANEL_LIST_HIDE;
+        return !cTaskPanel::IsCounterOrList(value);
     case EV_OBJECT_ARRIVED: {
         // The eyes sit where gem 23 lay: they show as soon as it has flown, whatever is left.
-        auto* flight = static_cast<cGUIAnimator*>(data);
-        iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-        if (copy && copy->GetLayer() == GEM_WITH_EYES && m_manager.Find(GEM_WITH_EYES)) Show(EYES_GEM, false);
+        const cHiddenObject* object = ArrivingObject(static_cast<cGUIAnimator*>(data));
+        if (object && object->GetId() == GEM_WITH_EYES) Reveal(EYES_GEM, false);
         return false;
     }
     case EV_TAKE_ITEM: {
@@ -506,7 +468,7 @@ bool cChapter2Game6::OnSceneEvent(int id, void* data, int value) {
     case EV_EXCAVATION_DIG_LEFT: Dig(true); return true;
     case EV_EXCAVATION_DIG_RIGHT: Dig(false); return true;
     case EV_EXCAVATION_DIG_GAUNTLET: DigGauntlet(); return true;
-    case EV_EXCAVATION_GAUNTLET_UP: SetEnabled(GAUNTLET, true); return true;
+    case EV_EXCAVATION_GAUNTLET_UP: kScene.Enable(GAUNTLET, true); return true;
     case EV_EXCAVATION_EYES_CLOSE: EyesClose(); return true;
     case EV_STORY_DIALOG_OPEN: ShowDialogTip(m_kit, L"stage15dialog0"); return true;
     default:
@@ -527,7 +489,7 @@ void cChapter2Game6::OnFound(cHiddenObject* object, eFoundAt at) {
 }
 
 void cChapter2Game6::OnPhaseOneDone() {
-    Show(EYES_GEM, false);
+    Reveal(EYES_GEM, false);
     Record().sprogress |= FLAG_PHASE_TWO;
     SetUpPhase2();
 }
@@ -554,30 +516,30 @@ void cChapter2Game6::ShowDigState(int state, bool animate) {
     }
     const bool leftOpen = state == DIG_LEFT || state >= DIG_EGG_RIGHT;
     const bool rightOpen = state == DIG_RIGHT || state >= DIG_EGG_RIGHT;
-    if (state == DIG_LEFT || state >= DIG_EGG_RIGHT) SetEnabled(SPOT_LEFT, false);
-    if (state == DIG_RIGHT || state >= DIG_EGG_RIGHT) SetEnabled(SPOT_RIGHT, false);
+    if (state == DIG_LEFT || state >= DIG_EGG_RIGHT) kScene.Enable(SPOT_LEFT, false);
+    if (state == DIG_RIGHT || state >= DIG_EGG_RIGHT) kScene.Enable(SPOT_RIGHT, false);
     // The hole opened by this dig fades in.
     const int fresh = state == DIG_LEFT || state == DIG_EGG_LEFT ? HOLE_LEFT
                       : state == DIG_RIGHT || state == DIG_EGG_RIGHT ? HOLE_RIGHT
                                                                      : 0;
     for (int hole : {HOLE_LEFT, HOLE_RIGHT}) {
         const bool open = hole == HOLE_LEFT ? leftOpen : rightOpen;
-        if (!open) Hide(hole);
-        else Show(hole, animate && hole == fresh);
+        if (!open) kScene.Show(hole, false);
+        else Reveal(hole, animate && hole == fresh);
     }
     if (state != DIG_EGG_RIGHT && state != DIG_EGG_LEFT) {
-        HideAndDisable(EGG);
+        kScene.HideAndDisable(EGG);
         return;
     }
     const EggPlace& place = state == DIG_EGG_RIGHT ? kEggInRightHole : kEggInLeftHole;
-    iGUIComponent* egg = Part(EGG);
+    iGUIComponent* egg = kScene.Part(EGG);
     if (!egg) return;
     SetHit(egg, place.hit);
     egg->SetPosition(D3DXVECTOR2(place.at.x, place.at.y));
     if (auto* image = dynamic_cast<cImage*>(egg)) image->SetTexture(FindTexture(place.picture));
     if (cHiddenObject* object = m_manager.Find(EGG)) object->RefreshPosition();
     egg->SetEnabled(true);
-    Show(EGG, animate);
+    Reveal(EGG, animate);
 }
 
 void cChapter2Game6::KeepSpearAtCursor() {
@@ -597,8 +559,8 @@ void cChapter2Game6::Dig(bool left) {
     }
     ShowDigState(left ? DIG_EGG_LEFT : DIG_EGG_RIGHT, true);
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
-    SetSparkle(false);
-    SetEnabled(DIALOG_SPOT, false);
+    kScene.Sparkle(EGG_SPARKLE, false);
+    kScene.Enable(DIALOG_SPOT, false);
     if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->ShowMenu(MENU_BLOCK_HINT, false, false);
 }
 
@@ -606,15 +568,15 @@ void cChapter2Game6::DigGauntlet() {
     if (!IsHolding(kSpearIcon) || (Record().sprogress & FLAG_GAUNTLET_DUG)) return;
     Record().sprogress |= FLAG_GAUNTLET_DUG;
     RestartSfx(SOUND_EXCAVATION_DIG, 1.0f);
-    Show(GAUNTLET_HOLE, true);
+    Reveal(GAUNTLET_HOLE, true);
     if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->ShowMenu(MENU_BLOCK_HINT, false, false);
-    SetEnabled(GAUNTLET_SPOT, false);
+    kScene.Enable(GAUNTLET_SPOT, false);
     ShowGauntlet(GAUNTLET_DIG_NOW);
     KeepSpearAtCursor();
 }
 
 void cChapter2Game6::ShowGauntlet(int step) {
-    iGUIComponent* gauntlet = Part(GAUNTLET);
+    iGUIComponent* gauntlet = kScene.Part(GAUNTLET);
     // Found, it stays as it flew.
     if (!gauntlet || !gauntlet->IsVisible()) return;
     const GauntletLook& look = step == GAUNTLET_BURIED ? kGauntletBuried : kGauntletDugOut;
@@ -629,8 +591,8 @@ void cChapter2Game6::ShowGauntlet(int step) {
     if (cHiddenObject* object = m_manager.Find(GAUNTLET)) object->SetFoundTexture(FindTexture(look.found));
     if (step != GAUNTLET_DIG_NOW) return;
     gauntlet->SetEnabled(false);
-    FadeIn(gauntlet, EV_EXCAVATION_GAUNTLET_UP);
-    if (iGUIComponent* copy = Part(GAUNTLET_COPY)) {
+    cSceneMenu::FadeIn(gauntlet, kFadeSeconds, EV_EXCAVATION_GAUNTLET_UP);
+    if (iGUIComponent* copy = kScene.Part(GAUNTLET_COPY)) {
         copy->SetAlpha(1.0f);
         copy->GetAnimator()->FadeAlpha(1.0f, 0.0f, kFadeSeconds, 0, 0, 0.0f);
     }
@@ -642,7 +604,7 @@ void cChapter2Game6::ShowGauntlet(int step) {
 void cChapter2Game6::EyesClose() {
     for (int id = EV_EXCAVATION_EYES_BACK; id <= EV_EXCAVATION_EYES_BACK_LAST; ++id) g_eventQueue.CancelDelayedEvent(id);
     for (size_t i = 0; i < std::size(EYES_RIGHT); ++i) {
-        iGUIComponent* eyes = Part(EYES_RIGHT[i]);
+        iGUIComponent* eyes = kScene.Part(EYES_RIGHT[i]);
         if (!eyes) continue;
         eyes->GetAnimator()->FadeAlpha(-1.0f, 0.0f, kCloseSeconds[i], 0, 0, 0.0f);
         // Each plays to its last frame and stays there.
@@ -653,7 +615,7 @@ void cChapter2Game6::EyesClose() {
 
 void cChapter2Game6::EyesBack(int step) {
     if (step < 0 || step >= static_cast<int>(std::size(EYES_RIGHT))) return;
-    if (iGUIComponent* eyes = Part(EYES_RIGHT[step])) {
+    if (iGUIComponent* eyes = kScene.Part(EYES_RIGHT[step])) {
         if (auto* frames = dynamic_cast<cFrameAnimation*>(eyes)) {
             frames->SetLooping(true);
             if (frames->IsFinished()) frames->Restart();

@@ -7,6 +7,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "game/chapter2/Chapter2Ids.h"
 #include "game/hud/HudIds.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -35,14 +36,14 @@ constexpr int kSounds[] = {SOUND_CHAPTER2_ISS_DOOR};
 // ---- sparkles ----
 
 // Green to yellow sparks at the points of each exit's shape; the four-disk exit's are a little larger.
-EmitterSpec Sparkle(D3DXVECTOR2 startSize, D3DXVECTOR2 endSize) {
+EmitterSpec SparkleSpec(D3DXVECTOR2 startSize, D3DXVECTOR2 endSize) {
     return EmitterSpec{kFx1,           {0.0f, 0.0f},   {0.0f, 0.0f},   {1.0f, 2.0f}, startSize,
                        endSize,        {-0.001f, -0.001f}, {0.001f, 0.001f}, {0.4f, 0.4f}, 0.0f,
                        15,             0,              {0.0f, 1.0f},   {0.0f, 0.0f}, {1.0f, 1.0f},
                        256,            false};
 }
-const EmitterSpec kSmallSparkle = Sparkle({0.02f, 0.03f}, {0.02f, 0.04f});
-const EmitterSpec kLargeSparkle = Sparkle({0.03f, 0.04f}, {0.04f, 0.05f});
+const EmitterSpec kSmallSparkle = SparkleSpec({0.02f, 0.03f}, {0.02f, 0.04f});
+const EmitterSpec kLargeSparkle = SparkleSpec({0.03f, 0.04f}, {0.04f, 0.05f});
 const EmitterRow kTrapSparkle{.preset = &kSmallSparkle, .shapeFile = kShapes, .shapeSection = L"emitter36"};
 const EmitterRow kFourDiskSparkle{.preset = &kLargeSparkle, .shapeFile = kShapes, .shapeSection = L"emitter35"};
 const EmitterRow kExcavationSparkle{.preset = &kSmallSparkle, .shapeFile = kShapes, .shapeSection = L"emitter37"};
@@ -50,14 +51,6 @@ const EmitterRow kExcavationSparkle{.preset = &kSmallSparkle, .shapeFile = kShap
 // ---- the menu ----
 
 constexpr int kLayer = 1000;
-
-// An exit: hovered or held it names its stage (the tag) in the HUD; a click asks the chapter to
-// switch. Off until the exits are refreshed.
-constexpr ComponentSpec DoorHubExit(int id, Point at, Point size, int click, int tag) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, kLayer, at, size, click, EV_EXIT_HOVER), tag));
-    row.hold = EV_EXIT_HOVER;
-    return row;
-}
 
 // Creation order is draw order; everything shares one layer.
 const ComponentRow kRows[] = {
@@ -70,10 +63,10 @@ const ComponentRow kRows[] = {
     {.base = Unfiltered(Picture(ISS::PALM, kLayer, L"palm.png", {-0.4984f, 0.5774f}))},
     {.base = Unfiltered(Picture(ISS::PARROT, kLayer, L"parrot.png", {-0.4946f, -0.0828f}))},
     Emitter(ISS::FOUR_DISK_SPARKLE, KIND_SHAPE, kLayer, &kFourDiskSparkle),
-    {.base = DoorHubExit(ISS::FOUR_DISK_EXIT, {-0.3079f, 0.0366f}, {0.34f, 0.42f}, EV_CHAPTER2_GO_GAME3, 2)},
-    {.base = DoorHubExit(ISS::TRAP_EXIT, {-0.2848f, -0.0366f}, {0.23f, 0.29f}, EV_CHAPTER2_GO_GAME4, 3)},
+    {.base = HubExit(ISS::FOUR_DISK_EXIT, {-0.3079f, 0.0366f}, {0.34f, 0.42f}, EV_CHAPTER2_GO_GAME3, 2)},
+    {.base = HubExit(ISS::TRAP_EXIT, {-0.2848f, -0.0366f}, {0.23f, 0.29f}, EV_CHAPTER2_GO_GAME4, 3)},
     Emitter(ISS::EXCAVATION_SPARKLE, KIND_SHAPE, kLayer, &kExcavationSparkle),
-    {.base = DoorHubExit(ISS::EXCAVATION_EXIT, {0.458f, 0.1251f}, {0.23f, 0.29f}, EV_CHAPTER2_GO_GAME6, 5)},
+    {.base = HubExit(ISS::EXCAVATION_EXIT, {0.458f, 0.1251f}, {0.23f, 0.29f}, EV_CHAPTER2_GO_GAME6, 5)},
 };
 
 // The puzzle on the door is open until solved; the trap scene behind it only once the door is open
@@ -125,10 +118,8 @@ void cChapter2ISS::SetUpFromState() {
     StartSway(MENU_CHAPTER2_ISS, PALM, D3DXVECTOR2(-0.5369f, -0.4503f), -0.007f, 0.006f);
     StartSway(MENU_CHAPTER2_ISS, PARROT, D3DXVECTOR2(-0.4946f, -0.5369f), 0.005f, -0.01f);
 
-    cGUIManager* gui = cGUIManager::Instance();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_CHAPTER2_ISS) : nullptr;
-    iGUIComponent* door = menu ? menu->GetComponent(DOOR) : nullptr;
-    cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+    iGUIComponent* door = cSceneMenu(MENU_CHAPTER2_ISS).Part(DOOR);
+    cPlayerProfile* profile = CurrentProfile();
     if (!door) return;
     if (!profile || !profile->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX)) {
         door->SetPosition(D3DXVECTOR2(DOOR_X, DOOR_SHUT_Y));

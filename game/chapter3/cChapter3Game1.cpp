@@ -22,12 +22,12 @@
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/frontend/MainMenuIds.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/play/CursorIds.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
@@ -228,12 +228,6 @@ const EmitterRow kGame6Sparkle{.preset = &kSparkle, .shapeFile = kEmitters2, .sh
 
 // ---- the scene menu ----
 
-// The exits lie over everything and wait disabled until the hub mode opens them.
-constexpr ComponentSpec GardenExit(int id, Point at, Point size, int click, int stage) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, 1000, at, size, click, EV_EXIT_HOVER), stage));
-    row.hold = EV_EXIT_HOVER;
-    return row;
-}
 constexpr Point kGoatBox{0.0135f, -0.2733f};
 constexpr Point kGoatBoxSize{0.11f, 0.11f};
 
@@ -265,13 +259,13 @@ const ComponentRow kRows[] = {
     {.base = Hit(Picture(G1::BONUS_SPOT, BONUS_SPOT_LAYER_GAME0, L"hint.png", {-0.3818f, 0.0901f}),
                  {-0.3818f, 0.0901f, -0.3102f, 0.0302f})},
     Emitter(G1::GAME2_SPARKLE, KIND_SHAPE, 1000, &kGame2Sparkle),
-    {.base = GardenExit(G1::GAME2_EXIT, {-0.4869f, 0.1713f}, {0.13f, 0.14f}, EV_CHAPTER3_GO_GAME2, 1)},
+    {.base = HubExit(G1::GAME2_EXIT, {-0.4869f, 0.1713f}, {0.13f, 0.14f}, EV_CHAPTER3_GO_GAME2, 1)},
     Emitter(G1::GAME3_SPARKLE, KIND_SHAPE, 1000, &kGame3Sparkle),
-    {.base = GardenExit(G1::GAME3_EXIT, {0.6755f, 0.1193f}, {0.12f, 0.19f}, EV_CHAPTER3_GO_GAME3, 2)},
+    {.base = HubExit(G1::GAME3_EXIT, {0.6755f, 0.1193f}, {0.12f, 0.19f}, EV_CHAPTER3_GO_GAME3, 2)},
     Emitter(G1::ISS_SPARKLE, KIND_SHAPE, 1000, &kIssSparkle),
-    {.base = GardenExit(G1::ISS_EXIT, {0.331f, 0.1001f}, {0.12f, 0.19f}, EV_CHAPTER3_GO_ISS, 6)},
+    {.base = HubExit(G1::ISS_EXIT, {0.331f, 0.1001f}, {0.12f, 0.19f}, EV_CHAPTER3_GO_ISS, 6)},
     Emitter(G1::GAME6_SPARKLE, KIND_SHAPE, 1000, &kGame6Sparkle),
-    {.base = GardenExit(G1::GAME6_EXIT, {0.1501f, 0.0905f}, {0.1f, 0.15f}, EV_CHAPTER3_GO_GAME6, 5)},
+    {.base = HubExit(G1::GAME6_EXIT, {0.1501f, 0.0905f}, {0.1f, 0.15f}, EV_CHAPTER3_GO_GAME6, 5)},
     {.base = Alpha0(Picture(G1::CATS, 1000, L"cats.png", {0.0517f, -0.3802f}))},
 };
 
@@ -370,38 +364,10 @@ constexpr cSceneDesc kDesc{
     .foundHintLine = kLineFoundHintMissing,
 };
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-cGUIMenu* Menu(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-iGUIComponent* InScene(int id) {
-    cGUIMenu* menu = Menu(MENU_CHAPTER3_GAME1);
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-iGUIComponent* InCloseUp(int id) {
-    cGUIMenu* menu = Menu(MENU_CHAPTER3_GAME1_CLOSEUP);
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-void Show(iGUIComponent* c, bool visible) {
-    if (c) c->SetVisible(visible);
-}
-void Enable(iGUIComponent* c, bool enabled) {
-    if (c) c->SetEnabled(enabled);
-}
-void HideAndDisable(iGUIComponent* c) {
-    Show(c, false);
-    Enable(c, false);
-}
-void Sparkle(int id, bool on) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(InScene(id));
-    if (!emitter) return;
-    if (on) emitter->Start();
-    else emitter->Stop();
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER3_GAME1};
+constexpr cSceneMenu kCloseUpMenu{MENU_CHAPTER3_GAME1_CLOSEUP};
 bool OwnsJar() {
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     return profile && profile->HasInventoryItemWithIcon(kJarIcon);
 }
 void SetPicture(iGUIComponent* c, const wchar_t* path) {
@@ -421,8 +387,6 @@ cChapter3Game1::~cChapter3Game1() = default;
 
 const cSceneDesc& cChapter3Game1::Desc() { return kDesc; }
 std::span<const ExitRow> cChapter3Game1::Exits() { return kExits; }
-
-int cChapter3Game1::Progress() const { return Record().sprogress; }
 
 int cChapter3Game1::MilkCountOfMarks(int sprogress) {
     const unsigned marks = (static_cast<unsigned>(sprogress) >> MILK_MARK_FIRST_BIT) & ((1u << (MILK_FULL + 1)) - 1u);
@@ -447,19 +411,19 @@ void cChapter3Game1::BuildScene() {
     for (int id : {EV_HUB_SHIP_FADED, EV_HUB_MOUTH_SHOW, EV_HUB_MOUTH_HIDE, EV_HUB_MOUTH_HIDDEN}) m_kit.Own(id);
     // The exits' sparkles play at random points of their shapes; the garden's flies and the goat's in order.
     for (int id : {GAME2_SPARKLE, GAME3_SPARKLE, ISS_SPARKLE, GAME6_SPARKLE})
-        if (auto* shape = dynamic_cast<cShapeEmitter*>(InScene(id))) shape->SetSequential(false);
+        if (auto* shape = dynamic_cast<cShapeEmitter*>(kScene.Part(id))) shape->SetSequential(false);
 
     const cSceneBuilder builder(kFolder, &m_manager, EV_OBJECT_CLICKED);
     if (m_kit.AddMenu(MENU_CHAPTER3_GAME1_CLOSEUP)) builder.BuildCloseUp(kCloseUp);
     // The milk's row gives its name the colour; a milk the manager refused has none to take it.
     if (!m_manager.Find(MILK)) LogErrorWithEvents(kModule, kLineMilkNotRegistered);
-    if (cGUIMenu* closeUp = Menu(MENU_CHAPTER3_GAME1_CLOSEUP)) {
+    if (cGUIMenu* closeUp = kCloseUpMenu.Get()) {
         closeUp->SetOffsetAll(kCloseUpOffset);
         for (int id : {CLOSEUP_MILK, MOUTH})
             if (iGUIComponent* c = closeUp->GetComponent(id)) c->SetOffset(D3DXVECTOR2(0.0f, 0.0f));
     }
-    if (iGUIComponent* a = InCloseUp(TEAT_A)) a->SetPressEvent(EV_HUB_JET_A);
-    if (iGUIComponent* b = InCloseUp(TEAT_B)) b->SetPressEvent(EV_HUB_JET_B);
+    if (iGUIComponent* a = kCloseUpMenu.Part(TEAT_A)) a->SetPressEvent(EV_HUB_JET_A);
+    if (iGUIComponent* b = kCloseUpMenu.Part(TEAT_B)) b->SetPressEvent(EV_HUB_JET_B);
 }
 
 void cChapter3Game1::ResetMembers() { m_dryCount = 0; }
@@ -482,19 +446,20 @@ void cChapter3Game1::StartMusic() {
 
 void cChapter3Game1::SetUpFromState() {
     m_milkCount = MilkCountOfMarks(Progress());
-    if (OwnsJar()) HideAndDisable(InScene(JAR));
+    if (OwnsJar()) kScene.HideAndDisable(JAR);
     if (Progress() & FLAG_JAR_PLACED) {
-        HideAndDisable(InScene(JAR));
+        kScene.HideAndDisable(JAR);
     } else {
-        HideAndDisable(InCloseUp(CLOSEUP_MILK));
-        Show(InScene(SCENE_JAR), false);
-        Show(InCloseUp(JAR_FRONT), false);
+        kCloseUpMenu.HideAndDisable(CLOSEUP_MILK);
+        kScene.Show(SCENE_JAR, false);
+        kCloseUpMenu.Show(JAR_FRONT, false);
     }
 
     StartScroll(MENU_CHAPTER3_GAME1, CLOUDS, D3DXVECTOR2(-0.005f, 0.0f));
-    if (iGUIComponent* sun = InScene(SUNSHINE)) sun->GetAnimator()->RotateBy(kSunTurn, kSunSeconds, EV_MENU_SUN_TURN, 0);
-    Sparkle(FLIES, true);
-    Sparkle(SMOKE, true);
+    if (iGUIComponent* sun = kScene.Part(SUNSHINE))
+        sun->GetAnimator()->RotateBy(kSunTurn, kSunSeconds, EV_MENU_SUN_TURN, 0);
+    kScene.Sparkle(FLIES, true);
+    kScene.Sparkle(SMOKE, true);
 
     m_shipTimer.Reset();
     m_shipProgress = 0.0f;
@@ -513,28 +478,21 @@ void cChapter3Game1::SetUpFromState() {
         UpdateMilkJar(true);
         if (Progress() & FLAG_MILK_FOUND) RetireMilking();
     } else {
-        m_manager.LoadState(Record());
-        if (m_manager.CountToFind() > 0) HideFound();
-        else PickFirstSelection();
+        if (!ResumeSelection()) PickFirstSelection();
     }
 }
 
 void cChapter3Game1::RetireMilking() {
-    HideAndDisable(InScene(JAR));
-    HideAndDisable(InCloseUp(CLOSEUP_MILK));
-    Show(InScene(SCENE_JAR), false);
-    Show(InCloseUp(JAR_FRONT), false);
-    Enable(InScene(CLOSEUP_SPOT), false);
-    Sparkle(GOAT_SPARKLE, false);
+    kScene.HideAndDisable(JAR);
+    kCloseUpMenu.HideAndDisable(CLOSEUP_MILK);
+    kScene.Show(SCENE_JAR, false);
+    kCloseUpMenu.Show(JAR_FRONT, false);
+    kScene.Enable(CLOSEUP_SPOT, false);
+    kScene.Sparkle(GOAT_SPARKLE, false);
 }
 
 void cChapter3Game1::EnableExits() {
-    // A way once open stays open while the scene is loaded.
-    for (const ExitRow& row : m_exits.GetRows()) {
-        if (!m_exits.IsOpen(row)) continue;
-        for (int emitter : row.emitters) Sparkle(emitter, true);
-        Enable(InScene(row.hotspot), true);
-    }
+    m_exits.EnableOpenRows(MENU_CHAPTER3_GAME1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -545,7 +503,7 @@ bool cChapter3Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_OBJECT_ARRIVED: return Arrived(static_cast<cGUIAnimator*>(data));
     case EV_LEVEL_REFRESH: Refresh(value); return true;
     case EV_HINT_REQUEST: RequestHint(data, value); return true;
-    case EV_LEVEL_ENTERED: LevelEntered(); return true;
+    case EV_LEVEL_ENTERED: HubLevelEntered(); return true;
     case EV_LEVEL_FADE_CLEARED: OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT); return true;
     case EV_HUB_LAYERS:
         EnableExits();
@@ -554,7 +512,7 @@ bool cChapter3Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_HUB_SHIP_FADED: ShipFadedOut(); return true;
     case EV_CLOSEUP_OPEN:
         for (int jet : {JET_A, JET_B})
-            if (iGUIComponent* c = InCloseUp(jet)) c->PushAlphaFactor(0.0f);
+            if (iGUIComponent* c = kCloseUpMenu.Part(jet)) c->PushAlphaFactor(0.0f);
         if (value == MENU_CHAPTER3_GAME1_CLOSEUP) SetMilkHint(true);
         return true;
     case EV_CLOSEUP_CLOSE: SetMilkHint(false); return true;
@@ -566,33 +524,24 @@ bool cChapter3Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_HUB_JET_A: Jet(JET_A); return true;
     case EV_HUB_JET_B: Jet(JET_B); return true;
     case EV_HUB_MOUTH_SHOW:
-        if (iGUIComponent* mouth = InCloseUp(MOUTH)) {
+        if (iGUIComponent* mouth = kCloseUpMenu.Part(MOUTH)) {
             mouth->ClearAlphaFactors();
-            cHudProtocol::Fade(mouth, 0.0f, 1.0f, kMouthFade);
+            cSceneMenu::Fade(mouth, 0.0f, 1.0f, kMouthFade);
         }
         return true;
     case EV_HUB_MOUTH_HIDE:
-        if (iGUIComponent* mouth = InCloseUp(MOUTH))
-            cHudProtocol::Fade(mouth, mouth->GetAlpha(), 0.0f, kMouthFade, EV_HUB_MOUTH_HIDDEN);
+        if (iGUIComponent* mouth = kCloseUpMenu.Part(MOUTH))
+            cSceneMenu::Fade(mouth, mouth->GetAlpha(), 0.0f, kMouthFade, EV_HUB_MOUTH_HIDDEN);
         return true;
     case EV_HUB_MOUTH_HIDDEN:
-        if (iGUIComponent* mouth = InCloseUp(MOUTH)) mouth->PushAlphaFactor(0.0f);
+        if (iGUIComponent* mouth = kCloseUpMenu.Part(MOUTH)) mouth->PushAlphaFactor(0.0f);
         return true;
     default: return false;
     }
 }
 
-void cChapter3Game1::LevelEntered() {
-    g_eventQueue.PostEvent(EV_LEVEL_SHOWN, nullptr, -1);
-    if (IsCompleted()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT);
-    else if ((Progress() & FLAG_OBJECTS) == 0) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_TEXT_COUNTER);
-    // In the object phase the list is up already, built by the refresh during Activate.
-}
-
 void cChapter3Game1::RequestHint(void* data, int value) {
-    cPlayerProfile* profile = Profile();
-    if (!profile || profile->GetCurrentChapterProgress().hints <= 0) return;
-    if (m_manager.CountToFind() <= 0) return;
+    if (!HintsLeft() || m_manager.CountToFind() <= 0) return;
     if ((Progress() & FLAG_OBJECTS) == 0) {
         OnHintEvent(EV_HINT_ANY, data, value);
         return;
@@ -621,32 +570,25 @@ void cChapter3Game1::OnFound(cHiddenObject* object, eFoundAt at) {
     if (!last) last = object;
     if (last->GetGroup() == GROUP_COUNTED) {
         if (m_manager.CountToFind() == 0)
-            if (cGUIMenu* menu = Menu(MENU_CHAPTER3_GAME1)) menu->SetLayerEnabled(LAYER_VEGETABLES, false);
+            if (cGUIMenu* menu = kScene.Get()) menu->SetLayerEnabled(LAYER_VEGETABLES, false);
         OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_COUNTER);
     }
     if (last->GetGroup() == GROUP_LIST && last->GetId() == MILK) {
-        Show(InCloseUp(JAR_FRONT), false);
-        if (iGUIComponent* jar = InScene(SCENE_JAR)) cHudProtocol::Fade(jar, 1.0f, 0.0f, kJarFadeOut);
+        kCloseUpMenu.Show(JAR_FRONT, false);
+        kScene.Fade(SCENE_JAR, 1.0f, 0.0f, kJarFadeOut);
         // Found last, the milk completes the garden instead.
         if (m_manager.CountToFind() > 0) Record().sprogress |= FLAG_MILK_FOUND;
-        Enable(InScene(CLOSEUP_SPOT), false);
-        Sparkle(GOAT_SPARKLE, false);
+        kScene.Enable(CLOSEUP_SPOT, false);
+        kScene.Sparkle(GOAT_SPARKLE, false);
     }
     if (object->GetGroup() == GROUP_LIST) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST_CHECK);
 }
 
 bool cChapter3Game1::Arrived(cGUIAnimator* flight) {
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    // The flying copy's layer carries the found component's id.
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
+    cHiddenObject* object = ArrivingObject(flight);
     if (!object || object->GetGroup() != GROUP_LIST) return false;  // the kit's arrival: the phase end
-    const auto& active = m_manager.GetActiveList();
-    const auto& parts = m_manager.GetActivePartsList();
-    // A doubled arrival after the end finds the selection cleared.
-    const bool selected = std::find(active.begin(), active.end(), object) != active.end() ||
-                          std::find(parts.begin(), parts.end(), object) != parts.end();
-    if (selected && CountHiddenTaskRows() > 3 && m_manager.CountToFind() == 0) Solve();
-    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, copy, -1);
+    if (EndsSelection(object)) Solve();
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, flight->GetTarget(), -1);
     return true;
 }
 
@@ -659,7 +601,7 @@ void cChapter3Game1::Solve() {
     RunCommonCompletionStep(COMPLETE_STAGE, kDesc);
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (gui && gui->IsMenuShown(MENU_CHAPTER3_GAME1_CLOSEUP)) {
-        if (iGUIComponent* close = InCloseUp(CLOSEUP_CLOSE_BUTTON))
+        if (iGUIComponent* close = kCloseUpMenu.Part(CLOSEUP_CLOSE_BUTTON))
             g_eventQueue.PostEvent(EV_CLOSEUP_CLOSE, close, close->GetTag());
     }
     m_manager.ClearSelection();
@@ -668,21 +610,18 @@ void cChapter3Game1::Solve() {
 }
 
 void cChapter3Game1::Refresh(int value) {
-    Sparkle(GOAT_SPARKLE, true);
-    Enable(InScene(CLOSEUP_SPOT), true);
-    Enable(InScene(JAR), true);
-    if (OwnsJar()) HideAndDisable(InScene(JAR));
-    if (Progress() & FLAG_JAR_PLACED) HideAndDisable(InScene(JAR));
+    kScene.Sparkle(GOAT_SPARKLE, true);
+    kScene.Enable(CLOSEUP_SPOT, true);
+    kScene.Enable(JAR, true);
+    if (OwnsJar()) kScene.HideAndDisable(JAR);
+    if (Progress() & FLAG_JAR_PLACED) kScene.HideAndDisable(JAR);
 
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    if (!ResumeSelection()) {
         const int second = SecondForcedObject(rand() % 1000);
         m_manager.PickRandom(kDesc.phases[1].count, GROUP_LIST, MILK, second, -1, true);
     }
 
-    cGUIMenu* menu = Menu(MENU_CHAPTER3_GAME1);
+    cGUIMenu* menu = kScene.Get();
     if (value == 0) {
         if (menu) {
             menu->SetLayerVisible(LAYER_VEGETABLES, false);
@@ -690,8 +629,8 @@ void cChapter3Game1::Refresh(int value) {
         }
     } else {
         for (const ObjectRow& row : kVegetables)
-            if (iGUIComponent* c = InScene(row.id); c && c->IsVisible())
-                cHudProtocol::Fade(c, 1.0f, 0.0f, kVegetablesFadeOut);
+            if (iGUIComponent* c = kScene.Part(row.id); c && c->IsVisible())
+                cSceneMenu::Fade(c, 1.0f, 0.0f, kVegetablesFadeOut);
         if (menu) menu->SetLayerEnabled(LAYER_VEGETABLES, false);
     }
     OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST);
@@ -701,8 +640,8 @@ void cChapter3Game1::Refresh(int value) {
 // The hub mode and the ship
 
 void cChapter3Game1::OnHubMode(int value) {
-    iGUIComponent* ship = InScene(SHIP);
-    iGUIComponent* cats = InScene(CATS);
+    iGUIComponent* ship = kScene.Part(SHIP);
+    iGUIComponent* cats = kScene.Part(CATS);
     if (value == 0) {
         if (ship) {
             ship->SetVisible(true);
@@ -716,7 +655,7 @@ void cChapter3Game1::OnHubMode(int value) {
         return;
     }
     if (value != 1) return;
-    if (cats) cHudProtocol::Fade(cats, 0.0f, 1.0f, kCatsFadeIn);
+    if (cats) cSceneMenu::Fade(cats, 0.0f, 1.0f, kCatsFadeIn);
     if (!ship) return;
     if (ship->IsVisible()) {
         // The ship of the play sails off; the hub's takes its place when it has faded.
@@ -735,18 +674,18 @@ void cChapter3Game1::OnHubMode(int value) {
 }
 
 void cChapter3Game1::ShipFadedOut() {
-    iGUIComponent* ship = InScene(SHIP);
+    iGUIComponent* ship = kScene.Part(SHIP);
     m_shipTimer.Reset();
     if (!ship) return;
     SetPicture(ship, kShip2);
-    cHudProtocol::Fade(ship, 0.0f, 1.0f, kShipFade);
+    cSceneMenu::Fade(ship, 0.0f, 1.0f, kShipFade);
     m_shipProgress = kShipNewLeg;
 }
 
 void cChapter3Game1::UpdateScene() { UpdateShip(); }
 
 void cChapter3Game1::UpdateShip() {
-    iGUIComponent* ship = InScene(SHIP);
+    iGUIComponent* ship = kScene.Part(SHIP);
     if (!ship || !ship->IsVisible()) return;
     m_shipTimer.Update();
     const float elapsed = m_shipTimer.GetElapsed();
@@ -768,7 +707,7 @@ void cChapter3Game1::UpdateShip() {
 
 void cChapter3Game1::UseJarOnGoat() {
     if (!IsHolding(kJarIcon)) return;
-    iGUIComponent* spot = InScene(CLOSEUP_SPOT);
+    iGUIComponent* spot = kScene.Part(CLOSEUP_SPOT);
     g_eventQueue.PostEvent(EV_CLOSEUP_OPEN, spot, spot ? spot->GetTag() : MENU_CHAPTER3_GAME1_CLOSEUP);
     // The jar stays in the hand.
     g_eventQueue.CancelDelayedEvent(EV_ITEM_RETURNED);
@@ -781,11 +720,11 @@ void cChapter3Game1::PutJar() {
     Record().sprogress |= FLAG_JAR_PLACED;
     g_eventQueue.PostEvent(EV_ITEM_USED_QUIET, nullptr, -1);
     cGUIManager::Instance()->ShowMenu(MENU_BLOCK_HINT, false, false);
-    for (iGUIComponent* c : {InCloseUp(CLOSEUP_MILK), InCloseUp(JAR_FRONT), InScene(SCENE_JAR)}) {
+    for (iGUIComponent* c : {kCloseUpMenu.Part(CLOSEUP_MILK), kCloseUpMenu.Part(JAR_FRONT), kScene.Part(SCENE_JAR)}) {
         if (!c) continue;
         c->SetAlpha(0.0f);
         c->SetVisible(true);
-        cHudProtocol::Fade(c, 0.0f, 1.0f, kJarFadeIn);
+        cSceneMenu::Fade(c, 0.0f, 1.0f, kJarFadeIn);
     }
 }
 
@@ -813,11 +752,11 @@ void cChapter3Game1::Milk(int teat) {
     g_eventQueue.PostEvent(EV_CURSOR_OFFSET_MODE, nullptr, 1);
     g_eventQueue.PostEvent(EV_CLICK_RATE_RESET, nullptr, -1);
 
-    iGUIComponent* clicked = InCloseUp(teat);
-    iGUIComponent* other = InCloseUp(teat == TEAT_A ? TEAT_B : TEAT_A);
-    HideAndDisable(clicked);
-    Show(other, true);
-    Enable(other, true);
+    iGUIComponent* clicked = kCloseUpMenu.Part(teat);
+    iGUIComponent* other = kCloseUpMenu.Part(teat == TEAT_A ? TEAT_B : TEAT_A);
+    cSceneMenu::HideAndDisable(clicked);
+    cSceneMenu::Show(other, true);
+    cSceneMenu::Enable(other, true);
     gui->ShowMenu(MENU_BLOCK_HINT, false, false);
 }
 
@@ -828,37 +767,37 @@ void cChapter3Game1::Bleat(int sound, float hold) {
 }
 
 void cChapter3Game1::Jet(int jet) {
-    auto* strip = dynamic_cast<cSheetAnimation*>(InCloseUp(jet));
+    auto* strip = dynamic_cast<cSheetAnimation*>(kCloseUpMenu.Part(jet));
     if (!strip) return;
     strip->ClearAlphaFactors();
     strip->SetAlpha(0.0f);
     strip->Restart();
-    cHudProtocol::Fade(strip, 0.0f, 1.0f, kJetSeconds, -1, EASE_TRIANGLE);
+    cSceneMenu::Fade(strip, 0.0f, 1.0f, kJetSeconds, -1, EASE_TRIANGLE);
 }
 
 void cChapter3Game1::UpdateMilkJar(bool show) {
     const int progress = Progress();
     if (progress & FLAG_MILK_FOUND) return;
-    iGUIComponent* milk = InCloseUp(CLOSEUP_MILK);
-    iGUIComponent* front = InCloseUp(JAR_FRONT);
-    iGUIComponent* jar = InScene(SCENE_JAR);
+    iGUIComponent* milk = kCloseUpMenu.Part(CLOSEUP_MILK);
+    iGUIComponent* front = kCloseUpMenu.Part(JAR_FRONT);
+    iGUIComponent* jar = kScene.Part(SCENE_JAR);
     if (!show || (progress & FLAG_JAR_PLACED) == 0) {
-        HideAndDisable(milk);
-        Show(front, false);
-        Show(jar, false);
+        cSceneMenu::HideAndDisable(milk);
+        cSceneMenu::Show(front, false);
+        cSceneMenu::Show(jar, false);
         return;
     }
     if (m_milkCount > MILK_FULL) m_milkCount = MILK_FULL;
     if (m_milkCount < 0) m_milkCount = 0;
     Record().sprogress |= 1 << (MILK_MARK_FIRST_BIT + m_milkCount);
-    Show(milk, true);
-    Show(front, true);
-    Enable(milk, false);
-    Show(jar, true);
+    cSceneMenu::Show(milk, true);
+    cSceneMenu::Show(front, true);
+    cSceneMenu::Enable(milk, false);
+    cSceneMenu::Show(jar, true);
     SetPicture(milk, kJarPictures[m_milkCount / 4]);
     SetPicture(jar, kJarPictures[m_milkCount / 4]);
     if (m_milkCount == MILK_FULL) {
-        Enable(milk, true);
+        cSceneMenu::Enable(milk, true);
         SetMilkHint(true);
     }
 }

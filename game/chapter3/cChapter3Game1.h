@@ -91,8 +91,6 @@ protected:
     void OnHubMode(int value) override;
 
 private:
-    int Progress() const;
-    void LevelEntered();
     void Refresh(int value);
     bool Arrived(cGUIAnimator* flight);
     void Solve();

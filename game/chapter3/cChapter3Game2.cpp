@@ -16,6 +16,7 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/hud/HudIds.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 
@@ -37,6 +38,7 @@ const int kLineBadPutDown = 431;
 
 const wchar_t kFolder[] = L"data/chapter3/game2/";
 constexpr int MENU = MENU_CHAPTER3_GAME2;
+constexpr cSceneMenu kScene{MENU};
 using Game = cChapter3Game2;
 
 constexpr PictureRow kPictures[] = {
@@ -239,16 +241,6 @@ cChapter3Game2::cChapter3Game2() : cPuzzleScene(kDesc) {
 
 cChapter3Game2::~cChapter3Game2() = default;
 
-cGUIMenu* cChapter3Game2::Menu() const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU) : nullptr;
-}
-
-iGUIComponent* cChapter3Game2::Part(int id) const {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Load and Activate
 
@@ -261,9 +253,9 @@ void cChapter3Game2::BuildScene() {
     m_newCounts.fill(0);
 
     for (int j = 0; j < JUGS; ++j) {
-        iGUIComponent* jug = Part(JUG_FIRST + j);
-        iGUIComponent* milk = Part(MILK_FIRST + j);
-        iGUIComponent* wave = Part(WAVE_FIRST + j);
+        iGUIComponent* jug = kScene.Part(JUG_FIRST + j);
+        iGUIComponent* milk = kScene.Part(MILK_FIRST + j);
+        iGUIComponent* wave = kScene.Part(WAVE_FIRST + j);
         if (jug) jug->GetAnimator()->SetActive(false);
         if (milk) {
             milk->SetColor255(255, 255, 255);
@@ -278,9 +270,9 @@ void cChapter3Game2::BuildScene() {
             m_waveSizes[static_cast<size_t>(j)] = wave->GetSize();
         }
         // The counts stand on their tablets, dark brown.
-        if (iGUIComponent* tablet = Part(TABLET_FIRST + j)) {
+        if (iGUIComponent* tablet = kScene.Part(TABLET_FIRST + j)) {
             for (int first : {COUNT_FIRST, COUNT_OLD_FIRST}) {
-                if (iGUIComponent* text = Part(first + j)) {
+                if (iGUIComponent* text = kScene.Part(first + j)) {
                     text->SetCenter(tablet->GetCenter());
                     text->SetColor255(49, 45, 42);
                 }
@@ -320,13 +312,13 @@ void cChapter3Game2::ShowJugCount(int jug, int count, float fade) {
     if (!ValidJug(jug)) return;
     wchar_t text[16];
     std::swprintf(text, std::size(text), L"%i", count);
-    cText* now = iGUIComponent::AsText(Part(COUNT_FIRST + jug));
+    cText* now = iGUIComponent::AsText(kScene.Part(COUNT_FIRST + jug));
     if (!now) return;
     if (fade <= 0.0f) {
         now->SetText(text);
         return;
     }
-    if (cText* old = iGUIComponent::AsText(Part(COUNT_OLD_FIRST + jug))) {
+    if (cText* old = iGUIComponent::AsText(kScene.Part(COUNT_OLD_FIRST + jug))) {
         old->SetText(now->GetText() ? now->GetText() : L"");
         old->SetAlpha(1.0f);
         old->GetAnimator()->FadeAlpha(1.0f, 0.0f, fade, 0, 0, 0.0f);
@@ -353,7 +345,7 @@ int cChapter3Game2::ChangeJugContents(int jug, int delta, int mode) {
         m_kit.PostSelf(EV_POUR_COUNT_FADE, nullptr, jug, std::max(0.0f, duration - COUNT_FADE_LEAD));
         if (duration > 0.0f) RestartSfx(SOUND_POUR_MILK);
     }
-    if (iGUIComponent* milk = Part(MILK_FIRST + jug)) {
+    if (iGUIComponent* milk = kScene.Part(MILK_FIRST + jug)) {
         milk->RestoreState();
         milk->GetAnimator()->Unroll(from, to, duration, mode == AT_ONCE ? 0 : mode, MILK_EASING);
     }
@@ -387,7 +379,7 @@ void cChapter3Game2::CheckSolved() {
     int fours = 0;
     for (int j : {1, 2, 0}) fours += m_jugs[static_cast<size_t>(j)].contents == 4;
     if (fours < 2) return;
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(false);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(false);
     m_kit.DisableHudPanel();
     m_kit.PostSelf(EV_POUR_SOLVED, nullptr, -1);
 }
@@ -404,9 +396,9 @@ void cChapter3Game2::UpdateScene() {
 
 void cChapter3Game2::PlaceWaves() {
     for (int j = 0; j < JUGS; ++j) {
-        iGUIComponent* jug = Part(JUG_FIRST + j);
-        iGUIComponent* milk = Part(MILK_FIRST + j);
-        iGUIComponent* wave = Part(WAVE_FIRST + j);
+        iGUIComponent* jug = kScene.Part(JUG_FIRST + j);
+        iGUIComponent* milk = kScene.Part(MILK_FIRST + j);
+        iGUIComponent* wave = kScene.Part(WAVE_FIRST + j);
         if (!jug || !milk || !wave) continue;
         milk->GetAnimator()->Update();
         jug->GetAnimator()->Update();
@@ -432,7 +424,7 @@ void cChapter3Game2::PlaceWaves() {
         wave->SetSizeKeepCenter(D3DXVECTOR2(picture.x * std::fabs(s), picture.y));
 
         for (int rim : {RIM_FIRST + j, RIM_UPPER_FIRST + j})
-            if (iGUIComponent* overlay = Part(rim))
+            if (iGUIComponent* overlay = kScene.Part(rim))
                 overlay->SetCenter(D3DXVECTOR2(overlay->GetCenter().x, jug->GetCenter().y));
     }
 }
@@ -451,8 +443,8 @@ bool cChapter3Game2::ClickTakenThisFrame() {
 
 void cChapter3Game2::DisableInput() {
     for (int j = 0; j < JUGS; ++j) {
-        if (iGUIComponent* arrow = Part(ARROW_FIRST + j)) arrow->SetEnabled(false);
-        if (iGUIComponent* jug = Part(JUG_FIRST + j)) jug->SetEnabled(false);
+        kScene.Enable(ARROW_FIRST + j, false);
+        kScene.Enable(JUG_FIRST + j, false);
     }
 }
 
@@ -465,15 +457,15 @@ void cChapter3Game2::EnableInput() {
     for (int j = 0; j < JUGS; ++j) {
         const cJug& record = m_jugs[static_cast<size_t>(j)];
         if (record.contents < record.capacity)
-            if (iGUIComponent* arrow = Part(ARROW_FIRST + j)) arrow->SetEnabled(true);
+            kScene.Enable(ARROW_FIRST + j, true);
     }
     for (int j = 0; j < JUGS; ++j)
-        if (iGUIComponent* jug = Part(JUG_FIRST + j)) jug->SetEnabled(true);
+        kScene.Enable(JUG_FIRST + j, true);
 }
 
 void cChapter3Game2::FadeArrowsOut() {
     for (int j = 0; j < JUGS; ++j) {
-        iGUIComponent* arrow = Part(ARROW_FIRST + j);
+        iGUIComponent* arrow = kScene.Part(ARROW_FIRST + j);
         if (arrow && arrow->GetAlpha() > 0.1f)
             arrow->GetAnimator()->FadeAlpha(arrow->GetAlpha(), 0.0f, 0.5f, 0, 0, 0.0f);
     }
@@ -496,7 +488,7 @@ void cChapter3Game2::SelectJug(int jug) {
     }
     m_selectedJug = jug;
     DisableInput();
-    iGUIComponent* own = Part(ARROW_FIRST + jug);
+    iGUIComponent* own = kScene.Part(ARROW_FIRST + jug);
     if (own && own->GetAlpha() > 0.1f) own->GetAnimator()->FadeAlpha(own->GetAlpha(), 0.0f, 0.5f, 0, 0, 0.0f);
     int other = 0;
     for (int k = 0; k < JUGS; ++k) {
@@ -504,7 +496,7 @@ void cChapter3Game2::SelectJug(int jug) {
         // The first of the two other arrows bobs up, the second down.
         const float bob = other++ == 0 ? ARROW_BOB : -ARROW_BOB;
         const cJug& target = m_jugs[static_cast<size_t>(k)];
-        iGUIComponent* arrow = Part(ARROW_FIRST + k);
+        iGUIComponent* arrow = kScene.Part(ARROW_FIRST + k);
         if (!arrow || arrow->GetAlpha() >= 0.1f || target.contents >= target.capacity) continue;
         arrow->RestoreState();
         cGUIAnimator* animator = arrow->GetAnimator();
@@ -512,17 +504,17 @@ void cChapter3Game2::SelectJug(int jug) {
         const D3DXVECTOR2 centre = arrow->GetCenter();
         animator->MoveFromTo(centre, centre + D3DXVECTOR2(0.0f, bob), 10000.0f, 0, 108, true, 0.0f);
     }
-    if (iGUIComponent* picture = Part(JUG_FIRST + jug)) {
+    if (iGUIComponent* picture = kScene.Part(JUG_FIRST + jug)) {
         const D3DXVECTOR2 centre = picture->GetCenter();
         picture->GetAnimator()->MoveFromTo(centre, centre + D3DXVECTOR2(0.0f, LIFT), 0.3f, 0, 5, true, 0.0f);
     }
     RepostInputBack();
-    if (auto* emitter = dynamic_cast<iParticleEmitter*>(Part(EMITTER_FIRST + jug))) emitter->Start();
+    kScene.Sparkle(EMITTER_FIRST + jug, true);
 }
 
 void cChapter3Game2::ArrowClicked(int target) {
     if (ClickTakenThisFrame()) return;
-    iGUIComponent* arrow = Part(ARROW_FIRST + target);
+    iGUIComponent* arrow = kScene.Part(ARROW_FIRST + target);
     if (!arrow || arrow->GetAlpha() < 0.5f) return;
     const int result = Pour(target);
     DisableInput();
@@ -534,12 +526,12 @@ void cChapter3Game2::ArrowClicked(int target) {
 
 void cChapter3Game2::PutDown(int jug) {
     for (int j = 0; j < JUGS; ++j)
-        if (auto* emitter = dynamic_cast<iParticleEmitter*>(Part(EMITTER_FIRST + j))) emitter->Stop();
+        kScene.Sparkle(EMITTER_FIRST + j, false);
     if (!ValidJug(jug)) {
         LogErrorWithEvents(kModule, kLineBadPutDown);
         return;
     }
-    if (iGUIComponent* picture = Part(JUG_FIRST + jug))
+    if (iGUIComponent* picture = kScene.Part(JUG_FIRST + jug))
         picture->GetAnimator()->MoveFromTo(picture->GetCenter(), m_jugs[static_cast<size_t>(jug)].home, 0.3f, 0, 4,
                                            true, 0.0f);
     DisableInput();
@@ -561,12 +553,12 @@ void cChapter3Game2::PourDone() {
 // The cats and the finale
 
 void cChapter3Game2::MeowShut(int mouth, int shutEvent) {
-    if (iGUIComponent* picture = Part(mouth)) picture->GetAnimator()->FadeAlpha(1.0f, 0.0f, 0.1f, shutEvent, 0, 0.0f);
+    kScene.Fade(mouth, 1.0f, 0.0f, 0.1f, shutEvent);
 }
 
 void cChapter3Game2::MeowOpen(int mouth, int sound, int againEvent) {
     RestartSfx(sound);
-    if (iGUIComponent* picture = Part(mouth)) picture->GetAnimator()->FadeAlpha(0.0f, 1.0f, 0.1f, againEvent, 0, 0.0f);
+    kScene.Fade(mouth, 0.0f, 1.0f, 0.1f, againEvent);
 }
 
 void cChapter3Game2::StopCatIds() {
@@ -627,7 +619,7 @@ bool cChapter3Game2::OnSceneEvent(int id, void* /*data*/, int value) {
     case EV_POUR_FIRST_MEOW: MeowOpen(LEFT_CAT_MOUTH, SOUND_POUR_CAT_LEFT, EV_POUR_FIRST_MEOW_OPEN); return true;
     case EV_POUR_FIRST_MEOW_OPEN: m_kit.PostSelf(EV_POUR_FIRST_MEOW_SHUT, nullptr, -1, 0.5f); return true;
     case EV_POUR_FIRST_MEOW_SHUT:
-        if (iGUIComponent* mouth = Part(LEFT_CAT_MOUTH)) mouth->GetAnimator()->FadeAlpha(1.0f, 0.0f, 0.1f, 0, 0, 0.0f);
+        kScene.Fade(LEFT_CAT_MOUTH, 1.0f, 0.0f, 0.1f);
         return true;
     case EV_POUR_SOLVED: Solved(); return true;
     case EV_POUR_FINALE_DONE: FinaleDone(); return true;

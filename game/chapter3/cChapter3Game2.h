@@ -112,9 +112,6 @@ private:
     // MENU_BLOCK_HINT shown: a click already acted this frame. Otherwise shows it and gives false.
     static bool ClickTakenThisFrame();
 
-    cGUIMenu* Menu() const;
-    iGUIComponent* Part(int id) const;
-
     const float m_meowInterval = MEOW_INTERVAL;
     int m_solved = 0;
     std::array<int, JUGS> m_capacities{8, 5, 3};

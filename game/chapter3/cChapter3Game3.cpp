@@ -13,9 +13,9 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudProtocol.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -319,38 +319,15 @@ const cSceneDesc kDesc{
     .foundHintLine = kLineFoundHintMissing,
 };
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
+constexpr cSceneMenu kScene{MENU_CHAPTER3_GAME3};
 
-cGUIMenu* Menu(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-iGUIComponent* InScene(int id) {
-    cGUIMenu* menu = Menu(MENU_CHAPTER3_GAME3);
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-void SetAlpha(int id, float alpha) {
-    if (iGUIComponent* c = InScene(id)) c->SetAlpha(alpha);
-}
-void Enable(int id, bool enabled) {
-    if (iGUIComponent* c = InScene(id)) c->SetEnabled(enabled);
-}
 // Out of the scene for good: not clickable and not drawn.
 void Retire(int id) {
-    Enable(id, false);
-    SetAlpha(id, 0.0f);
-}
-void Sparkle(int id, bool on) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(InScene(id));
-    if (!emitter) return;
-    if (on) emitter->Start();
-    else emitter->Stop();
-}
-void Fade(int id, float from, float to, float seconds, int finish = -1) {
-    if (iGUIComponent* c = InScene(id)) cHudProtocol::Fade(c, from, to, seconds, finish);
+    kScene.Enable(id, false);
+    kScene.SetAlpha(id, 0.0f);
 }
 bool Owns(const wchar_t* icon) {
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     return profile && profile->HasInventoryItemWithIcon(icon);
 }
 bool Playing(int sound) {
@@ -389,8 +366,6 @@ int cChapter3Game3::ForcedObject(int r) {
     return GHOOK;
 }
 
-int cChapter3Game3::Progress() const { return Record().sprogress; }
-
 // ---------------------------------------------------------------------------------------------
 // Load and Activate
 
@@ -398,7 +373,7 @@ void cChapter3Game3::BuildScene() {
     for (int id = EV_COIN_INSTRUMENT; id <= EV_COIN_SLOT; ++id) m_kit.Own(id);
     for (int id : {EV_COIN_DRIP, EV_COIN_DRIP_SECOND}) m_kit.Own(id);
     for (int bar = STRING_FLASH_FIRST; bar < STRING_FLASH_FIRST + 4; ++bar)
-        if (iGUIComponent* c = InScene(bar)) c->SetColor255(200, 0, 0);
+        if (iGUIComponent* c = kScene.Part(bar)) c->SetColor255(200, 0, 0);
 }
 
 void cChapter3Game3::ResetMembers() {
@@ -414,15 +389,13 @@ void cChapter3Game3::Activate() {
 }
 
 void cChapter3Game3::SetUpFromState() {
-    for (int id : {CHEST_SPARKLE, BARREL_SPARKLE, INSTRUMENT_SPARKLE}) Sparkle(id, true);
+    for (int id : {CHEST_SPARKLE, BARREL_SPARKLE, INSTRUMENT_SPARKLE}) kScene.Sparkle(id, true);
     RestoreSideTask();
 
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else PickFirstSelection();
+    if (!ResumeSelection()) PickFirstSelection();
 
     // The sky starts at a random place and drifts to the left.
-    if (iGUIComponent* sky = InScene(CLOUDS)) {
+    if (iGUIComponent* sky = kScene.Part(CLOUDS)) {
         const float u = RandomFloat(-0.5f, -0.1f);
         for (int corner = 0; corner < 4; ++corner) sky->AddCornerUV(corner, D3DXVECTOR2(u, 0.0f));
     }
@@ -435,19 +408,19 @@ void cChapter3Game3::SetUpFromState() {
 void cChapter3Game3::RestoreSideTask() {
     const int progress = Progress();
     if (progress & FLAG_STRINGS) {
-        SetAlpha(STRINGS, 1.0f);
+        kScene.SetAlpha(STRINGS, 1.0f);
         Retire(HAIR);
     }
     if (Owns(kHairIcon)) Retire(HAIR);
     if (Owns(kCoinIcon)) Retire(COIN);
     if (progress & FLAG_CHORDS) {
-        Sparkle(INSTRUMENT_SPARKLE, false);
+        kScene.Sparkle(INSTRUMENT_SPARKLE, false);
         Retire(HAIR);
-        if (iGUIComponent* instrument = InScene(INSTRUMENT)) instrument->SetHoverEvent(-1);
+        if (iGUIComponent* instrument = kScene.Part(INSTRUMENT)) instrument->SetHoverEvent(-1);
     }
     if (cHiddenObject* egg = m_manager.Find(EGG)) egg->SetHintTarget(kEggHintUnderHen, D3DXVECTOR2(0.0f, 0.0f), false, true);
     if (progress & FLAG_EGG_FOUND) {
-        Enable(EGG, false);
+        kScene.Enable(EGG, false);
         Record().sprogress |= FLAG_HEN_BACK;
     } else if (progress & FLAG_CHORDS) {
         FreeTheEgg();
@@ -456,9 +429,9 @@ void cChapter3Game3::RestoreSideTask() {
 
 // The hen stands aside and the egg can be clicked.
 void cChapter3Game3::FreeTheEgg() {
-    SetAlpha(HEN_ASIDE, 1.0f);
-    SetAlpha(HEN_AT_REST, 0.0f);
-    Enable(EGG, true);
+    kScene.SetAlpha(HEN_ASIDE, 1.0f);
+    kScene.SetAlpha(HEN_AT_REST, 0.0f);
+    kScene.Enable(EGG, true);
     if (cHiddenObject* egg = m_manager.Find(EGG)) egg->SetHintTarget(kEggHintFree, D3DXVECTOR2(0.0f, 0.0f), false, true);
 }
 
@@ -485,8 +458,8 @@ void cChapter3Game3::UpdateCloseupSpots() {
     for (const Spot& s : {Spot{MENU_CHAPTER3_GAME3_CHEST, CHEST_SPARKLE, CHEST_ENTRY},
                           Spot{MENU_CHAPTER3_GAME3_BARREL, BARREL_SPARKLE, BARREL_ENTRY}}) {
         const bool open = HasToFindInMenu(s.menu);
-        Sparkle(s.sparkle, open);
-        Enable(s.entry, open);
+        kScene.Sparkle(s.sparkle, open);
+        kScene.Enable(s.entry, open);
     }
 }
 
@@ -555,8 +528,8 @@ void cChapter3Game3::OnFound(cHiddenObject* object, eFoundAt at) {
     if (object->GetId() == EGG) {
         // Found last, the egg completes the level instead.
         if (m_manager.CountToFind() > 0) Record().sprogress |= FLAG_EGG_FOUND;
-        Fade(HEN_AT_REST, 0.0f, 1.0f, kHenFade, EV_COIN_HEN_BACK);
-        Fade(HEN_ASIDE, 1.0f, 0.0f, kHenFade);
+        kScene.Fade(HEN_AT_REST, 0.0f, 1.0f, kHenFade, EV_COIN_HEN_BACK);
+        kScene.Fade(HEN_ASIDE, 1.0f, 0.0f, kHenFade);
     }
     UpdateCloseupSpots();
 }
@@ -596,8 +569,8 @@ void cChapter3Game3::FirstPlay() {
     PlayChord(SOUND_COIN_CHORD0, EV_COIN_FLASH_FIRST, EV_COIN_FLASH_FIRST + 1, EV_COIN_FLASH_FIRST + 3);
     m_kit.PostSelf(EV_COIN_CHORD_SECOND, nullptr, -1, kChordGap);
     Record().sprogress |= FLAG_CHORDS;
-    if (iGUIComponent* instrument = InScene(INSTRUMENT)) instrument->SetHoverEvent(-1);
-    Sparkle(INSTRUMENT_SPARKLE, false);
+    if (iGUIComponent* instrument = kScene.Part(INSTRUMENT)) instrument->SetHoverEvent(-1);
+    kScene.Sparkle(INSTRUMENT_SPARKLE, false);
 }
 
 void cChapter3Game3::LaterPlay() {
@@ -638,27 +611,27 @@ void cChapter3Game3::CackleStep(cTimer& timer, int value, float step, bool atOrB
     const bool timeOut = atOrBelow ? left <= 0.0f : left < 0.0f;
     const int next = value - 1;
     if (timeOut || next < 0) {
-        SetAlpha(HEN_AT_REST, 1.0f);
-        SetAlpha(HEN_CACKLING, 0.0f);
+        kScene.SetAlpha(HEN_AT_REST, 1.0f);
+        kScene.SetAlpha(HEN_CACKLING, 0.0f);
         m_kit.PostSelf(endEvent, nullptr, next, endDelay);
         return;
     }
     const bool open = next % 2 == 0;
-    SetAlpha(HEN_CACKLING, open ? 1.0f : 0.0f);
-    SetAlpha(HEN_AT_REST, open ? 0.0f : 1.0f);
+    kScene.SetAlpha(HEN_CACKLING, open ? 1.0f : 0.0f);
+    kScene.SetAlpha(HEN_AT_REST, open ? 0.0f : 1.0f);
     m_kit.PostSelf(atOrBelow ? EV_COIN_LONG_CACKLE_STEP : EV_COIN_CACKLE_STEP, nullptr, next, step);
 }
 
 void cChapter3Game3::HenAside() {
     if (Progress() & FLAG_HEN_BACK) return;
-    Fade(HEN_AT_REST, 1.0f, 0.0f, kHenFade);
-    Fade(HEN_ASIDE, 0.0f, 1.0f, kHenFade);
-    Enable(EGG, true);
+    kScene.Fade(HEN_AT_REST, 1.0f, 0.0f, kHenFade);
+    kScene.Fade(HEN_ASIDE, 0.0f, 1.0f, kHenFade);
+    kScene.Enable(EGG, true);
     if (cHiddenObject* egg = m_manager.Find(EGG)) egg->SetHintTarget(kEggHintFree, D3DXVECTOR2(0.0f, 0.0f), false, true);
 }
 
 void cChapter3Game3::Flash(int bar) {
-    if (iGUIComponent* c = InScene(bar)) cHudProtocol::Fade(c, 0.0f, kFlashAlpha, kFlashSeconds, -1, EASE_TRIANGLE);
+    if (iGUIComponent* c = kScene.Part(bar)) cSceneMenu::Fade(c, 0.0f, kFlashAlpha, kFlashSeconds, -1, EASE_TRIANGLE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -669,7 +642,7 @@ void cChapter3Game3::UseHair() {
     if (!ProfileHolds(kHairIcon)) return;
     RestartSfx(SOUND_COIN_STRINGS_ON);
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
-    Fade(STRINGS, 0.0f, 1.0f, kStringsFadeIn);
+    kScene.Fade(STRINGS, 0.0f, 1.0f, kStringsFadeIn);
     Record().sprogress |= FLAG_STRINGS;
     if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->ShowMenu(MENU_BLOCK_HINT, false, false);
 }

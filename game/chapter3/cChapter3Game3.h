@@ -78,7 +78,6 @@ protected:
     int HintMode() const override;
 
 private:
-    int Progress() const;
     void RestoreSideTask();
     void FreeTheEgg();
     void Instrument();

@@ -24,6 +24,7 @@
 #include "game/hud/HudIds.h"
 #include "game/hud/cTaskRequest.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/cTaskPanel.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/ProfileIds.h"
@@ -53,6 +54,7 @@ const int kLineBadArms = 716;
 const wchar_t kFolder[] = L"data/chapter3/game4/";
 const wchar_t kGridFile[] = L"data/misc/grids";
 constexpr int MENU = MENU_CHAPTER3_GAME4;
+constexpr cSceneMenu kScene{MENU};
 using Game = cChapter3Game4;
 constexpr float kPi = 3.14159265f;
 constexpr float kQuarterTurn = kPi / 2.0f;
@@ -166,16 +168,6 @@ const int cChapter3Game4::kConnections[KINDS][4][4] = {
 cChapter3Game4::cChapter3Game4() : cPuzzleScene(kDesc) {}
 
 cChapter3Game4::~cChapter3Game4() = default;
-
-cGUIMenu* cChapter3Game4::Menu() const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU) : nullptr;
-}
-
-iGUIComponent* cChapter3Game4::Part(int id) const {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The saved grid
@@ -471,7 +463,7 @@ void cChapter3Game4::BuildSource() {
 void cChapter3Game4::ResetMembers() { m_toggles = 0; }
 
 void cChapter3Game4::SetUpFromState() {
-    if (auto* glow = dynamic_cast<iParticleEmitter*>(Part(GLOW))) glow->Start();
+    kScene.Sparkle(GLOW, true);
 }
 
 void cChapter3Game4::StartWalk(int step) { OnSceneEvent(step, nullptr, -1); }
@@ -490,7 +482,7 @@ constexpr int kArmSide[4] = {Game::RIGHT, Game::LEFT, Game::DOWN, Game::UP};
 }
 
 void cChapter3Game4::PlaceArm(int arm, bool animate) {
-    iGUIComponent* picture = Part(ARM_FIRST + arm);
+    iGUIComponent* picture = kScene.Part(ARM_FIRST + arm);
     if (!picture) return;
     const int side = kArmSide[arm];
     const cGridCell& cell = m_cells[side == UP ? SOURCE_UPPER : SOURCE_LOWER];
@@ -601,11 +593,11 @@ void cChapter3Game4::UpdateConnections() {
 }
 
 void cChapter3Game4::ShowLit(int i, bool lit, bool* soundStarted) {
-    if (iGUIComponent* picture = Part(LIT_FIRST + i))
+    if (iGUIComponent* picture = kScene.Part(LIT_FIRST + i))
         picture->GetAnimator()->FadeAlpha(picture->GetAlpha(), lit ? 1.0f : 0.0f, T, 0, 0, 0.0f);
     if (m_cells[static_cast<size_t>(i)].kind != END) return;
-    iGUIComponent* bloom = Part(BLOOM_FIRST + i);
-    iGUIComponent* blossom = Part(BLOSSOM_FIRST + i);
+    iGUIComponent* bloom = kScene.Part(BLOOM_FIRST + i);
+    iGUIComponent* blossom = kScene.Part(BLOSSOM_FIRST + i);
     auto pictureSize = [&](iGUIComponent* c) {
         cImage* image = dynamic_cast<cImage*>(c);
         cTexture* texture = image ? image->GetTexture() : nullptr;
@@ -648,7 +640,7 @@ void cChapter3Game4::ShowLit(int i, bool lit, bool* soundStarted) {
 // Input
 
 void cChapter3Game4::Sparks() {
-    auto* sparks = dynamic_cast<cParticleEmitter*>(Part(SPARKS));
+    auto* sparks = dynamic_cast<cParticleEmitter*>(kScene.Part(SPARKS));
     if (!sparks) return;
     sparks->SetEmitPosition(D3DXVECTOR2(g_mousePosition.x, g_mousePosition.y));
     sparks->Emit();
@@ -666,7 +658,7 @@ void cChapter3Game4::Turn(iGUIComponent* picture) {
     cell.rotation = (old + 1) % 4;
     for (size_t side = 0; side < 4; ++side) cell.flags[side] = kConnections[cell.kind][cell.rotation][side];
     const float from = static_cast<float>(old) * kQuarterTurn;
-    for (iGUIComponent* c : {picture, Part(LIT_FIRST + i)})
+    for (iGUIComponent* c : {picture, kScene.Part(LIT_FIRST + i)})
         if (c) c->GetAnimator()->RotateFromTo(from, from + kQuarterTurn, T, EV_LINE_TILE_TURNED, 0);
     picture->SetEnabled(false);
     ScheduleConnectionCheck(0);
@@ -688,7 +680,7 @@ void cChapter3Game4::FlowerClicked(iGUIComponent* flower) {
 
 void cChapter3Game4::EnableAnimated(const void* animator) {
     // A stale animator (its component gone with an earlier build) matches nothing.
-    cGUIMenu* menu = Menu();
+    cGUIMenu* menu = kScene.Get();
     if (!menu || !animator) return;
     for (int k = 0; k < menu->GetComponentCount(); ++k) {
         iGUIComponent* c = menu->GetComponentAt(k);
@@ -705,7 +697,7 @@ void cChapter3Game4::Solved() {
     if (cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile())
         profile->SetGameCompleted(CHAPTER3_INDEX, CHAPTER3_GAME4_INDEX);
     m_kit.DisableHudPanel();
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(false);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(false);
     m_kit.PostSelf(EV_LINE_FINALE_DONE, nullptr, -1, 1.0f);
     g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1);
 }
@@ -755,7 +747,7 @@ bool cChapter3Game4::OnSceneEvent(int id, void* data, int value) {
         return false;
     case EV_LINE_BUG_UP:
     case EV_LINE_BUG_DOWN:
-        if (iGUIComponent* bug = Part(LADYBUG)) {
+        if (iGUIComponent* bug = kScene.Part(LADYBUG)) {
             const D3DXVECTOR2 low(0.6813f, -0.4542f), high(0.6813f, 0.4542f);
             const bool up = id == EV_LINE_BUG_UP;
             bug->GetAnimator()->MoveFromTo(up ? low : high, up ? high : low, 100.0f,
@@ -768,11 +760,11 @@ bool cChapter3Game4::OnSceneEvent(int id, void* data, int value) {
                        RandomFloat(5.0f, 10.0f));
         return true;
     case EV_LINE_BUG_TURN_DOWN:
-        if (iGUIComponent* bug = Part(LADYBUG))
+        if (iGUIComponent* bug = kScene.Part(LADYBUG))
             bug->GetAnimator()->RotateFromTo(0.0f, kPi, 2.0f, EV_LINE_BUG_DOWN, 103);
         return true;
     case EV_LINE_BUG_TURN_UP:
-        if (iGUIComponent* bug = Part(LADYBUG))
+        if (iGUIComponent* bug = kScene.Part(LADYBUG))
             bug->GetAnimator()->RotateFromTo(kPi, 2.0f * kPi, 2.0f, EV_LINE_BUG_UP, 103);
         return true;
     default: return false;

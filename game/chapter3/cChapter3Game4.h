@@ -123,9 +123,6 @@ private:
     void PostCounter(bool crossFade);
     void StartWalk(int step);
 
-    cGUIMenu* Menu() const;
-    iGUIComponent* Part(int id) const;
-
     std::array<int, 4> m_arms{0, 0, 1, 1};
     int m_toggles = 0;
     std::array<cTexture*, BLOSSOM_TEXTURES> m_blossoms{};

@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "engine/gui/cGUIManager.h"
-#include "engine/gui/cGUIMenu.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSpotDifference.h"
@@ -45,7 +43,7 @@ constexpr float kHitInset = 0.01f;
 // An unnamed object (the panel only counts) at its top-left, clicked inside its picture's box.
 constexpr ObjectRow Thing(int id, const wchar_t* picture, const wchar_t* found, Point at, Point size) {
     return WithHit(ObjectRow{.id = id, .layer = 1, .picture = picture, .found = found, .at = at},
-                   {at.x + kHitInset, at.y - kHitInset, at.x + size.x - kHitInset, at.y - size.y + kHitInset});
+                   Inset(at, size, kHitInset));
 }
 // The two whose clicks take the whole picture.
 constexpr ObjectRow Whole(int id, const wchar_t* picture, Point at) {
@@ -95,22 +93,17 @@ constexpr ComponentRow Clouds(int id, eCopy copy) {
                         .states = kRenderScroll,
                         .copy = copy};
 }
-constexpr ComponentRow Tile(int id, const wchar_t* picture, int tile, eCopy copy) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_HALVES,
-                        .tileIndex = tile, .copy = copy};
-}
-
 constexpr ComponentRow kRows[] = {
     Clouds(G5::CLOUDS, COPY_UPPER),
     Clouds(G5::CLOUDS_LOWER, COPY_DRAWN),
     {.objects = kPalm},
     {.objects = kPalm, .copy = COPY_TWINS},
-    Tile(1, L"back0.png", 0, COPY_UPPER),
-    Tile(11, L"back0.png", 0, COPY_DRAWN),
-    Tile(2, L"back1.png", 1, COPY_UPPER),
-    Tile(12, L"back1.png", 1, COPY_DRAWN),
-    Tile(3, L"back2.png", 2, COPY_UPPER),
-    Tile(13, L"back2.png", 2, COPY_DRAWN),
+    HalfTile(1, L"back0.png", 0, COPY_UPPER),
+    HalfTile(11, L"back0.png", 0, COPY_DRAWN),
+    HalfTile(2, L"back1.png", 1, COPY_UPPER),
+    HalfTile(12, L"back1.png", 1, COPY_DRAWN),
+    HalfTile(3, L"back2.png", 2, COPY_UPPER),
+    HalfTile(13, L"back2.png", 2, COPY_DRAWN),
     {.base = Picture(G5::BORDER, 1000, L"border.png", {-0.5061f, 0.0135f})},
     {.objects = kObjects},
     {.objects = kObjects, .copy = COPY_TWINS},
@@ -139,7 +132,7 @@ constexpr cBlinkLoop kEyes[] = {
      .twin = G5::EYE_LOWER},
 };
 
-const cSceneDesc kDesc{
+const cSceneDesc kDesc = cSpotDifference::LevelDesc(cSceneDesc{
     .kind = SCENE_LEVEL,
     .chapter = CHAPTER3_INDEX,
     .game = CHAPTER3_GAME5_INDEX,
@@ -158,24 +151,22 @@ const cSceneDesc kDesc{
     .music = {.tracks = {300106, -1, -1, -1, -1, -1}, .ambience = SOUND_CHAPTER3_AMBIENCE12},
     .scrolls = kScrolls,
     .announce = kAnnounceSpotDifference,
-    // One phase, drawn by the scene itself (PickFirstSelection): any arrival may end it.
-    .completesOnAnyGroup = true,
-    .panelAfterFind = PANEL_COUNTER,
     .completion = kCompleteModel34,
-    .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
-    .answersIdle = false,
-    .counterEndsAtZero = true,
-    .auxCursor = true,
     .bonusSpot = G5::BONUS_SPOT,
     .box = {.textPosition = {-0.761f, 0.3f}, .counterY = -0.0825f},
     .rows = kRows,
     .logModule = kModule,
     .foundHintLine = kLineFoundHintMissing,
-};
+});
+
+const SpotDifferenceDraw kDraw{.perCopy = G5::DIFFERENCES_PER_COPY,
+                               .forced = {G5::FORCED[0], G5::FORCED[1], G5::FORCED[2], G5::FORCED[3]},
+                               .twinReport = kTwinReport,
+                               .eyes = kEyes};
 
 }  // namespace
 
-cChapter3Game5::cChapter3Game5() : cHiddenObjectScene(kDesc) {}
+cChapter3Game5::cChapter3Game5() : cSpotDifferenceLevel(kDesc, kDraw) {}
 
 cChapter3Game5::~cChapter3Game5() = default;
 
@@ -184,29 +175,6 @@ const cSceneDesc& cChapter3Game5::Desc() { return kDesc; }
 void cChapter3Game5::BuildScene() {
     if (cHiddenObject* twin = m_manager.Find(kDodoTwin))
         twin->SetHintTarget(D3DXVECTOR2(kDodoTwinHint.x, kDodoTwinHint.y), D3DXVECTOR2(0.0f, 0.0f), false, false);
-    m_eyes.Init(m_kit, kEyes);
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER3_GAME5);
-    cSpotDifference().PlaceBonusSpot(menu ? menu->GetComponent(BONUS_SPOT) : nullptr);
+    cSpotDifferenceLevel::BuildScene();
 }
 
-void cChapter3Game5::SetUpFromState() { m_eyes.Start(); }
-
-bool cChapter3Game5::OnSceneEvent(int id, void*, int) {
-    // A single phase: there is no second set to draw.
-    return id == EV_LEVEL_REFRESH;
-}
-
-void cChapter3Game5::PickFirstSelection() {
-    const cSpotDifference copies;
-    m_manager.ClearSelection();
-    const int forced = cSpotDifference::OneOfQuarter(FORCED);
-    m_manager.PickRandom(DIFFERENCES_PER_COPY, GROUP_LIST, forced, -1, -1, true);
-    bool drawn = copies.RetireTwins(m_manager, 0, DIFFERENCES_PER_COPY, cSpotDifference::TWIN_STEP, kTwinReport);
-    if (drawn) {
-        // The twins retired above are out of this draw.
-        m_manager.PickRandom(DIFFERENCES_PER_COPY, cSpotDifference::TWIN_GROUP, -1, -1, -1, false);
-        drawn = copies.RetireTwins(m_manager, DIFFERENCES_PER_COPY, 2 * DIFFERENCES_PER_COPY,
-                                   -cSpotDifference::TWIN_STEP, kTwinReport);
-    }
-    if (!drawn) EndActivate();
-}

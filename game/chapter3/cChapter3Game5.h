@@ -6,10 +6,9 @@
 // object's twin is hidden, so the object is missing from the other copy. While the pointer is over
 // the scene the second cursor repeats every click in the other copy, so either place finds the
 // difference. The clouds drift in both copies and an eye blinks in both at once.
-#include "game/play/cFadeChain.h"
-#include "game/play/cHiddenObjectScene.h"
+#include "game/play/cSpotDifferenceLevel.h"
 
-class cChapter3Game5 : public cHiddenObjectScene {
+class cChapter3Game5 : public cSpotDifferenceLevel {
 public:
     // Components of the scene menu besides the objects (upper ids 100-120, 195, 196; their twins in
     // the lower copy are the ids + 100).
@@ -31,15 +30,6 @@ public:
     static const cSceneDesc& Desc();
 
 protected:
-    // The lower twin's own hint point, the eye loop, the bonus spot into either copy.
+    // The lower twin's own hint point, then the level's eye loop and bonus spot.
     void BuildScene() override;
-    // The eyes start blinking.
-    void SetUpFromState() override;
-    bool OnSceneEvent(int id, void* data, int value) override;
-    // Six upper objects with the forced one, their twins retired; six lower objects, their twins
-    // retired. A twin id that cannot exist ends Activate here.
-    void PickFirstSelection() override;
-
-private:
-    cFadeChain m_eyes;
 };

@@ -15,6 +15,7 @@
 #include "game/hud/cHudProtocol.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -307,40 +308,18 @@ struct Draw {
 constexpr Draw kMainDraws[] = {{2, GROUP_LIST}, {1, 5}, {1, GROUP_LIST}, {1, 6}, {1, G6::GROUP_CHEST},
                                {1, G6::GROUP_CUCKOO}, {3, GROUP_LIST}};
 
-cGUIMenu* Menu(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-iGUIComponent* InMenu(int menu, int id) {
-    cGUIMenu* m = Menu(menu);
-    return m ? m->GetComponent(id) : nullptr;
-}
-iGUIComponent* InScene(int id) { return InMenu(MENU_CHAPTER3_GAME6, id); }
-iGUIComponent* InChest(int id) { return InMenu(MENU_CHAPTER3_GAME6_CHEST, id); }
-iGUIComponent* InClock(int id) { return InMenu(MENU_CHAPTER3_GAME6_CLOCK, id); }
-void Enable(iGUIComponent* c, bool enabled) {
-    if (c) c->SetEnabled(enabled);
-}
-void HideAndDisable(iGUIComponent* c) {
-    if (!c) return;
-    c->SetVisible(false);
-    c->SetEnabled(false);
-}
-void Sparkle(iGUIComponent* c, bool on) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(c);
-    if (!emitter) return;
-    if (on) emitter->Start();
-    else emitter->Stop();
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER3_GAME6};
+constexpr cSceneMenu kChest{MENU_CHAPTER3_GAME6_CHEST};
+constexpr cSceneMenu kClock{MENU_CHAPTER3_GAME6_CLOCK};
 void Play(int sound) {
     if (cSoundEngine* engine = cSoundEngine::InstanceIfExists()) engine->PlaySfx(sound, 1.0f, 0.0f, 0.0f, false, false);
 }
-// Alpha factors cleared, then faded in from 0.
-void FadeIn(iGUIComponent* c, float seconds, int finishEvent) {
+// Alpha factors cleared, then faded in from 0; the visibility stays as it is.
+void FadeInClearingFactors(iGUIComponent* c, float seconds, int finishEvent) {
     if (!c) return;
     c->ClearAlphaFactors();
     c->SetAlpha(0.0f);
-    cHudProtocol::Fade(c, 0.0f, 1.0f, seconds, finishEvent);
+    cSceneMenu::Fade(c, 0.0f, 1.0f, seconds, finishEvent);
 }
 bool ClockShown() {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
@@ -355,8 +334,6 @@ cChapter3Game6::~cChapter3Game6() = default;
 
 const cSceneDesc& cChapter3Game6::Desc() { return kDesc; }
 
-int cChapter3Game6::Progress() const { return Record().sprogress; }
-
 // ---------------------------------------------------------------------------------------------
 // Load and Activate
 
@@ -365,7 +342,7 @@ void cChapter3Game6::BuildScene() {
                    EV_CUCKOO_DOOR_OPEN, EV_CUCKOO_DOOR_SHOWN, EV_CUCKOO_GROWN})
         m_kit.Own(id);
     // The cuckoo's state as PopCuckoo starts from: full size, unseen, disabled.
-    if (iGUIComponent* cuckoo = InClock(CUCKOO)) {
+    if (iGUIComponent* cuckoo = kClock.Part(CUCKOO)) {
         cuckoo->PushAlphaFactor(0.0f);
         cuckoo->SetEnabled(false);
         cuckoo->SaveState();
@@ -374,23 +351,21 @@ void cChapter3Game6::BuildScene() {
 
 void cChapter3Game6::SetUpFromState() {
     // The clouds start at a random place: u between -0.5 and about -0.1.
-    if (iGUIComponent* clouds = InScene(CLOUDS)) {
+    if (iGUIComponent* clouds = kScene.Part(CLOUDS)) {
         const float u = static_cast<float>(rand() % 32767) * kCloudShiftScale - 0.5f;
         for (int corner = 0; corner < 4; ++corner) clouds->AddCornerUV(corner, D3DXVECTOR2(u, 0.0f));
     }
     StartScroll(MENU_CHAPTER3_GAME6, CLOUDS, kCloudDrift);
-    Sparkle(InScene(FLARE), true);
-    Sparkle(InScene(SMOKE), true);
+    kScene.Sparkle(FLARE, true);
+    kScene.Sparkle(SMOKE, true);
 
     cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
-    if (profile && profile->HasInventoryItemWithIcon(kKeyIcon)) HideAndDisable(InChest(KEY));
+    if (profile && profile->HasInventoryItemWithIcon(kKeyIcon)) kChest.HideAndDisable(KEY);
 
     if (Progress() & FLAG_MAIN_PHASE) {
         OnEvent(EV_LEVEL_REFRESH, nullptr, 0);
     } else {
-        m_manager.LoadState(Record());
-        if (m_manager.CountToFind() > 0) HideFound();
-        else PickFirstSelection();
+        if (!ResumeSelection()) PickFirstSelection();
     }
     RefreshClock();
     UpdateChestSpot();
@@ -400,18 +375,12 @@ void cChapter3Game6::SetUpFromState() {
 // The phases
 
 void cChapter3Game6::PickSecondSelection() {
-    Sparkle(InScene(CHEST_SPARKLE), true);
-    Enable(InScene(CHEST_SPOT), true);
-    Sparkle(InScene(CLOCK_SPARKLE), true);
-    Enable(InScene(CLOCK_SPOT), true);
-    if (cGUIMenu* menu = Menu(MENU_CHAPTER3_GAME6)) {
-        menu->SetLayerVisible(LAYER_CHESS, false);
-        menu->SetLayerEnabled(LAYER_CHESS, false);
-    }
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    kScene.Sparkle(CHEST_SPARKLE, true);
+    kScene.Enable(CHEST_SPOT, true);
+    kScene.Sparkle(CLOCK_SPARKLE, true);
+    kScene.Enable(CLOCK_SPOT, true);
+    kScene.HideAndDisableLayer(LAYER_CHESS);
+    if (!ResumeSelection()) {
         bool reset = true;
         for (const Draw& draw : kMainDraws) {
             m_manager.PickRandom(draw.count, draw.group, -1, -1, -1, reset);
@@ -442,10 +411,10 @@ int cChapter3Game6::HintMode() const { return InSecondPhase() ? EV_HINT_FOR_ENTR
 
 void cChapter3Game6::UpdateChestSpot() {
     if ((Progress() & FLAG_MAIN_PHASE) == 0) return;
-    iGUIComponent* key = InChest(KEY);
+    iGUIComponent* key = kChest.Part(KEY);
     const bool open = HasToFindInMenu(MENU_CHAPTER3_GAME6_CHEST) || (key && key->IsVisible());
-    Sparkle(InScene(CHEST_SPARKLE), open);
-    Enable(InScene(CHEST_SPOT), open);
+    kScene.Sparkle(CHEST_SPARKLE, open);
+    kScene.Enable(CHEST_SPOT, open);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -459,24 +428,24 @@ void cChapter3Game6::SetCuckooHint(float x, float y) {
 void cChapter3Game6::RefreshClock() {
     const int progress = Progress();
     if (progress & FLAG_CUCKOO_FOUND) {
-        Sparkle(InScene(CLOCK_SPARKLE), false);
-        Enable(InScene(CLOCK_SPOT), false);
-        HideAndDisable(InChest(KEY));
+        kScene.Sparkle(CLOCK_SPARKLE, false);
+        kScene.Enable(CLOCK_SPOT, false);
+        kChest.HideAndDisable(KEY);
         return;
     }
     if (progress & FLAG_KEY_TURNED) {
-        HideAndDisable(InChest(KEY));
-        if (iGUIComponent* key = InClock(KEY_IN_HOLE)) key->ClearAlphaFactors();
-        Sparkle(InClock(KEYHOLE_SPARKLE), false);
-        Enable(InClock(KEYHOLE_SPOT), false);
-        Enable(InClock(KEYHOLE_TARGET), false);
-        if (iGUIComponent* door = InClock(DOOR)) door->ClearAlphaFactors();
-        if (iGUIComponent* cuckoo = InClock(CUCKOO)) {
+        kChest.HideAndDisable(KEY);
+        if (iGUIComponent* key = kClock.Part(KEY_IN_HOLE)) key->ClearAlphaFactors();
+        kClock.Sparkle(KEYHOLE_SPARKLE, false);
+        kClock.Enable(KEYHOLE_SPOT, false);
+        kClock.Enable(KEYHOLE_TARGET, false);
+        if (iGUIComponent* door = kClock.Part(DOOR)) door->ClearAlphaFactors();
+        if (iGUIComponent* cuckoo = kClock.Part(CUCKOO)) {
             cuckoo->ClearAlphaFactors();
             cuckoo->SetEnabled(true);
         }
         for (const auto& [hand, angle] : {std::pair{HAND_LONG, HAND_LONG_END}, std::pair{HAND_SHORT, HAND_SHORT_END}}) {
-            if (iGUIComponent* c = InClock(hand)) {
+            if (iGUIComponent* c = kClock.Part(hand)) {
                 c->GetAnimator()->RotateAroundFromTo(kHandPivot, angle, angle, 0.0f, -1, 0);
                 c->GetAnimator()->UpdateRotateAround();
             }
@@ -484,7 +453,7 @@ void cChapter3Game6::RefreshClock() {
         SetCuckooHint(kHintDoor.x, kHintDoor.y);
         return;
     }
-    Sparkle(InClock(KEYHOLE_SPARKLE), true);
+    kClock.Sparkle(KEYHOLE_SPARKLE, true);
     SetCuckooHint(kHintKeyHole.x, kHintKeyHole.y);
 }
 
@@ -501,7 +470,7 @@ void cChapter3Game6::PopCuckoo(iGUIComponent* cuckoo, int finishEvent) {
 
 void cChapter3Game6::UseKeyOnClock() {
     if (!IsHolding(kKeyIcon)) return;
-    iGUIComponent* spot = InScene(CLOCK_SPOT);
+    iGUIComponent* spot = kScene.Part(CLOCK_SPOT);
     g_eventQueue.PostEvent(EV_CLOSEUP_OPEN, spot, spot ? spot->GetTag() : MENU_CHAPTER3_GAME6_CLOCK);
     // The key stays in the hand.
     g_eventQueue.CancelDelayedEvent(EV_ITEM_RETURNED);
@@ -514,17 +483,17 @@ void cChapter3Game6::TurnKey() {
     RestartSfx(SOUND_CUCKOO_KEY_PUT);
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
     Record().sprogress |= FLAG_KEY_TURNED;
-    Sparkle(InClock(KEYHOLE_SPARKLE), false);
-    Enable(InClock(KEYHOLE_SPOT), false);
-    Enable(InClock(KEYHOLE_TARGET), false);
-    FadeIn(InClock(KEY_IN_HOLE), kKeyFadeIn, EV_CUCKOO_KEY_SHOWN);
+    kClock.Sparkle(KEYHOLE_SPARKLE, false);
+    kClock.Enable(KEYHOLE_SPOT, false);
+    kClock.Enable(KEYHOLE_TARGET, false);
+    FadeInClearingFactors(kClock.Part(KEY_IN_HOLE), kKeyFadeIn, EV_CUCKOO_KEY_SHOWN);
     SetCuckooHint(kHintDoor.x, kHintDoor.y);
 }
 
 void cChapter3Game6::ChainStep(int id) {
     // A closed close-up ends the chain; RefreshClock shows its end when it opens again.
     if (!ClockShown()) return;
-    iGUIComponent* key = InClock(KEY_IN_HOLE);
+    iGUIComponent* key = kClock.Part(KEY_IN_HOLE);
     switch (id) {
     case EV_CUCKOO_KEY_SHOWN:
         Play(SOUND_CUCKOO_WIND);
@@ -536,23 +505,23 @@ void cChapter3Game6::ChainStep(int id) {
         break;
     case EV_CUCKOO_KEY_TURNED:
         Play(SOUND_CUCKOO_TICK);
-        if (iGUIComponent* hand = InClock(HAND_LONG))
+        if (iGUIComponent* hand = kClock.Part(HAND_LONG))
             hand->GetAnimator()->RotateAroundFromTo(kHandPivot, 0.0f, HAND_LONG_END, kHandsTurn, EV_CUCKOO_HAND_DONE,
                                                     EASE_QUAD_IN_OUT_B);
-        if (iGUIComponent* hand = InClock(HAND_SHORT))
+        if (iGUIComponent* hand = kClock.Part(HAND_SHORT))
             hand->GetAnimator()->RotateAroundFromTo(kHandPivot, 0.0f, HAND_SHORT_END, kHandsTurn, -1,
                                                     EASE_QUAD_IN_OUT_B);
         break;
     case EV_CUCKOO_HAND_DONE: m_kit.PostSelf(EV_CUCKOO_DOOR_OPEN, nullptr, -1); break;
-    case EV_CUCKOO_DOOR_OPEN: FadeIn(InClock(DOOR), kDoorFadeIn, EV_CUCKOO_DOOR_SHOWN); break;
+    case EV_CUCKOO_DOOR_OPEN: FadeInClearingFactors(kClock.Part(DOOR), kDoorFadeIn, EV_CUCKOO_DOOR_SHOWN); break;
     case EV_CUCKOO_DOOR_SHOWN: {
         Play(SOUND_CUCKOO_CALL);
-        iGUIComponent* cuckoo = InClock(CUCKOO);
+        iGUIComponent* cuckoo = kClock.Part(CUCKOO);
         PopCuckoo(cuckoo, EV_CUCKOO_GROWN);
-        FadeIn(cuckoo, kCuckooFadeIn, -1);
+        FadeInClearingFactors(cuckoo, kCuckooFadeIn, -1);
         break;
     }
-    case EV_CUCKOO_GROWN: Enable(InClock(CUCKOO), true); break;
+    case EV_CUCKOO_GROWN: kClock.Enable(CUCKOO, true); break;
     default: break;
     }
 }
@@ -567,7 +536,7 @@ bool cChapter3Game6::OnSceneEvent(int id, void* /*data*/, int value) {
         if (value == MENU_CHAPTER3_GAME6_CLOCK) RefreshClock();
         return true;
     case EV_CLOSEUP_CLOSE:
-        Sparkle(InClock(KEYHOLE_SPARKLE), false);
+        kClock.Sparkle(KEYHOLE_SPARKLE, false);
         if (cSoundEngine* sound = cSoundEngine::InstanceIfExists()) sound->StopSfx(SOUND_CUCKOO_CALL, kCuckooCallFadeOut);
         SetCuckooHint(kHintCuckoo.x, kHintCuckoo.y);
         return true;

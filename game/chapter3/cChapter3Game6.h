@@ -55,7 +55,6 @@ protected:
     int HintMode() const override;
 
 private:
-    int Progress() const;
     // The clock's close-up as the record has it: key unused, key turned, or cuckoo found.
     void RefreshClock();
     // The cuckoo grows from a tenth of its size past its full size and settles.

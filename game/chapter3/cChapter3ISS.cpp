@@ -8,6 +8,7 @@
 #include "engine/gui/iParticleEmitter.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/hud/HudIds.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "platform/crt.h"
@@ -55,14 +56,6 @@ const EmitterRow kGlitterRow{.preset = &kGlitter, .shapeFile = kShapes, .shapeSe
 
 constexpr int kLayer = 1000;
 
-// An exit: hovered or held it names its stage (the tag) in the HUD; a click asks the chapter to
-// switch. Off until the exits are refreshed.
-constexpr ComponentSpec BayExit(int id, Point at, Point size, int click, int tag) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, kLayer, at, size, click, EV_EXIT_HOVER), tag));
-    row.hold = EV_EXIT_HOVER;
-    return row;
-}
-
 // Creation order is draw order; everything shares one layer. The ship sails between the far shore
 // and the overlays; the face lies in the rock at the right.
 const ComponentRow kRows[] = {
@@ -80,10 +73,10 @@ const ComponentRow kRows[] = {
     {.base = Picture(ISS::MOUTH, kLayer, L"mouth0.png", {0.32f, -0.08f})},
     {.base = Picture(ISS::SECOND_MOUTH, kLayer, L"mouth1.png", {0.12f, -0.2f})},
     Emitter(ISS::LINE_TILE_SPARKLE, KIND_SHAPE, kLayer, &kLineTileSparkle),
-    {.base = BayExit(ISS::SPOT_DIFFERENCE_EXIT, {-0.4022f, -0.154f}, {0.28f, 0.4f}, EV_CHAPTER3_GO_GAME5,
+    {.base = HubExit(ISS::SPOT_DIFFERENCE_EXIT, {-0.4022f, -0.154f}, {0.28f, 0.4f}, EV_CHAPTER3_GO_GAME5,
                     CHAPTER3_GAME5_INDEX)},
     Emitter(ISS::SPOT_DIFFERENCE_SPARKLE, KIND_SHAPE, kLayer, &kSpotDifferenceSparkle),
-    {.base = BayExit(ISS::LINE_TILE_EXIT, {0.4619f, -0.0346f}, {0.3f, 0.5f}, EV_CHAPTER3_GO_GAME4,
+    {.base = HubExit(ISS::LINE_TILE_EXIT, {0.4619f, -0.0346f}, {0.3f, 0.5f}, EV_CHAPTER3_GO_GAME4,
                     CHAPTER3_GAME4_INDEX)},
     {.base = {.id = ISS::GLITTER, .kind = KIND_SHAPE, .layer = kLayer, .alpha = 0.825f}, .emitter = &kGlitterRow},
 };
@@ -170,11 +163,7 @@ constexpr int kGulls = 3;
 constexpr float kGullVolumeMin = 0.4f, kGullVolumeMax = 0.75f;
 constexpr float kCloudRate = 0.0055f;
 
-iGUIComponent* Part(int id) {
-    cGUIManager* gui = cGUIManager::Instance();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_CHAPTER3_ISS) : nullptr;
-    return menu ? menu->GetComponent(id) : nullptr;
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER3_ISS};
 
 }  // namespace
 
@@ -199,7 +188,7 @@ void cChapter3ISS::SetUpFromState() {
     StartSway(MENU_CHAPTER3_ISS, PALM_RIGHT, D3DXVECTOR2(0.7679f, -0.0808f), 0.008f, -0.01f);
 
     // The menu is new on every visit: the ship comes back where it was, mirrored on its way back.
-    if (iGUIComponent* ship = Part(SHIP)) {
+    if (iGUIComponent* ship = kScene.Part(SHIP)) {
         if (m_shipDirection == 1) ship->GetAnimator()->FlipHorizontal();
         PlaceShip(m_shipProgress / LEG_LENGTH);
     }
@@ -207,7 +196,7 @@ void cChapter3ISS::SetUpFromState() {
     // Each loop starts with its picture going out, in the face's order: eyes, mouth, second mouth.
     for (int id : {EV_ISS_EYES_OUT, EV_ISS_MOUTH_OUT, EV_ISS_SECOND_MOUTH_OUT}) m_kit.PostSelf(id, nullptr, -1);
 
-    if (auto* glitter = dynamic_cast<iParticleEmitter*>(Part(GLITTER))) glitter->Start();
+    kScene.Sparkle(GLITTER, true);
 }
 
 void cChapter3ISS::UpdateScene() {
@@ -223,14 +212,14 @@ void cChapter3ISS::UpdateScene() {
         m_shipProgress = 0.0f;
         m_shipDirection = 1 - m_shipDirection;
     }
-    iGUIComponent* ship = Part(SHIP);
+    iGUIComponent* ship = kScene.Part(SHIP);
     if (!ship) return;
     if (turns) ship->GetAnimator()->FlipHorizontal();
     PlaceShip(t);
 }
 
 void cChapter3ISS::PlaceShip(float t) const {
-    iGUIComponent* ship = Part(SHIP);
+    iGUIComponent* ship = kScene.Part(SHIP);
     if (!ship) return;
     const float from = m_shipDirection == 0 ? SHIP_NEAR_X : SHIP_FAR_X;
     const float to = m_shipDirection == 0 ? SHIP_FAR_X : SHIP_NEAR_X;
@@ -239,7 +228,7 @@ void cChapter3ISS::PlaceShip(float t) const {
 
 void cChapter3ISS::OnEvent(int id, void* data, int value) {
     // Only a loop that runs in a shown bay cries; the loop itself takes the event below.
-    if (id == EV_ISS_MOUTH_IN && Part(MOUTH)) CryGull();
+    if (id == EV_ISS_MOUTH_IN && kScene.Part(MOUTH)) CryGull();
     cHubScene::OnEvent(id, data, value);
 }
 

@@ -13,14 +13,17 @@
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter4/Chapter4Ids.h"
+#include "game/chapter4/chapter4Presets.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cUICartridge.h"
 #include "game/play/CursorIds.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
+#include "game/play/sparkleSpec.h"
 #include "game/profiles/cGameProgress.h"
 
 using namespace menutables;
@@ -31,7 +34,6 @@ namespace {
 using G1 = cChapter4Game1;
 
 const wchar_t kFolder[] = L"data/chapter4/game1/";
-const wchar_t kFx1[] = L"data/mainmenu/fx1.png";
 const wchar_t kEmitters3[] = L"data/misc/emitters3";
 
 // The skeleton and its two hotspots hang from here.
@@ -162,12 +164,6 @@ EmitterSpec Bubbles(Point endSize, Point lowest, Point highest, int rate, float 
                        V(lowest),     V(highest),   {0.3f, 0.3f}, 0.0f,         rate,             0,
                        c,             c,            c,            256,          true};
 }
-// The exits' sparkles: yellow to white, added onto the scene.
-EmitterSpec Sparkle(Point startSize, Point endSize, Point lowest, Point highest, int rate) {
-    return EmitterSpec{kFx1,      {0.0f, 0.0f}, {0.0f, 0.0f}, {0.95f, 1.75f}, V(startSize), V(endSize),
-                       V(lowest), V(highest),   {0.4f, 0.4f}, 0.0f,           rate,         0,
-                       {0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, 256,         false};
-}
 
 const EmitterSpec kBubbleSpecs[] = {
     Bubbles({0.016f, 0.018f}, {-0.003f, 0.0f}, {0.003f, 0.001f}, 10),
@@ -176,17 +172,12 @@ const EmitterSpec kBubbleSpecs[] = {
     Bubbles({0.017f, 0.028f}, {-0.003f, 0.001f}, {0.003f, 0.002f}, 10, 0.3f),
     Bubbles({0.02f, 0.033f}, {-0.003f, 0.001f}, {0.003f, 0.003f}, 12),
 };
-const EmitterSpec kIssSparkleSpec = Sparkle({0.015f, 0.025f}, {0.025f, 0.03f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
+const EmitterSpec kIssSparkleSpec =
+    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
 const EmitterSpec kGame2SparkleSpec =
-    Sparkle({0.012f, 0.02f}, {0.021f, 0.025f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
+    SparkleSpec({0.012f, 0.02f}, {0.021f, 0.025f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
 const EmitterSpec kGame3SparkleSpec =
-    Sparkle({0.018f, 0.029f}, {0.03f, 0.034f}, {-0.001f, 0.001f}, {0.001f, 0.006f}, 11);
-const EmitterSpec kMosquitoSpec{L"mosquito.png", {0.0f, 0.0f},       {0.0f, 0.0f},       {1.5f, 2.5f},
-                                {0.004f, 0.006f}, {0.006f, 0.008f},  {-0.016f, -0.016f}, {0.016f, 0.016f},
-                                {0.2f, 0.2f},    0.0f,               6,                  0,
-                                {1.0f, 1.0f},    {1.0f, 1.0f},       {1.0f, 1.0f},       256,
-                                true};
-
+    SparkleSpec({0.018f, 0.029f}, {0.03f, 0.034f}, {-0.001f, 0.001f}, {0.001f, 0.006f}, 11);
 const EmitterRow kBubbleRows[] = {
     {.preset = &kBubbleSpecs[0], .shapeFile = kEmitters3, .shapeSection = L"emitter61"},
     {.preset = &kBubbleSpecs[1], .shapeFile = kEmitters3, .shapeSection = L"emitter62"},
@@ -197,16 +188,10 @@ const EmitterRow kBubbleRows[] = {
 const EmitterRow kIssSparkle{.preset = &kIssSparkleSpec, .shapeFile = kEmitters3, .shapeSection = L"emitter65"};
 const EmitterRow kGame2Sparkle{.preset = &kGame2SparkleSpec, .shapeFile = kEmitters3, .shapeSection = L"emitter66"};
 const EmitterRow kGame3Sparkle{.preset = &kGame3SparkleSpec, .shapeFile = kEmitters3, .shapeSection = L"emitter67"};
-const EmitterRow kMosquitoes{.preset = &kMosquitoSpec, .shapeFile = kEmitters3, .shapeSection = L"emitter69"};
+const EmitterRow kMosquitoes{.preset = &chapter4presets::kMosquito, .shapeFile = kEmitters3, .shapeSection = L"emitter69"};
 
 // ---- the scene menu ----
 
-// The exits wait disabled until the solved hub opens them; hovered or held they name their stage.
-constexpr ComponentSpec JungleExit(int id, Point at, Point size, int click, int stage) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, 1000, at, size, click, EV_EXIT_HOVER), stage));
-    row.hold = EV_EXIT_HOVER;
-    return row;
-}
 constexpr ComponentSpec SkeletonBody() {
     ComponentSpec row = Disabled(Hotspot(G1::SKELETON_BODY, 1014, {-0.255f, 0.2567f}, {0.25f, 0.33f},
                                          EV_JUNGLE_SKELETON_PUSH, EV_JUNGLE_SKELETON_HOVER));
@@ -229,9 +214,9 @@ const ComponentRow kRows[] = {
     Emitter(G1::ISS_SPARKLE, KIND_SHAPE, 1000, &kIssSparkle),
     Emitter(G1::GAME2_SPARKLE, KIND_SHAPE, 1000, &kGame2Sparkle),
     Emitter(G1::GAME3_SPARKLE, KIND_SHAPE, 1000, &kGame3Sparkle),
-    {.base = JungleExit(G1::ISS_EXIT, {0.1135f, 0.0731f}, {0.25f, 0.18f}, EV_CHAPTER4_GO_ISS, 6)},
-    {.base = JungleExit(G1::GAME2_EXIT, {-0.4272f, 0.2752f}, {0.16f, 0.2f}, EV_CHAPTER4_GO_GAME2, 1)},
-    {.base = JungleExit(G1::GAME3_EXIT, {0.1751f, -0.281f}, {0.3f, 0.21f}, EV_CHAPTER4_GO_GAME3, 2)},
+    {.base = HubExit(G1::ISS_EXIT, {0.1135f, 0.0731f}, {0.25f, 0.18f}, EV_CHAPTER4_GO_ISS, 6)},
+    {.base = HubExit(G1::GAME2_EXIT, {-0.4272f, 0.2752f}, {0.16f, 0.2f}, EV_CHAPTER4_GO_GAME2, 1)},
+    {.base = HubExit(G1::GAME3_EXIT, {0.1751f, -0.281f}, {0.3f, 0.21f}, EV_CHAPTER4_GO_GAME3, 2)},
     {.base = Decoration(100, L"panther.png", {0.21f, -0.32f})},
     {.base = Decoration(101, L"sandal0.png", {0.47f, -0.06f})},
     {.base = Decoration(102, L"sandal1.png", {-0.44f, -0.32f})},
@@ -303,26 +288,7 @@ constexpr cSceneDesc kDesc{
     .rows = kRows,
 };
 
-cGUIMenu* Menu() {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER4_GAME1) : nullptr;
-}
-iGUIComponent* InScene(int id) {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-void Enable(iGUIComponent* c, bool enabled) {
-    if (c) c->SetEnabled(enabled);
-}
-void Start(int id) {
-    if (auto* emitter = dynamic_cast<iParticleEmitter*>(InScene(id))) emitter->Start();
-}
-void HideLayer(int layer) {
-    if (cGUIMenu* menu = Menu()) {
-        menu->SetLayerVisible(layer, false);
-        menu->SetLayerEnabled(layer, false);
-    }
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER4_GAME1};
 
 }  // namespace
 
@@ -332,8 +298,6 @@ cChapter4Game1::~cChapter4Game1() = default;
 
 const cSceneDesc& cChapter4Game1::Desc() { return kDesc; }
 std::span<const ExitRow> cChapter4Game1::Exits() { return kExits; }
-
-int cChapter4Game1::Progress() const { return Record().sprogress; }
 
 // ---------------------------------------------------------------------------------------------
 // The swing, the push and the light, as numbers
@@ -387,7 +351,7 @@ void cChapter4Game1::BuildScene() {
     for (int id : {EV_JUNGLE_SWING_TICK, EV_JUNGLE_SKELETON_PUSH, EV_JUNGLE_SKELETON_HOVER, EV_JUNGLE_SKELETON_SINK})
         m_kit.Own(id);
     // The mosquitoes take the pictures' point filter and are drawn three quarters opaque.
-    if (iGUIComponent* mosquitoes = InScene(MOSQUITOES)) {
+    if (iGUIComponent* mosquitoes = kScene.Part(MOSQUITOES)) {
         mosquitoes->SetFilter(D3DTEXF_POINT);
         mosquitoes->SetAlpha(0.75f);
     }
@@ -427,9 +391,7 @@ void cChapter4Game1::SetUpFromState() {
         OnEvent(EV_LEVEL_REFRESH, nullptr, 0);
         return;
     }
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else PickFirstSelection();
+    if (!ResumeSelection()) PickFirstSelection();
 }
 
 void cChapter4Game1::Activate() {
@@ -437,19 +399,14 @@ void cChapter4Game1::Activate() {
     // A tick chain of an earlier Activate ends here: one chain swings the skeleton.
     g_eventQueue.CancelDelayedEvent(EV_JUNGLE_SWING_TICK);
     m_kit.PostSelf(EV_JUNGLE_SWING_TICK, nullptr, -1);
-    Start(MOSQUITOES);
-    for (int id = BUBBLES_FIRST; id <= BUBBLES_LAST; ++id) Start(id);
+    kScene.Sparkle(MOSQUITOES, true);
+    for (int id = BUBBLES_FIRST; id <= BUBBLES_LAST; ++id) kScene.Sparkle(id, true);
     EnableExits();
 }
 
 void cChapter4Game1::EnableExits() {
     if (!IsCompleted()) return;
-    // A way once open stays open while the scene is loaded.
-    for (const ExitRow& row : m_exits.GetRows()) {
-        if (!m_exits.IsOpen(row)) continue;
-        for (int emitter : row.emitters) Start(emitter);
-        Enable(InScene(row.hotspot), true);
-    }
+    m_exits.EnableOpenRows(MENU_CHAPTER4_GAME1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -458,14 +415,14 @@ void cChapter4Game1::EnableExits() {
 bool cChapter4Game1::OnSceneEvent(int id, void* data, int value) {
     switch (id) {
     case EV_OBJECT_ARRIVED: return Arrived(static_cast<cGUIAnimator*>(data));
-    case EV_LEVEL_ENTERED: LevelEntered(); return true;
+    case EV_LEVEL_ENTERED: HubLevelEntered(); return true;
     case EV_LEVEL_FADE_CLEARED: OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT); return true;
     case EV_IDLE: return true;
     case EV_JUNGLE_SWING_TICK: SwingTick(value); return true;
     case EV_JUNGLE_SKELETON_PUSH: Push(); return true;
     case EV_JUNGLE_SKELETON_HOVER:
         // The hotspot itself, not the event's data: a stale post may carry none.
-        if (iGUIComponent* body = InScene(SKELETON_BODY)) {
+        if (iGUIComponent* body = kScene.Part(SKELETON_BODY)) {
             g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, body, body->GetTag());
             g_eventQueue.PostEvent(EV_CURSOR_HAND, body, body->GetTag());
         }
@@ -478,26 +435,16 @@ bool cChapter4Game1::OnSceneEvent(int id, void* data, int value) {
     }
 }
 
-void cChapter4Game1::LevelEntered() {
-    g_eventQueue.PostEvent(EV_LEVEL_SHOWN, nullptr, -1);
-    if (IsCompleted()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT);
-    else if ((Progress() & FLAG_OBJECTS) == 0) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_TEXT_COUNTER);
-    // In the object phase the list is up already, built by the refresh during Activate.
-}
-
 int cChapter4Game1::HintMode() const { return InSecondPhase() ? EV_HINT_FOR_ENTRY : EV_HINT_ANY; }
 
 // ---------------------------------------------------------------------------------------------
 // The phases and the end
 
 void cChapter4Game1::PickSecondSelection() {
-    HideLayer(LAYER_CREATURES);
-    Enable(InScene(SKELETON_BODY), true);
-    Enable(InScene(SKELETON_SINK), true);
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    kScene.HideAndDisableLayer(LAYER_CREATURES);
+    kScene.Enable(SKELETON_BODY, true);
+    kScene.Enable(SKELETON_SINK, true);
+    if (!ResumeSelection()) {
         m_manager.PickRandom(1, 6, -1, -1, -1, true);
         m_manager.PickRandom(4, 5, -1, -1, -1, false);
         m_manager.PickRandom(1, 4, -1, -1, -1, false);
@@ -507,17 +454,10 @@ void cChapter4Game1::PickSecondSelection() {
 }
 
 bool cChapter4Game1::Arrived(cGUIAnimator* flight) {
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    // The flying copy's layer carries the found component's id.
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
+    cHiddenObject* object = ArrivingObject(flight);
     if (!object || object->GetGroup() == GROUP_CREATURE) return false;  // the kit's arrival: the phase end
-    const auto& active = m_manager.GetActiveList();
-    const auto& parts = m_manager.GetActivePartsList();
-    // A doubled arrival after the end finds the selection cleared.
-    const bool selected = std::find(active.begin(), active.end(), object) != active.end() ||
-                          std::find(parts.begin(), parts.end(), object) != parts.end();
-    if (selected && CountHiddenTaskRows() > 3 && m_manager.CountToFind() == 0) Solve();
-    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, copy, -1);
+    if (EndsSelection(object)) Solve();
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, flight->GetTarget(), -1);
     return true;
 }
 
@@ -536,9 +476,9 @@ void cChapter4Game1::Solve() {
 }
 
 void cChapter4Game1::OnHubMode(int /*value*/) {
-    Enable(InScene(SKELETON_BODY), false);
-    Enable(InScene(SKELETON_SINK), false);
-    HideLayer(LAYER_CREATURES);
+    kScene.Enable(SKELETON_BODY, false);
+    kScene.Enable(SKELETON_SINK, false);
+    kScene.HideAndDisableLayer(LAYER_CREATURES);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -551,7 +491,7 @@ void cChapter4Game1::SwingTick(int d) {
     m_swingAngle = step.angle;
     const D3DXVECTOR2 pivot = kPivot;
     for (int id : {SKELETON, SKELETON_BODY, SKELETON_SINK})
-        if (iGUIComponent* c = InScene(id)) c->SetRotationAround(m_swingAngle, pivot);
+        if (iGUIComponent* c = kScene.Part(id)) c->SetRotationAround(m_swingAngle, pivot);
     m_kit.PostSelf(EV_JUNGLE_SWING_TICK, nullptr, step.next, SWING_TICK);
 }
 
@@ -560,7 +500,8 @@ void cChapter4Game1::Push() {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     // The click goes no further (the HUD hides the block again in its next update).
     if (gui) gui->ShowMenu(MENU_BLOCK_HINT, false, false);
-    if (iGUIComponent* body = InScene(SKELETON_BODY)) g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, body, body->GetTag());
+    if (iGUIComponent* body = kScene.Part(SKELETON_BODY))
+        g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, body, body->GetTag());
     g_eventQueue.PostEvent(EV_CLICK_RATE_RESET, nullptr, -1);
     // A push runs its course; a click during it does not prolong it.
     if (m_pushCountdown.GetElapsed() <= 0.0f) m_pushCountdown.SetElapsed(m_pushDuration);
@@ -582,7 +523,7 @@ void cChapter4Game1::UpdateFlicker() {
     m_flickerTimer.Update();
     m_flickerAlpha = FlickerAlpha(m_flickerTimer.GetElapsed());
     for (int id : {LIGHT_A, LIGHT_B})
-        if (iGUIComponent* light = InScene(id)) light->SetAlpha(m_flickerAlpha);
+        kScene.SetAlpha(id, m_flickerAlpha);
 }
 
 void cChapter4Game1::UpdateScene() {

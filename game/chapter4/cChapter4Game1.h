@@ -86,8 +86,6 @@ protected:
     void OnHubMode(int value) override;
 
 private:
-    int Progress() const;
-    void LevelEntered();
     bool Arrived(cGUIAnimator* flight);
     void Solve();
     void EnableExits();

@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "engine/gui/cGUIManager.h"
-#include "engine/gui/cGUIMenu.h"
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSpotDifference.h"
@@ -48,7 +46,7 @@ constexpr Point kS{kSmall, kSmall};
 // An unnamed object (the panel only counts) at its top-left whose clicks land inside its picture's box.
 constexpr ObjectRow Thing(int id, const wchar_t* picture, const wchar_t* found, Point at, Point size) {
     return WithHit(ObjectRow{.id = id, .layer = 1, .picture = picture, .found = found, .at = at},
-                   {at.x + kHitInset, at.y - kHitInset, at.x + size.x - kHitInset, at.y - size.y + kHitInset});
+                   Inset(at, size, kHitInset));
 }
 // The ones whose clicks take the whole picture.
 constexpr ObjectRow Whole(int id, const wchar_t* picture, const wchar_t* found, Point at) {
@@ -137,18 +135,13 @@ ComponentRow Mosquitoes(int id, eCopy copy) {
 
 // ---- the scene menu ----
 
-constexpr ComponentRow Tile(int id, const wchar_t* picture, int tile, eCopy copy) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_HALVES,
-                        .tileIndex = tile, .copy = copy};
-}
-
 const ComponentRow kRows[] = {
-    Tile(1, L"back0.png", 0, COPY_UPPER),
-    Tile(2, L"back1.png", 1, COPY_UPPER),
-    Tile(3, L"back2.png", 2, COPY_UPPER),
-    Tile(11, L"back0.png", 0, COPY_DRAWN),
-    Tile(12, L"back1.png", 1, COPY_DRAWN),
-    Tile(13, L"back2.png", 2, COPY_DRAWN),
+    HalfTile(1, L"back0.png", 0, COPY_UPPER),
+    HalfTile(2, L"back1.png", 1, COPY_UPPER),
+    HalfTile(3, L"back2.png", 2, COPY_UPPER),
+    HalfTile(11, L"back0.png", 0, COPY_DRAWN),
+    HalfTile(12, L"back1.png", 1, COPY_DRAWN),
+    HalfTile(13, L"back2.png", 2, COPY_DRAWN),
     {.base = Picture(G2::BORDER, 1000, L"border.png", {-0.5061f, 0.0135f})},
     {.objects = kObjects},
     {.objects = kObjects, .copy = COPY_TWINS},
@@ -185,7 +178,7 @@ constexpr eAnnounce kAnnounce[] = {ANNOUNCE_MUSIC, ANNOUNCE_MODE,     ANNOUNCE_P
                                    ANNOUNCE_CLEAR, ANNOUNCE_STAGE,    ANNOUNCE_SHOW,        ANNOUNCE_NAME_PLATE,
                                    ANNOUNCE_EMITTERS, ANNOUNCE_SELECTION, ANNOUNCE_FOUND_HINTS, ANNOUNCE_SET_UP};
 
-const cSceneDesc kDesc{
+const cSceneDesc kDesc = cSpotDifference::LevelDesc(cSceneDesc{
     .kind = SCENE_LEVEL,
     .chapter = CHAPTER4_INDEX,
     .game = CHAPTER4_GAME2_INDEX,
@@ -202,27 +195,28 @@ const cSceneDesc kDesc{
     .emitters = Ids(G2::SMOKE_LOWER, G2::SMOKE, G2::GREY_SMOKE, G2::GREY_SMOKE_LOWER, G2::MOSQUITOES,
                     G2::MOSQUITOES_LOWER),
     .announce = kAnnounce,
-    // One phase, drawn by the scene itself (PickFirstSelection): any arrival may end it.
-    .completesOnAnyGroup = true,
-    .panelAfterFind = PANEL_COUNTER,
     .completion = kCompleteModel34,
-    .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
-    .answersIdle = false,
-    .counterEndsAtZero = true,
     .enableHudPanelOnBoat = true,
     .enableHudPanelOnLeave = true,
     .leaveDisablesFirst = true,
-    .auxCursor = true,
     .bonusSpot = G2::BONUS_SPOT,
     .box = {.textSize = {0.26f, 0.65f}, .textPosition = {-0.761f, 0.3f}, .counterY = -0.16f},
     .rows = kRows,
     .logModule = kModule,
     .foundHintLine = kLineFoundHintMissing,
-};
+});
+
+// The bonus spot is written in the upper copy.
+const SpotDifferenceDraw kDraw{.perCopy = G2::DIFFERENCES_PER_COPY,
+                               .forced = {G2::FORCED[0], G2::FORCED[1], G2::FORCED[2], G2::FORCED[3]},
+                               .alsoForced = G2::ROCK,
+                               .twinReport = kTwinReport,
+                               .eyes = kEyes,
+                               .bonusSpotInLowerCopy = false};
 
 }  // namespace
 
-cChapter4Game2::cChapter4Game2() : cHiddenObjectScene(kDesc) {}
+cChapter4Game2::cChapter4Game2() : cSpotDifferenceLevel(kDesc, kDraw) {}
 
 cChapter4Game2::~cChapter4Game2() = default;
 
@@ -236,29 +230,6 @@ void cChapter4Game2::BuildScene() {
         twin->SetHintTarget(lower, none, false, false);
     if (cHiddenObject* branch = m_manager.Find(kBranch))
         branch->SetHintTarget(lower - copies.GetCopyOffset(), none, false, false);
-    m_eyes.Init(m_kit, kEyes);
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER4_GAME2);
-    copies.PlaceBonusSpot(menu ? menu->GetComponent(BONUS_SPOT) : nullptr, false);
+    cSpotDifferenceLevel::BuildScene();
 }
 
-void cChapter4Game2::SetUpFromState() { m_eyes.Start(); }
-
-bool cChapter4Game2::OnSceneEvent(int id, void*, int) {
-    // A single phase: there is no second set to draw.
-    return id == EV_LEVEL_REFRESH;
-}
-
-void cChapter4Game2::PickFirstSelection() {
-    const cSpotDifference copies;
-    m_manager.ClearSelection();
-    const int forced = cSpotDifference::OneOfQuarter(FORCED);
-    m_manager.PickRandom(DIFFERENCES_PER_COPY, GROUP_LIST, forced, ROCK, -1, true);
-    bool drawn = copies.RetireTwins(m_manager, 0, DIFFERENCES_PER_COPY, cSpotDifference::TWIN_STEP, kTwinReport);
-    if (drawn) {
-        // The twins retired above are out of this draw.
-        m_manager.PickRandom(DIFFERENCES_PER_COPY, cSpotDifference::TWIN_GROUP, -1, -1, -1, false);
-        drawn = copies.RetireTwins(m_manager, DIFFERENCES_PER_COPY, 2 * DIFFERENCES_PER_COPY,
-                                   -cSpotDifference::TWIN_STEP, kTwinReport);
-    }
-    if (!drawn) EndActivate();
-}

@@ -6,10 +6,9 @@
 // twin is hidden, so the object is missing from the other copy. While the pointer is over the scene
 // the second cursor repeats every click in the other copy. Smoke and mosquitoes rise in both copies
 // and a pair of eyes blinks in both at once.
-#include "game/play/cFadeChain.h"
-#include "game/play/cHiddenObjectScene.h"
+#include "game/play/cSpotDifferenceLevel.h"
 
-class cChapter4Game2 : public cHiddenObjectScene {
+class cChapter4Game2 : public cSpotDifferenceLevel {
 public:
     // Components of the scene menu besides the objects (upper ids 100-124; their twins in the lower
     // copy are the ids + 100).
@@ -36,15 +35,6 @@ public:
     static const cSceneDesc& Desc();
 
 protected:
-    // The branch's hint points, the eye loop, the bonus spot into either copy.
+    // The branch's hint points, then the level's eye loop and bonus spot.
     void BuildScene() override;
-    // The eyes start blinking.
-    void SetUpFromState() override;
-    bool OnSceneEvent(int id, void* data, int value) override;
-    // Eight upper objects with the rock and a forced one, their twins retired; eight lower objects,
-    // their twins retired. A twin id that cannot exist ends Activate here.
-    void PickFirstSelection() override;
-
-private:
-    cFadeChain m_eyes;
 };

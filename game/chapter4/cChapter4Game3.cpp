@@ -9,10 +9,11 @@
 #include "engine/gui/iGUIComponent.h"
 #include "engine/gui/iParticleEmitter.h"
 #include "game/chapter4/Chapter4Ids.h"
+#include "game/chapter4/chapter4Presets.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudProtocol.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -85,9 +86,7 @@ constexpr int kSounds[] = {SOUND_STONE_MOVE, SOUND_MOSAIC_DONE};
 constexpr float kSide = 0.1232f;
 constexpr float kHitInset = 0.01f;
 constexpr Point Cell(int column, int row) { return {-0.46f + 0.135f * column, 0.52f - 0.135f * row}; }
-constexpr Rect Inside(Point at) {
-    return {at.x + kHitInset, at.y - kHitInset, at.x + kSide - kHitInset, at.y - kSide + kHitInset};
-}
+constexpr Rect Inside(Point at) { return Inset(at, {kSide, kSide}, kHitInset); }
 
 constexpr ObjectRow Named(int id, const wchar_t* name, const wchar_t* picture, const wchar_t* found, Point at) {
     return WithHit(ObjectRow{.id = id, .group = G3::GROUP_NAMED, .picture = picture, .found = found, .name = name,
@@ -185,12 +184,6 @@ const EmitterSpec kSparkleSpec{kFx1,           {0.0f, 0.0f},       {0.0f, 0.0f},
                                {0.025f, 0.03f}, {-0.001f, 0.001f}, {0.001f, 0.006f}, {0.4f, 0.4f},   0.0f,
                                10,             0,                  {0.0f, 1.0f},     {0.0f, 0.0f},   {1.0f, 1.0f},
                                256,            false};
-const EmitterSpec kMosquitoSpec{L"mosquito.png", {0.0f, 0.0f},       {0.0f, 0.0f},       {1.5f, 2.5f},
-                                {0.004f, 0.006f}, {0.006f, 0.008f},  {-0.016f, -0.016f}, {0.016f, 0.016f},
-                                {0.2f, 0.2f},    0.0f,               6,                  0,
-                                {1.0f, 1.0f},    {1.0f, 1.0f},       {1.0f, 1.0f},       256,
-                                true};
-
 const EmitterRow kBubbleRows[] = {
     {.preset = &kBubbleSpecs[0], .shapeFile = kEmitters4, .shapeSection = L"emitter70"},
     {.preset = &kBubbleSpecs[1], .shapeFile = kEmitters4, .shapeSection = L"emitter71"},
@@ -201,7 +194,7 @@ const EmitterRow kBubbleRows[] = {
     {.preset = &kBubbleSpecs[5], .shapeFile = kEmitters4, .shapeSection = L"emitter75", .inFileOrder = true},
 };
 const EmitterRow kSparkleRow{.preset = &kSparkleSpec, .shapeFile = kEmitters4, .shapeSection = L"emitter76"};
-const EmitterRow kMosquitoRow{.preset = &kMosquitoSpec, .shapeFile = kEmitters4, .shapeSection = L"emitter77"};
+const EmitterRow kMosquitoRow{.preset = &chapter4presets::kMosquito, .shapeFile = kEmitters4, .shapeSection = L"emitter77"};
 
 constexpr ComponentRow BubbleRow(int k, float alpha, Point offset) {
     ComponentRow row = Emitter(G3::BUBBLES_FIRST + k, KIND_SHAPE, 1000, &kBubbleRows[k], offset);
@@ -333,29 +326,16 @@ constexpr int kStarSigns[5] = {214, 201, 212, 215, 216};
 constexpr int kSeaCreatures[5] = {204, 209, 210, 211, 226};
 int ByFifths(const int (&ids)[5]) { return ids[(rand() % 10000) / 2000]; }
 
-cGUIMenu* Menu(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-iGUIComponent* InMenu(int menu, int id) {
-    cGUIMenu* m = Menu(menu);
-    return m ? m->GetComponent(id) : nullptr;
-}
-iGUIComponent* InScene(int id) { return InMenu(MENU_CHAPTER4_GAME3, id); }
-iGUIComponent* InGrave(int id) { return InMenu(MENU_GRAVE_CLOSEUP, id); }
+constexpr cSceneMenu kScene{MENU_CHAPTER4_GAME3};
+constexpr cSceneMenu kGrave{MENU_GRAVE_CLOSEUP};
+
 void EnableGrave(bool enabled) {
-    if (cGUIMenu* grave = Menu(MENU_GRAVE_CLOSEUP)) grave->SetEnabled(enabled);
-}
-void Sparkle(iGUIComponent* c, bool on) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(c);
-    if (!emitter) return;
-    if (on) emitter->Start();
-    else emitter->Stop();
+    if (cGUIMenu* grave = kGrave.Get()) grave->SetEnabled(enabled);
 }
 // The close-up spot and its sparkle on or off together.
 void CloseUpSpot(bool open) {
-    Sparkle(InScene(G3::CLOSEUP_SPARKLE), open);
-    if (iGUIComponent* spot = InScene(G3::CLOSEUP_SPOT)) spot->SetEnabled(open);
+    kScene.Sparkle(G3::CLOSEUP_SPARKLE, open);
+    kScene.Enable(G3::CLOSEUP_SPOT, open);
 }
 void Tint(iGUIComponent* c, const int (&rgb)[3]) {
     if (c) c->SetColor255(rgb[0], rgb[1], rgb[2]);
@@ -368,8 +348,6 @@ cChapter4Game3::cChapter4Game3() : cHiddenObjectScene(kDesc) {}
 cChapter4Game3::~cChapter4Game3() = default;
 
 const cSceneDesc& cChapter4Game3::Desc() { return kDesc; }
-
-int cChapter4Game3::Progress() const { return Record().sprogress; }
 
 // ---------------------------------------------------------------------------------------------
 // The stone slots in the record
@@ -423,7 +401,7 @@ void cChapter4Game3::SwapStones(int a, int b) {
     RestartSfx(SOUND_STONE_MOVE);
     EnableGrave(false);
     m_state = EXCHANGING;
-    if (cGUIMenu* grave = Menu(MENU_GRAVE_CLOSEUP)) {
+    if (cGUIMenu* grave = kGrave.Get()) {
         // b ends up drawn above a.
         grave->BringToFront(FIRST_STONE + a);
         grave->BringToFront(FIRST_STONE + b);
@@ -459,18 +437,18 @@ void cChapter4Game3::BuildScene() {
                    EV_MOSAIC_CLEARED})
         m_kit.Own(id);
     // The jolly roger stays unseen until the stones have gone.
-    if (iGUIComponent* roger = InGrave(JOLLY_ROGER)) roger->PushAlphaFactor(0.0f);
+    if (iGUIComponent* roger = kGrave.Part(JOLLY_ROGER)) roger->PushAlphaFactor(0.0f);
     // The mosquitoes are dark green.
-    if (iGUIComponent* mosquitoes = InScene(MOSQUITOES)) mosquitoes->SetColor255(0, 45, 33);
+    if (iGUIComponent* mosquitoes = kScene.Part(MOSQUITOES)) mosquitoes->SetColor255(0, 45, 33);
     for (int id = BUBBLES_FIRST; id <= BUBBLES_LAST; ++id)
-        if (iGUIComponent* bubbles = InScene(id)) bubbles->SetFilter(D3DTEXF_LINEAR);
+        if (iGUIComponent* bubbles = kScene.Part(id)) bubbles->SetFilter(D3DTEXF_LINEAR);
 
     // The slots are where the stones were first placed. A visit starts with no stone selected: an
     // exchange cut short by leaving would otherwise come back with a full pair that no click can end.
     for (int k = 0; k < STONES; ++k) {
         cMosaicStone& stone = m_stones[static_cast<size_t>(k)];
         stone.mark = cMosaicStone::IDLE;
-        stone.component = InGrave(FIRST_STONE + k);
+        stone.component = kGrave.Part(FIRST_STONE + k);
         stone.slot = k;
         stone.homeSlot = k;
         g_mosaicSlots[k] = stone.component ? stone.component->GetCenter()
@@ -492,10 +470,7 @@ void cChapter4Game3::PickSecondSelection() {
     // A new list holds the jolly roger again, so it must be reachable again.
     if (fresh) Record().sprogress &= ~FLAG_ROGER_FOUND;
     CloseUpSpot((Progress() & FLAG_ROGER_FOUND) == 0);
-    if (cGUIMenu* menu = Menu(MENU_CHAPTER4_GAME3)) {
-        menu->SetLayerVisible(LAYER_FISH, false);
-        menu->SetLayerEnabled(LAYER_FISH, false);
-    }
+    kScene.HideAndDisableLayer(LAYER_FISH);
     if (!fresh) {
         HideFound();
     } else {
@@ -580,10 +555,10 @@ void cChapter4Game3::ClickStone(int k) {
 void cChapter4Game3::Revealed() {
     m_state = REVEALING;
     EnableGrave(false);
-    if (iGUIComponent* roger = InGrave(JOLLY_ROGER)) {
+    if (iGUIComponent* roger = kGrave.Part(JOLLY_ROGER)) {
         roger->ClearAlphaFactors();
         roger->SetAlpha(0.0f);
-        cHudProtocol::Fade(roger, 0.0f, 1.0f, ROGER_FADE_IN);
+        cSceneMenu::Fade(roger, 0.0f, 1.0f, ROGER_FADE_IN);
     }
     for (int k = 0; k < STONES; ++k) {
         if (iGUIComponent* c = m_stones[static_cast<size_t>(k)].component) c->SetEnabled(false);
@@ -594,14 +569,14 @@ void cChapter4Game3::Revealed() {
 void cChapter4Game3::FadeStone(int k) {
     if (k < 0 || k >= STONES) return;
     if (k == 0) RestartSfx(SOUND_MOSAIC_DONE);
-    cHudProtocol::Fade(m_stones[static_cast<size_t>(k)].component, 1.0f, 0.0f, FADE_SECONDS,
+    cSceneMenu::Fade(m_stones[static_cast<size_t>(k)].component, 1.0f, 0.0f, FADE_SECONDS,
                        k == STONES - 1 ? EV_MOSAIC_CLEARED : -1);
 }
 
 void cChapter4Game3::Cleared() {
     m_state = SOLVED;
     EnableGrave(true);
-    if (iGUIComponent* roger = InGrave(JOLLY_ROGER)) roger->SetEnabled(true);
+    kGrave.Enable(JOLLY_ROGER, true);
     for (cMosaicStone& stone : m_stones)
         if (stone.component) stone.component->PushAlphaFactor(0.0f);
 }
@@ -619,7 +594,7 @@ void cChapter4Game3::OpenCloseUp() {
             stone.component->PushAlphaFactor(0.0f);
             stone.component->SetEnabled(false);
         }
-        if (iGUIComponent* roger = InGrave(JOLLY_ROGER)) {
+        if (iGUIComponent* roger = kGrave.Part(JOLLY_ROGER)) {
             roger->SetEnabled(true);
             roger->ClearAlphaFactors();
             roger->SetAlpha(1.0f);

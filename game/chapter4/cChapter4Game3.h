@@ -89,7 +89,6 @@ private:
     // doubled one does nothing.
     enum eStones { ARRANGING, EXCHANGING, REVEALING, SOLVED };
 
-    int Progress() const;
     bool AllHome() const;
     // The stone whose component this is, or -1.
     int StoneOf(const void* component) const;

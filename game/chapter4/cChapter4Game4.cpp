@@ -17,6 +17,7 @@
 #include "game/play/CursorIds.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -96,9 +97,7 @@ constexpr int kSounds[] = {SOUND_CHAIN_UP, SOUND_CHAIN_DOWN, SOUND_MONKEY, SOUND
 constexpr float kSide = 0.1232f;
 constexpr float kHitInset = 0.01f;
 constexpr Point Cell(int column, int row) { return {-0.46f + 0.135f * column, 0.52f - 0.135f * row}; }
-constexpr Rect Inside(Point at) {
-    return {at.x + kHitInset, at.y - kHitInset, at.x + kSide - kHitInset, at.y - kSide + kHitInset};
-}
+constexpr Rect Inside(Point at) { return Inset(at, {kSide, kSide}, kHitInset); }
 constexpr Point Middle(Point at) { return {at.x + kSide / 2, at.y - kSide / 2}; }
 
 // A key: counted, unnamed, in the keys' layer.
@@ -353,26 +352,7 @@ const cSceneDesc kDesc{
     .foundHintLine = kLineFoundHintMissing,
 };
 
-cGUIMenu* SceneMenu() {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER4_GAME4) : nullptr;
-}
-iGUIComponent* InScene(int id) {
-    cGUIMenu* menu = SceneMenu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-void Enable(int id, bool enabled) {
-    if (iGUIComponent* c = InScene(id)) c->SetEnabled(enabled);
-}
-void SetAlpha(int id, float alpha) {
-    if (iGUIComponent* c = InScene(id)) c->SetAlpha(alpha);
-}
-void HideAndDisable(int id) {
-    if (iGUIComponent* c = InScene(id)) {
-        c->SetVisible(false);
-        c->SetEnabled(false);
-    }
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER4_GAME4};
 bool BlockShown() {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     return gui && gui->IsMenuShown(MENU_BLOCK_HINT);
@@ -388,7 +368,6 @@ void StopSound(int id, float fade) {
 void PlaySound(int id) {
     if (cSoundEngine* sound = cSoundEngine::InstanceIfExists()) sound->PlaySfx(id, 1.0f, 0.0f, 0.0f, false, false);
 }
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
 void Post(int id, void* data, int value) { g_eventQueue.PostEvent(id, data, value); }
 
 }  // namespace
@@ -398,8 +377,6 @@ cChapter4Game4::cChapter4Game4() : cHiddenObjectScene(kDesc) {}
 cChapter4Game4::~cChapter4Game4() = default;
 
 const cSceneDesc& cChapter4Game4::Desc() { return kDesc; }
-
-int cChapter4Game4::Progress() const { return Record().sprogress; }
 
 // ---------------------------------------------------------------------------------------------
 // The chain's arithmetic
@@ -423,10 +400,10 @@ float cChapter4Game4::DropSpeed(float t, bool fromTop, float topEaseTime, float 
 void cChapter4Game4::BuildScene() {
     for (int id = EV_CAGE_CHAIN_HOVER; id <= EV_CAGE_FLOOR_CLICK; ++id) m_kit.Own(id);
     // The table's rows know no press.
-    if (iGUIComponent* handle = InScene(CHAIN_HANDLE)) handle->SetPressEvent(EV_CAGE_CHAIN_PRESS);
-    if (iGUIComponent* sickle = InScene(SICKLE)) sickle->SetPressEvent(EV_SICKLE_PRESS);
+    if (iGUIComponent* handle = kScene.Part(CHAIN_HANDLE)) handle->SetPressEvent(EV_CAGE_CHAIN_PRESS);
+    if (iGUIComponent* sickle = kScene.Part(SICKLE)) sickle->SetPressEvent(EV_SICKLE_PRESS);
     // Two keys share a picture; the second lies mirrored.
-    if (iGUIComponent* key = InScene(309)) key->GetAnimator()->FlipHorizontal();
+    if (iGUIComponent* key = kScene.Part(309)) key->GetAnimator()->FlipHorizontal();
     m_eyes.Init(m_kit, kEyes);
 }
 
@@ -440,7 +417,7 @@ void cChapter4Game4::ResetMembers() {
 }
 
 void cChapter4Game4::SetUpFromState() {
-    if (auto* mosquitoes = dynamic_cast<iParticleEmitter*>(InScene(EMITTER_LAST))) mosquitoes->Start();
+    kScene.Sparkle(EMITTER_LAST, true);
     StartSways();
 }
 
@@ -455,9 +432,9 @@ void cChapter4Game4::StartSways() {
 void cChapter4Game4::Activate() {
     cHiddenObjectScene::Activate();
     if (!InSecondPhase()) CloseTheDoor();
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     if ((profile && profile->HasInventoryItemWithIcon(kSickleIcon)) || (Progress() & FLAG_DOOR_CUT))
-        HideAndDisable(SICKLE);
+        kScene.HideAndDisable(SICKLE);
     m_eyes.Start(0.0f, kEyesStagger);
     // A loop's start stops its picture's animator, and the monkey's eyes sway with the cage: this
     // frame's start keeps them in step with the rest of it.
@@ -466,26 +443,26 @@ void cChapter4Game4::Activate() {
 
 // The keys' stage: no door to open, no sickle, no monkey, no chain to pull.
 void cChapter4Game4::CloseTheDoor() {
-    Enable(DOOR, false);
-    SetAlpha(DOOR_CLOSED, 1.0f);
-    SetAlpha(DOOR_OPEN, 0.0f);
-    Enable(SICKLE, false);
-    Enable(MONKEY, false);
-    Enable(CHAIN_HANDLE, false);
+    kScene.Enable(DOOR, false);
+    kScene.SetAlpha(DOOR_CLOSED, 1.0f);
+    kScene.SetAlpha(DOOR_OPEN, 0.0f);
+    kScene.Enable(SICKLE, false);
+    kScene.Enable(MONKEY, false);
+    kScene.Enable(CHAIN_HANDLE, false);
 }
 
 void cChapter4Game4::ShowDoor(bool open) {
     if (open) {
-        Enable(DOOR, false);
-        SetAlpha(DOOR_CLOSED, 0.0f);
-        SetAlpha(DOOR_OPEN, 1.0f);
-        Enable(SICKLE, false);
-        Enable(MONKEY, true);
+        kScene.Enable(DOOR, false);
+        kScene.SetAlpha(DOOR_CLOSED, 0.0f);
+        kScene.SetAlpha(DOOR_OPEN, 1.0f);
+        kScene.Enable(SICKLE, false);
+        kScene.Enable(MONKEY, true);
     } else {
-        Enable(SICKLE, true);
-        Enable(DOOR, true);
-        SetAlpha(DOOR_CLOSED, 1.0f);
-        SetAlpha(DOOR_OPEN, 0.0f);
+        kScene.Enable(SICKLE, true);
+        kScene.Enable(DOOR, true);
+        kScene.SetAlpha(DOOR_CLOSED, 1.0f);
+        kScene.SetAlpha(DOOR_OPEN, 0.0f);
     }
 }
 
@@ -493,12 +470,9 @@ void cChapter4Game4::ShowDoor(bool open) {
 // The stages
 
 void cChapter4Game4::PickSecondSelection() {
-    Enable(CHAIN_HANDLE, true);
+    kScene.Enable(CHAIN_HANDLE, true);
     ShowDoor((Progress() & FLAG_DOOR_CUT) != 0);
-    if (cGUIMenu* menu = SceneMenu()) {
-        menu->SetLayerVisible(LAYER_KEYS, false);
-        menu->SetLayerEnabled(LAYER_KEYS, false);
-    }
+    kScene.HideAndDisableLayer(LAYER_KEYS);
     m_manager.LoadState(Record());
     if (m_manager.CountToFind() == 0) {
         const int drawn = DRAWN[rand() % 7];
@@ -507,7 +481,7 @@ void cChapter4Game4::PickSecondSelection() {
         HideFound();
     }
     if (!m_manager.IsToFind(MONKEY))
-        if (iGUIComponent* eyes = InScene(MONKEY_EYES)) eyes->SetVisible(false);
+        kScene.Show(MONKEY_EYES, false);
     OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST);
 }
 
@@ -515,7 +489,7 @@ void cChapter4Game4::OnFound(cHiddenObject* object, eFoundAt at) {
     if (!object || object->GetId() != MONKEY) return;
     if (at == AFTER_MARK) Post(EV_NEXT_FOUND_SOUND, nullptr, SOUND_MONKEY);
     if (at == AFTER_POST)
-        if (iGUIComponent* eyes = InScene(MONKEY_EYES)) eyes->SetVisible(false);
+        kScene.Show(MONKEY_EYES, false);
 }
 
 int cChapter4Game4::HintMode() const { return InSecondPhase() ? EV_HINT_FOR_ENTRY : EV_HINT_ANY; }
@@ -563,7 +537,7 @@ void cChapter4Game4::Pull() {
     } else {
         m_reachedTop = true;
     }
-    iGUIComponent* handle = InScene(CHAIN_HANDLE);
+    iGUIComponent* handle = kScene.Part(CHAIN_HANDLE);
     if (!handle || !handle->HitTest(g_mousePosition.x, g_mousePosition.y)) OnEvent(EV_CAGE_CHAIN_RELEASE, nullptr, -1);
 }
 
@@ -584,13 +558,13 @@ void cChapter4Game4::PlaceGroups() {
     const D3DXVECTOR2 lift(0.0f, m_cageLift);
     const D3DXVECTOR2 chain(0.0f, m_chainOffset);
     for (int id : CAGE_GROUP) {
-        iGUIComponent* c = InScene(id);
+        iGUIComponent* c = kScene.Part(id);
         if (!c) continue;
         c->SetOffset(lift);
         if (cGUIAnimator* animator = c->GetExistingAnimator()) animator->SetRotationPivot(m_cagePivot + lift);
     }
     for (int id : CHAIN_GROUP) {
-        iGUIComponent* c = InScene(id);
+        iGUIComponent* c = kScene.Part(id);
         if (!c) continue;
         c->SetOffset(chain);
         if (cGUIAnimator* animator = c->GetExistingAnimator()) animator->SetRotationPivot(m_chainPivot + chain);
@@ -619,18 +593,16 @@ void cChapter4Game4::ClickDoor() {
 }
 
 void cChapter4Game4::UseItemOnCage() {
-    cPlayerProfile* profile = Profile();
-    if (!profile || !profile->GetHeldItem()) return;
+    if (!ProfileHoldsAnItem()) return;
     Post(EV_CLICK_RATE_RESET, nullptr, -1);
     if (!ProfileHolds(kSickleIcon)) return;
-    StopSound(SOUND_CAGE_CUT, 0.0f);
-    PlaySound(SOUND_CAGE_CUT);
+    RestartSfx(SOUND_CAGE_CUT);
     Post(EV_ITEM_USED, nullptr, -1);
     Record().sprogress |= FLAG_DOOR_CUT;
-    cHudProtocol::Fade(InScene(DOOR_CLOSED), 1.0f, 0.0f, kDoorFade);
-    cHudProtocol::Fade(InScene(DOOR_OPEN), 0.0f, 1.0f, kDoorFade);
-    Enable(DOOR, false);
-    Enable(MONKEY, true);
+    kScene.Fade(DOOR_CLOSED, 1.0f, 0.0f, kDoorFade);
+    kScene.Fade(DOOR_OPEN, 0.0f, 1.0f, kDoorFade);
+    kScene.Enable(DOOR, false);
+    kScene.Enable(MONKEY, true);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -86,7 +86,6 @@ protected:
     bool WantsFirstPanel() const override;
 
 private:
-    int Progress() const;
     void CloseTheDoor();
     void ShowDoor(bool open);
     void PressChain(void* data);

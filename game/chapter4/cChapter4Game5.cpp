@@ -23,8 +23,8 @@
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/frontend/ShipyardIds.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cTaskRequest.h"
 #include "game/hud/cTipInfo.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/ProfileIds.h"
@@ -45,6 +45,7 @@ const int kLineBadHistory = 148;
 
 using Game = cChapter4Game5;
 constexpr int MENU = MENU_CHAPTER4_GAME5;
+constexpr cSceneMenu kScene{MENU};
 constexpr int kLayer = 1000;
 const wchar_t kFolder[] = L"data/chapter4/game5/";
 
@@ -237,6 +238,7 @@ const cSceneDesc kDesc{
     .announce = kAnnounce,
     .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
     .leaveDisablesFirst = true,
+    .box = {.counterY = -0.235f},
     .taskKey = L"ch3game4task",
     .rows = kRows,
 };
@@ -265,18 +267,7 @@ constexpr int kHoverFrames = 2;
 constexpr float kFadeStep = 0.05f;
 constexpr float kFallSeconds = 2.0f;
 
-bool DecodeVariant(const std::array<int, 1>& fields, int& variant) {
-    if (fields[0] < 0 || fields[0] >= Game::VARIANTS) return false;
-    variant = fields[0];
-    return true;
-}
-std::array<int, 1> EncodeVariant(const int& variant) { return {variant}; }
-
-const cRecordCodec<int, 1> kHistoryCodec{
-    .lists = {&cGameProgress::genPurpose},
-    .decode = DecodeVariant,
-    .encode = EncodeVariant,
-};
+constexpr cRecordCodec<int, 1> kHistoryCodec = NumberCodec<Game::VARIANTS>(&cGameProgress::genPurpose);
 
 cSoundEngine* Sound() { return cSoundEngine::InstanceIfExists(); }
 
@@ -395,16 +386,6 @@ cChapter4Game5::cChapter4Game5() : cPuzzleScene(kDesc) { m_knotFollowers.fill(-1
 
 cChapter4Game5::~cChapter4Game5() = default;
 
-cGUIMenu* cChapter4Game5::Menu() const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU) : nullptr;
-}
-
-iGUIComponent* cChapter4Game5::Part(int id) const {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-
 std::vector<int> cChapter4Game5::ReadHistory(const cGameProgress& record) {
     return kHistoryCodec.Read(record, kModule, kLineBadHistory);
 }
@@ -422,7 +403,7 @@ void cChapter4Game5::BuildScene() {
 
     for (int n : kBoneOrder) {
         cBoneSlot& slot = m_bones[static_cast<size_t>(n)];
-        slot.component = Part(BONE_FIRST + n);
+        slot.component = kScene.Part(BONE_FIRST + n);
         slot.hoverCountdown = 0;
         if (!slot.component) continue;
         slot.component->SetFilter(1);
@@ -432,14 +413,14 @@ void cChapter4Game5::BuildScene() {
     }
     for (int k = 0; k < KNOTS; ++k) {
         cBoneKnot& knot = m_knots[static_cast<size_t>(k)];
-        knot.component = Part(KNOT_FIRST + k);
+        knot.component = kScene.Part(KNOT_FIRST + k);
         for (size_t i = 0; i < 4; ++i) {
             const int b = kKnotBones[static_cast<size_t>(k)][i];
             knot.bones[i] = b >= 0 ? &m_bones[static_cast<size_t>(b)] : nullptr;
         }
     }
     for (int i = 0; i < 4; ++i) {
-        if (iGUIComponent* foreground = Part(FOREGROUND_FIRST + i))
+        if (iGUIComponent* foreground = kScene.Part(FOREGROUND_FIRST + i))
             foreground->SetPosition(
                 ScenePixelToWorld(kForegroundPixels[i][0] - kSceneOriginPixels, kForegroundPixels[i][1]));
     }
@@ -447,7 +428,7 @@ void cChapter4Game5::BuildScene() {
 }
 
 void cChapter4Game5::AddBoneGlow(iGUIComponent* bone) {
-    iGUIComponent* glow = bone ? Part(bone->GetId() + GLOW_OFFSET) : nullptr;
+    iGUIComponent* glow = bone ? kScene.Part(bone->GetId() + GLOW_OFFSET) : nullptr;
     if (!glow) return;
     glow->SetSizeKeepCenter(bone->GetSize());
     glow->SetCenter(bone->GetCenter());
@@ -516,7 +497,7 @@ void cChapter4Game5::FadeBoneOut(iGUIComponent* bone, int finishEvent) {
 void cChapter4Game5::FadeBoneIn(iGUIComponent* bone, int finishEvent) {
     if (!bone) return;
     bone->GetAnimator()->FadeAlpha(bone->GetAlpha(), 1.0f, FADE_SECONDS, finishEvent, 0, kFadeStep);
-    if (iGUIComponent* glow = Part(bone->GetId() + GLOW_OFFSET))
+    if (iGUIComponent* glow = kScene.Part(bone->GetId() + GLOW_OFFSET))
         glow->GetAnimator()->FadeAlpha(glow->GetAlpha(), 0.8f, 0.5f, 0, EASE_TRIANGLE, 0.0f);
 }
 
@@ -539,7 +520,7 @@ int cChapter4Game5::BoneNumber(const iGUIComponent* bone) const {
 }
 
 void cChapter4Game5::Burst(int emitter, const D3DXVECTOR2& at) {
-    auto* particles = dynamic_cast<cParticleEmitter*>(Part(emitter));
+    auto* particles = dynamic_cast<cParticleEmitter*>(kScene.Part(emitter));
     if (!particles) return;
     particles->SetEmitPosition(at);
     particles->Emit();
@@ -548,7 +529,7 @@ void cChapter4Game5::Burst(int emitter, const D3DXVECTOR2& at) {
 void cChapter4Game5::Hover(iGUIComponent* bone) {
     const int n = BoneNumber(bone);
     if (n < 0) return;
-    if (iGUIComponent* glow = Part(bone->GetId() + GLOW_OFFSET)) {
+    if (iGUIComponent* glow = kScene.Part(bone->GetId() + GLOW_OFFSET)) {
         if (glow->GetTag() <= 0) {
             glow->GetAnimator()->FadeAlpha(glow->GetAlpha(), kGlowAlpha, kGlowSeconds, 0, 0, 0.0f);
             glow->SetTag(1);
@@ -583,7 +564,7 @@ void cChapter4Game5::TakeBone(iGUIComponent* bone) {
 
 void cChapter4Game5::PutLastBack() {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = Menu();
+    cGUIMenu* menu = kScene.Get();
     if (!gui || !menu || !menu->IsEnabled() || !gui->IsMenuActive(MENU)) return;
     if (g_mousePosition.x <= UNDO_LEFT || m_removed.empty()) return;
     cBoneSlot* restored = m_removed.back();
@@ -612,7 +593,7 @@ void cChapter4Game5::PutLastBack() {
 
 void cChapter4Game5::CheckSolution() {
     if (CountSquares() == m_targetSquares && m_removedCount == m_requiredRemovals) {
-        cGUIMenu* menu = Menu();
+        cGUIMenu* menu = kScene.Get();
         if (AllBonesInSquares()) {
             m_kit.DisableHudPanel();
             if (menu) menu->SetEnabled(false);
@@ -633,7 +614,7 @@ void cChapter4Game5::CheckSolution() {
 
 void cChapter4Game5::WrongFigure() {
     m_kit.EnableHudPanel();
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(true);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(true);
     ShowTip(L"stage34dialog1", 145, -1);
 }
 
@@ -645,11 +626,11 @@ void cChapter4Game5::Won() {
     m_won = true;
     RestartSfx(SOUND_BONES_QUAKE);
     m_shake.Start(m_kit, kShake);
-    if (auto* dust = dynamic_cast<cParticleEmitter*>(Part(WIN_DUST))) dust->Emit();
+    if (auto* dust = dynamic_cast<cParticleEmitter*>(kScene.Part(WIN_DUST))) dust->Emit();
     for (int k = 2; k <= 9; ++k) {
         const cBoneKnot& knot = m_knots[static_cast<size_t>(k)];
         if (!knot.component || !knot.component->IsEnabled()) continue;
-        if (auto* dust = dynamic_cast<cParticleEmitter*>(Part(KNOT_DUST))) {
+        if (auto* dust = dynamic_cast<cParticleEmitter*>(kScene.Part(KNOT_DUST))) {
             dust->SetBurst(1.0f, 10);
             dust->SetEmitPosition(knot.component->GetCenter());
             dust->Emit();
@@ -702,35 +683,13 @@ void cChapter4Game5::BeforeComplete() { m_kit.EnableHudPanel(); }
 // The task panel
 
 void cChapter4Game5::PostCounter(bool crossFade) {
-    cTaskRequest request;
-    request.Reset();
-    request.show = true;
-    request.crossFade = crossFade;
-    request.fadeTime = crossFade ? 0.2f : g_taskFadeTime;
-    request.counterPosition = D3DXVECTOR2(-0.731f, -0.235f);
-    request.partnerCounterPosition = request.counterPosition;
-    request.counterOffset = D3DXVECTOR2(0.0f, -0.04f);
-    wchar_t number[16];
-    std::swprintf(number, std::size(number), L"%i", m_requiredRemovals - m_removedCount);
-    request.SetText(number);
     m_shownRemovedCount = m_removedCount;
-    g_eventQueue.PostEvent(EV_TASK_COUNTER, &request, -1);
+    m_panel.PostCounterOnly(m_requiredRemovals - m_removedCount, crossFade);
 }
 
 void cChapter4Game5::TaskPanel(int value) {
     switch (value) {
-    case TASK_PANEL_FIRST: {
-        cTaskRequest request;
-        request.Reset();
-        request.show = true;
-        request.SetText(m_panel.TaskText(m_variant));
-        request.textFont = FONT_TASK;
-        request.fadeTime = g_taskFadeTime;
-        request.textSize = D3DXVECTOR2(0.27f, 0.7f);
-        request.textPosition = D3DXVECTOR2(-0.765f, 0.3f);
-        g_eventQueue.PostEvent(EV_TASK_TEXT, &request, -1);
-        break;
-    }
+    case TASK_PANEL_FIRST: m_panel.PostTaskText(m_variant); break;
     case TASK_PANEL_TEXT_COUNTER: PostCounter(false); break;
     case TASK_PANEL_COUNTER:
         if (m_removedCount != m_shownRemovedCount) PostCounter(true);
@@ -743,7 +702,7 @@ void cChapter4Game5::TaskPanel(int value) {
 // Scenery
 
 void cChapter4Game5::EyeStep(int id) {
-    iGUIComponent* eyes = Part(EYES);
+    iGUIComponent* eyes = kScene.Part(EYES);
     if (!eyes) return;
     switch (id - EV_BONES_EYES_FIRST) {
     case 0:
@@ -759,7 +718,7 @@ void cChapter4Game5::EyeStep(int id) {
 }
 
 void cChapter4Game5::SpiderStep(int id) {
-    iGUIComponent* spider = Part(SPIDER);
+    iGUIComponent* spider = kScene.Part(SPIDER);
     if (!spider) return;
     cGUIAnimator* animator = spider->GetAnimator();
     switch (id - EV_BONES_SPIDER_FIRST) {
@@ -788,7 +747,7 @@ void cChapter4Game5::UpdateScene() {
     for (cBoneSlot& slot : m_bones) {
         if (slot.hoverCountdown <= 0) continue;
         if (--slot.hoverCountdown > 0 || !slot.component) continue;
-        if (iGUIComponent* glow = Part(slot.component->GetId() + GLOW_OFFSET)) {
+        if (iGUIComponent* glow = kScene.Part(slot.component->GetId() + GLOW_OFFSET)) {
             glow->GetAnimator()->FadeAlpha(glow->GetAlpha(), 0.0f, kGlowSeconds, 0, 0, 0.0f);
             glow->SetTag(0);
         }

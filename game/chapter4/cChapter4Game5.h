@@ -140,9 +140,6 @@ private:
     void Burst(int emitter, const D3DXVECTOR2& at);
     int BoneNumber(const iGUIComponent* bone) const;
 
-    cGUIMenu* Menu() const;
-    iGUIComponent* Part(int id) const;
-
     cShakeEffect m_shake;
     std::array<int, KNOTS> m_knotFollowers{};
     bool m_falling = false;

@@ -24,7 +24,7 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cTaskRequest.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/ProfileIds.h"
@@ -54,6 +54,7 @@ const int kLineNegativePulse = 1565;
 
 using Game = cChapter4Game6;
 constexpr int MENU = MENU_CHAPTER4_GAME6;
+constexpr cSceneMenu kScene{MENU};
 constexpr int kLayer = 1000;
 const wchar_t kFolder[] = L"data/chapter4/game6/";
 const wchar_t kArchive[] = L"data/pak/game46.pak";
@@ -186,7 +187,7 @@ const EmitterSpec kCursorSparkle{L"fx.png", {0.1f, 0.1f}, {0.0f, 0.0f}, {0.8f, 1
                                  {0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, 32, false};
 const EmitterSpec kSpark{L"spark.png", {0.0f, 0.0f}, {0.0f, 0.0f}, {0.6f, 0.7f}, {0.01f, 0.01f},
                          {0.005f, 0.005f}, {-0.006f, -0.006f}, {0.006f, 0.006f}, {0.5f, 0.5f}, 0.0f, 7, 0,
-                         {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, 16, false};
+                         {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, 16, false, 1};
 const EmitterSpec kLightUpSideways{L"fx.png", {0.0f, 0.0f}, {0.0f, 0.0f}, {0.8f, 1.0f}, {0.04f, 0.05f},
                                    {0.01f, 0.01f}, {-0.01f, 0.01f}, {0.01f, 0.02f}, {0.5f, 0.5f}, 0.0f, 25, 0,
                                    {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, 64, false};
@@ -318,25 +319,14 @@ const cSceneDesc kDesc{
     .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
     .enableHudPanelOnLeave = true,
     .leaveDisablesFirst = true,
+    .box = {.counterY = -0.235f},
     .rows = kRows,
 };
 
-bool DecodeCount(const std::array<int, 1>& fields, int& count) {
-    if (fields[0] < 0 || fields[0] > Game::MELODIES) return false;
-    count = fields[0];
-    return true;
-}
-std::array<int, 1> EncodeCount(const int& count) { return {count}; }
-
 // The record keeps one entry, the melodies played; entries outside 0-7 are dropped.
-const cRecordCodec<int, 1> kCountCodec{
-    .lists = {&cGameProgress::activeItems},
-    .decode = DecodeCount,
-    .encode = EncodeCount,
-};
+constexpr cRecordCodec<int, 1> kCountCodec = NumberCodec<Game::MELODIES + 1>(&cGameProgress::activeItems);
 
 cSoundEngine* Sound() { return cSoundEngine::InstanceIfExists(); }
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
 
 }  // namespace
 
@@ -407,7 +397,7 @@ int cChapter4Game6::SkipCostFor(int base, int completedMelodies) {
 }
 
 void cChapter4Game6::UpdateSkipCost() {
-    if (cPlayerProfile* profile = Profile())
+    if (cPlayerProfile* profile = CurrentProfile())
         profile->SetSkipCost(SkipCostFor(profile->GetSkipCostBase(), m_completedMelodies));
 }
 
@@ -415,26 +405,9 @@ bool cChapter4Game6::IsSpotPulsing(int spot) const {
     return spot >= 0 && spot < SPOTS && m_pulses[static_cast<size_t>(spot)].active;
 }
 
-cGUIMenu* cChapter4Game6::Menu() const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU) : nullptr;
-}
-
-iGUIComponent* cChapter4Game6::Part(int id) const {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-
 const cChapter4Game6::cMelody* cChapter4Game6::CurrentMelody() const {
     if (m_completedMelodies < 0 || m_completedMelodies >= MELODIES) return nullptr;
     return &m_melodies[static_cast<size_t>(m_completedMelodies)];
-}
-
-void cChapter4Game6::StartEmitter(int id, bool start) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(Part(id));
-    if (!emitter) return;
-    if (start) emitter->Start();
-    else emitter->Stop();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -457,10 +430,7 @@ void cChapter4Game6::BuildScene() {
     for (int id : kOwnIds) m_kit.Own(id);
     m_finished = false;
     // Clicks go first to the components made first.
-    if (cGUIMenu* menu = Menu()) menu->SetForwardInputOrder(true);
-    // A spot's sparks draw each particle twice.
-    for (int i = 0; i < SPOTS; ++i)
-        if (auto* sparks = dynamic_cast<cParticleEmitter*>(Part(SPARK_FIRST + i))) sparks->SetExtraDraws(1);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetForwardInputOrder(true);
 }
 
 void cChapter4Game6::ResetMembers() {
@@ -481,16 +451,16 @@ void cChapter4Game6::SetUpFromState() {
         cSpotPulse& pulse = m_pulses[static_cast<size_t>(i)];
         pulse.active = true;
         pulse.phase = static_cast<float>(rand() % 32767) * kRandomPhase;
-        StartEmitter(SPARK_FIRST + i, true);
+        kScene.Sparkle(SPARK_FIRST + i, true);
     }
-    if (iGUIComponent* light = Part(FLUTE_LIGHT))
+    if (iGUIComponent* light = kScene.Part(FLUTE_LIGHT))
         light->SetAlpha(std::min(1.0f, static_cast<float>(done + 1) / static_cast<float>(MELODIES)));
-    if (cGUIMenu* menu = Menu()) {
+    if (cGUIMenu* menu = kScene.Get()) {
         menu->SetLayerEnabled(LISTEN_LAYER_FIRST + done, true);
         // Every melody played: nothing is left to play on the flute.
         if (done >= MELODIES)
             for (int h = 0; h < HOLES; ++h)
-                if (iGUIComponent* hole = Part(HOLE_FIRST + h)) hole->SetEnabled(false);
+                kScene.Enable(HOLE_FIRST + h, false);
     }
     UpdateSkipCost();
 }
@@ -505,7 +475,7 @@ void cChapter4Game6::Listen() {
     gui->ShowMenu(MENU_BLOCK_HINT, false, false);
     m_playedNotes.clear();
     m_demoNotesPlayed = 0;
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(false);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(false);
     m_kit.DisableHudPanel();
     g_eventQueue.PostEvent(EV_CURSOR_FADE_OUT, nullptr, 0);
     m_cursorFadedOut = true;
@@ -533,7 +503,7 @@ void cChapter4Game6::MelodyPlayed() {
     g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
     g_eventQueue.PostEvent(EV_CURSOR_FADE_IN, nullptr, 100);
     m_cursorFadedOut = false;
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(true);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(true);
     m_kit.EnableHudPanel();
 }
 
@@ -542,11 +512,11 @@ void cChapter4Game6::MelodyPlayed() {
 
 void cChapter4Game6::PlayNote(int hole, bool wrong) {
     if (hole < 0 || hole >= HOLES) return;
-    auto* emitter = dynamic_cast<iParticleEmitter*>(Part(NOTE_EMITTER_FIRST + hole));
+    auto* emitter = dynamic_cast<iParticleEmitter*>(kScene.Part(NOTE_EMITTER_FIRST + hole));
     if (!wrong) {
         if (emitter) emitter->Start();
-        iGUIComponent* spot = Part(HOLE_FIRST + hole);
-        iGUIComponent* flash = Part(CLICK_FIRST + hole);
+        iGUIComponent* spot = kScene.Part(HOLE_FIRST + hole);
+        iGUIComponent* flash = kScene.Part(CLICK_FIRST + hole);
         if (spot && spot->IsEnabled() && flash) {
             spot->SetEnabled(false);
             flash->GetAnimator()->FadeAlpha(0.0f, 1.0f, FLASH_SECONDS, EV_FLUTE_FLASH_DONE, EASE_TRIANGLE, 0.0f);
@@ -567,10 +537,10 @@ void cChapter4Game6::PlayNote(int hole, bool wrong) {
 
 void cChapter4Game6::FlashDone(void* animator) {
     for (int h = 0; h < HOLES; ++h) {
-        iGUIComponent* flash = Part(CLICK_FIRST + h);
+        iGUIComponent* flash = kScene.Part(CLICK_FIRST + h);
         if (!flash || !animator || flash->GetAnimator() != animator) continue;
-        if (iGUIComponent* spot = Part(HOLE_FIRST + h)) spot->SetEnabled(true);
-        StartEmitter(NOTE_EMITTER_FIRST + h, false);
+        kScene.Enable(HOLE_FIRST + h, true);
+        kScene.Sparkle(NOTE_EMITTER_FIRST + h, false);
         ++m_demoHighlightsFinished;
         return;
     }
@@ -593,22 +563,22 @@ void cChapter4Game6::CheckPlayedNote(int hole) {
 
 void cChapter4Game6::WrongNote(int hole) {
     m_playedNotes.clear();
-    iGUIComponent* light = Part(FLUTE_LIGHT);
+    iGUIComponent* light = kScene.Part(FLUTE_LIGHT);
     m_savedLightAlpha = light ? light->GetAlpha() : 0.0f;
-    if (iGUIComponent* left = Part(FLUTE_LEFT))
+    if (iGUIComponent* left = kScene.Part(FLUTE_LEFT))
         left->GetAnimator()->FadeAlpha(1.0f, 0.0f, kFluteFadeSeconds, EV_FLUTE_FADED_OUT, EASE_LINEAR, kFluteFadeStep);
-    if (iGUIComponent* right = Part(FLUTE_RIGHT))
+    if (iGUIComponent* right = kScene.Part(FLUTE_RIGHT))
         right->GetAnimator()->FadeAlpha(1.0f, 0.0f, kFluteFadeSeconds, 0, EASE_LINEAR, kFluteFadeStep);
     if (light)
         light->GetAnimator()->FadeAlpha(m_savedLightAlpha, 0.0f, kFluteFadeSeconds, 0, EASE_LINEAR, kFluteFadeStep);
     SetFluteColour(200, 0, 0);
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(false);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(false);
     PlayNote(hole, true);
 }
 
 void cChapter4Game6::SetFluteColour(int red, int green, int blue) {
     for (int id : {FLUTE_LIGHT, FLUTE_LEFT, FLUTE_RIGHT})
-        if (iGUIComponent* part = Part(id)) part->SetColor255(red, green, blue);
+        if (iGUIComponent* part = kScene.Part(id)) part->SetColor255(red, green, blue);
 }
 
 // The flute's fade events carry the animator of the left half; any other is stale.
@@ -618,18 +588,18 @@ void cChapter4Game6::FadedOut() {
 }
 
 void cChapter4Game6::FadeBack() {
-    if (iGUIComponent* left = Part(FLUTE_LEFT))
+    if (iGUIComponent* left = kScene.Part(FLUTE_LEFT))
         left->GetAnimator()->FadeAlpha(0.0f, 1.0f, kFluteFadeSeconds, EV_FLUTE_BACK, EASE_LINEAR, kFluteFadeStep);
-    if (iGUIComponent* right = Part(FLUTE_RIGHT))
+    if (iGUIComponent* right = kScene.Part(FLUTE_RIGHT))
         right->GetAnimator()->FadeAlpha(0.0f, 1.0f, kFluteFadeSeconds, 0, EASE_LINEAR, kFluteFadeStep);
-    if (iGUIComponent* light = Part(FLUTE_LIGHT))
+    if (iGUIComponent* light = kScene.Part(FLUTE_LIGHT))
         light->GetAnimator()->FadeAlpha(0.0f, m_savedLightAlpha, kFluteFadeSeconds, 0, EASE_LINEAR, kFluteFadeStep);
 }
 
 void cChapter4Game6::Untint() { SetFluteColour(255, 255, 255); }
 
 void cChapter4Game6::FluteBack() {
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(true);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(true);
     if (m_tipShown) return;
     m_tipShown = true;
     Record().sprogress |= 1;
@@ -641,15 +611,15 @@ void cChapter4Game6::FluteBack() {
 
 void cChapter4Game6::MelodyComplete() {
     const int r = m_completedMelodies;
-    if (iGUIComponent* light = Part(FLUTE_LIGHT))
+    if (iGUIComponent* light = kScene.Part(FLUTE_LIGHT))
         light->GetAnimator()->FadeAlpha(static_cast<float>(r) / MELODIES, static_cast<float>(r + 1) / MELODIES,
                                         kFluteFadeSeconds, 0, EASE_LINEAR, 0.0f);
     m_completedMelodies = r + 1;
-    StartEmitter(LIGHT_UP_FIRST + r, true);
+    kScene.Sparkle(LIGHT_UP_FIRST + r, true);
     m_kit.PostSelf(EV_FLUTE_LIGHT_SPOT, nullptr, r);
     RestartSfx(SOUND_FLUTE_MAGIC);
     m_kit.PostSelf(EV_FLUTE_CHIME, nullptr, -1, kChimeDelay);
-    if (cGUIMenu* menu = Menu()) {
+    if (cGUIMenu* menu = kScene.Get()) {
         menu->SetLayerEnabled(LISTEN_LAYER_FIRST + r, false);
         menu->SetLayerEnabled(LISTEN_LAYER_FIRST + r + 1, true);
     }
@@ -657,10 +627,10 @@ void cChapter4Game6::MelodyComplete() {
     SaveProgress();
     UpdateSkipCost();
     if (m_completedMelodies < MELODIES) return;
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(false);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(false);
     m_kit.DisableHudPanel();
     g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
-    if (cPlayerProfile* profile = Profile()) profile->SetGameCompleted(CHAPTER4_INDEX, CHAPTER4_GAME6_INDEX);
+    if (cPlayerProfile* profile = CurrentProfile()) profile->SetGameCompleted(CHAPTER4_INDEX, CHAPTER4_GAME6_INDEX);
     g_eventQueue.PostEvent(EV_SAVE_ALL, nullptr, -1);
 }
 
@@ -669,18 +639,18 @@ void cChapter4Game6::LightSpot(int spot) {
         LogErrorWithEvents(kModule, kLineBadSpot);
         return;
     }
-    if (iGUIComponent* shine = Part(SHINE_FIRST + spot))
+    if (iGUIComponent* shine = kScene.Part(SHINE_FIRST + spot))
         shine->GetAnimator()->FadeAlpha(0.0f, 1.0f, kSpotSeconds, EV_FLUTE_SHINE_DONE, EASE_QUAD_IN_OUT, 0.0f);
-    if (iGUIComponent* dark = Part(DARK_FIRST + spot))
+    if (iGUIComponent* dark = kScene.Part(DARK_FIRST + spot))
         dark->GetAnimator()->FadeAlpha(dark->GetAlpha(), 0.0f, kSpotSeconds, 0, EASE_QUAD_IN_OUT, 0.0f);
-    StartEmitter(SPARK_FIRST + spot, true);
+    kScene.Sparkle(SPARK_FIRST + spot, true);
 }
 
 void cChapter4Game6::ShineDone(void* animator) {
     const auto* animated = static_cast<const cGUIAnimator*>(animator);
     const iGUIComponent* target = animated ? animated->GetTarget() : nullptr;
     // Only a shine of this menu answers: a stale animator finds nothing.
-    if (!target || Part(target->GetId()) != target) return;
+    if (!target || kScene.Part(target->GetId()) != target) return;
     const int i = target->GetId() - SHINE_FIRST;
     if (i < 0 || i >= SPOTS) {
         LogErrorWithEvents(kModule, kLineBadShine);
@@ -689,16 +659,16 @@ void cChapter4Game6::ShineDone(void* animator) {
     cSpotPulse& pulse = m_pulses[static_cast<size_t>(i)];
     pulse.active = true;
     pulse.phase = kHalfPi;
-    StartEmitter(LIGHT_UP_FIRST - 1 + m_completedMelodies, false);
+    kScene.Sparkle(LIGHT_UP_FIRST - 1 + m_completedMelodies, false);
     if (m_completedMelodies < MELODIES) return;
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(false);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(false);
     m_kit.DisableHudPanel();
     m_kit.PostSelf(EV_FLUTE_FINALE, nullptr, -1, kFinaleDelay);
     g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
 }
 
 void cChapter4Game6::Finish() {
-    if (cGUIMenu* menu = Menu()) menu->SetEnabled(false);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(false);
     m_kit.EnableHudPanel();
     m_kit.PostSelf(EV_PUZZLE_SKIPPED, nullptr, -1);
 }
@@ -734,40 +704,25 @@ void cChapter4Game6::UpdateScene() {
         float v = (std::sin(pulse.phase) + 1.0f) / 2.0f;
         if (v > 1.0f) v = 1.0f;
         if (v < 0.0f) LogErrorWithEvents(kModule, kLineNegativePulse);
-        if (iGUIComponent* shine = Part(SHINE_FIRST + i)) shine->SetAlpha(v);
-        if (iGUIComponent* dark = Part(DARK_FIRST + i)) dark->SetAlpha((1.0f - v) * 0.3f);
-        if (iGUIComponent* spark = Part(SPARK_FIRST + i)) spark->SetAlpha(std::min(1.0f, v + 0.2f));
+        kScene.SetAlpha(SHINE_FIRST + i, v);
+        kScene.SetAlpha(DARK_FIRST + i, (1.0f - v) * 0.3f);
+        kScene.SetAlpha(SPARK_FIRST + i, std::min(1.0f, v + 0.2f));
     }
 }
 
 void cChapter4Game6::Hover() {
-    g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, Part(LISTEN_FIRST), ITEM_PLAY_MELODY);
-    if (auto* sparkle = dynamic_cast<cParticleEmitter*>(Part(CURSOR_SPARKLE))) {
+    g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, kScene.Part(LISTEN_FIRST), ITEM_PLAY_MELODY);
+    if (auto* sparkle = dynamic_cast<cParticleEmitter*>(kScene.Part(CURSOR_SPARKLE))) {
         sparkle->SetEmitPosition(D3DXVECTOR2(g_mousePosition.x, g_mousePosition.y));
         sparkle->Emit();
     }
 }
 
-void cChapter4Game6::PostCounter(bool crossFade) {
-    cTaskRequest request;
-    request.Reset();
-    request.show = true;
-    request.crossFade = crossFade;
-    request.fadeTime = crossFade ? 0.2f : g_taskFadeTime;
-    request.counterOffset = D3DXVECTOR2(0.0f, -0.04f);
-    request.counterPosition = D3DXVECTOR2(-0.731f, -0.235f);
-    request.partnerCounterPosition = request.counterPosition;
-    wchar_t number[16];
-    std::swprintf(number, std::size(number), L"%i", MELODIES - m_completedMelodies);
-    request.SetText(number);
-    g_eventQueue.PostEvent(EV_TASK_COUNTER, &request, -1);
-}
-
 void cChapter4Game6::TaskPanel(int value) {
     switch (value) {
     case TASK_PANEL_FIRST: m_panel.Build(TASK_PANEL_FIRST, 0); break;
-    case TASK_PANEL_TEXT_COUNTER: PostCounter(false); break;
-    case TASK_PANEL_COUNTER: PostCounter(true); break;
+    case TASK_PANEL_TEXT_COUNTER: m_panel.PostCounterOnly(MELODIES - m_completedMelodies, false); break;
+    case TASK_PANEL_COUNTER: m_panel.PostCounterOnly(MELODIES - m_completedMelodies, true); break;
     default: break;
     }
 }
@@ -777,7 +732,7 @@ bool cChapter4Game6::OnSceneEvent(int id, void* data, int value) {
     case EV_FLUTE_SHINE_DONE: ShineDone(data); return true;
     case EV_FLUTE_HOLE: {
         const auto* hotspot = static_cast<const iGUIComponent*>(data);
-        if (!hotspot || Part(hotspot->GetId()) != hotspot) return true;
+        if (!hotspot || kScene.Part(hotspot->GetId()) != hotspot) return true;
         const int hole = hotspot->GetId() - HOLE_FIRST;
         if (hole < 0) LogErrorWithEvents(kModule, kLineHoleBelow);
         else if (hole >= HOLES) LogErrorWithEvents(kModule, kLineHoleAbove);
@@ -791,7 +746,7 @@ bool cChapter4Game6::OnSceneEvent(int id, void* data, int value) {
     case EV_FLUTE_FLASH_DONE: FlashDone(data); return true;
     case EV_FLUTE_FADED_OUT:
     case EV_FLUTE_BACK: {
-        iGUIComponent* left = Part(FLUTE_LEFT);
+        iGUIComponent* left = kScene.Part(FLUTE_LEFT);
         if (!left || !data || left->GetAnimator() != data) return true;
         if (id == EV_FLUTE_FADED_OUT) FadedOut();
         else FluteBack();
@@ -814,7 +769,7 @@ bool cChapter4Game6::OnSceneEvent(int id, void* data, int value) {
 }
 
 void cChapter4Game6::UnloadScene() {
-    if (cPlayerProfile* profile = Profile(); profile && m_kit.GetMenus().size() > 0)
+    if (cPlayerProfile* profile = CurrentProfile(); profile && m_kit.GetMenus().size() > 0)
         profile->SetSkipCost(profile->GetSkipCostBase());
     // A melody left while it was being played gives the pointer back.
     if (m_cursorFadedOut) g_eventQueue.PostEvent(EV_CURSOR_FADE_IN, nullptr, 100);

@@ -119,13 +119,9 @@ private:
     void Chime();
     void Hover();
     void TaskPanel(int value);
-    void PostCounter(bool crossFade);
     void SetFluteColour(int red, int green, int blue);
-    void StartEmitter(int id, bool start);
     void FinishStage();
 
-    cGUIMenu* Menu() const;
-    iGUIComponent* Part(int id) const;
     const cMelody* CurrentMelody() const;
 
     bool m_tipShown = false;

@@ -3,6 +3,7 @@
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/hud/HudIds.h"
 #include "game/play/sceneRows.h"
+#include "game/play/sparkleSpec.h"
 
 using namespace menutables;
 using namespace scenerows;
@@ -12,7 +13,6 @@ namespace {
 using ISS = cChapter4ISS;
 
 const wchar_t kFolder[] = L"data/chapter4/iss/";
-const wchar_t kFx1[] = L"data/mainmenu/fx1.png";
 const wchar_t kShapes[] = L"data/misc/emitters4";
 
 // Bit 0 of the record's sprogress: the collection is complete.
@@ -42,14 +42,10 @@ const EmitterRow kSparkRow{.preset = &kSpark};
 
 // Green to yellow sparks at the points of each exit's shape; the two exits further right drift less
 // to the left.
-const EmitterSpec kExitSparkle{kFx1,           {0.0f, 0.0f},       {0.0f, 0.0f},      {0.95f, 1.75f}, {0.015f, 0.025f},
-                               {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, {0.4f, 0.4f},   0.0f,
-                               13,             0,                  {0.0f, 1.0f},      {0.0f, 0.0f},   {1.0f, 1.0f},
-                               256,            false};
-const EmitterSpec kExitSparkleSlow{kFx1,            {0.0f, 0.0f},       {0.0f, 0.0f},     {0.95f, 1.75f}, {0.015f, 0.025f},
-                                   {0.025f, 0.03f}, {-0.001f, -0.001f}, {0.001f, 0.005f}, {0.4f, 0.4f},   0.0f,
-                                   13,              0,                  {0.0f, 1.0f},     {0.0f, 0.0f},   {1.0f, 1.0f},
-                                   256,             false};
+const EmitterSpec kExitSparkle =
+    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, 13);
+const EmitterSpec kExitSparkleSlow =
+    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {0.001f, 0.005f}, 13);
 const EmitterRow kCagedMonkeySparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter78"};
 const EmitterRow kBoneSquaresSparkle{.preset = &kExitSparkleSlow, .shapeFile = kShapes, .shapeSection = L"emitter83"};
 const EmitterRow kFluteSparkle{.preset = &kExitSparkleSlow, .shapeFile = kShapes, .shapeSection = L"emitter84"};
@@ -63,14 +59,6 @@ constexpr int kCollectLayer = 10;
 constexpr ComponentSpec Collectable(int id, const wchar_t* picture, Point at) {
     ComponentSpec row = Picture(id, kCollectLayer, picture, at);
     row.click = EV_CHAPTER4_ISS_COLLECT;
-    return row;
-}
-
-// An exit: hovered or held it names its stage (the tag) in the HUD; a click asks the chapter to
-// switch. Off until the exits are refreshed.
-constexpr ComponentSpec ClearingExit(int id, Point at, Point size, int click, int tag) {
-    ComponentSpec row = Disabled(Tagged(Hotspot(id, kLayer, at, size, click, EV_EXIT_HOVER), tag));
-    row.hold = EV_EXIT_HOVER;
     return row;
 }
 
@@ -94,15 +82,15 @@ const ComponentRow kRows[] = {
     {.base = {.id = ISS::SPARK_FIRST + 1, .kind = KIND_PARTICLES, .filter = true}, .emitter = &kSparkRow},
     {.base = {.id = ISS::SPARK_FIRST + 2, .kind = KIND_PARTICLES, .filter = true}, .emitter = &kSparkRow},
     Emitter(ISS::CAGED_MONKEY_SPARKLE, KIND_SHAPE, kLayer, &kCagedMonkeySparkle),
-    {.base = ClearingExit(ISS::CAGED_MONKEY_EXIT, {-0.4705f, 0.332f}, {0.16f, 0.55f}, EV_CHAPTER4_GO_GAME4,
-                          CHAPTER4_GAME4_INDEX)},
+    {.base = HubExit(ISS::CAGED_MONKEY_EXIT, {-0.4705f, 0.332f}, {0.16f, 0.55f}, EV_CHAPTER4_GO_GAME4,
+                     CHAPTER4_GAME4_INDEX)},
     Emitter(ISS::BONE_SQUARES_SPARKLE, KIND_SHAPE, kLayer, &kBoneSquaresSparkle),
-    {.base = Turned(ClearingExit(ISS::BONE_SQUARES_EXIT, {-0.0787f, 0.2107f}, {0.18f, 0.39f}, EV_CHAPTER4_GO_GAME5,
-                                 CHAPTER4_GAME5_INDEX),
+    {.base = Turned(HubExit(ISS::BONE_SQUARES_EXIT, {-0.0787f, 0.2107f}, {0.18f, 0.39f}, EV_CHAPTER4_GO_GAME5,
+                            CHAPTER4_GAME5_INDEX),
                     -0.2f)},
     Emitter(ISS::FLUTE_SPARKLE, KIND_SHAPE, kLayer, &kFluteSparkle),
-    {.base = ClearingExit(ISS::FLUTE_EXIT, {0.456f, 0.0799f}, {0.16f, 0.3f}, EV_CHAPTER4_GO_GAME6,
-                          CHAPTER4_GAME6_INDEX)},
+    {.base = HubExit(ISS::FLUTE_EXIT, {0.456f, 0.0799f}, {0.16f, 0.3f}, EV_CHAPTER4_GO_GAME6,
+                     CHAPTER4_GAME6_INDEX)},
 };
 
 // Each way stays open, sparkling, until its game is completed.
@@ -134,12 +122,7 @@ constexpr cSceneDesc kDesc{
     .announce = kAnnounceSecondHub,
     // Input right of the HUD panel, the component added last first.
     .lastAddedFirst = true,
-    // The open task with the counter, the done task in the second text's place.
-    .box = {.textSize = {0.27f, 0.7f},
-            .textPosition = {-0.765f, 0.3f},
-            .secondTextSize = {0.27f, 0.7f},
-            .secondTextPosition = {-0.761f, 0.09f},
-            .counterY = -0.235f},
+    .box = kCollectTenBox,
     .rows = kRows,
 };
 

@@ -79,7 +79,6 @@ private:
     void EndMap();
     // The location's pieces count as found: its visited bit or its game completed.
     static bool IsLocationFound(int location);
-    iGUIComponent* MapComponent(int id) const;
     cParticleEmitter* MapEmitter(int id) const;
 
     // The map's pictures; the story's are the slideshow's own list.

@@ -17,6 +17,7 @@
 #include "game/hud/HudIds.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/play/cMenuBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
@@ -115,15 +116,7 @@ constexpr ComponentSpec kTail[] = {
      .size = {0.3f, 0.05f}},
 };
 
-cGUIManager* Gui() { return cGUIManager::InstanceIfExists(); }
-
-void Fade(iGUIComponent* c, float from, float to, float seconds, int easing = 0, float step = 0.0f) {
-    if (c) c->GetAnimator()->FadeAlpha(from, to, seconds, 0, easing, step);
-}
-
-void SetAlpha(iGUIComponent* c, float alpha) {
-    if (c) c->SetAlpha(alpha);
-}
+constexpr cSceneMenu kMap{MENU_ISLAND_MAP};
 
 // MENU_FADER hidden and shown again, on top of every shown menu, and faded with the finish event.
 void FaderOnTop(float from, float to, float seconds, int finishEvent) {
@@ -133,14 +126,8 @@ void FaderOnTop(float from, float to, float seconds, int finishEvent) {
 
 }  // namespace
 
-iGUIComponent* cChapter5Cartridge::MapComponent(int id) const {
-    cGUIManager* gui = Gui();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_ISLAND_MAP) : nullptr;
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-
 cParticleEmitter* cChapter5Cartridge::MapEmitter(int id) const {
-    return iGUIComponent::AsParticleEmitter(MapComponent(id));
+    return iGUIComponent::AsParticleEmitter(kMap.Part(id));
 }
 
 void cChapter5Cartridge::LoadBeforeStory() {
@@ -157,7 +144,7 @@ void cChapter5Cartridge::LoadBeforeStory() {
 
 void cChapter5Cartridge::BuildMap() {
     for (IslandMapLocation& location : m_locations) location = IslandMapLocation{};
-    cGUIManager* gui = Gui();
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui || !gui->AddMenu(MENU_ISLAND_MAP)) return;
 
     cMenuBuilder::BuildComponent(MENU_ISLAND_MAP, kBackdrop, kBackdrop.id);
@@ -179,7 +166,7 @@ void cChapter5Cartridge::BuildMap() {
         location.emitter = kLocations[i].emitter;
         for (int id : kLocations[i].pieces) {
             if (location.count >= IslandMapLocation::MAX_PIECES) break;
-            if (iGUIComponent* piece = MapComponent(id)) location.pieces[location.count++] = piece;
+            if (iGUIComponent* piece = kMap.Part(id)) location.pieces[location.count++] = piece;
         }
     }
 
@@ -191,13 +178,13 @@ void cChapter5Cartridge::UnloadChapter() {
         // Cut short: nothing of the showing arrives later, and the game is given back as it was.
         for (int id : {EV_ISLAND_MAP_OPEN, EV_ISLAND_MAP_REVEAL, EV_ISLAND_MAP_CLICKABLE})
             g_eventQueue.CancelDelayedEvent(id);
-        if (cGUIManager* gui = Gui()) gui->SetInputBounds(-1.0f, 1.0f, 1.0f, -1.0f);
+        if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->SetInputBounds(-1.0f, 1.0f, 1.0f, -1.0f);
         cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, true);
         g_islandMapOpen = false;
         m_mapStep = MAP_CLOSED;
     }
     m_mapPictures.ReleaseAll();
-    if (cGUIManager* gui = Gui()) gui->DeleteMenu(MENU_ISLAND_MAP);
+    if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->DeleteMenu(MENU_ISLAND_MAP);
     for (IslandMapLocation& location : m_locations) location = IslandMapLocation{};
 }
 
@@ -210,7 +197,7 @@ bool cChapter5Cartridge::OnChapterEvent(int id, void* data, int value) {
         return true;
     case EV_ISLAND_MAP_DARK:
         if (m_mapStep != MAP_DARKENING) return true;
-        if (cGUIManager* gui = Gui()) {
+        if (cGUIManager* gui = cGUIManager::InstanceIfExists()) {
             gui->SaveLayout(ISLAND_MAP_LAYOUT);
             gui->HideAllMenus();
         }
@@ -256,12 +243,12 @@ void cChapter5Cartridge::OpenMap(int location) {
     }
     if (m_mapStep != MAP_CLOSED) return;
     g_islandMapOpen = true;
-    if (cGUIManager* gui = Gui()) gui->SetInputBounds(-1.0f, -1.0f, -1.0f, -1.0f);
+    if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->SetInputBounds(-1.0f, -1.0f, -1.0f, -1.0f);
     cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, false);
     m_clockWasPaused = g_levelClockPaused;
     g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
     m_mapLocation = location;
-    if (iGUIComponent* hotspot = MapComponent(ISLAND_MAP_HOTSPOT)) hotspot->SetEnabled(false);
+    kMap.Enable(ISLAND_MAP_HOTSPOT, false);
     m_mapStep = MAP_OPENING;
     g_eventQueue.PostEvent(EV_ISLAND_MAP_OPEN, nullptr, -1, kOpenDelay);
 }
@@ -269,14 +256,14 @@ void cChapter5Cartridge::OpenMap(int location) {
 void cChapter5Cartridge::DarkenForMap() {
     m_mapStep = MAP_DARKENING;
     FaderOnTop(0.0f, 1.0f, kDarkSeconds, EV_ISLAND_MAP_DARK);
-    if (iGUIComponent* hint = MapComponent(ISLAND_MAP_HINT_PICTURE)) hint->SetTag(-1);
-    SetAlpha(MapComponent(ISLAND_MAP_HINT_PICTURE), 0.0f);
-    SetAlpha(MapComponent(ISLAND_MAP_HINT_TEXT), 0.0f);
+    if (iGUIComponent* hint = kMap.Part(ISLAND_MAP_HINT_PICTURE)) hint->SetTag(-1);
+    kMap.SetAlpha(ISLAND_MAP_HINT_PICTURE, 0.0f);
+    kMap.SetAlpha(ISLAND_MAP_HINT_TEXT, 0.0f);
 }
 
 void cChapter5Cartridge::ShowMap() {
     m_mapStep = MAP_SHOWING;
-    if (cGUIManager* gui = Gui()) {
+    if (cGUIManager* gui = cGUIManager::InstanceIfExists()) {
         gui->HideMenu(MENU_FADER);
         gui->ShowMenu(MENU_HUD_OVERLAY, false, false);
         gui->ShowMenu(MENU_ISLAND_MAP, false, false);
@@ -284,7 +271,7 @@ void cChapter5Cartridge::ShowMap() {
     FadeFader(1.0f, 0.0f, kIntoMapSeconds, EV_ISLAND_MAP_SHOWN);
     const IslandMapLocation& current = m_locations[m_mapLocation];
     if (cParticleEmitter* sparkle = MapEmitter(current.emitter)) sparkle->Emit();
-    if (cGUIManager* gui = Gui()) gui->SetInputBounds(-1.0f, 1.0f, 1.0f, -1.0f);
+    if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->SetInputBounds(-1.0f, 1.0f, 1.0f, -1.0f);
     RestartSfx(SOUND_ISLAND_MAP_FOUND, 1.0f);
     if (cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile())
         profile->GetGameProgress(CHAPTER5_INDEX, m_mapLocation).sprogress |= ISLAND_MAP_VISITED_BIT;
@@ -295,8 +282,8 @@ void cChapter5Cartridge::ShowMap() {
         const IslandMapLocation& location = m_locations[i];
         for (int k = 0; k < location.count; ++k) {
             iGUIComponent* piece = location.pieces[k];
-            SetAlpha(piece, shown ? 1.0f : 0.0f);
-            SetAlpha(MapComponent(piece->GetId() + ISLAND_MAP_GLOW), 0.0f);
+            cSceneMenu::SetAlpha(piece, shown ? 1.0f : 0.0f);
+            kMap.SetAlpha(piece->GetId() + ISLAND_MAP_GLOW, 0.0f);
         }
     }
 }
@@ -314,16 +301,16 @@ void cChapter5Cartridge::StartReveal() {
     const IslandMapLocation& current = m_locations[m_mapLocation];
     for (int k = 0; k < current.count; ++k) {
         iGUIComponent* piece = current.pieces[k];
-        Fade(piece, 0.0f, 1.0f, kRevealSeconds, 0, kRevealStep);
+        cSceneMenu::Fade(piece, 0.0f, 1.0f, kRevealSeconds, -1, 0, kRevealStep);
         // The glow flares up to full halfway and is gone when the piece stands.
-        Fade(MapComponent(piece->GetId() + ISLAND_MAP_GLOW), 0.0f, 1.0f, kRevealSeconds, EASE_TRIANGLE, kRevealStep);
+        kMap.Fade(piece->GetId() + ISLAND_MAP_GLOW, 0.0f, 1.0f, kRevealSeconds, -1, EASE_TRIANGLE, kRevealStep);
     }
 }
 
 void cChapter5Cartridge::MakeClickable() {
     m_mapStep = MAP_CLICKABLE;
     if (cParticleEmitter* sparkle = MapEmitter(m_locations[m_mapLocation].emitter)) sparkle->Stop();
-    if (iGUIComponent* hotspot = MapComponent(ISLAND_MAP_HOTSPOT)) hotspot->SetEnabled(true);
+    kMap.Enable(ISLAND_MAP_HOTSPOT, true);
 }
 
 // The pointer's trail, and the continue hint beside it (faded in once per showing).
@@ -333,11 +320,11 @@ void cChapter5Cartridge::FollowPointer() {
         trail->SetEmitPosition(at);
         trail->Emit();
     }
-    iGUIComponent* hint = MapComponent(ISLAND_MAP_HINT_PICTURE);
-    iGUIComponent* text = MapComponent(ISLAND_MAP_HINT_TEXT);
+    iGUIComponent* hint = kMap.Part(ISLAND_MAP_HINT_PICTURE);
+    iGUIComponent* text = kMap.Part(ISLAND_MAP_HINT_TEXT);
     if (hint && hint->GetTag() <= 0) {
-        Fade(hint, 0.0f, 1.0f, kHintSeconds);
-        Fade(text, 0.0f, 1.0f, kHintSeconds);
+        cSceneMenu::Fade(hint, 0.0f, 1.0f, kHintSeconds);
+        cSceneMenu::Fade(text, 0.0f, 1.0f, kHintSeconds);
         hint->SetTag(1);
     }
     const D3DXVECTOR2 centre(at.x + kHintOffsetX, at.y + kHintOffsetY);
@@ -349,14 +336,14 @@ void cChapter5Cartridge::CloseMap() {
     m_mapStep = MAP_CLOSING;
     FollowPointer();
     FaderOnTop(0.0f, 1.0f, kDarkSeconds, EV_ISLAND_MAP_TAKEN_DOWN);
-    Fade(MapComponent(ISLAND_MAP_HINT_PICTURE), 1.0f, 0.0f, kHintSeconds);
-    Fade(MapComponent(ISLAND_MAP_HINT_TEXT), 1.0f, 0.0f, kHintSeconds);
+    kMap.Fade(ISLAND_MAP_HINT_PICTURE, 1.0f, 0.0f, kHintSeconds);
+    kMap.Fade(ISLAND_MAP_HINT_TEXT, 1.0f, 0.0f, kHintSeconds);
     RestartSfx(SOUND_ISLAND_MAP_CLICK, kClickVolume);
 }
 
 void cChapter5Cartridge::TakeMapDown() {
     m_mapStep = MAP_RETURNING;
-    if (cGUIManager* gui = Gui()) gui->RestoreLayout(ISLAND_MAP_LAYOUT, true);
+    if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->RestoreLayout(ISLAND_MAP_LAYOUT, true);
     FadeFader(1.0f, 0.0f, kDarkSeconds, EV_ISLAND_MAP_BACK);
     g_eventQueue.PostEvent(EV_ISLAND_MAP_HIDDEN, nullptr, -1);
 }

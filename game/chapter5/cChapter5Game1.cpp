@@ -22,6 +22,7 @@
 #include "game/play/CursorIds.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
@@ -203,11 +204,9 @@ const EmitterRow kGame6Sparkle{.preset = &kGame6SparkleSpec, .shapeFile = kEmitt
 constexpr Point kHotspotAt{-0.4272f, 0.2752f};
 constexpr Point kHotspotSize{0.16f, 0.2f};
 
-// The exits lie over everything and wait disabled until the hub's game is done.
-constexpr ComponentSpec HubExit(int id, int click, int stage, Rect hit) {
-    ComponentSpec row = Hit(Disabled(Tagged(Hotspot(id, 1000, kHotspotAt, kHotspotSize, click, EV_EXIT_HOVER), stage)), hit);
-    row.hold = EV_EXIT_HOVER;
-    return row;
+// The exits wait disabled until the hub's game is done; clicks land in the given rectangle.
+constexpr ComponentSpec HitExit(int id, int click, int stage, Rect hit) {
+    return Hit(HubExit(id, kHotspotAt, kHotspotSize, click, stage), hit);
 }
 constexpr ComponentSpec Still(int id, const wchar_t* picture) { return Picture(id, 0, picture, {0.0f, 0.0f}); }
 constexpr ComponentRow Ray(int id, Point centre, Point k, float rotation) {
@@ -249,11 +248,11 @@ const ComponentRow kRows[] = {
     Ray(G1::RAY_FIRST + 1, {0.6726f, 0.1068f}, {2.2f, 2.1f}, -0.6f),
     Ray(G1::RAY_FIRST + 2, {0.6707f, -0.0183f}, {2.0f, 2.1f}, -0.5f),
     Emitter(G1::ISS_SPARKLE, KIND_SHAPE, 1000, &kIssSparkle, {0.0f, -0.02f}),
-    {.base = HubExit(G1::ISS_EXIT, EV_CH5_TO_ISS, 6, {0.2993f, 0.1703f, 0.5129f, 0.0606f})},
+    {.base = HitExit(G1::ISS_EXIT, EV_CH5_TO_ISS, 6, {0.2993f, 0.1703f, 0.5129f, 0.0606f})},
     Emitter(G1::GAME2_SPARKLE, KIND_SHAPE, 1000, &kGame2Sparkle),
-    {.base = HubExit(G1::GAME2_EXIT, EV_CH5_TO_GAME2, 1, {0.0375f, 0.1184f, 0.205f, 0.0491f})},
+    {.base = HitExit(G1::GAME2_EXIT, EV_CH5_TO_GAME2, 1, {0.0375f, 0.1184f, 0.205f, 0.0491f})},
     Emitter(G1::GAME6_SPARKLE, KIND_SHAPE, 1000, &kGame6Sparkle),
-    {.base = HubExit(G1::GAME6_EXIT, EV_CH5_TO_GAME6, 5, {0.1145f, -0.0067f, 0.2492f, -0.1126f})},
+    {.base = HitExit(G1::GAME6_EXIT, EV_CH5_TO_GAME6, 5, {0.1145f, -0.0067f, 0.2492f, -0.1126f})},
 };
 
 // An exit opens while a game behind it is unfinished; it is never closed while the hub is loaded.
@@ -314,32 +313,7 @@ constexpr cSceneDesc kDesc{
     .foundHintLine = kLineFoundHintMissing,
 };
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-cGUIMenu* Menu(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-iGUIComponent* InHub(int id) {
-    cGUIMenu* menu = Menu(MENU_CHAPTER5_GAME1);
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-void Show(iGUIComponent* c, bool visible) {
-    if (c) c->SetVisible(visible);
-}
-void Enable(iGUIComponent* c, bool enabled) {
-    if (c) c->SetEnabled(enabled);
-}
-void Sparkle(int id, bool on) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(InHub(id));
-    if (!emitter) return;
-    if (on) emitter->Start();
-    else emitter->Stop();
-}
-bool HasHints() {
-    cPlayerProfile* profile = Profile();
-    return profile && profile->GetCurrentChapterProgress().hints > 0;
-}
+constexpr cSceneMenu kHub{MENU_CHAPTER5_GAME1};
 void AmbienceOnly(int ambience, bool deferred) {
     cSoundEngine* sound = cSoundEngine::InstanceIfExists();
     if (!sound) return;
@@ -357,7 +331,6 @@ cChapter5Game1::~cChapter5Game1() = default;
 const cSceneDesc& cChapter5Game1::Desc() { return kDesc; }
 std::span<const ExitRow> cChapter5Game1::Exits() { return kExits; }
 
-int cChapter5Game1::Progress() const { return Record().sprogress; }
 bool cChapter5Game1::Lit() const { return (Progress() & FLAG_LIT) != 0; }
 
 float cChapter5Game1::RayAlpha(float phase, int ray) {
@@ -381,11 +354,11 @@ void cChapter5Game1::BuildBeforeScene() {
 
 void cChapter5Game1::BuildScene() {
     for (int id = EV_WELL_BACKDROP_HOLD; id <= EV_WELL_BONUS_HINT; ++id) m_kit.Own(id);
-    if (iGUIComponent* clouds = InHub(CLOUDS)) {
+    if (iGUIComponent* clouds = kHub.Part(CLOUDS)) {
         const D3DXVECTOR2 drop = PixelsToWorldSize(0, kCloudsDrop);
         clouds->SetPosition(D3DXVECTOR2(kCloudsAt.x, kCloudsAt.y - drop.y));
     }
-    if (iGUIComponent* still = InHub(kMovedStatic)) still->SetCenter(kMovedStaticCentre);
+    if (iGUIComponent* still = kHub.Part(kMovedStatic)) still->SetCenter(kMovedStaticCentre);
 }
 
 void cChapter5Game1::ResetMembers() {
@@ -417,15 +390,13 @@ void cChapter5Game1::SetUpFromState() {
         if (Progress() & FLAG_LISTED) {
             OnEvent(EV_LEVEL_REFRESH, nullptr, 0);
         } else {
-            m_manager.LoadState(Record());
-            if (m_manager.CountToFind() > 0) HideFound();
-            else PickFirstSelection();
+            if (!ResumeSelection()) PickFirstSelection();
         }
     }
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     if (profile && profile->HasInventoryItemWithIcon(kCandleIcon)) {
-        Enable(InHub(CANDLE), false);
-        Show(InHub(CANDLE), false);
+        kHub.Enable(CANDLE, false);
+        kHub.Show(CANDLE, false);
     }
 }
 
@@ -437,25 +408,21 @@ void cChapter5Game1::Activate() {
 
 void cChapter5Game1::RefreshExits() {
     if (IsCompleted()) {
-        Sparkle(WELL_SPARKLE, false);
-        Enable(InHub(WELL_ENTRY), false);
-        for (const ExitRow& row : m_exits.GetRows()) {
-            if (!m_exits.IsOpen(row)) continue;
-            for (int emitter : row.emitters) Sparkle(emitter, true);
-            Enable(InHub(row.hotspot), true);
-        }
+        kHub.Sparkle(WELL_SPARKLE, false);
+        kHub.Enable(WELL_ENTRY, false);
+        m_exits.EnableOpenRows(MENU_CHAPTER5_GAME1);
         return;
     }
     if (Progress() & FLAG_LISTED) {
-        Sparkle(WELL_SPARKLE, true);
-        Enable(InHub(WELL_ENTRY), true);
+        kHub.Sparkle(WELL_SPARKLE, true);
+        kHub.Enable(WELL_ENTRY, true);
     }
 }
 
 void cChapter5Game1::RefreshWellEntry() {
     const bool open = HasToFindInMenu(MENU_CHAPTER5_WELL);
-    Sparkle(WELL_SPARKLE, open);
-    Enable(InHub(WELL_ENTRY), open);
+    kHub.Sparkle(WELL_SPARKLE, open);
+    kHub.Enable(WELL_ENTRY, open);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,13 +446,13 @@ bool cChapter5Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_HINT_REQUEST: RequestHint(data, value); return true;
     case EV_HUD_TICK: {
         if (WellShown() && !Lit()) {
-            if (HasHints()) g_eventQueue.PostEvent(EV_OBJECTS_LEFT, nullptr, -1);
+            if (HintsLeft()) g_eventQueue.PostEvent(EV_OBJECTS_LEFT, nullptr, -1);
         } else {
             Tick();
         }
         return true;
     }
-    case EV_LEVEL_ENTERED: LevelEntered(); return true;
+    case EV_LEVEL_ENTERED: HubLevelEntered(); return true;
     case EV_LEVEL_FADE_CLEARED: OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT); return true;
     case EV_LEVEL_REFRESH: SetUpListedPhase(value); return true;
     case EV_ITEM_TARGET_CLICK: UseCandleOnWell(); return true;
@@ -517,15 +484,8 @@ bool cChapter5Game1::OnSceneEvent(int id, void* data, int value) {
     }
 }
 
-void cChapter5Game1::LevelEntered() {
-    g_eventQueue.PostEvent(EV_LEVEL_SHOWN, nullptr, -1);
-    if (IsCompleted()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT);
-    else if ((Progress() & FLAG_LISTED) == 0) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_TEXT_COUNTER);
-    // In the listed phase the list is up already, built by the refresh during Activate.
-}
-
 void cChapter5Game1::RequestHint(void* data, int value) {
-    if (!HasHints() || m_manager.CountToFind() <= 0) return;
+    if (!HintsLeft() || m_manager.CountToFind() <= 0) return;
     if ((Progress() & FLAG_LISTED) == 0) {
         OnHintEvent(EV_HINT_ANY, data, value);
         return;
@@ -535,7 +495,7 @@ void cChapter5Game1::RequestHint(void* data, int value) {
 
 void cChapter5Game1::UseCandleOnWell() {
     if (!ProfileHolds(kCandleIcon)) return;
-    iGUIComponent* entry = InHub(WELL_ENTRY);
+    iGUIComponent* entry = kHub.Part(WELL_ENTRY);
     g_eventQueue.PostEvent(EV_CLOSEUP_OPEN, entry, entry ? entry->GetTag() : MENU_CHAPTER5_WELL);
     // The candle stays in the hand.
     g_eventQueue.CancelDelayedEvent(EV_ITEM_RETURNED);
@@ -556,21 +516,19 @@ void cChapter5Game1::OnFound(cHiddenObject* object, eFoundAt at) {
 
 void cChapter5Game1::SetUpListedPhase(int value) {
     if (Lit()) {
-        Enable(InHub(CANDLE), false);
-        Show(InHub(CANDLE), false);
+        kHub.Enable(CANDLE, false);
+        kHub.Show(CANDLE, false);
         SetWellLit();
     } else {
-        Enable(InHub(CANDLE), true);
-        Show(InHub(CANDLE), true);
+        kHub.Enable(CANDLE, true);
+        kHub.Show(CANDLE, true);
         SetWellDark();
     }
     RefreshExits();
 
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else DrawListedPhase();
+    if (!ResumeSelection()) DrawListedPhase();
 
-    cGUIMenu* menu = Menu(MENU_CHAPTER5_GAME1);
+    cGUIMenu* menu = kHub.Get();
     if (value == 0) {
         if (menu) {
             menu->SetLayerEnabled(LAYER_COUNTED, false);
@@ -578,7 +536,8 @@ void cChapter5Game1::SetUpListedPhase(int value) {
         }
     } else if (value == 1) {
         for (int id = 100; id <= 119; ++id)
-            if (iGUIComponent* c = InHub(id); c && c->IsVisible()) cHudProtocol::Fade(c, 1.0f, 0.0f, kCountedFadeOut);
+            if (iGUIComponent* c = kHub.Part(id); c && c->IsVisible())
+                cSceneMenu::Fade(c, 1.0f, 0.0f, kCountedFadeOut);
         if (menu) menu->SetLayerEnabled(LAYER_COUNTED, false);
     }
     OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST);
@@ -599,21 +558,14 @@ void cChapter5Game1::DrawListedPhase() {
 }
 
 bool cChapter5Game1::Arrived(cGUIAnimator* flight) {
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    // The flying copy's layer carries the found component's id.
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
+    cHiddenObject* object = ArrivingObject(flight);
     if (!object || object->GetGroup() == GROUP_COUNTED) return false;  // the kit's arrival: the phase end
-    const auto& active = m_manager.GetActiveList();
-    const auto& parts = m_manager.GetActivePartsList();
-    // A doubled arrival after the end finds the selection cleared.
-    const bool selected = std::find(active.begin(), active.end(), object) != active.end() ||
-                          std::find(parts.begin(), parts.end(), object) != parts.end();
-    if (selected && CountHiddenTaskRows() > 3 && m_manager.CountToFind() == 0) {
+    if (EndsSelection(object)) {
         RunCommonCompletionStep(COMPLETE_MARK, kDesc);
         m_finishHeld = true;
         if (!g_islandMapOpen) OnEvent(EV_ISLAND_MAP_CLOSED, nullptr, 0);
     }
-    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, copy, -1);
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, flight->GetTarget(), -1);
     return true;
 }
 
@@ -629,7 +581,7 @@ void cChapter5Game1::Finish() {
     RefreshExits();
     RunCommonCompletionStep(COMPLETE_STAGE, kDesc);
     if (WellShown()) {
-        cGUIMenu* well = Menu(MENU_CHAPTER5_WELL);
+        cGUIMenu* well = cSceneMenu(MENU_CHAPTER5_WELL).Get();
         iGUIComponent* close = well ? well->GetComponent(WELL_CLOSE) : nullptr;
         g_eventQueue.PostEvent(EV_CLOSEUP_CLOSE, close, close ? close->GetTag() : -1);
     }
@@ -644,7 +596,7 @@ void cChapter5Game1::Finish() {
 void cChapter5Game1::UpdateRays() {
     m_rayPhase += kRaySpeed * g_animationClock.GetFrameTime();
     for (int i = 0; i < RAYS; ++i)
-        if (iGUIComponent* ray = InHub(RAY_FIRST + i)) ray->SetAlpha(RayAlpha(m_rayPhase, i));
+        if (iGUIComponent* ray = kHub.Part(RAY_FIRST + i)) ray->SetAlpha(RayAlpha(m_rayPhase, i));
 }
 
 void cChapter5Game1::UpdateScene() {

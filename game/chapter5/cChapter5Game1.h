@@ -167,9 +167,7 @@ private:
         float accumulator = 0.0f;
     };
 
-    int Progress() const;
     bool Lit() const;
-    void LevelEntered();
     void SetUpListedPhase(int value);
     void DrawListedPhase();
     bool Arrived(cGUIAnimator* flight);

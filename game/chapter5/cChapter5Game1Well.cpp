@@ -22,6 +22,7 @@
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cChapterProgress.h"
@@ -160,22 +161,9 @@ const ComponentRow kWellRows[] = {
     {.base = kClose},
 };
 
-cGUIMenu* Menu(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-iGUIComponent* InWell(int id) {
-    cGUIMenu* menu = Menu(MENU_CHAPTER5_WELL);
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-cParticleEmitter* Flame() { return iGUIComponent::AsParticleEmitter(InWell(G1::FLAME)); }
-bool HasHints() {
-    cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
-    return profile && profile->GetCurrentChapterProgress().hints > 0;
-}
-void Fade(iGUIComponent* c, float from, float to) {
-    if (c) c->GetAnimator()->FadeAlpha(from, to, kCandleFade, -1, 0, 0.0f);
-}
+constexpr cSceneMenu kWell{MENU_CHAPTER5_WELL};
+
+cParticleEmitter* Flame() { return iGUIComponent::AsParticleEmitter(kWell.Part(G1::FLAME)); }
 
 }  // namespace
 
@@ -252,18 +240,18 @@ void cChapter5Game1::BuildWell() {
     m_scrollY = 0.0f;
 
     // The tiles, one under the other.
-    StoreElement(0, InWell(WELL_TOP_TILE), PixelsToWorldSize(0, kTopTileAbove));
+    StoreElement(0, kWell.Part(WELL_TOP_TILE), PixelsToWorldSize(0, kTopTileAbove));
     int depth = TOP_TILE_SHOWN;
     for (int i = 0; i < m_middleTiles; ++i) {
-        StoreElement(1 + i, InWell(WELL_MIDDLE_TILE + i), PixelsToWorldSize(0, -depth));
+        StoreElement(1 + i, kWell.Part(WELL_MIDDLE_TILE + i), PixelsToWorldSize(0, -depth));
         depth += MIDDLE_TILE_HEIGHT;
     }
-    StoreElement(1 + m_middleTiles, InWell(WELL_BOTTOM_TILE), PixelsToWorldSize(0, -depth));
+    StoreElement(1 + m_middleTiles, kWell.Part(WELL_BOTTOM_TILE), PixelsToWorldSize(0, -depth));
     m_scrollLimit = -PixelsToWorldSize(0, ScrollLimitPixels(m_middleTiles)).y;
 
     // The objects by their centres; the whole picture is kept for the flight.
     for (const WellElement& e : kWellElements) {
-        iGUIComponent* c = InWell(e.id);
+        iGUIComponent* c = kWell.Part(e.id);
         if (!c) continue;
         const D3DXVECTOR2 size = c->GetSize();
         StoreElement(e.tag, c, PixelsToWorldSize(e.x, -e.y) + D3DXVECTOR2(-size.x / 2.0f, size.y / 2.0f));
@@ -290,7 +278,7 @@ void cChapter5Game1::PlaceElement(int tag, iGUIComponent* component) {
 
 void cChapter5Game1::LayoutWell() {
     const auto tile = [this](int tag, int id) {
-        iGUIComponent* c = InWell(id);
+        iGUIComponent* c = kWell.Part(id);
         if (!c) return;
         PlaceElement(tag, c);
         c->GetAnimator()->ResetUV();
@@ -302,7 +290,7 @@ void cChapter5Game1::LayoutWell() {
     tile(1 + m_middleTiles, WELL_BOTTOM_TILE);
     // Found objects stay where they went.
     for (const WellElement& e : kWellElements) {
-        iGUIComponent* c = InWell(e.id);
+        iGUIComponent* c = kWell.Part(e.id);
         if (!c || !c->IsEnabled()) continue;
         PlaceElement(e.tag, c);
         c->GetAnimator()->ResetUV();
@@ -368,16 +356,16 @@ void cChapter5Game1::StartRopeSwing() {
 
 void cChapter5Game1::SetWellDark() {
     m_flicker = false;
-    if (iGUIComponent* rope = InWell(PLAIN_ROPE)) {
+    if (iGUIComponent* rope = kWell.Part(PLAIN_ROPE)) {
         rope->SetEnabled(true);
         rope->ClearAlphaFactors();
         rope->SetAlpha(1.0f);
     }
-    if (iGUIComponent* candle = InWell(CANDLE_ROPE)) {
+    if (iGUIComponent* candle = kWell.Part(CANDLE_ROPE)) {
         candle->SetVisible(false);
         candle->SetAlpha(0.0f);
     }
-    if (iGUIComponent* darkness = InWell(DARKNESS)) {
+    if (iGUIComponent* darkness = kWell.Part(DARKNESS)) {
         darkness->ClearAlphaFactors();
         darkness->SetAlpha(1.0f);
     }
@@ -385,12 +373,12 @@ void cChapter5Game1::SetWellDark() {
 }
 
 void cChapter5Game1::SetWellLit() {
-    if (iGUIComponent* rope = InWell(PLAIN_ROPE)) {
+    if (iGUIComponent* rope = kWell.Part(PLAIN_ROPE)) {
         rope->SetEnabled(false);
         rope->ClearAlphaFactors();
         rope->PushAlphaFactor(0.0f);
     }
-    if (iGUIComponent* candle = InWell(CANDLE_ROPE)) {
+    if (iGUIComponent* candle = kWell.Part(CANDLE_ROPE)) {
         candle->SetVisible(true);
         candle->SetAlpha(1.0f);
     }
@@ -400,11 +388,11 @@ void cChapter5Game1::SetWellLit() {
 
 void cChapter5Game1::WellLitAfterFade() {
     if (!Lit()) return;
-    if (iGUIComponent* rope = InWell(PLAIN_ROPE)) {
+    if (iGUIComponent* rope = kWell.Part(PLAIN_ROPE)) {
         rope->ClearAlphaFactors();
         rope->PushAlphaFactor(0.0f);
     }
-    if (iGUIComponent* darkness = InWell(DARKNESS)) {
+    if (iGUIComponent* darkness = kWell.Part(DARKNESS)) {
         darkness->ClearAlphaFactors();
         darkness->PushAlphaFactor(kLitDarkness);
     }
@@ -420,41 +408,37 @@ void cChapter5Game1::OpenWell() {
         rope->state = 0;
         rope->accumulator = 0.0f;
     }
-    if (!Lit() && HasHints()) g_eventQueue.PostEvent(EV_OBJECTS_LEFT, nullptr, -1);
+    if (!Lit() && HintsLeft()) g_eventQueue.PostEvent(EV_OBJECTS_LEFT, nullptr, -1);
     if (cSoundEngine* sound = cSoundEngine::InstanceIfExists())
         sound->SwitchAmbience(SOUND_CHAPTER5_WELL_AMBIENCE, kAmbienceFade);
 }
 
 void cChapter5Game1::HangCandle() {
-    cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
-    if (Lit() || !profile || !profile->GetHeldItem()) return;
+    if (Lit() || !ProfileHoldsAnItem()) return;
     g_eventQueue.PostEvent(EV_CLICK_RATE_RESET, nullptr, -1);
     // Any other item goes back to the bar.
     if (!ProfileHolds(kCandleIcon)) return;
     m_kit.BlockInput();
-    if (cSoundEngine* sound = cSoundEngine::InstanceIfExists()) {
-        sound->StopSfx(SOUND_CHAPTER5_WELL_CANDLE, 0.0f);
-        sound->PlaySfx(SOUND_CHAPTER5_WELL_CANDLE, 1.0f, 0.0f, 0.0f, false, false);
-    }
+    RestartSfx(SOUND_CHAPTER5_WELL_CANDLE);
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
     Record().sprogress |= FLAG_LIT;
-    if (iGUIComponent* rope = InWell(PLAIN_ROPE)) {
-        Fade(rope, 1.0f, 0.0f);
+    if (iGUIComponent* rope = kWell.Part(PLAIN_ROPE)) {
+        cSceneMenu::Fade(rope, 1.0f, 0.0f, kCandleFade);
         rope->SetEnabled(false);
     }
     m_kit.PostSelf(EV_WELL_LIT, nullptr, -1, kCandleFade);
-    if (iGUIComponent* candle = InWell(CANDLE_ROPE)) {
+    if (iGUIComponent* candle = kWell.Part(CANDLE_ROPE)) {
         candle->SetVisible(true);
         candle->SetAlpha(0.0f);
-        Fade(candle, 0.0f, 1.0f);
+        cSceneMenu::Fade(candle, 0.0f, 1.0f, kCandleFade);
     }
     if (cParticleEmitter* flame = Flame()) flame->Start();
-    Fade(InWell(DARKNESS), 1.0f, 0.0f);
-    if (HasHints()) g_eventQueue.PostEvent(EV_OBJECTS_LEFT, nullptr, 10);
+    kWell.Fade(DARKNESS, 1.0f, 0.0f, kCandleFade);
+    if (HintsLeft()) g_eventQueue.PostEvent(EV_OBJECTS_LEFT, nullptr, 10);
 }
 
 void cChapter5Game1::HoverControl(bool down) {
-    iGUIComponent* control = InWell(down ? DOWN_CONTROL : UP_CONTROL);
+    iGUIComponent* control = kWell.Part(down ? DOWN_CONTROL : UP_CONTROL);
     if (!control) return;
     const bool canMove = down ? m_scrollY < -m_scrollLimit : m_scrollY > 0.0f;
     if (!canMove) return;
@@ -464,7 +448,7 @@ void cChapter5Game1::HoverControl(bool down) {
 
 void cChapter5Game1::HoldControl(bool down) {
     if (down && !Lit()) return;
-    iGUIComponent* control = InWell(down ? DOWN_CONTROL : UP_CONTROL);
+    iGUIComponent* control = kWell.Part(down ? DOWN_CONTROL : UP_CONTROL);
     m_kit.PostSelf(down ? EV_WELL_DOWN_HOVER : EV_WELL_UP_HOVER, control, control ? control->GetTag() : -1);
     Rope& rope = down ? m_descent : m_ascent;
     if (rope.state == 2) return;
@@ -480,7 +464,7 @@ void cChapter5Game1::ClickControl(bool down) {
         ShowDialogTip(m_kit, L"stage40dialog0");
         return;
     }
-    iGUIComponent* control = InWell(down ? DOWN_CONTROL : UP_CONTROL);
+    iGUIComponent* control = kWell.Part(down ? DOWN_CONTROL : UP_CONTROL);
     const bool canMove = down ? m_scrollY < -m_scrollLimit : m_scrollY > 0.0f;
     if (canMove)
         if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->ShowMenu(MENU_BLOCK_HINT, false, false);
@@ -535,14 +519,14 @@ void cChapter5Game1::MoveRope(bool down) {
             sound->PlaySfx(SOUND_CHAPTER5_WELL_ROPE, 1.0f, 0.0f, 0.0f, false, false);
     }
     LayoutWell();
-    iGUIComponent* control = InWell(down ? DOWN_CONTROL : UP_CONTROL);
+    iGUIComponent* control = kWell.Part(down ? DOWN_CONTROL : UP_CONTROL);
     if (!control || !control->HitTest(g_mousePosition.x, g_mousePosition.y))
         m_kit.PostSelf(down ? EV_WELL_DESCENT_BRAKE : EV_WELL_ASCENT_BRAKE, nullptr, -1);
 }
 
 void cChapter5Game1::UpdateFlameAndFlicker() {
-    iGUIComponent* candle = InWell(CANDLE_ROPE);
-    iGUIComponent* end = InWell(ROPE_END);
+    iGUIComponent* candle = kWell.Part(CANDLE_ROPE);
+    iGUIComponent* end = kWell.Part(ROPE_END);
     cParticleEmitter* flame = Flame();
     if (candle && candle->IsVisible() && end && flame) {
         D3DXVECTOR2 point = end->GetCenter();
@@ -551,7 +535,7 @@ void cChapter5Game1::UpdateFlameAndFlicker() {
     }
     if (!m_flicker) return;
     m_flickerTimer.Update();
-    if (iGUIComponent* darkness = InWell(DARKNESS)) darkness->SetAlpha(FlickerAlpha(m_flickerTimer.GetElapsed()));
+    kWell.SetAlpha(DARKNESS, FlickerAlpha(m_flickerTimer.GetElapsed()));
 }
 
 // ---------------------------------------------------------------------------------------------

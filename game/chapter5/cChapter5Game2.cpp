@@ -20,6 +20,7 @@
 #include "game/hud/HudIds.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -355,44 +356,8 @@ D3DXVECTOR2 V(const Point2& p) { return D3DXVECTOR2(p.x, p.y); }
 Point2 P(const D3DXVECTOR2& v) { return Point2{v.x, v.y}; }
 float Length(const D3DXVECTOR2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-bool HoldsSomething() {
-    const cPlayerProfile* profile = Profile();
-    return profile && profile->GetHeldItem();
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER5_GAME2};
 
-cGUIMenu* Garden() {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER5_GAME2) : nullptr;
-}
-iGUIComponent* Part(int id) {
-    cGUIMenu* menu = Garden();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-void Enable(int id, bool enabled) {
-    if (iGUIComponent* c = Part(id)) c->SetEnabled(enabled);
-}
-void Show(int id, bool shown) {
-    if (iGUIComponent* c = Part(id)) c->SetVisible(shown);
-}
-void HideAndDisable(int id) {
-    Show(id, false);
-    Enable(id, false);
-}
-void Sparkle(bool on) {
-    auto* emitter = dynamic_cast<iParticleEmitter*>(Part(G2::HIVE_SPARKLE));
-    if (!emitter) return;
-    if (on) emitter->Start();
-    else emitter->Stop();
-}
-// Shown from alpha 0 to 1 in a second, with the finish event.
-void FadeIn(int id, int finish) {
-    iGUIComponent* c = Part(id);
-    if (!c) return;
-    c->SetVisible(true);
-    c->SetAlpha(0.0f);
-    c->GetAnimator()->FadeAlpha(0.0f, 1.0f, kRevealSeconds, finish, 0, 0.0f);
-}
 void StopSfx(int sound, float fade) {
     if (cSoundEngine* engine = cSoundEngine::InstanceIfExists()) engine->StopSfx(sound, fade);
 }
@@ -400,7 +365,7 @@ void PlaySfx(int sound) {
     if (cSoundEngine* engine = cSoundEngine::InstanceIfExists()) engine->PlaySfx(sound, 1.0f, 0.0f, 0.0f, false, false);
 }
 float BeeRotation() {
-    iGUIComponent* bee = Part(G2::FIRST_BEE);
+    iGUIComponent* bee = kScene.Part(G2::FIRST_BEE);
     return bee ? bee->GetRotation() : 0.0f;
 }
 // A point the bees jitter to: the anchor plus up to 0.05 each way.
@@ -507,7 +472,7 @@ bool cChapter5Game2::Advance(eBeeInput input) {
 void cChapter5Game2::BuildScene() {
     for (int id : kOwnIds) m_kit.Own(id);
     m_crows.Init(m_kit, kCrows);
-    Show(HONEY, false);
+    kScene.Show(HONEY, false);
 }
 
 void cChapter5Game2::ResetMembers() {
@@ -522,9 +487,9 @@ void cChapter5Game2::StartMusic() {
 }
 
 void cChapter5Game2::SetUpFromState() {
-    if (cPlayerProfile* profile = Profile()) {
-        if (profile->HasInventoryItemWithIcon(kSliceIcon)) HideAndDisable(SLICE);
-        if (profile->HasInventoryItemWithIcon(kNailIcon)) HideAndDisable(NAIL);
+    if (cPlayerProfile* profile = CurrentProfile()) {
+        if (profile->HasInventoryItemWithIcon(kSliceIcon)) kScene.HideAndDisable(SLICE);
+        if (profile->HasInventoryItemWithIcon(kNailIcon)) kScene.HideAndDisable(NAIL);
     }
     m_crows.Start();
 }
@@ -541,30 +506,25 @@ void cChapter5Game2::SetHoneyHint(const D3DXVECTOR2& point) {
 void cChapter5Game2::PickSecondSelection() {
     const int bits = Record().sprogress;
     if (!(bits & BIT_SLICE)) {
-        for (int id : {SWARM_SPOT, SLICE_SPOT, SLICE, NAIL}) Enable(id, true);
-        Sparkle(true);
+        for (int id : {SWARM_SPOT, SLICE_SPOT, SLICE, NAIL}) kScene.Enable(id, true);
+        kScene.Sparkle(HIVE_SPARKLE, true);
         SetHoneyHint(V(kHiveHint));
     } else {
-        HideAndDisable(SLICE);
+        kScene.HideAndDisable(SLICE);
         if (!(bits & BIT_HIVE)) {
-            Enable(HIVE_SPOT, true);
-            Enable(NAIL, true);
-            Sparkle(true);
+            kScene.Enable(HIVE_SPOT, true);
+            kScene.Enable(NAIL, true);
+            kScene.Sparkle(HIVE_SPARKLE, true);
             SetHoneyHint(V(kHiveHint));
         } else {
-            Show(HIVE_HOLE, true);
-            Show(HONEY, true);
-            Enable(HONEY, true);
-            HideAndDisable(NAIL);
+            kScene.Show(HIVE_HOLE, true);
+            kScene.Show(HONEY, true);
+            kScene.Enable(HONEY, true);
+            kScene.HideAndDisable(NAIL);
         }
     }
-    if (cGUIMenu* menu = Garden()) {
-        menu->SetLayerVisible(LAYER_PIECES, false);
-        menu->SetLayerEnabled(LAYER_PIECES, false);
-    }
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else DrawList();
+    kScene.HideAndDisableLayer(LAYER_PIECES);
+    if (!ResumeSelection()) DrawList();
     OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST);
 }
 
@@ -604,7 +564,7 @@ void cChapter5Game2::Jitter(iGUIComponent* bee, const D3DXVECTOR2& from) {
 void cChapter5Game2::JitterAll() {
     for (int k = 0; k < BEES; ++k) {
         const D3DXVECTOR2 from = JitterPoint();
-        Jitter(Part(FIRST_BEE + k), from);
+        Jitter(kScene.Part(FIRST_BEE + k), from);
     }
 }
 
@@ -624,7 +584,7 @@ void cChapter5Game2::BeeMoved(void* animator) {
 void cChapter5Game2::TurnBees(float to) {
     const float from = BeeRotation();
     for (int k = 0; k < BEES; ++k)
-        if (iGUIComponent* bee = Part(FIRST_BEE + k))
+        if (iGUIComponent* bee = kScene.Part(FIRST_BEE + k))
             bee->GetAnimator()->RotateFromTo(from, to, RandomFloat(kTurnMin, kTurnMax), -1, 0);
 }
 
@@ -634,7 +594,7 @@ void cChapter5Game2::TurnBees(float to) {
 void cChapter5Game2::UpdateScene() {
     const D3DXVECTOR2 offset = m_swarm.point - V(kAnchor);
     for (int k = 0; k < BEES; ++k)
-        if (iGUIComponent* bee = Part(FIRST_BEE + k)) bee->SetOffset(offset);
+        if (iGUIComponent* bee = kScene.Part(FIRST_BEE + k)) bee->SetOffset(offset);
 
     m_followTimer.Update();
     if (!Gather(m_swarm, g_animationClock.GetFrameTime())) return;
@@ -646,7 +606,7 @@ void cChapter5Game2::UpdateScene() {
     switch (Step(m_swarm, GetCursorWorldPosition(), m_followTimer.GetElapsed(), V(m_flight.GetPosition()), &turn)) {
     case STEP_TURNED:
         for (int k = 0; k < BEES; ++k)
-            if (iGUIComponent* bee = Part(FIRST_BEE + k)) bee->SetRotation(turn);
+            if (iGUIComponent* bee = kScene.Part(FIRST_BEE + k)) bee->SetRotation(turn);
         break;
     case STEP_LOST: OnEvent(EV_GARDEN_STOP_FOLLOWING, nullptr, -1); break;
     case STEP_SLOWED: OnEvent(EV_GARDEN_FLY_HOME, nullptr, -1); break;
@@ -656,7 +616,7 @@ void cChapter5Game2::UpdateScene() {
 
 void cChapter5Game2::HoverSwarm(void* data, int value) {
     if (m_swarm.state != BEES_HOME) return;
-    if (!HoldsSomething()) {
+    if (!ProfileHoldsAnItem()) {
         g_eventQueue.PostEvent(EV_LOCATION_HOVER, data, value);
         return;
     }
@@ -699,7 +659,7 @@ void cChapter5Game2::Upright() { TurnBees(UprightAngle(BeeRotation())); }
 // The slice and the hive
 
 void cChapter5Game2::SliceSpotClicked() {
-    if ((Record().sprogress & BIT_SLICE) || !HoldsSomething()) return;
+    if ((Record().sprogress & BIT_SLICE) || !ProfileHoldsAnItem()) return;
     g_eventQueue.PostEvent(EV_CLICK_RATE_RESET, nullptr, -1);
     if (!ProfileHolds(kSliceIcon) || !Advance(INPUT_SET_DOWN)) return;
     g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
@@ -707,9 +667,9 @@ void cChapter5Game2::SliceSpotClicked() {
     PlaySfx(SOUND_GARDEN_SLICE);
     Record().sprogress |= BIT_SLICE;
     m_kit.PostLater(EV_GARDEN_FLY_TO_SLICE, nullptr, 0);
-    Enable(SWARM_SPOT, false);
-    Enable(SLICE_SPOT, false);
-    Enable(HIVE_SPOT, true);
+    kScene.Enable(SWARM_SPOT, false);
+    kScene.Enable(SLICE_SPOT, false);
+    kScene.Enable(HIVE_SPOT, true);
     if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->ShowMenu(MENU_BLOCK_HINT, false, false);
     StopSfx(SOUND_GARDEN_BEES, kBuzzFadeOut);
 }
@@ -730,7 +690,7 @@ void cChapter5Game2::FlyToSlice(int value) {
 
 void cChapter5Game2::HiveClicked() {
     if (Record().sprogress & BIT_HIVE) return;
-    if (!HoldsSomething()) {
+    if (!ProfileHoldsAnItem()) {
         ShowDialogTip(m_kit, L"stage41dialog1", 0.0f, kHiveTipHeight);
         return;
     }
@@ -741,9 +701,9 @@ void cChapter5Game2::HiveClicked() {
     PlaySfx(SOUND_GARDEN_NAIL);
     Record().sprogress |= BIT_HIVE;
     SetHoneyHint(V(kHoneyCentre));
-    FadeIn(HIVE_HOLE, EV_GARDEN_HOLE_SHOWN);
-    Enable(HIVE_SPOT, false);
-    Sparkle(false);
+    kScene.FadeIn(HIVE_HOLE, kRevealSeconds, EV_GARDEN_HOLE_SHOWN);
+    kScene.Enable(HIVE_SPOT, false);
+    kScene.Sparkle(HIVE_SPARKLE, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -767,16 +727,16 @@ bool cChapter5Game2::OnSceneEvent(int id, void* data, int value) {
     case EV_GARDEN_SLICE_REACHED: Advance(INPUT_SLICE_REACHED); return true;
     case EV_GARDEN_HIVE_CLICK: HiveClicked(); return true;
     case EV_GARDEN_HOLE_SHOWN:
-        if (Record().sprogress & BIT_HIVE) FadeIn(HONEY, EV_GARDEN_HONEY_SHOWN);
+        if (Record().sprogress & BIT_HIVE) kScene.FadeIn(HONEY, kRevealSeconds, EV_GARDEN_HONEY_SHOWN);
         return true;
     case EV_GARDEN_HONEY_SHOWN:
-        if (Record().sprogress & BIT_HIVE) Enable(HONEY, true);
+        if (Record().sprogress & BIT_HIVE) kScene.Enable(HONEY, true);
         return true;
     case EV_GARDEN_SWARM_CLICK:
-        if (!HoldsSomething()) ShowDialogTip(m_kit, L"stage41dialog0");
+        if (!ProfileHoldsAnItem()) ShowDialogTip(m_kit, L"stage41dialog0");
         return true;
     case EV_GARDEN_HIVE_HOVER:
-        g_eventQueue.PostEvent(HoldsSomething() ? EV_ITEM_TARGET_HOVER : EV_LOCATION_HOVER, data, value);
+        g_eventQueue.PostEvent(ProfileHoldsAnItem() ? EV_ITEM_TARGET_HOVER : EV_LOCATION_HOVER, data, value);
         return true;
     case EV_GARDEN_SLICE_SPOT_HOVER:
         if (m_swarm.state == BEES_FOLLOWING) g_eventQueue.PostEvent(EV_ITEM_TARGET_HOVER, data, value);

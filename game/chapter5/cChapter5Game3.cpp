@@ -11,6 +11,7 @@
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/chapter5/Chapter5Ids.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/cSpotDifference.h"
 #include "game/play/sceneRows.h"
 
@@ -73,10 +74,6 @@ constexpr ComponentRow Clouds(int id, eCopy copy) {
         .states = kRenderScroll,
         .copy = copy};
 }
-constexpr ComponentRow Tile(int id, const wchar_t* picture, int tile, eCopy copy) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_HALVES,
-                        .tileIndex = tile, .copy = copy};
-}
 constexpr ComponentRow MoonGlow(int id, eCopy copy) {
     return ComponentRow{.base = Centred(Picture(id, 1000, L"moonbg.png", {-0.1145f, 0.4686f})), .copy = copy};
 }
@@ -128,12 +125,12 @@ constexpr ComponentRow kBackground[] = {
     MoonGlow(336, COPY_MOVED),
     Clouds(G3::CLOUDS, COPY_UPPER),
     Clouds(G3::CLOUDS_LOWER, COPY_DRAWN),
-    Tile(1, L"back0.png", 0, COPY_UPPER),
-    Tile(11, L"back0.png", 0, COPY_DRAWN),
-    Tile(2, L"back1.png", 1, COPY_UPPER),
-    Tile(12, L"back1.png", 1, COPY_DRAWN),
-    Tile(3, L"back2.png", 2, COPY_UPPER),
-    Tile(13, L"back2.png", 2, COPY_DRAWN),
+    HalfTile(1, L"back0.png", 0, COPY_UPPER),
+    HalfTile(11, L"back0.png", 0, COPY_DRAWN),
+    HalfTile(2, L"back1.png", 1, COPY_UPPER),
+    HalfTile(12, L"back1.png", 1, COPY_DRAWN),
+    HalfTile(3, L"back2.png", 2, COPY_UPPER),
+    HalfTile(13, L"back2.png", 2, COPY_DRAWN),
     {.base = Picture(G3::BORDER, 1000, L"border.png", {-0.5061f, 0.0135f})},
     Frames(G3::FRAMES_A, kFramesA, kFramesACentre, COPY_UPPER),
     Frames(G3::FRAMES_B, kFramesB, kFramesBCentre, COPY_UPPER),
@@ -273,7 +270,7 @@ constexpr eCompleteStep kCompletion[] = {COMPLETE_MARK,     COMPLETE_MAP_GATE, C
                                          COMPLETE_INACTIVE, COMPLETE_PROGRESS, COMPLETE_STAGE,
                                          COMPLETE_AUX_FREEZE, COMPLETE_SAVE_ALL};
 
-const cSceneDesc kDesc{
+const cSceneDesc kDesc = cSpotDifference::LevelDesc(cSceneDesc{
     .kind = SCENE_LEVEL,
     .chapter = CHAPTER5_INDEX,
     .game = CHAPTER5_GAME3_INDEX,
@@ -292,18 +289,11 @@ const cSceneDesc kDesc{
     .music = {.tracks = {300105, 300104, -1, -1, -1, -1}, .ambience = SOUND_CHAPTER5_NIGHT_AMBIENCE},
     .scrolls = kScrolls,
     .announce = kAnnounce,
-    // One phase, drawn by the scene itself (PickFirstSelection): any arrival may end it.
-    .completesOnAnyGroup = true,
     .findOrder = kFindMapFirst,
-    .panelAfterFind = PANEL_COUNTER,
     .completion = kCompletion,
-    .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
-    .answersIdle = false,
-    .counterEndsAtZero = true,
     .enableHudPanelOnBoat = true,
     .enableHudPanelOnLeave = true,
     .leaveDisablesFirst = true,
-    .auxCursor = true,
     .bonusSpot = G3::BONUS_SPOT,
     .mapPieces = Ids(G3::MAP_PIECE, G3::MAP_PIECE + cSpotDifference::TWIN_STEP),
     .mapLocation = CHAPTER5_GAME3_INDEX,
@@ -311,12 +301,9 @@ const cSceneDesc kDesc{
     .rows = kRows,
     .logModule = kModule,
     .foundHintLine = kLineFoundHintMissing,
-};
+});
 
-cGUIMenu* SceneMenu() {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU_CHAPTER5_GAME3) : nullptr;
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER5_GAME3};
 
 }  // namespace
 
@@ -328,7 +315,7 @@ const cSceneDesc& cChapter5Game3::Desc() { return kDesc; }
 
 void cChapter5Game3::BuildScene() {
     const cSpotDifference copies;
-    cGUIMenu* menu = SceneMenu();
+    cGUIMenu* menu = kScene.Get();
     // The third animation stands in the lower copy; its twin lies that far above it.
     copies.MoveToOtherCopy(menu ? menu->GetComponent(FRAMES_C_TWIN) : nullptr, false);
     copies.PlaceBonusSpot(menu ? menu->GetComponent(BONUS_SPOT) : nullptr, false);
@@ -349,7 +336,7 @@ void cChapter5Game3::SetUpFromState() {
 }
 
 void cChapter5Game3::LaunchStar(int pair) {
-    cGUIMenu* menu = SceneMenu();
+    cGUIMenu* menu = kScene.Get();
     iGUIComponent* upper = menu ? menu->GetComponent(STAR_UPPER[pair]) : nullptr;
     iGUIComponent* lower = menu ? menu->GetComponent(STAR_LOWER[pair]) : nullptr;
     if (!upper || !lower) return;
@@ -376,7 +363,7 @@ void cChapter5Game3::LandStar(int pair) {
     // An end without a flight (stale or doubled) starts no second cycle.
     if (!m_starFlying[pair]) return;
     m_starFlying[pair] = false;
-    if (cGUIMenu* menu = SceneMenu()) {
+    if (cGUIMenu* menu = kScene.Get()) {
         for (int id : {STAR_UPPER[pair], STAR_LOWER[pair]})
             if (iGUIComponent* c = menu->GetComponent(id)) c->SetAlpha(0.0f);
     }

@@ -12,6 +12,7 @@
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 #include "game/profiles/cGameProgress.h"
@@ -268,21 +269,7 @@ constexpr cSceneDesc kDesc{
     .rows = kRows,
 };
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-cGUIMenu* Menu(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-iGUIComponent* InMenu(int menu, int id) {
-    cGUIMenu* m = Menu(menu);
-    return m ? m->GetComponent(id) : nullptr;
-}
-iGUIComponent* InScene(int id) { return InMenu(MENU_CHAPTER5_GAME4, id); }
-void Show(iGUIComponent* c, bool on) {
-    if (!c) return;
-    c->SetVisible(on);
-    c->SetEnabled(on);
-}
+constexpr cSceneMenu kScene{MENU_CHAPTER5_GAME4};
 
 }  // namespace
 
@@ -355,8 +342,8 @@ void cChapter5Game4::ResetMembers() {
 }
 
 void cChapter5Game4::SetUpFromState() {
-    cPlayerProfile* profile = Profile();
-    if (profile && profile->HasInventoryItemWithIcon(kCoalIcon)) Show(InScene(COAL), false);
+    cPlayerProfile* profile = CurrentProfile();
+    if (profile && profile->HasInventoryItemWithIcon(kCoalIcon)) kScene.SetShownAndEnabled(COAL, false);
     // The map starts each visit cleared: its surround never takes coal.
     cTexture* map = MapPicture();
     MarkOutsideTexels(map);
@@ -367,17 +354,14 @@ void cChapter5Game4::SetUpFromState() {
 // The second phase
 
 void cChapter5Game4::PickSecondSelection() {
-    if (cGUIMenu* menu = Menu(MENU_CHAPTER5_GAME4)) {
-        menu->SetLayerVisible(LAYER_COUNTED, false);
-        menu->SetLayerEnabled(LAYER_COUNTED, false);
-    }
+    kScene.HideAndDisableLayer(LAYER_COUNTED);
     m_manager.LoadState(Record());
     const bool fresh = m_manager.CountToFind() == 0;
     // A new list holds the map piece again, so the shading must be there to win it.
     if (fresh) Record().sprogress &= ~FLAG_MAP_FOUND;
     const bool mapFound = (Record().sprogress & FLAG_MAP_FOUND) != 0;
-    if (iGUIComponent* piece = InScene(MAP_PIECE)) piece->SetEnabled(!mapFound);
-    Show(InScene(COAL), !mapFound);
+    kScene.Enable(MAP_PIECE, !mapFound);
+    kScene.SetShownAndEnabled(COAL, !mapFound);
     if (fresh) DrawList();
     else HideFound();
     OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_LIST);
@@ -432,7 +416,7 @@ void cChapter5Game4::CloseCloseUp() {
 
 void cChapter5Game4::UseOnPaper() {
     if (!ProfileHolds(kCoalIcon)) return;
-    iGUIComponent* piece = InScene(MAP_PIECE);
+    iGUIComponent* piece = kScene.Part(MAP_PIECE);
     g_eventQueue.PostEvent(EV_CLOSEUP_OPEN, piece, piece ? piece->GetTag() : MENU_SHADING_CLOSEUP);
     // The coal stays at the cursor.
     g_eventQueue.CancelDelayedEvent(EV_ITEM_RETURNED);
@@ -442,11 +426,11 @@ void cChapter5Game4::UseOnPaper() {
 bool cChapter5Game4::OnSceneEvent(int id, void* data, int value) {
     switch (id) {
     case EV_OBJECT_ARRIVED: {
-        const auto* flight = static_cast<cGUIAnimator*>(data);
-        const iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
+        auto* flight = static_cast<cGUIAnimator*>(data);
+        const cHiddenObject* object = ArrivingObject(flight);
         // The map piece's arrival ends the shading for good.
-        if (copy && copy->GetLayer() == MAP_PIECE && m_manager.Find(MAP_PIECE)) Record().sprogress |= FLAG_MAP_FOUND;
-        Arrive(static_cast<cGUIAnimator*>(data));
+        if (object && object->GetId() == MAP_PIECE) Record().sprogress |= FLAG_MAP_FOUND;
+        Arrive(flight);
         return true;
     }
     case EV_CLOSEUP_OPEN: OpenCloseUp(); return true;
@@ -464,7 +448,7 @@ bool cChapter5Game4::OnSceneEvent(int id, void* data, int value) {
         return true;
     case EV_SHADE_MAP_OPEN: OpenMap(); return true;
     case EV_SHADE_PAPER_OFF:
-        if (iGUIComponent* paper = InMenu(MENU_SHADING_CLOSEUP, PAPER)) paper->SetEnabled(false);
+        cSceneMenu(MENU_SHADING_CLOSEUP).Enable(PAPER, false);
         return true;
     case EV_SHADE_SOUND_STOP: StopRubbing(); return true;
     default: return false;
@@ -477,7 +461,7 @@ void cChapter5Game4::MapHidden() {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (gui) gui->HideMenu(MENU_SHADING_CLOSEUP);
     // The map piece is found like any object.
-    iGUIComponent* piece = InScene(MAP_PIECE);
+    iGUIComponent* piece = kScene.Part(MAP_PIECE);
     g_eventQueue.PostEvent(EV_OBJECT_CLICKED, piece, piece ? piece->GetTag() : MENU_SHADING_CLOSEUP);
     // The fader the chapter is fading out stays on top.
     if (gui) {

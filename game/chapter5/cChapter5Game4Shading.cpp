@@ -17,6 +17,7 @@
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/chapter5/cChapter5Game4.h"
 #include "game/hud/HudIds.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -80,15 +81,7 @@ bool MapFound() {
     const cGameProgress* record = Record();
     return record && (record->sprogress & cChapter5Game4::FLAG_MAP_FOUND) != 0;
 }
-bool HoldsAnItem() {
-    const cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
-    return profile && profile->GetHeldItem();
-}
-iGUIComponent* InSheet(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_SHADING_CLOSEUP) : nullptr;
-    return menu ? menu->GetComponent(id) : nullptr;
-}
+constexpr cSceneMenu kSheet{MENU_SHADING_CLOSEUP};
 
 }  // namespace
 
@@ -213,7 +206,7 @@ void cChapter5Game4::ShadeStroke(cTexture* texture, int x, int y, int size, floa
 // The close-up's events
 
 void cChapter5Game4::StrokeRequest(int value) {
-    if (value > 0 || MapFound() || !HoldsAnItem()) return;
+    if (value > 0 || MapFound() || !ProfileHoldsAnItem()) return;
     m_strokeTimer.Update();
     if (m_strokeTimer.GetElapsed() < STROKE_GATE) return;
     g_eventQueue.PostEvent(EV_CLICK_RATE_RESET, nullptr, -1);
@@ -227,15 +220,15 @@ void cChapter5Game4::StrokeRequest(int value) {
 }
 
 void cChapter5Game4::PaperClicked() {
-    if (HoldsAnItem()) return;
+    if (ProfileHoldsAnItem()) return;
     ShowDialogTip(m_kit, kPaperTip);
 }
 
 void cChapter5Game4::Done() {
     if (m_shading != RUBBING) return;
     m_shading = DONE;
-    if (iGUIComponent* map = InSheet(MAP)) map->SetEnabled(true);
-    if (iGUIComponent* paper = InSheet(PAPER)) paper->SetEnabled(false);
+    kSheet.Enable(MAP, true);
+    kSheet.Enable(PAPER, false);
     if (ProfileHolds(kCoalIcon)) {
         g_eventQueue.PostEvent(EV_ITEM_USED, nullptr, -1);
         RestartSfx(SOUND_SHADE_COMPLETE);

@@ -27,10 +27,10 @@
 #include "engine/graphics/cFont.h"
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cTaskRequest.h"
 #include "game/hud/cTipInfo.h"
 #include "game/play/CursorIds.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/cTaskPanel.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
@@ -63,6 +63,7 @@ const int kLineOrderGap = 1615;
 
 using Game = cChapter5Game5;
 constexpr int MENU = MENU_CHAPTER5_GAME5;
+constexpr cSceneMenu kScene{MENU};
 const wchar_t kFolder[] = L"data/chapter5/game5/";
 const wchar_t kArchive[] = L"data/pak/game55.pak";
 const wchar_t kNamesArchive[] = L"data/pak/text.pak";
@@ -207,6 +208,7 @@ const cSceneDesc kDesc{
     .enableHudPanelOnBoat = true,
     .enableHudPanelOnLeave = true,
     .leaveDisablesFirst = true,
+    .box = {.counterY = -0.235f},
     .taskKey = L"ch4game4task",
 };
 
@@ -254,22 +256,7 @@ const ShakeDesc kShake{.minLayer = 2000,
                        .finalEvent = EV_GUESS_SHAKE_DONE,
                        .step = [](float progress) { return cChapter5Game5::ShakeAt(progress, g_shakeState); }};
 
-bool DecodeEntry(const std::array<int, 1>& fields, int& entry) {
-    if (fields[0] < 0 || fields[0] >= Game::MAX_PICTURES) return false;
-    entry = fields[0];
-    return true;
-}
-std::array<int, 1> EncodeEntry(const int& entry) { return {entry}; }
-
-const cRecordCodec<int, 1> kOrderCodec{
-    .lists = {&cGameProgress::activeItems},
-    .decode = DecodeEntry,
-    .encode = EncodeEntry,
-};
-
-cParticleEmitter* EmitterOf(iGUIComponent* component) { return dynamic_cast<cParticleEmitter*>(component); }
-
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
+constexpr cRecordCodec<int, 1> kOrderCodec = NumberCodec<Game::MAX_PICTURES>(&cGameProgress::activeItems);
 
 }  // namespace
 
@@ -303,17 +290,7 @@ cChapter5Game5::~cChapter5Game5() = default;
 
 D3DXVECTOR2 cChapter5Game5::ScenePointToWorld(int x, int y) { return ScenePixelToWorld(x, y); }
 
-cGUIMenu* cChapter5Game5::Menu() const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(MENU) : nullptr;
-}
-
-iGUIComponent* cChapter5Game5::Part(int id) const {
-    cGUIMenu* menu = Menu();
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-
-cEditbox* cChapter5Game5::AnswerBox() const { return dynamic_cast<cEditbox*>(Part(ANSWER_BOX)); }
+cEditbox* cChapter5Game5::AnswerBox() const { return dynamic_cast<cEditbox*>(kScene.Part(ANSWER_BOX)); }
 
 void cChapter5Game5::BuildScene() {
     for (int id : kOwnIds) m_kit.Own(id);
@@ -342,9 +319,9 @@ void cChapter5Game5::BuildScene() {
     const cSceneBuilder builder(kFolder, nullptr);
     builder.Build(MENU, kBackdropRows);
     for (int id : {BACKDROP, GLOW}) {
-        if (iGUIComponent* c = Part(id)) c->SetCenter(m_pictureCentre);
+        if (iGUIComponent* c = kScene.Part(id)) c->SetCenter(m_pictureCentre);
     }
-    if (iGUIComponent* glow = Part(GLOW)) {
+    if (iGUIComponent* glow = kScene.Part(GLOW)) {
         glow->SetSizeKeepCenter(glow->GetSize() * 1.1f);
         glow->SetFilter(1);
     }
@@ -402,8 +379,8 @@ void cChapter5Game5::ResetMembers() {
 
 void cChapter5Game5::SetUpFromState() {
     // One turn a minute.
-    if (iGUIComponent* backdrop = Part(BACKDROP)) backdrop->GetAnimator()->RotateBy(1256.637f, 12000.0f, -1, 0);
-    if (cParticleEmitter* dust = EmitterOf(Part(AMBIENT_DUST))) dust->Start();
+    if (iGUIComponent* backdrop = kScene.Part(BACKDROP)) backdrop->GetAnimator()->RotateBy(1256.637f, 12000.0f, -1, 0);
+    kScene.Sparkle(AMBIENT_DUST, true);
     m_eyes.Start();
     g_eventQueue.PostEvent(EV_NAME_PLATE_FADE_OUT, nullptr, -1);
     StarStep();
@@ -413,7 +390,7 @@ void cChapter5Game5::UpdateScene() {
     if (m_cursorWandering) {
         const D3DXVECTOR2 at = D3DXVECTOR2(g_mousePosition.x, g_mousePosition.y) + kCursorTrailOffset;
         for (int id : {TRAIL_SPARKS, TRAIL_DUST}) {
-            if (cParticleEmitter* trail = EmitterOf(Part(id))) {
+            if (cParticleEmitter* trail = kScene.Emitter(id)) {
                 trail->SetEmitPosition(at);
                 trail->Emit();
             }
@@ -450,11 +427,11 @@ void cChapter5Game5::UpdateReveal() {
             current->overlay->GetAnimator()->ScaleBy(D3DXVECTOR2(1.15f, 1.15f), 1.0f, -1, 0, 0.01f);
             current->overlay->GetAnimator()->FadeAlpha(0.0f, 0.4f, 0.5f, -1, 0, 0.0f);
         }
-        if (iGUIComponent* glow = Part(GLOW)) {
+        if (iGUIComponent* glow = kScene.Part(GLOW)) {
             glow->SetVisible(true);
             glow->SetAlpha(0.0f);
             glow->GetAnimator()->FadeAlpha(0.0f, 0.4f, 0.5f, -1, 0, 0.0f);
-            const iGUIComponent* backdrop = Part(BACKDROP);
+            const iGUIComponent* backdrop = kScene.Part(BACKDROP);
             glow->SetRotation((backdrop ? backdrop->GetRotation() : 0.0f) + 0.1f);
         }
         OnEvent(EV_GUESS_SHAKE, nullptr, -1);
@@ -477,7 +454,7 @@ void cChapter5Game5::UpdateStroke() {
     if (v >= 1.0f) {
         m_stroking = false;
         v = 1.0f;
-        if (cParticleEmitter* sparks = EmitterOf(Part(STROKE_SPARKS))) sparks->Stop();
+        kScene.Sparkle(STROKE_SPARKS, false);
     }
     PaintBrush(m_brushTexture, m_brushSquare, EaseValue(v, EASE_SQRT, 1.0f));
 }
@@ -493,7 +470,7 @@ cTexture* cChapter5Game5::CurrentTexture() const {
 // The answer meter and the play order
 
 void cChapter5Game5::SetAnswerMeter(float fraction) {
-    iGUIComponent* fill = Part(METER_FILL);
+    iGUIComponent* fill = kScene.Part(METER_FILL);
     if (!fill) return;
     const float w = MeterWidth(fraction);
     fill->RestoreState();
@@ -610,7 +587,7 @@ void cChapter5Game5::NextPicture() {
     --m_playPosition;
     g_eventQueue.PostEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_COUNTER);
     if (m_playPosition < 0) {
-        if (cPlayerProfile* profile = Profile()) profile->SetGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME5_INDEX);
+        if (cPlayerProfile* profile = CurrentProfile()) profile->SetGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME5_INDEX);
         return;
     }
     const int index = m_playOrder[static_cast<size_t>(m_playPosition)];
@@ -668,12 +645,12 @@ void cChapter5Game5::CountStroke(int strokes) {
     const float fraction = static_cast<float>(strokes) / static_cast<float>(STROKES_TO_UNLOCK);
     SetAnswerMeter(std::min(fraction, 1.0f));
     if (fraction < 1.0f) return;
-    if (cParticleEmitter* sparks = EmitterOf(Part(UNLOCK_SPARKS))) sparks->Start();
-    if (iGUIComponent* reveal = Part(SHOW_ANSWER)) {
+    kScene.Sparkle(UNLOCK_SPARKS, true);
+    if (iGUIComponent* reveal = kScene.Part(SHOW_ANSWER)) {
         reveal->SetEnabled(true);
         reveal->SetAlpha(1.0f);
     }
-    if (iGUIComponent* fill = Part(METER_FILL)) fill->SetAlpha(0.0f);
+    kScene.SetAlpha(METER_FILL, 0.0f);
 }
 
 void cChapter5Game5::Stroke(iGUIComponent* picture) {
@@ -688,11 +665,11 @@ void cChapter5Game5::Stroke(iGUIComponent* picture) {
     CountStroke(m_strokes);
     PlaceBrush(picture);
     m_stroking = true;
-    if (cParticleEmitter* dust = EmitterOf(Part(STROKE_DUST))) {
+    if (cParticleEmitter* dust = kScene.Emitter(STROKE_DUST)) {
         dust->SetEmitPosition(pointer);
         dust->Emit();
     }
-    if (cParticleEmitter* sparks = EmitterOf(Part(STROKE_SPARKS))) {
+    if (cParticleEmitter* sparks = kScene.Emitter(STROKE_SPARKS)) {
         sparks->SetEmitPosition(pointer);
         sparks->Start();
     }
@@ -706,7 +683,7 @@ void cChapter5Game5::Stroke(iGUIComponent* picture) {
 }
 
 void cChapter5Game5::ChargeStroke() {
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     const bool relaxed = profile && profile->IsRelaxed();
     if (!relaxed && m_freshGame) {
         // The first stroke of a new survivor game is free and brings the tutorial tip.
@@ -738,7 +715,7 @@ void cChapter5Game5::PenaltyMoveDone() {
         if (m_inputAllowed) m_kit.UnblockInput();
         else m_kit.BlockInput();
         m_penaltyMoves = 0;
-        if (cParticleEmitter* puff = EmitterOf(Part(PENALTY_PUFF))) {
+        if (cParticleEmitter* puff = kScene.Emitter(PENALTY_PUFF)) {
             puff->SetEmitPosition(D3DXVECTOR2(g_mousePosition.x, g_mousePosition.y) + kCursorTrailOffset);
             puff->Emit();
         }
@@ -775,7 +752,7 @@ void cChapter5Game5::TutorialTip() {
 
 void cChapter5Game5::SetAnswerControls(bool on) {
     for (int id : {ANSWER_BOX, OK_BUTTON}) {
-        if (iGUIComponent* c = Part(id)) {
+        if (iGUIComponent* c = kScene.Part(id)) {
             c->SetEnabled(on);
             c->SetAlpha(on ? 1.0f : 0.4f);
         }
@@ -815,14 +792,14 @@ void cChapter5Game5::AcceptAnswer(cPictureEntry& entry) {
 }
 
 void cChapter5Game5::Accepted(iGUIComponent* picture, int tag) {
-    if (iGUIComponent* reveal = Part(SHOW_ANSWER)) {
+    if (iGUIComponent* reveal = kScene.Part(SHOW_ANSWER)) {
         reveal->SetEnabled(false);
         reveal->SetAlpha(0.4f);
     }
-    if (iGUIComponent* fill = Part(METER_FILL)) fill->SetAlpha(1.0f);
-    if (cParticleEmitter* sparks = EmitterOf(Part(UNLOCK_SPARKS))) sparks->Stop();
+    kScene.SetAlpha(METER_FILL, 1.0f);
+    kScene.Sparkle(UNLOCK_SPARKS, false);
     if (m_playPosition == 0) {
-        if (iGUIComponent* fill = Part(METER_FILL)) fill->SetVisible(false);
+        kScene.Show(METER_FILL, false);
     } else {
         SetAnswerMeter(0.0f);
     }
@@ -878,12 +855,12 @@ void cChapter5Game5::ShakeDone() {
     if (current.overlay) current.overlay->GetAnimator()->FadeAlpha(-1.0f, 0.0f, 0.1f, EV_GUESS_OVERLAY_FADED, 0, 0.0f);
     else m_kit.PostSelf(EV_GUESS_OVERLAY_FADED, nullptr, 0);
     if (current.picture) current.picture->GetAnimator()->FadeAlpha(-1.0f, 0.0f, 0.1f, -1, 0, 0.0f);
-    if (iGUIComponent* glow = Part(GLOW)) glow->GetAnimator()->FadeAlpha(-1.0f, 0.0f, 0.5f, -1, 0, 0.0f);
-    if (cParticleEmitter* dust = EmitterOf(Part(VANISH_DUST))) {
+    kScene.Fade(GLOW, -1.0f, 0.0f, 0.5f);
+    if (cParticleEmitter* dust = kScene.Emitter(VANISH_DUST)) {
         dust->SetEmitPosition(kVanishPoint);
         dust->Emit();
     }
-    if (cParticleEmitter* sparks = EmitterOf(Part(VANISH_SPARKS))) {
+    if (cParticleEmitter* sparks = kScene.Emitter(VANISH_SPARKS)) {
         sparks->SetEmitPosition(kVanishPoint);
         sparks->Start();
     }
@@ -928,8 +905,8 @@ void cChapter5Game5::AcceptShown() {
     if (entry < 0 || entry >= m_pictureCount) return;
     AcceptAnswer(m_pictures[static_cast<size_t>(entry)]);
     for (int id : {ANSWER_BOX, OK_BUTTON})
-        if (iGUIComponent* c = Part(id)) c->SetEnabled(false);
-    if (iGUIComponent* ok = Part(OK_BUTTON)) ok->SetAlpha(0.4f);
+        kScene.Enable(id, false);
+    kScene.SetAlpha(OK_BUTTON, 0.4f);
 }
 
 void cChapter5Game5::PlayButtonSound() { RestartSfx(SOUND_GUESS_BUTTON_FIRST + rand() % 3, 1.0f); }
@@ -938,7 +915,7 @@ void cChapter5Game5::PlayButtonSound() { RestartSfx(SOUND_GUESS_BUTTON_FIRST + r
 // Scenery, panel, map
 
 void cChapter5Game5::StarStep() {
-    iGUIComponent* star = Part(STAR);
+    iGUIComponent* star = kScene.Part(STAR);
     if (!star) return;
     star->RestoreState();
     star->SetAlpha(0.0f);
@@ -953,40 +930,23 @@ void cChapter5Game5::StarStep() {
 
 void cChapter5Game5::MapHidden() {
     for (int id : {ANSWER_BOX, OK_BUTTON}) {
-        if (iGUIComponent* c = Part(id)) {
+        if (iGUIComponent* c = kScene.Part(id)) {
             c->SetVisible(false);
             c->SetEnabled(false);
         }
     }
     for (int id : {MAP_PICTURE, UNLOCK_SPARKS, SHOW_ANSWER, METER_FRAME, METER_FILL})
-        if (iGUIComponent* c = Part(id)) c->SetVisible(false);
+        kScene.Show(id, false);
 }
 
 void cChapter5Game5::TaskPanel(int value) {
-    cTaskRequest request;
-    request.Reset();
-    request.show = true;
     if (value == TASK_PANEL_FIRST) {
-        cPlayerProfile* profile = Profile();
-        request.fadeTime = g_taskFadeTime;
-        request.textSize = D3DXVECTOR2(0.27f, 0.7f);
-        request.textPosition = D3DXVECTOR2(-0.765f, 0.3f);
-        request.textFont = FONT_TASK;
-        request.SetText(m_panel.TaskText(profile && profile->IsRelaxed() ? 0 : 1));
-        g_eventQueue.PostEvent(EV_TASK_TEXT, &request, -1);
+        cPlayerProfile* profile = CurrentProfile();
+        m_panel.PostTaskText(profile && profile->IsRelaxed() ? 0 : 1);
         return;
     }
     if (value != TASK_PANEL_TEXT_COUNTER && value != TASK_PANEL_COUNTER) return;
-    const bool crossFade = value == TASK_PANEL_COUNTER;
-    request.crossFade = crossFade;
-    request.fadeTime = crossFade ? 0.2f : g_taskFadeTime;
-    request.counterOffset = D3DXVECTOR2(0.0f, -0.04f);
-    request.counterPosition = D3DXVECTOR2(-0.731f, -0.235f);
-    request.partnerCounterPosition = request.counterPosition;
-    wchar_t number[16];
-    std::swprintf(number, std::size(number), L"%i", std::max(m_playPosition + 1, 0));
-    request.SetText(number);
-    g_eventQueue.PostEvent(EV_TASK_COUNTER, &request, -1);
+    m_panel.PostCounterOnly(std::max(m_playPosition + 1, 0), value == TASK_PANEL_COUNTER);
 }
 
 void cChapter5Game5::LevelShown() {
@@ -1020,7 +980,7 @@ bool cChapter5Game5::OnSceneEvent(int id, void* data, int value) {
     case EV_GUESS_ACCEPTED: Accepted(static_cast<iGUIComponent*>(data), value); return true;
     case EV_GUESS_REVEAL: Reveal(static_cast<iGUIComponent*>(data)); return true;
     case EV_GUESS_SPARKS_OFF:
-        if (cParticleEmitter* sparks = EmitterOf(Part(VANISH_SPARKS))) sparks->Stop();
+        kScene.Sparkle(VANISH_SPARKS, false);
         return true;
     case EV_GUESS_OVERLAY_FADED: m_kit.PostSelf(EV_GUESS_NEXT, nullptr, 0, 0.25f); return true;
     case EV_GUESS_NEXT: ShowNext(); return true;

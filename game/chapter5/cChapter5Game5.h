@@ -209,8 +209,6 @@ private:
     void SetAnswerControls(bool on);
     cTexture* CurrentTexture() const;
     cEditbox* AnswerBox() const;
-    cGUIMenu* Menu() const;
-    iGUIComponent* Part(int id) const;
 
     std::array<cPictureEntry, MAX_PICTURES> m_pictures;
     int m_pictureCount = 0;

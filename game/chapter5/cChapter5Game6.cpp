@@ -22,6 +22,7 @@
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
 
@@ -61,6 +62,9 @@ const int kLineNoFlash = 1014;
 
 using Game = cChapter5Game6;
 constexpr int MENU = MENU_CHAPTER5_GAME6;
+constexpr cSceneMenu kScene{MENU};
+constexpr cSceneMenu kCard{MENU_ROUND_CARD};
+constexpr cSceneMenu kCloseUp{MENU_ROUNDS_CLOSEUP};
 const wchar_t kFolder[] = L"data/chapter5/game6/";
 const wchar_t kArchive[] = L"data/pak/game56.pak";
 
@@ -282,12 +286,6 @@ void SetPicture(iGUIComponent* component, cTexture* texture) {
     if (auto* image = dynamic_cast<cImage*>(component); image && texture) image->SetTexture(texture);
 }
 
-void HideAndDisable(iGUIComponent* component) {
-    if (!component) return;
-    component->SetVisible(false);
-    component->SetEnabled(false);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -300,38 +298,14 @@ cChapter5Game6::cChapter5Game6() : cPuzzleScene(kDesc) {
 
 cChapter5Game6::~cChapter5Game6() = default;
 
-cGUIMenu* cChapter5Game6::Menu(int id) const {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-
-iGUIComponent* cChapter5Game6::Part(int id) const {
-    cGUIMenu* menu = Menu(MENU);
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-
-iGUIComponent* cChapter5Game6::CardPart(int id) const {
-    cGUIMenu* menu = Menu(MENU_ROUND_CARD);
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-
-iGUIComponent* cChapter5Game6::CloseUpPart(int id) const {
-    cGUIMenu* menu = Menu(MENU_ROUNDS_CLOSEUP);
-    return menu ? menu->GetComponent(id) : nullptr;
-}
-
 iGUIComponent* cChapter5Game6::GetRoundObject(int entry) const {
     return entry >= 0 && entry < ROUND_TABLE ? m_rounds[static_cast<size_t>(entry)] : nullptr;
 }
 
 iGUIComponent* cChapter5Game6::GetCurrentObject() const { return GetRoundObject(m_roundIndex); }
 
-void cChapter5Game6::SetEnabled(int id, bool enabled) const {
-    if (iGUIComponent* c = Part(id)) c->SetEnabled(enabled);
-}
-
 void cChapter5Game6::Emit(int emitter, float x, float y) const {
-    if (auto* particles = dynamic_cast<cParticleEmitter*>(Part(emitter))) {
+    if (auto* particles = dynamic_cast<cParticleEmitter*>(kScene.Part(emitter))) {
         particles->SetEmitPosition(D3DXVECTOR2(x, y));
         particles->Emit();
     }
@@ -375,9 +349,9 @@ void cChapter5Game6::BuildRoundCard() {
 }
 
 void cChapter5Game6::ShowStartState() {
-    SetEnabled(START_AREA, true);
-    SetEnabled(START_CORNER, true);
-    for (int id = OBJECT_FIRST; id <= OBJECT_LAST; ++id) HideAndDisable(Part(id));
+    kScene.Enable(START_AREA, true);
+    kScene.Enable(START_CORNER, true);
+    for (int id = OBJECT_FIRST; id <= OBJECT_LAST; ++id) kScene.HideAndDisable(id);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -413,12 +387,12 @@ void cChapter5Game6::SetUpRounds() {
     }
     std::vector<iGUIComponent*> chosen;
     for (int id : ids) {
-        iGUIComponent* c = Part(id);
+        iGUIComponent* c = kScene.Part(id);
         if (!c) {
             LogErrorWithEvents(kModule, kLineChosenWithoutComponent);
             return;
         }
-        HideAndDisable(c);
+        cSceneMenu::HideAndDisable(c);
         chosen.push_back(c);
     }
 
@@ -441,7 +415,7 @@ void cChapter5Game6::SetUpRounds() {
 
     if (cHiddenObject* map = m_manager.Find(MAP)) map->SetEnabled(false);
     m_manager.Activate(0, MAP);
-    m_rounds[0] = Part(MAP);
+    m_rounds[0] = kScene.Part(MAP);
 
     m_roundCount = m_roundIndex = n + 1;
     if (m_roundCount != ROUNDS) LogErrorWithEvents(kModule, kLineNotFifteen);
@@ -465,7 +439,7 @@ void cChapter5Game6::FormatTitle(wchar_t (&title)[TITLE_UNITS], const wchar_t* r
 
 void cChapter5Game6::ShowRoundCard() {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* card = Menu(MENU_ROUND_CARD);
+    cGUIMenu* card = kCard.Get();
     if (!gui || !card) {
         LogErrorWithEvents(kModule, kLineNoCard);
         return;
@@ -510,7 +484,7 @@ void cChapter5Game6::ShowNextRoundObject() {
 }
 
 void cChapter5Game6::HideRoundCard() {
-    cGUIMenu* card = Menu(MENU_ROUND_CARD);
+    cGUIMenu* card = kCard.Get();
     if (!card) {
         LogErrorWithEvents(kModule, kLineNoCardToHide);
         return;
@@ -527,14 +501,14 @@ void cChapter5Game6::HideRoundCard() {
 
 void cChapter5Game6::RestartSeries() {
     for (int entry = 0; entry < m_roundCount && entry < ROUND_TABLE; ++entry)
-        HideAndDisable(m_rounds[static_cast<size_t>(entry)]);
+        cSceneMenu::HideAndDisable(m_rounds[static_cast<size_t>(entry)]);
     m_roundIndex = m_roundCount;
     g_eventQueue.PostEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_COUNTER);
 }
 
 void cChapter5Game6::ObjectShown() {
     HideRoundCard();
-    SetEnabled(PLAY_AREA, true);
+    kScene.Enable(PLAY_AREA, true);
 }
 
 void cChapter5Game6::CardGone() {
@@ -549,14 +523,14 @@ void cChapter5Game6::Freeze() {
     g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
     m_kit.BlockInput();
     m_kit.DisableHudPanel();
-    if (cGUIMenu* menu = Menu(MENU)) menu->SetEnabled(false);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(false);
 }
 
 void cChapter5Game6::Thaw() {
     g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
     m_kit.UnblockInput();
     m_kit.EnableHudPanel();
-    if (cGUIMenu* menu = Menu(MENU)) menu->SetEnabled(true);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -567,8 +541,8 @@ void cChapter5Game6::StartClick() {
     if (m_roundIndex < 0) SetUpRounds();
     // A set-up that found no objects leaves nothing to announce: the scene is not frozen for good.
     if (m_roundCount <= 0) return;
-    SetEnabled(START_AREA, false);
-    SetEnabled(START_CORNER, false);
+    kScene.Enable(START_AREA, false);
+    kScene.Enable(START_CORNER, false);
     AnnounceRound();
     Freeze();
 }
@@ -577,8 +551,8 @@ void cChapter5Game6::PointerOverStart() {
     const float x = g_mousePosition.x;
     const float y = g_mousePosition.y;
     Emit(POINTER_SPARKLE, x, y);
-    iGUIComponent* picture = Part(LABEL_PICTURE);
-    iGUIComponent* text = Part(LABEL_TEXT);
+    iGUIComponent* picture = kScene.Part(LABEL_PICTURE);
+    iGUIComponent* text = kScene.Part(LABEL_TEXT);
     if (picture && picture->GetTag() <= 0) {
         for (iGUIComponent* c : {picture, text})
             if (c) c->GetAnimator()->FadeAlpha(0.0f, 1.0f, kLabelFadeSeconds, -1, 0, 0.0f);
@@ -594,7 +568,7 @@ void cChapter5Game6::RightClick(iGUIComponent* sender) {
     if (!m_manager.IsToFind(sender->GetId())) return;
     cGUIManager::Instance()->ShowMenu(MENU_BLOCK_HINT, false, false);
     sender->SetEnabled(false);
-    if (iGUIComponent* flash = Part(FLASH)) {
+    if (iGUIComponent* flash = kScene.Part(FLASH)) {
         flash->SetSize(sender->GetSize().x, sender->GetSize().y);
         flash->SetPosition(sender->GetPosition());
         SetPicture(flash, FoundPicture(m_manager, sender));
@@ -607,17 +581,17 @@ void cChapter5Game6::RightClick(iGUIComponent* sender) {
     OnEvent(EV_ROUNDS_FLASH_ON, nullptr, 0);
     // The same click on the play area must not count as a miss.
     g_eventQueue.CancelDelayedEvent(EV_ROUNDS_MISS);
-    SetEnabled(PLAY_AREA, false);
+    kScene.Enable(PLAY_AREA, false);
     Emit(CLICK_SPARKS, g_mousePosition.x, g_mousePosition.y);
     // The clock keeps running through the flash.
     m_kit.BlockInput();
     m_kit.DisableHudPanel();
-    if (cGUIMenu* menu = Menu(MENU)) menu->SetEnabled(false);
+    if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(false);
     RestartSfx(SOUND_ROUNDS_RIGHT);
 }
 
 void cChapter5Game6::FlashOn() {
-    if (iGUIComponent* flash = Part(FLASH)) {
+    if (iGUIComponent* flash = kScene.Part(FLASH)) {
         flash->SetVisible(true);
         flash->SetAlpha(1.0f);
     }
@@ -625,7 +599,7 @@ void cChapter5Game6::FlashOn() {
 }
 
 void cChapter5Game6::FlashOff() {
-    if (iGUIComponent* flash = Part(FLASH)) flash->SetAlpha(0.0f);
+    kScene.SetAlpha(FLASH, 0.0f);
     if (--m_blinkCount > 0) {
         m_kit.PostSelf(EV_ROUNDS_FLASH_ON, nullptr, 0, kBlinkSeconds);
         return;
@@ -636,13 +610,13 @@ void cChapter5Game6::FlashOff() {
         g_eventQueue.PostEvent(EV_CLOCK_PAUSE, nullptr, -1);
         AnnounceRound();
     } else {
-        OnEvent(EV_ROUNDS_MAP_FOUND, Part(MAP), 0);
+        OnEvent(EV_ROUNDS_MAP_FOUND, kScene.Part(MAP), 0);
     }
 }
 
 void cChapter5Game6::PlayAreaClick() {
     if (InIgnoredCorner(g_mousePosition.x, g_mousePosition.y)) return;
-    const iGUIComponent* area = Part(PLAY_AREA);
+    const iGUIComponent* area = kScene.Part(PLAY_AREA);
     // Decided next update: a click that also hit the round object cancels it within its own frame.
     if (area && area->IsEnabled() && !g_eventQueue.IsDelayedEventPending(EV_ROUNDS_MISS))
         m_kit.PostLater(EV_ROUNDS_MISS, nullptr, -1);
@@ -650,7 +624,7 @@ void cChapter5Game6::PlayAreaClick() {
 
 void cChapter5Game6::Miss() {
     g_eventQueue.CancelDelayedEvent(EV_ROUNDS_MISS);
-    SetEnabled(PLAY_AREA, false);
+    kScene.Enable(PLAY_AREA, false);
     if (m_roundIndex < 0) {
         LogErrorWithEvents(kModule, kLineMissWithoutRound);
         return;
@@ -666,7 +640,7 @@ void cChapter5Game6::Miss() {
 void cChapter5Game6::ShowCloseUp() {
     if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->ShowMenu(MENU_ROUNDS_CLOSEUP, false, false);
     cTexture* found = FoundPicture(m_manager, m_target);
-    if (iGUIComponent* picture = CloseUpPart(CLOSEUP_PICTURE)) {
+    if (iGUIComponent* picture = kCloseUp.Part(CLOSEUP_PICTURE)) {
         picture->SetVisible(true);
         picture->SetAlpha(1.0f);
         picture->ClearAlphaFactors();
@@ -677,13 +651,13 @@ void cChapter5Game6::ShowCloseUp() {
             for (int corner = 0; corner < 4; ++corner) picture->SetCornerUV(corner, m_target->GetCornerUV(corner));
         }
     }
-    if (auto* sparks = dynamic_cast<cParticleEmitter*>(CloseUpPart(CLOSEUP_SPARKS))) {
+    if (auto* sparks = dynamic_cast<cParticleEmitter*>(kCloseUp.Part(CLOSEUP_SPARKS))) {
         sparks->GetAnimator()->StopAll();
         sparks->SetAlpha(1.0f);
         if (m_target) sparks->SetEmitPosition(m_target->GetCenter());
         sparks->Emit();
     }
-    if (iGUIComponent* flash = CloseUpPart(CLOSEUP_FLASH)) {
+    if (iGUIComponent* flash = kCloseUp.Part(CLOSEUP_FLASH)) {
         flash->SetVisible(true);
         if (m_target) {
             flash->SetSize(m_target->GetSize().x, m_target->GetSize().y);
@@ -699,14 +673,14 @@ void cChapter5Game6::ShowCloseUp() {
 }
 
 void cChapter5Game6::Pulse() {
-    iGUIComponent* picture = CloseUpPart(CLOSEUP_PICTURE);
+    iGUIComponent* picture = kCloseUp.Part(CLOSEUP_PICTURE);
     if (--m_pulseCount > 0) {
         if (picture)
             picture->GetAnimator()->ScaleBy(D3DXVECTOR2(1.1f, 1.1f), kPulseSeconds, EV_ROUNDS_PULSE_BACK, 0, 0.01f);
         return;
     }
     if (m_pulsePhase == 0) {
-        if (iGUIComponent* backdrop = CloseUpPart(CLOSEUP_BACKDROP))
+        if (iGUIComponent* backdrop = kCloseUp.Part(CLOSEUP_BACKDROP))
             backdrop->GetAnimator()->FadeAlpha(0.0f, 1.0f, 1.0f, -1, 0, 0.0f);
         m_pulseCount = 5;
         m_pulsePhase = 1;
@@ -721,13 +695,13 @@ void cChapter5Game6::Pulse() {
 
 void cChapter5Game6::CloseUpFaded() {
     RestartSeries();
-    if (iGUIComponent* backdrop = CloseUpPart(CLOSEUP_BACKDROP))
+    if (iGUIComponent* backdrop = kCloseUp.Part(CLOSEUP_BACKDROP))
         backdrop->GetAnimator()->FadeAlpha(1.0f, 0.0f, 1.0f, EV_ROUNDS_BACKDROP_FADED, 0, 0.0f);
 }
 
 void cChapter5Game6::BackdropFaded() {
-    SetEnabled(START_AREA, true);
-    SetEnabled(START_CORNER, true);
+    kScene.Enable(START_AREA, true);
+    kScene.Enable(START_CORNER, true);
     if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->HideMenu(MENU_ROUNDS_CLOSEUP);
     Thaw();
     if (!m_firstVisitTip) return;
@@ -740,11 +714,11 @@ void cChapter5Game6::MapFound(iGUIComponent* map, int value) {
     cGUIManager::Instance()->ShowMenu(MENU_BLOCK_HINT, false, false);
     m_manager.MarkFound(MAP);
     if (cHiddenObject* object = m_manager.Find(MAP)) object->ApplyFoundTexture();
-    HideAndDisable(map);
+    cSceneMenu::HideAndDisable(map);
     g_eventQueue.PostEvent(EV_OBJECT_FOUND, map, value);
     g_eventQueue.PostEvent(EV_ISLAND_MAP_OPEN, nullptr, MAP_LOCATION);
     g_eventQueue.CancelDelayedEvent(EV_ROUNDS_MISS);
-    SetEnabled(PLAY_AREA, false);
+    kScene.Enable(PLAY_AREA, false);
     // The stage completes when the map the post opened closes again.
     Complete();
 }
@@ -753,7 +727,7 @@ void cChapter5Game6::MapFound(iGUIComponent* map, int value) {
 // Ambient motion
 
 void cChapter5Game6::Spider(int step) {
-    iGUIComponent* spider = Part(SPIDER);
+    iGUIComponent* spider = kScene.Part(SPIDER);
     switch (step) {
     case SPIDER_CLIMB:
         m_spiderSpeed = RandomFloat(0.015f, 0.025f);
@@ -798,14 +772,14 @@ void cChapter5Game6::SetUpFromState() {
 }
 
 void cChapter5Game6::UpdateScene() {
-    iGUIComponent* picture = Part(LABEL_PICTURE);
+    iGUIComponent* picture = kScene.Part(LABEL_PICTURE);
     if (!picture || picture->GetTag() < 0) return;
     cGUIManager* gui = cGUIManager::InstanceIfExists();
-    const iGUIComponent* start = Part(START_AREA);
+    const iGUIComponent* start = kScene.Part(START_AREA);
     if (gui && start && start->IsEnabled() && gui->IsMenuActive(MENU) &&
         InStartArea(g_mousePosition.x, g_mousePosition.y))
         return;
-    for (iGUIComponent* c : {picture, Part(LABEL_TEXT)})
+    for (iGUIComponent* c : {picture, kScene.Part(LABEL_TEXT)})
         if (c) c->GetAnimator()->FadeAlpha(-1.0f, 0.0f, kLabelFadeSeconds, -1, 0, 0.0f);
     picture->SetTag(-1);
 }
@@ -858,7 +832,7 @@ bool cChapter5Game6::OnSceneEvent(int id, void* data, int value) {
     case EV_ROUNDS_CLOSEUP: ShowCloseUp(); return true;
     case EV_ROUNDS_PULSE: Pulse(); return true;
     case EV_ROUNDS_PULSE_BACK:
-        if (iGUIComponent* picture = CloseUpPart(CLOSEUP_PICTURE))
+        if (iGUIComponent* picture = kCloseUp.Part(CLOSEUP_PICTURE))
             picture->GetAnimator()->ScaleBy(D3DXVECTOR2(1.0f / 1.1f, 1.0f / 1.1f), kPulseSeconds, EV_ROUNDS_PULSE, 0,
                                             0.01f);
         return true;

@@ -118,13 +118,8 @@ private:
     void Spider(int step);
     void TaskPanel(int value);
     void LevelShown();
-    void SetEnabled(int id, bool enabled) const;
     void Emit(int emitter, float x, float y) const;
     bool FoundBlocked() const;
-    cGUIMenu* Menu(int id) const;
-    iGUIComponent* Part(int id) const;
-    iGUIComponent* CardPart(int id) const;
-    iGUIComponent* CloseUpPart(int id) const;
 
     cTimedEvent m_timedEvent;
     int m_pulseCount = 0;

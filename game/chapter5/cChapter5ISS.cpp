@@ -8,8 +8,10 @@
 #include "engine/gui/iGUIComponent.h"
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/hud/HudIds.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
+#include "game/play/sparkleSpec.h"
 
 using namespace menutables;
 using namespace scenerows;
@@ -19,7 +21,6 @@ namespace {
 using ISS = cChapter5ISS;
 
 const wchar_t kFolder[] = L"data/chapter5/iss/";
-const wchar_t kFx1[] = L"data/mainmenu/fx1.png";
 const wchar_t kShapes[] = L"data/misc/emitters6";
 
 // Bit 0 of the record's sprogress: the collection is complete.
@@ -51,10 +52,8 @@ const EmitterRow kSparkRow{.preset = &kSpark};
 
 // Green to yellow sparks at the points of each exit's shape, drifting to the left; the way to the
 // picture-guessing game sparkles more thinly.
-const EmitterSpec kExitSparkle{kFx1,            {0.0f, 0.0f},       {0.0f, 0.0f},      {0.95f, 1.75f}, {0.015f, 0.025f},
-                               {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, {0.4f, 0.4f},   0.0f,
-                               13,              0,                  {0.0f, 1.0f},      {0.0f, 0.0f},   {1.0f, 1.0f},
-                               256,             false};
+const EmitterSpec kExitSparkle =
+    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, 13);
 const EmitterRow kNightSparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter108"};
 const EmitterRow kCoalSparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter109"};
 const EmitterRow kPicturesSparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter114",
@@ -103,12 +102,9 @@ constexpr ComponentSpec Loop(int id, std::span<const Frame> frames, Point at, fl
                          .looping = true};
 }
 
-// An exit: hovered or held it names its stage (the tag) in the HUD; a click asks the chapter to
-// switch. Off until the exits are refreshed.
+// An exit about its centre, turned.
 constexpr ComponentSpec GladeExit(int id, Point centre, Point size, float rotation, int click, int tag) {
-    ComponentSpec row = Disabled(Tagged(Centred(Hotspot(id, kLayer, centre, size, click, EV_EXIT_HOVER)), tag));
-    row.hold = EV_EXIT_HOVER;
-    return Turned(row, rotation);
+    return Turned(Centred(HubExit(id, centre, size, click, tag)), rotation);
 }
 
 // Creation order is draw order: the backgrounds, the collectables, the sparks, the rays, the
@@ -184,12 +180,7 @@ constexpr cSceneDesc kDesc{
     .announce = kAnnounceSecondHub,
     // Input right of the HUD panel, the component added last first.
     .lastAddedFirst = true,
-    // The open task with the counter, the done task in the second text's place.
-    .box = {.textSize = {0.27f, 0.7f},
-            .textPosition = {-0.765f, 0.3f},
-            .secondTextSize = {0.27f, 0.7f},
-            .secondTextPosition = {-0.761f, 0.09f},
-            .counterY = -0.235f},
+    .box = kCollectTenBox,
     .rows = kRows,
 };
 
@@ -240,9 +231,6 @@ void cChapter5ISS::SetUpFromState() {
 
 void cChapter5ISS::UpdateDecor() {
     m_rayPhase += kRaySpeed * g_animationClock.GetFrameTime();
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_CHAPTER5_ISS) : nullptr;
-    if (!menu) return;
-    for (int i = 0; i < RAYS; ++i)
-        if (iGUIComponent* ray = menu->GetComponent(RAY_FIRST + i)) ray->SetAlpha(RayAlpha(m_rayPhase, i));
+    const cSceneMenu scene(MENU_CHAPTER5_ISS);
+    for (int i = 0; i < RAYS; ++i) scene.SetAlpha(RAY_FIRST + i, RayAlpha(m_rayPhase, i));
 }

@@ -16,6 +16,7 @@
 #include "game/play/CursorIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/cSpotDifference.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
@@ -151,16 +152,11 @@ constexpr ComponentRow Clouds(int id, eCopy copy) {
                        .at = {140.0f, 0.0f}, .sizeMode = SIZE_PIXELS, .size = {990.0f, 128.0f}};
     return ComponentRow{.base = base, .states = kRenderScroll, .copy = copy};
 }
-constexpr ComponentRow Tile(int id, const wchar_t* picture, int tile, eCopy copy) {
-    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_HALVES,
-                        .tileIndex = tile, .copy = copy};
-}
-
 constexpr ComponentRow kBackground[] = {
     Clouds(G1::CLOUDS, COPY_UPPER),       Clouds(G1::CLOUDS_LOWER, COPY_DRAWN),
-    Tile(1, L"back0.png", 0, COPY_UPPER), Tile(11, L"back0.png", 0, COPY_DRAWN),
-    Tile(2, L"back1.png", 1, COPY_UPPER), Tile(12, L"back1.png", 1, COPY_DRAWN),
-    Tile(3, L"back2.png", 2, COPY_UPPER), Tile(13, L"back2.png", 2, COPY_DRAWN),
+    HalfTile(1, L"back0.png", 0, COPY_UPPER), HalfTile(11, L"back0.png", 0, COPY_DRAWN),
+    HalfTile(2, L"back1.png", 1, COPY_UPPER), HalfTile(12, L"back1.png", 1, COPY_DRAWN),
+    HalfTile(3, L"back2.png", 2, COPY_UPPER), HalfTile(13, L"back2.png", 2, COPY_DRAWN),
 };
 
 // Written in the upper copy; Load moves it down with equal chance.
@@ -197,7 +193,7 @@ constexpr std::array<ComponentRow, kRowCount> kRows = [] {
 constexpr ScrollRow kScrolls[] = {{G1::CLOUDS, {-0.003f, 0.0f}, {-0.28f, 0.0f}},
                                   {G1::CLOUDS_LOWER, {-0.003f, 0.0f}, {-0.28f, 0.0f}}};
 
-const cSceneDesc kDesc{
+const cSceneDesc kDesc = cSpotDifference::LevelDesc(cSceneDesc{
     .kind = SCENE_LEVEL,
     .chapter = CHAPTER6_INDEX,
     .game = CHAPTER6_GAME1_INDEX,
@@ -213,25 +209,13 @@ const cSceneDesc kDesc{
     .music = {.tracks = {300104, 300105, -1, -1, -1, -1}, .ambience = SOUND_AMBIENCE_2},
     .scrolls = kScrolls,
     .announce = kAnnounceChapters56,
-    // One phase, drawn by the scene itself (PickFirstSelection): any arrival may end it.
-    .completesOnAnyGroup = true,
-    .panelAfterFind = PANEL_COUNTER,
     .completion = kCompleteFinalLevel,
-    .firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true},
-    .answersIdle = false,
-    .counterEndsAtZero = true,
-    .auxCursor = true,
     .bonusSpot = G1::BONUS_SPOT,
     .box = {.textSize = {0.26f, 0.65f}, .textPosition = {-0.761f, 0.3f}, .counterY = -0.193f},
     .rows = kRows,
     .logModule = kModule,
     .foundHintLine = kLineFoundHintMissing,
-};
-
-cGUIMenu* MenuOf(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
+});
 
 }  // namespace
 
@@ -265,8 +249,7 @@ void cChapter6Game1::BuildScene() {
     // The skulls are always to find and never among the random picks.
     for (int id : {SKULL_UPPER, SKULL_LOWER})
         if (cHiddenObject* skull = m_manager.Find(id)) skull->SetEnabled(false);
-    cGUIMenu* menu = MenuOf(MENU_CHAPTER6_GAME1);
-    cSpotDifference().PlaceBonusSpot(menu ? menu->GetComponent(BONUS_SPOT) : nullptr, false);
+    cSpotDifference().PlaceBonusSpot(cSceneMenu(MENU_CHAPTER6_GAME1).Part(BONUS_SPOT), false);
     m_kit.Own(EV_CHAPTER6_GAME1_SAILED);
 }
 

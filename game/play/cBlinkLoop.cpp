@@ -8,6 +8,7 @@
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
+#include "game/play/cSceneMenu.h"
 
 namespace {
 enum { STEP_WAIT, STEP_FADE_IN, STEP_HOLD, STEP_FADE_OUT, STEP_GAP };
@@ -20,17 +21,9 @@ bool cBlinkLoop::Owns(int id) const {
     return false;
 }
 
-namespace {
-iGUIComponent* ComponentOf(int menu, int id) {
-    cGUIManager* gui = cGUIManager::Instance();
-    cGUIMenu* owner = gui ? gui->GetMenu(menu) : nullptr;
-    return owner ? owner->GetComponent(id) : nullptr;
-}
-}  // namespace
+iGUIComponent* cBlinkLoop::Picture() const { return cSceneMenu(menu).Part(component); }
 
-iGUIComponent* cBlinkLoop::Picture() const { return ComponentOf(menu, component); }
-
-iGUIComponent* cBlinkLoop::Twin() const { return twin >= 0 ? ComponentOf(menu, twin) : nullptr; }
+iGUIComponent* cBlinkLoop::Twin() const { return twin >= 0 ? cSceneMenu(menu).Part(twin) : nullptr; }
 
 bool cBlinkLoop::Step(int id) const {
     int step = 0;

@@ -7,6 +7,7 @@
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
+#include "game/play/cSceneMenu.h"
 
 void cCarriedPicture::Init(cSceneKit& kit, int hudComponent) {
     // A picture still carried is let go first (it lay in a menu that may be gone: only the HUD is
@@ -62,7 +63,5 @@ void cCarriedPicture::SetHudEnabled(bool enabled) {
             m_kit->DisableHudPanel();
         return;
     }
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* panel = gui ? gui->GetMenu(MENU_HUD_PANEL) : nullptr;
-    if (iGUIComponent* button = panel ? panel->GetComponent(m_hudComponent) : nullptr) button->SetEnabled(enabled);
+    cSceneMenu(MENU_HUD_PANEL).Enable(m_hudComponent, enabled);
 }

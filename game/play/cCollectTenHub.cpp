@@ -14,6 +14,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cTaskRequest.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/cGameProgress.h"
 
@@ -27,11 +28,6 @@ constexpr float kCounterX = -0.731f;
 const D3DXVECTOR2 kCounterOffset(0.0f, -0.04f);
 
 D3DXVECTOR2 ToVector(const menutables::Point& p) { return D3DXVECTOR2(p.x, p.y); }
-
-cGUIMenu* MenuOf(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
 
 }  // namespace
 
@@ -47,7 +43,7 @@ void cCollectTenHub::BuildScene() {
     m_kit.Own(m_collect.clickEvent + 1);
     m_kit.Own(m_collect.clickEvent + 2);
     m_left = m_collect.total;
-    cGUIMenu* menu = MenuOf(GetDesc().menu);
+    const cSceneMenu scene(GetDesc().menu);
     std::vector<int> counted;
     // A copy: the record is rewritten only by a collection.
     const std::vector<int> saved = Record().activeItems;
@@ -58,22 +54,14 @@ void cCollectTenHub::BuildScene() {
         }
         counted.push_back(id);
         --m_left;
-        if (iGUIComponent* c = menu ? menu->GetComponent(id) : nullptr) {
-            c->SetEnabled(false);
-            c->SetVisible(false);
-        }
+        scene.HideAndDisable(id);
     }
     if (m_collect.ambient) m_ambient.Init(m_kit, *m_collect.ambient);
 }
 
 void cCollectTenHub::ResetMembers() {
     m_sparkSlot = 0;
-    if (IsDone()) {
-        if (cGUIMenu* menu = MenuOf(GetDesc().menu)) {
-            menu->SetLayerEnabled(m_collect.layer, false);
-            menu->SetLayerVisible(m_collect.layer, false);
-        }
-    }
+    if (IsDone()) cSceneMenu(GetDesc().menu).HideAndDisableLayer(m_collect.layer);
     if (m_collect.ambient) m_ambient.Start();
 }
 
@@ -89,17 +77,14 @@ bool cCollectTenHub::OnSceneEvent(int id, void* data, int value) {
     }
     if (id == e + 1) {
         auto* component = static_cast<iGUIComponent*>(data);
-        cGUIMenu* menu = MenuOf(GetDesc().menu);
-        if (component && menu && menu->GetComponent(component->GetId()) == component)
+        if (component && cSceneMenu(GetDesc().menu).Part(component->GetId()) == component)
             component->GetAnimator()->FadeAlpha(1.0f, 0.0f, kCollectFadeSeconds, e + 2, 0, 0.0f);
         return true;
     }
     if (id == e + 2) {
         const auto* fade = static_cast<cGUIAnimator*>(data);
         const iGUIComponent* target = fade ? fade->GetTarget() : nullptr;
-        cGUIMenu* menu = MenuOf(GetDesc().menu);
-        if (target && menu)
-            if (auto* emitter = dynamic_cast<iParticleEmitter*>(menu->GetComponent(target->GetTag()))) emitter->Stop();
+        if (target) cSceneMenu(GetDesc().menu).Sparkle(target->GetTag(), false);
         return true;
     }
     if (OnCollectEvent(id, data, value)) return true;
@@ -114,7 +99,7 @@ bool cCollectTenHub::OnSceneEvent(int id, void* data, int value) {
 }
 
 void cCollectTenHub::Collect(iGUIComponent* component, int value) {
-    cGUIMenu* menu = MenuOf(GetDesc().menu);
+    cGUIMenu* menu = cSceneMenu(GetDesc().menu).Get();
     // A stale or doubled click finds the collectable gone.
     if (!component || !menu || !IsCollectable(component->GetId()) ||
         menu->GetComponent(component->GetId()) != component || !component->IsEnabled())
@@ -151,8 +136,7 @@ void cCollectTenHub::Collect(iGUIComponent* component, int value) {
 
 void cCollectTenHub::Spark(iGUIComponent* component) {
     if (m_collect.sparks.empty()) return;
-    cGUIMenu* menu = MenuOf(GetDesc().menu);
-    auto* emitter = dynamic_cast<cParticleEmitter*>(menu ? menu->GetComponent(component->GetTag()) : nullptr);
+    cParticleEmitter* emitter = cSceneMenu(GetDesc().menu).Emitter(component->GetTag());
     if (!emitter) return;
     const D3DXVECTOR2 area = PixelsToWorldSize(static_cast<int>(m_collect.sparkArea.x),
                                                static_cast<int>(m_collect.sparkArea.y));
@@ -163,11 +147,11 @@ void cCollectTenHub::Spark(iGUIComponent* component) {
 }
 
 void cCollectTenHub::SaveCollected() {
-    cGUIMenu* menu = MenuOf(GetDesc().menu);
+    const cSceneMenu scene(GetDesc().menu);
     std::vector<int>& saved = Record().activeItems;
     saved.clear();
     for (int id = m_collect.first; id < m_collect.first + m_collect.total; ++id) {
-        const iGUIComponent* c = menu ? menu->GetComponent(id) : nullptr;
+        const iGUIComponent* c = scene.Part(id);
         if (c && !c->IsEnabled()) saved.push_back(id);
     }
 }

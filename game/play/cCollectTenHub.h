@@ -25,6 +25,14 @@ struct CollectTenDesc {
     int badIdLine = 590;
 };
 
+// The task box of a collection hub: the open task with the counter, the done task in the second
+// text's place.
+constexpr TaskBox kCollectTenBox{.textSize = {0.27f, 0.7f},
+                                 .textPosition = {-0.765f, 0.3f},
+                                 .secondTextSize = {0.27f, 0.7f},
+                                 .secondTextPosition = {-0.761f, 0.09f},
+                                 .counterY = -0.235f};
+
 class cCollectTenHub : public cHubScene {
 public:
     // The desc must outlive the scene (chapter tables are constants). The hub's task key gives the

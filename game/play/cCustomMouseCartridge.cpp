@@ -18,6 +18,7 @@
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cImage.h"
 #include "game/play/CursorIds.h"
+#include "game/play/cSceneMenu.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
 #include "platform/win32.h"
@@ -54,11 +55,6 @@ constexpr int kSampleCount = 20;
 // The pointer has left through the top edge once it is this far above the first pixel row's centre.
 constexpr float kTopEdgeMargin = 0.0015f;
 
-// A fade from the component's current alpha, without step interval or finish event.
-void Fade(iGUIComponent* component, float to, float seconds) {
-    if (component) component->GetAnimator()->FadeAlpha(-1.0f, to, seconds, -1, 0, 0.0f);
-}
-
 // "An alpha factor 0" means exactly one factor, not one more every frame.
 void SetSingleAlphaFactor(iGUIComponent* component, float factor) {
     if (!component) return;
@@ -79,9 +75,7 @@ cCustomMouseCartridge::cCustomMouseCartridge()
 cCustomMouseCartridge::~cCustomMouseCartridge() {}
 
 iGUIComponent* cCustomMouseCartridge::GetComponent(int id) const {
-    cGUIManager* gui = cGUIManager::Instance();
-    cGUIMenu* menu = gui ? gui->GetMenu(MENU_CURSOR) : nullptr;
-    return menu ? menu->GetComponent(id) : nullptr;
+    return cSceneMenu(MENU_CURSOR).Part(id);
 }
 
 void cCustomMouseCartridge::Load() {
@@ -195,9 +189,9 @@ void cCustomMouseCartridge::AgeHoverCursor() {
         m_current->SetTag(TAG_HOVER_AGED);
     } else if (m_current->GetTag() == TAG_HOVER_AGED) {
         // Nobody renewed the hover look: back to the idle cursor.
-        Fade(m_current, 0.0f, g_quickFadeTime);
+        cSceneMenu::FadeTo(m_current, 0.0f, g_quickFadeTime);
         m_current = GetComponent(COMPONENT_IDLE);
-        Fade(m_current, 1.0f, g_quickFadeTime);
+        cSceneMenu::FadeTo(m_current, 1.0f, g_quickFadeTime);
     }
 }
 
@@ -258,9 +252,9 @@ void cCustomMouseCartridge::FollowSystemCursor() {
 void cCustomMouseCartridge::SwitchTo(iGUIComponent* item, bool restartAnimation) {
     if (!item) return;
     if (m_current != item) {
-        Fade(m_current, 0.0f, g_quickFadeTime);
+        cSceneMenu::FadeTo(m_current, 0.0f, g_quickFadeTime);
         m_current = item;
-        Fade(m_current, 1.0f, g_quickFadeTime);
+        cSceneMenu::FadeTo(m_current, 1.0f, g_quickFadeTime);
         if (restartAnimation && m_current->GetAlpha() < 0.01f) {
             if (cFrameAnimation* animation = iGUIComponent::AsFrameAnimation(m_current)) animation->Restart();
         }
@@ -286,12 +280,12 @@ void cCustomMouseCartridge::OnEvent(int id, void* data, int param) {
             if (m_auxOn && !g_appPaused && g_mouseSkipFrames <= 0) ReleaseAtAuxCopy();
             break;
         case EV_ITEM_HELD:
-            Fade(m_current, 0.0f, g_quickFadeTime);
+            cSceneMenu::FadeTo(m_current, 0.0f, g_quickFadeTime);
             break;
         case EV_ITEM_RETURNED:
         case EV_ITEM_USED:
         case EV_ITEM_USED_QUIET:
-            Fade(m_current, 1.0f, g_quickFadeTime);
+            cSceneMenu::FadeTo(m_current, 1.0f, g_quickFadeTime);
             break;
         case EV_CURSOR_HIDE:
             if (iGUIComponent* idle = GetComponent(COMPONENT_IDLE)) idle->SetVisible(false);
@@ -308,17 +302,17 @@ void cCustomMouseCartridge::OnEvent(int id, void* data, int param) {
             break;
         }
         case EV_CURSOR_FADE_OUT:
-            Fade(m_current, static_cast<float>(param) / 100.0f, dataSeconds);
+            cSceneMenu::FadeTo(m_current, static_cast<float>(param) / 100.0f, dataSeconds);
             if (m_auxOn) {
-                Fade(aux, static_cast<float>(param) / 100.0f, g_quickFadeTime);
-                Fade(wrap, static_cast<float>(param) / 100.0f, g_quickFadeTime);
+                cSceneMenu::FadeTo(aux, static_cast<float>(param) / 100.0f, g_quickFadeTime);
+                cSceneMenu::FadeTo(wrap, static_cast<float>(param) / 100.0f, g_quickFadeTime);
             }
             break;
         case EV_CURSOR_FADE_IN:
-            Fade(m_current, 1.0f, dataSeconds);
+            cSceneMenu::FadeTo(m_current, 1.0f, dataSeconds);
             if (m_auxOn) {
-                Fade(aux, 1.0f, g_quickFadeTime);
-                Fade(wrap, 1.0f, g_quickFadeTime);
+                cSceneMenu::FadeTo(aux, 1.0f, g_quickFadeTime);
+                cSceneMenu::FadeTo(wrap, 1.0f, g_quickFadeTime);
             }
             break;
         case EV_CURSOR_ALPHA: {
@@ -330,7 +324,7 @@ void cCustomMouseCartridge::OnEvent(int id, void* data, int param) {
             }
             for (iGUIComponent* target : targets) {
                 if (!target) continue;
-                Fade(target, static_cast<float>(param) / 100.0f, 0.0f);
+                cSceneMenu::FadeTo(target, static_cast<float>(param) / 100.0f, 0.0f);
                 target->GetAnimator()->UpdateFade();
             }
             break;
@@ -339,13 +333,13 @@ void cCustomMouseCartridge::OnEvent(int id, void* data, int param) {
             m_offsetMode = param < 0 ? 0 : (param > 3 ? 3 : param);
             break;
         case EV_CURSOR_AUX_SHOW:
-            Fade(aux, 1.0f, static_cast<float>(param) / 100.0f);
-            Fade(wrap, 1.0f, static_cast<float>(param) / 100.0f);
+            cSceneMenu::FadeTo(aux, 1.0f, static_cast<float>(param) / 100.0f);
+            cSceneMenu::FadeTo(wrap, 1.0f, static_cast<float>(param) / 100.0f);
             m_auxOn = true;
             break;
         case EV_CURSOR_AUX_HIDE:
-            Fade(aux, 0.0f, static_cast<float>(param) / 100.0f);
-            Fade(wrap, 0.0f, static_cast<float>(param) / 100.0f);
+            cSceneMenu::FadeTo(aux, 0.0f, static_cast<float>(param) / 100.0f);
+            cSceneMenu::FadeTo(wrap, 0.0f, static_cast<float>(param) / 100.0f);
             m_auxOn = false;
             break;
         case EV_CURSOR_PULSE_DOWN:

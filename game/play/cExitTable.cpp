@@ -5,6 +5,7 @@
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/gui/iParticleEmitter.h"
+#include "game/play/cSceneMenu.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 
@@ -24,8 +25,7 @@ iGUIComponent* ComponentOf(cGUIMenu* menu, int id) {
 }  // namespace
 
 void cExitTable::Refresh(int menuId) const {
-    cGUIManager* gui = cGUIManager::Instance();
-    cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
+    cGUIMenu* menu = cSceneMenu(menuId).Get();
     if (!menu) {
         LogErrorWithEvents(kModule, kLineNoMenu);
         return;
@@ -48,6 +48,15 @@ void cExitTable::Refresh(int menuId) const {
             if (iGUIComponent* picture = ComponentOf(menu, id)) picture->SetVisible(open);
         for (int id : row.showWhenClosed)
             if (iGUIComponent* picture = ComponentOf(menu, id)) picture->SetVisible(!open);
+    }
+}
+
+void cExitTable::EnableOpenRows(int menuId) const {
+    const cSceneMenu menu(menuId);
+    for (const ExitRow& row : m_rows) {
+        if (!IsOpen(row)) continue;
+        for (int emitter : row.emitters) menu.Sparkle(emitter, true);
+        menu.Enable(row.hotspot, true);
     }
 }
 

@@ -23,8 +23,10 @@ public:
 
     // Every row from the current profile; a component the menu lacks is logged and skipped.
     void Refresh(int menuId) const;
+    // The open rows only: hotspot enabled, emitters started, nothing reported. A closed row is left
+    // as it is, so a way once open stays open while the scene is loaded.
+    void EnableOpenRows(int menuId) const;
     bool IsOpen(const ExitRow& row) const;
-    std::span<const ExitRow> GetRows() const { return m_rows; }
 
 private:
     int m_chapter;

@@ -6,6 +6,7 @@
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/play/PlayIds.h"
+#include "game/play/cSceneMenu.h"
 
 namespace {
 // The reports of this module keep their numbers, so a log reads the same on every build.
@@ -41,9 +42,7 @@ int cHiddenObjectCartridge::CloseUpOfMenu(int menuId) const {
 
 // The HUD closes the close-up through its close button, as a click on it would.
 void cHiddenObjectCartridge::CloseCloseUp(int entry) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = gui ? gui->GetMenu(m_sceneMenus[entry]) : nullptr;
-    iGUIComponent* button = menu ? menu->GetComponent(CLOSEUP_CLOSE_BUTTON) : nullptr;
+    iGUIComponent* button = cSceneMenu(m_sceneMenus[entry]).Part(CLOSEUP_CLOSE_BUTTON);
     if (!button) {
         LogError(kModule, kLineNoCloseButton);
         return;

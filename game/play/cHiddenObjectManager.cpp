@@ -297,6 +297,10 @@ bool cHiddenObjectManager::IsToFind(int id) const {
            std::any_of(m_partsToFind.begin(), m_partsToFind.end(), hasId);
 }
 
+bool cHiddenObjectManager::IsSelected(const cHiddenObject* object) const {
+    return Contains(m_active, object) || Contains(m_activeParts, object);
+}
+
 void cHiddenObjectManager::CollectToFind(std::vector<cHiddenObject*>& list) const {
     list.insert(list.end(), m_toFind.begin(), m_toFind.end());
     list.insert(list.end(), m_partsToFind.begin(), m_partsToFind.end());

@@ -65,6 +65,8 @@ public:
     cHiddenObject* FindToFindByParent(int parentId) const;
     bool IsParentToFind(int parentId) const { return FindToFindByParent(parentId) != nullptr; }
     bool IsToFind(int id) const;
+    // The object is part of the current selection (found or not); a cleared selection holds nothing.
+    bool IsSelected(const cHiddenObject* object) const;
     void CollectToFind(std::vector<cHiddenObject*>& list) const;
     void CollectActiveIds(std::vector<int>& list) const;
     cHiddenObject* GetLastFound() const { return m_lastFound; }

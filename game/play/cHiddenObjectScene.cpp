@@ -13,14 +13,13 @@
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
-#include "engine/core/cPAKFileManager.h"
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
-#include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/ProfileIds.h"
@@ -45,38 +44,15 @@ constexpr float kHubFadeAbove = 0.5f;
 // The flight copies of the HUD: with more than this many hidden no other find is still flying.
 constexpr int kFreeFlightsForEnd = 3;
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-cGUIMenu* MenuOf(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-
 bool Contains(const IdList& list, int id) { return std::find(list.begin(), list.end(), id) != list.end(); }
-
-// The object is part of the current selection (found or not); a cleared selection holds nothing.
-bool IsSelected(const cHiddenObjectManager& manager, const cHiddenObject* object) {
-    const auto& active = manager.GetActiveList();
-    const auto& parts = manager.GetActivePartsList();
-    return std::find(active.begin(), active.end(), object) != active.end() ||
-           std::find(parts.begin(), parts.end(), object) != parts.end();
-}
-
-void HideAndDisable(iGUIComponent* component) {
-    if (!component) return;
-    component->SetVisible(false);
-    component->SetEnabled(false);
-}
 
 }  // namespace
 
-cHiddenObjectScene::cHiddenObjectScene(const cSceneDesc& desc) : m_desc(desc) {}
+cHiddenObjectScene::cHiddenObjectScene(const cSceneDesc& desc) : cDescribedScene(desc) {}
 
 cHiddenObjectScene::~cHiddenObjectScene() = default;
 
-cGameProgress& cHiddenObjectScene::Record() const { return SceneRecord(m_desc); }
-
-bool cHiddenObjectScene::IsCompleted() const { return IsSceneCompleted(m_desc); }
+int cHiddenObjectScene::Progress() const { return Record().sprogress; }
 
 // ---------------------------------------------------------------------------------------------
 // Load
@@ -87,10 +63,7 @@ void cHiddenObjectScene::Load() {
     m_loaded = true;
     const cSceneBuilder builder(m_desc.folder, &m_manager, m_desc.objectClick);
 
-    if (m_desc.archive) g_pakFileManager.SelectPAK(m_desc.archive, m_desc.archiveWhole);
-    for (int sound : m_desc.sounds) m_kit.LoadSound(sound);
-    builder.LoadPictures(m_kit.Pictures(), m_desc.pictures, Record(), IsCompleted());
-    g_pakFileManager.SelectPAK(nullptr, false);
+    LoadSceneData(m_desc, m_kit, builder, IsCompleted());
 
     // The base's table: the scene, then the close-ups a hint may open.
     m_sceneMenus[0] = m_desc.menu;
@@ -116,14 +89,9 @@ void cHiddenObjectScene::Load() {
 
     // What the scene's rows stand on (a close-up whose objects the scene's parts belong to).
     BuildBeforeScene();
-    cGUIMenu* menu = m_kit.AddMenu(m_desc.menu);
-    if (!menu) {
-        LogError(kModule, kLineNoSceneMenu);
-        return;
-    }
-    menu->SetBounds(kSceneBounds.left, kSceneBounds.top, kSceneBounds.right, kSceneBounds.bottom);
     // Of two overlapping objects the one drawn on top takes the click.
-    menu->SetForwardInputOrder(false);
+    cGUIMenu* menu = AddSceneMenu(m_kit, m_desc, false, true, kModule, kLineNoSceneMenu);
+    if (!menu) return;
     builder.Build(m_desc.menu, m_desc.rows);
 
     for (const CloseUpDesc& closeUp : m_desc.closeUps) {
@@ -168,8 +136,6 @@ void cHiddenObjectScene::RunAnnounce(eAnnounce step) {
     }
 }
 
-void cHiddenObjectScene::StartMusic() { PlaySceneMusic(m_desc.music); }
-
 bool cHiddenObjectScene::InSecondPhase() const {
     return m_desc.phaseBit != 0 && (Record().sprogress & m_desc.phaseBit) != 0;
 }
@@ -177,7 +143,14 @@ bool cHiddenObjectScene::InSecondPhase() const {
 void cHiddenObjectScene::HideFound() {
     const int found = m_manager.CountFound();
     for (int i = 0; i < found; ++i)
-        if (cHiddenObject* object = m_manager.GetFound(i)) HideAndDisable(object->GetComponent());
+        if (cHiddenObject* object = m_manager.GetFound(i)) cSceneMenu::HideAndDisable(object->GetComponent());
+}
+
+bool cHiddenObjectScene::ResumeSelection() {
+    m_manager.LoadState(Record());
+    if (m_manager.CountToFind() == 0) return false;
+    HideFound();
+    return true;
 }
 
 void cHiddenObjectScene::RestoreSelection() {
@@ -186,9 +159,7 @@ void cHiddenObjectScene::RestoreSelection() {
         OnEvent(EV_LEVEL_REFRESH, nullptr, 0);
         return;
     }
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) HideFound();
-    else PickFirstSelection();
+    if (!ResumeSelection()) PickFirstSelection();
 }
 
 void cHiddenObjectScene::PickFirstSelection() {
@@ -198,10 +169,7 @@ void cHiddenObjectScene::PickFirstSelection() {
 }
 
 void cHiddenObjectScene::PickSecondSelection() {
-    m_manager.LoadState(Record());
-    if (m_manager.CountToFind() > 0) {
-        HideFound();
-    } else {
+    if (!ResumeSelection()) {
         const PhaseDesc& phase = m_desc.phases[1];
         m_manager.PickRandom(phase.count > 0 ? phase.count : kListedDefault, phase.group, phase.forced[0],
                              phase.forced[1], phase.forced[2], true);
@@ -215,7 +183,7 @@ void cHiddenObjectScene::OnPhaseOneDone() {
 }
 
 void cHiddenObjectScene::HideFoundHints() {
-    cGUIMenu* menu = MenuOf(m_desc.menu);
+    cGUIMenu* menu = cSceneMenu(m_desc.menu).Get();
     if (!menu) return;
     // A copy: a HUD answering inside a post may add to the record's list.
     const std::vector<int> ids = Record().foundHints;
@@ -226,7 +194,7 @@ void cHiddenObjectScene::HideFoundHints() {
             else LogErrorWithEvents(kModule, kLineFoundHintMissing);
             continue;
         }
-        HideAndDisable(spot);
+        cSceneMenu::HideAndDisable(spot);
     }
 }
 
@@ -238,8 +206,6 @@ void cHiddenObjectScene::Update() {
     if (m_desc.auxCursor) m_auxCursor.Update(m_desc.menu);
     UpdateScene();
 }
-
-bool cHiddenObjectScene::OnSceneEvent(int, void*, int) { return false; }
 
 void cHiddenObjectScene::OnEvent(int id, void* data, int value) {
     if (m_kit.OnEvent(id, data, value)) return;
@@ -280,7 +246,7 @@ void cHiddenObjectScene::Find(iGUIComponent* component, int value) {
     m_manager.MarkFound(id);
     cHiddenObject* object = m_manager.Find(id);
     if (object) object->ApplyFoundTexture();
-    HideAndDisable(component);
+    cSceneMenu::HideAndDisable(component);
     OnFound(object, AFTER_MARK);
 
     for (eFindStep step : m_desc.findOrder) {
@@ -329,12 +295,19 @@ int cHiddenObjectScene::PanelAfterFind(const cHiddenObject* found) const {
     return -1;
 }
 
+cHiddenObject* cHiddenObjectScene::ArrivingObject(const cGUIAnimator* flight) {
+    const iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
+    return copy ? m_manager.Find(copy->GetLayer()) : nullptr;
+}
+
+bool cHiddenObjectScene::EndsSelection(const cHiddenObject* object) const {
+    return object && m_manager.IsSelected(object) && CountHiddenTaskRows() > kFreeFlightsForEnd &&
+           m_manager.CountToFind() == 0;
+}
+
 void cHiddenObjectScene::Arrive(cGUIAnimator* flight) {
-    iGUIComponent* copy = flight ? flight->GetTarget() : nullptr;
-    // The flying copy's layer carries the found component's id.
-    cHiddenObject* object = copy ? m_manager.Find(copy->GetLayer()) : nullptr;
-    // A doubled arrival after the phase or the scene ended finds its selection cleared.
-    if (object && IsSelected(m_manager, object) && CountHiddenTaskRows() > kFreeFlightsForEnd && m_manager.CountToFind() == 0) {
+    cHiddenObject* object = ArrivingObject(flight);
+    if (EndsSelection(object)) {
         const int group = object->GetGroup();
         const bool twoPhases = m_desc.phaseBit != 0 && m_desc.phases[0].count > 0;
         const int listed = m_desc.phases[1].count > 0 ? m_desc.phases[1].group : GROUP_LIST;
@@ -346,7 +319,7 @@ void cHiddenObjectScene::Arrive(cGUIAnimator* flight) {
             RunCompletion(0);
         }
     }
-    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, copy, -1);
+    g_eventQueue.PostEvent(EV_OBJECT_FOUND_DONE, flight ? flight->GetTarget() : nullptr, -1);
 }
 
 std::span<const eCompleteStep> cHiddenObjectScene::Completion() const {
@@ -398,9 +371,7 @@ void cHiddenObjectScene::MapClosed() {
 }
 
 void cHiddenObjectScene::Hint(void* data, int value) {
-    cPlayerProfile* profile = Profile();
-    if (!profile || profile->GetCurrentChapterProgress().hints <= 0) return;
-    if (m_manager.CountToFind() <= 0) return;
+    if (!HintsLeft() || m_manager.CountToFind() <= 0) return;
     OnHintEvent(HintMode(), data, value);
 }
 
@@ -427,22 +398,25 @@ void cHiddenObjectScene::LevelEntered() {
     else OnEvent(EV_TASK_PANEL_BUILD, nullptr, m_desc.firstPanel.value);
 }
 
+void cHiddenObjectScene::HubLevelEntered() {
+    g_eventQueue.PostEvent(EV_LEVEL_SHOWN, nullptr, -1);
+    if (IsCompleted()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_SECOND_TEXT);
+    else if (!InSecondPhase()) OnEvent(EV_TASK_PANEL_BUILD, nullptr, TASK_PANEL_TEXT_COUNTER);
+}
+
 void cHiddenObjectScene::TaskPanel(int value) { m_panel.Build(value, m_manager.CountToFind()); }
 
 void cHiddenObjectScene::EnterHubMode(int value) {
     g_eventQueue.PostEvent(EV_CLICK_RATE_OFF, nullptr, -1);
-    if (cGUIMenu* menu = MenuOf(m_desc.menu)) {
+    if (cGUIMenu* menu = cSceneMenu(m_desc.menu).Get()) {
         if (value == 0) {
-            for (int layer : m_desc.hubHideLayers) {
-                menu->SetLayerVisible(layer, false);
-                menu->SetLayerEnabled(layer, false);
-            }
+            for (int layer : m_desc.hubHideLayers) cSceneMenu(m_desc.menu).HideAndDisableLayer(layer);
         } else if (value == 1) {
             for (int i = 0; i < menu->GetComponentCount(); ++i) {
                 iGUIComponent* c = menu->GetComponentAt(i);
                 if (!c || !c->IsVisible() || c->GetAlpha() <= kHubFadeAbove) continue;
                 if (!Contains(m_desc.hubFadeLayers, c->GetLayer())) continue;
-                cHudProtocol::Fade(c, c->GetAlpha(), 0.0f, kHubFadeSeconds);
+                cSceneMenu::Fade(c, c->GetAlpha(), 0.0f, kHubFadeSeconds);
             }
         }
     }

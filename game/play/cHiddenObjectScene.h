@@ -8,16 +8,14 @@
 
 #include "game/play/SceneDesc.h"
 #include "game/play/cAuxCursorSide.h"
+#include "game/play/cDescribedScene.h"
 #include "game/play/cHiddenObjectCartridge.h"
-#include "game/play/cSceneKit.h"
-#include "game/play/cTaskPanel.h"
 
-class cGameProgress;
 class cGUIAnimator;
 class cHiddenObject;
 class iGUIComponent;
 
-class cHiddenObjectScene : public cHiddenObjectCartridge {
+class cHiddenObjectScene : public cHiddenObjectCartridge, public cDescribedScene {
 public:
     // The table must outlive the scene (chapter tables are constants).
     explicit cHiddenObjectScene(const cSceneDesc& desc);
@@ -46,32 +44,13 @@ public:
     // scene never loaded.
     void Unload() override;
 
-    const cSceneDesc& GetDesc() const { return m_desc; }
-    // The game record of (chapter, game) of the current profile.
-    cGameProgress& Record() const;
-    bool IsCompleted() const;
-    cSceneKit& Kit() { return m_kit; }
-
 protected:
     enum eFoundAt { AFTER_MARK, AFTER_PANEL, AFTER_POST, AFTER_SAVE };
 
-    // ---- hooks ----
+    // ---- hooks (besides cDescribedScene's) ----
     // In Load before the scene menu and its rows: menus whose objects the rows refer to (a close-up
     // holding the main object of a part in the scene), built with the scene's manager.
     virtual void BuildBeforeScene() {}
-    // End of Load: what no row expresses (mechanisms, book menus, extra emitters).
-    virtual void BuildScene() {}
-    // First step of Activate: the scene's own members back to their start values.
-    virtual void ResetMembers() {}
-    // ANNOUNCE_SET_UP: pictures of finished sub-tasks, owned items hidden, loops started.
-    virtual void SetUpFromState() {}
-    // Every event first; true when the scene took it (the shared case then does not run).
-    virtual bool OnSceneEvent(int id, void* data, int value);
-    virtual void UpdateScene() {}
-    // Start of Unload: what the kit does not record.
-    virtual void UnloadScene() {}
-    // The music step; default: the desc's music scene.
-    virtual void StartMusic();
     // A fresh selection on entry; default PickRandom(phase 0 count, its group, -1, -1, -1, true), or of
     // the listed phase when the scene has no counted one.
     virtual void PickFirstSelection();
@@ -100,6 +79,12 @@ protected:
     // selection (a doubled arrival finds it cleared), at least four task rows are free
     // (CountHiddenTaskRows() > 3) and nothing is to find; EV_OBJECT_FOUND_DONE last.
     void Arrive(cGUIAnimator* flight);
+    // The object of an arriving flight copy (its layer carries the found component's id); null for
+    // no flight or an id the scene does not know.
+    cHiddenObject* ArrivingObject(const cGUIAnimator* flight);
+    // The object's arrival ends the selection: it is still selected (a doubled arrival finds the
+    // selection cleared), no other find is flying (CountHiddenTaskRows() > 3) and nothing is to find.
+    bool EndsSelection(const cHiddenObject* object) const;
     // EV_HINT_REQUEST: OnHintEvent(HintMode()) while the chapter has hints and objects are to find.
     void Hint(void* data, int value);
     void Idle();
@@ -112,6 +97,10 @@ protected:
     void Leave();
     // EV_LEVEL_ENTERED: EV_LEVEL_SHOWN, then the first panel when WantsFirstPanel().
     void LevelEntered();
+    // EV_LEVEL_ENTERED of a first hub: EV_LEVEL_SHOWN, then the second text once the hub is completed,
+    // or the first text with its counter while the first phase runs; in the second phase the list is
+    // up already, built by the refresh during Activate.
+    void HubLevelEntered();
     void TaskPanel(int value);
     // EV_ISLAND_MAP_CLOSED: the completion ops after the map gate, once, when this visit's completion
     // is held there and the game is completed.
@@ -125,14 +114,17 @@ protected:
     // From a step of Activate (a selection that cannot be made): the steps after it do not run.
     void EndActivate() { m_activateEnded = true; }
 
-    cSceneKit m_kit;
-    cTaskPanel m_panel;
     cAuxCursorSide m_auxCursor;
 
+    // The record's progress bits (sprogress).
+    int Progress() const;
     // The phase bit is set in the record (two-phase scenes).
     bool InSecondPhase() const;
     // Hides and disables the component of every found object of the selection.
     void HideFound();
+    // The record's selection back, its found objects hidden; false when nothing of it is left to
+    // find, for the scene to draw a new one.
+    bool ResumeSelection();
 
 private:
     void RunAnnounce(eAnnounce step);
@@ -142,7 +134,6 @@ private:
     int PanelAfterFind(const cHiddenObject* found) const;
     std::span<const eCompleteStep> Completion() const;
 
-    const cSceneDesc& m_desc;
     bool m_loaded = false;
     // The completion stopped at the map gate of this visit and waits for the map to close.
     bool m_completionHeld = false;

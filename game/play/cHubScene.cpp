@@ -3,8 +3,6 @@
 #include <cwchar>
 #include <iterator>
 
-#include "engine/core/cLogger.h"
-#include "engine/core/cPAKFileManager.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/gui/cGUIMenu.h"
 #include "game/hud/HudIds.h"
@@ -20,19 +18,14 @@ const int kLineNoSceneMenu = 49;
 }  // namespace
 
 cHubScene::cHubScene(const cSceneDesc& desc, std::span<const ExitRow> exits, int tickEvent)
-    : m_exits(desc.chapter, exits), m_desc(desc), m_tickEvent(tickEvent) {}
+    : cDescribedScene(desc), m_exits(desc.chapter, exits), m_tickEvent(tickEvent) {}
 
 cHubScene::~cHubScene() = default;
-
-cGameProgress& cHubScene::Record() const { return SceneRecord(m_desc); }
 
 void cHubScene::Load() {
     const cSceneBuilder builder(m_desc.folder, nullptr);
 
-    if (m_desc.archive) g_pakFileManager.SelectPAK(m_desc.archive, m_desc.archiveWhole);
-    for (int sound : m_desc.sounds) m_kit.LoadSound(sound);
-    builder.LoadPictures(m_kit.Pictures(), m_desc.pictures, Record(), IsSceneCompleted(m_desc));
-    g_pakFileManager.SelectPAK(nullptr, false);
+    LoadSceneData(m_desc, m_kit, builder, IsSceneCompleted(m_desc));
 
     const wchar_t* key = m_desc.taskKey;
     wchar_t defaultKey[32];
@@ -42,15 +35,8 @@ void cHubScene::Load() {
     }
     m_panel.Configure(m_desc.box, key, nullptr, m_panelCounts, false);
 
-    cGUIMenu* menu = m_kit.AddMenu(m_desc.menu);
-    if (!menu) {
-        LogError(kModule, kLineNoSceneMenu);
+    if (!AddSceneMenu(m_kit, m_desc, m_desc.wholeScreenInput, m_desc.lastAddedFirst, kModule, kLineNoSceneMenu))
         return;
-    }
-    // Clicks over the HUD panel at the left do not reach the scene.
-    if (!m_desc.wholeScreenInput)
-        menu->SetBounds(kSceneBounds.left, kSceneBounds.top, kSceneBounds.right, kSceneBounds.bottom);
-    if (m_desc.lastAddedFirst) menu->SetForwardInputOrder(false);
     builder.Build(m_desc.menu, m_desc.rows);
     BuildScene();
 }
@@ -70,16 +56,12 @@ void cHubScene::Activate() {
     }
 }
 
-void cHubScene::StartMusic() { PlaySceneMusic(m_desc.music); }
-
 int cHubScene::PanelValue() const { return m_desc.panel; }
 
 void cHubScene::Update() {
     m_kit.Update();
     UpdateScene();
 }
-
-bool cHubScene::OnSceneEvent(int, void*, int) { return false; }
 
 void cHubScene::OnEvent(int id, void* data, int value) {
     if (m_kit.OnEvent(id, data, value)) return;

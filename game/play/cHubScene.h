@@ -7,13 +7,11 @@
 
 #include "engine/framework/iCartridge.h"
 #include "game/play/SceneDesc.h"
+#include "game/play/cDescribedScene.h"
 #include "game/play/cExitTable.h"
-#include "game/play/cSceneKit.h"
-#include "game/play/cTaskPanel.h"
 
-class cGameProgress;
 
-class cHubScene : public iCartridge {
+class cHubScene : public iCartridge, public cDescribedScene {
 public:
     // tickEvent > 0: posted (value -1) on every EV_HUD_TICK.
     cHubScene(const cSceneDesc& desc, std::span<const ExitRow> exits, int tickEvent = 0);
@@ -35,33 +33,17 @@ public:
     // UnloadScene(), then the kit's Unload. Harmless on a scene never loaded.
     void Unload() override;
 
-    const cSceneDesc& GetDesc() const { return m_desc; }
-    // The record of (chapter, desc's game); second hubs use game 6.
-    cGameProgress& Record() const;
-    cSceneKit& Kit() { return m_kit; }
-
 protected:
-    virtual void BuildScene() {}
-    virtual void ResetMembers() {}
-    virtual void SetUpFromState() {}
-    virtual bool OnSceneEvent(int id, void* data, int value);
-    virtual void UpdateScene() {}
-    virtual void UnloadScene() {}
-    // Default: the desc's music scene.
-    virtual void StartMusic();
     // The EV_HUD_PANEL_SETUP value; default the desc's panel.
     virtual int PanelValue() const;
 
     // EV_LEVEL_ENTERED's shared case, for a hub that takes the event and still wants it.
     void LevelEntered();
 
-    cSceneKit m_kit;
-    cTaskPanel m_panel;
     cExitTable m_exits;
     // The panel's variant 0/10 adds the counter (a hub that counts, set before Load).
     bool m_panelCounts = false;
 
 private:
-    const cSceneDesc& m_desc;
     int m_tickEvent;
 };

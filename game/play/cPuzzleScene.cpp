@@ -3,12 +3,12 @@
 #include <cwchar>
 #include <iterator>
 
-#include "engine/core/cPAKFileManager.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/ProfileIds.h"
@@ -25,32 +25,18 @@ const int kLineNoSceneMenu = 58;
 constexpr menutables::Point kPuzzleTextSize{0.27f, 0.7f};
 constexpr menutables::Point kPuzzleTextPosition{-0.765f, 0.3f};
 
-cPlayerProfile* Profile() { return g_playerProfileDB.GetCurrentProfile(); }
-
-cGUIMenu* MenuOf(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
-
 }  // namespace
 
-cPuzzleScene::cPuzzleScene(const cSceneDesc& desc, bool skipGate) : m_desc(desc), m_skipGate(skipGate) {}
+cPuzzleScene::cPuzzleScene(const cSceneDesc& desc, bool skipGate) : cDescribedScene(desc), m_skipGate(skipGate) {}
 
 cPuzzleScene::~cPuzzleScene() = default;
-
-cGameProgress& cPuzzleScene::Record() const { return SceneRecord(m_desc); }
-
-bool cPuzzleScene::IsCompleted() const { return IsSceneCompleted(m_desc); }
 
 void cPuzzleScene::Load() {
     m_completing = false;
     m_completionHeld = false;
     const cSceneBuilder builder(m_desc.folder, nullptr);
 
-    if (m_desc.archive) g_pakFileManager.SelectPAK(m_desc.archive, m_desc.archiveWhole);
-    for (int sound : m_desc.sounds) m_kit.LoadSound(sound);
-    builder.LoadPictures(m_kit.Pictures(), m_desc.pictures, Record(), IsCompleted());
-    g_pakFileManager.SelectPAK(nullptr, false);
+    LoadSceneData(m_desc, m_kit, builder, IsCompleted());
 
     TaskBox box = m_desc.box;
     box.textSize = kPuzzleTextSize;
@@ -64,15 +50,8 @@ void cPuzzleScene::Load() {
     // The counters of a puzzle count what the puzzle counts: its own requests.
     m_panel.Configure(box, key, nullptr, false, false);
 
-    cGUIMenu* menu = m_kit.AddMenu(m_desc.menu);
-    if (!menu) {
-        LogError(kModule, kLineNoSceneMenu);
-        return;
-    }
-    // Clicks over the HUD panel at the left do not reach the scene, unless it takes the whole screen.
-    if (!m_desc.wholeScreenInput)
-        menu->SetBounds(kSceneBounds.left, kSceneBounds.top, kSceneBounds.right, kSceneBounds.bottom);
-    menu->SetForwardInputOrder(false);
+    // A puzzle's piece drawn on top takes the click.
+    if (!AddSceneMenu(m_kit, m_desc, m_desc.wholeScreenInput, true, kModule, kLineNoSceneMenu)) return;
     builder.Build(m_desc.menu, m_desc.rows);
     BuildScene();
 }
@@ -89,8 +68,6 @@ void cPuzzleScene::Activate() {
     }
 }
 
-void cPuzzleScene::StartMusic() { PlaySceneMusic(m_desc.music); }
-
 void cPuzzleScene::Update() {
     m_kit.Update();
     UpdateSkipGate();
@@ -99,9 +76,9 @@ void cPuzzleScene::Update() {
 
 void cPuzzleScene::UpdateSkipGate() {
     if (!m_skipGate) return;
-    cPlayerProfile* profile = Profile();
+    cPlayerProfile* profile = CurrentProfile();
     if (!profile || profile->skipTutorial) return;
-    if (cGUIMenu* menu = MenuOf(m_desc.menu)) menu->SetEnabled(false);
+    if (cGUIMenu* menu = cSceneMenu(m_desc.menu).Get()) menu->SetEnabled(false);
     m_kit.DisableHudPanel();
     m_skipTimer.Update();
     if (m_skipTimer.GetElapsed() > SKIP_GATE_SECONDS) {
@@ -110,8 +87,6 @@ void cPuzzleScene::UpdateSkipGate() {
     }
 }
 
-bool cPuzzleScene::OnSceneEvent(int, void*, int) { return false; }
-
 void cPuzzleScene::OnEvent(int id, void* data, int value) {
     if (m_kit.OnEvent(id, data, value)) return;
     if (OnSceneEvent(id, data, value)) return;
@@ -119,7 +94,7 @@ void cPuzzleScene::OnEvent(int id, void* data, int value) {
     case EV_HUD_TICK: g_eventQueue.PostEvent(EV_SKIP_BUTTON_REFRESH, nullptr, m_desc.game); break;
     case EV_SHOW_SKIP_TIP:
         if (!m_skipGate) break;
-        if (cGUIMenu* menu = MenuOf(m_desc.menu)) menu->SetEnabled(true);
+        if (cGUIMenu* menu = cSceneMenu(m_desc.menu).Get()) menu->SetEnabled(true);
         m_kit.EnableHudPanel();
         break;
     case EV_PUZZLE_SKIPPED: Complete(); break;

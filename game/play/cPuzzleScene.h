@@ -14,11 +14,10 @@
 #include "engine/core/cTimer.h"
 #include "engine/framework/iCartridge.h"
 #include "game/play/SceneDesc.h"
-#include "game/play/cSceneKit.h"
-#include "game/play/cTaskPanel.h"
+#include "game/play/cDescribedScene.h"
 #include "game/profiles/cGameProgress.h"
 
-class cPuzzleScene : public iCartridge {
+class cPuzzleScene : public iCartridge, public cDescribedScene {
 public:
     // The skip gate: while the profile's skip-tutorial flag is clear the scene menu and the HUD panel
     // stay disabled; 2 s after Activate EV_SHOW_SKIP_TIP is posted and the flag set, and that event
@@ -48,19 +47,7 @@ public:
     // UnloadScene(), then the kit's Unload. Harmless on a scene never loaded.
     void Unload() override;
 
-    const cSceneDesc& GetDesc() const { return m_desc; }
-    cGameProgress& Record() const;
-    bool IsCompleted() const;
-    cSceneKit& Kit() { return m_kit; }
-
 protected:
-    virtual void BuildScene() {}
-    virtual void ResetMembers() {}
-    virtual void SetUpFromState() {}
-    virtual bool OnSceneEvent(int id, void* data, int value);
-    virtual void UpdateScene() {}
-    virtual void UnloadScene() {}
-    virtual void StartMusic();
     // Before the completion list: the puzzle's own finale (state bits, last pictures, HUD panel).
     virtual void BeforeComplete() {}
     // Default: the desc's exit or exit rule.
@@ -76,16 +63,12 @@ protected:
     void Boat();
     void Leave();
 
-    cSceneKit m_kit;
-    cTaskPanel m_panel;
-
 private:
     void RunCompletion(size_t from);
     void MapClosed();
     void UpdateSkipGate();
     std::span<const eCompleteStep> Completion() const;
 
-    const cSceneDesc& m_desc;
     bool m_skipGate;
     cTimer m_skipTimer;
     bool m_completing = false;
@@ -119,6 +102,19 @@ struct cRecordCodec {
     // Overwrites the lists with the entries.
     void Write(cGameProgress& record, const std::vector<Entry>& entries) const;
 };
+
+// The codec of entries of one number from 0 to Limit - 1, kept in one list of the record.
+template <int Limit>
+bool DecodeNumberBelow(const std::array<int, 1>& fields, int& number) {
+    if (fields[0] < 0 || fields[0] >= Limit) return false;
+    number = fields[0];
+    return true;
+}
+inline std::array<int, 1> EncodeNumber(const int& number) { return {number}; }
+template <int Limit>
+constexpr cRecordCodec<int, 1> NumberCodec(std::vector<int> cGameProgress::*list) {
+    return {.lists = {list}, .decode = DecodeNumberBelow<Limit>, .encode = EncodeNumber};
+}
 
 template <class Entry, size_t N>
 std::vector<Entry> cRecordCodec<Entry, N>::Read(const cGameProgress& record, const char* module, int line) const {

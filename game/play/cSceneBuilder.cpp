@@ -16,6 +16,7 @@
 #include "game/play/cHiddenObject.h"
 #include "game/play/cHiddenObjectManager.h"
 #include "game/play/cMenuBuilder.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/cSpotDifference.h"
 #include "game/profiles/cGameProgress.h"
 
@@ -227,8 +228,7 @@ cHiddenObject* cSceneBuilder::BuildObject(int menuId, const ObjectRow& row) cons
 }
 
 bool cSceneBuilder::BuildCloseUp(const CloseUpDesc& closeUp) const {
-    cGUIManager* gui = cGUIManager::Instance();
-    cGUIMenu* menu = gui ? gui->GetMenu(closeUp.menu) : nullptr;
+    cGUIMenu* menu = cSceneMenu(closeUp.menu).Get();
     if (!menu) {
         LogError(kModule, kLineNoMenu);
         return false;

@@ -5,6 +5,7 @@
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cParticleEmitter.h"
 #include "engine/gui/iGUIComponent.h"
+#include "game/play/cSceneMenu.h"
 
 namespace {
 // The reports of this module keep their numbers, so a log reads the same on every build.
@@ -98,9 +99,7 @@ void cSparklePool::Stop() {
 }
 
 void cSparklePool::Burst(Slot& slot) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = gui ? gui->GetMenu(m_menu) : nullptr;
-    cParticleEmitter* emitter = menu ? dynamic_cast<cParticleEmitter*>(menu->GetComponent(slot.emitter)) : nullptr;
+    cParticleEmitter* emitter = cSceneMenu(m_menu).Emitter(slot.emitter);
     if (!emitter) {
         // Once: the slot stops instead of reporting at every tick.
         LogErrorWithEvents(kModule, kLineNoEmitter);

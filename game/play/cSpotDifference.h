@@ -53,6 +53,19 @@ public:
     // True when it moved; false for a null spot (logged).
     bool PlaceBonusSpot(iGUIComponent* spot, bool rowInLowerCopy = true) const;
 
+    // A spot-the-difference level's table: one phase, drawn by the scene itself (PickFirstSelection),
+    // so any arrival may end it; the counter after each find and no idle tip; the first text through
+    // the queue; the counter never fades both lines out; the second cursor repeats every click.
+    static constexpr cSceneDesc LevelDesc(cSceneDesc desc) {
+        desc.completesOnAnyGroup = true;
+        desc.panelAfterFind = PANEL_COUNTER;
+        desc.firstPanel = {.value = TASK_PANEL_FIRST, .viaQueue = true};
+        desc.answersIdle = false;
+        desc.counterEndsAtZero = true;
+        desc.auxCursor = true;
+        return desc;
+    }
+
     // Draw helpers. One entry of a table of four, by quarters of rand() % 10000.
     static int OneOfQuarter(const int (&ids)[4]);
     // One of n (rand() % n); 0 for n below 1.

@@ -13,6 +13,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/play/cMenuBuilder.h"
+#include "game/play/cSceneMenu.h"
 
 float g_storyFadeTime = 2.0f;
 float g_storyHoldTime = 6.0f;
@@ -39,11 +40,6 @@ constexpr ComponentSpec kRopeBottom{.id = STORY_ROPE_BOTTOM, .layer = 101, .pict
                                     .sizeMode = SIZE_S};
 constexpr ComponentSpec kCover{.id = STORY_COVER, .colour = COLOUR_BLACK, .alpha = 0.0f,
                                .place = PLACE_SCREEN_ORIGIN, .sizeMode = SIZE_SCREEN};
-
-cGUIMenu* MenuOf(int id) {
-    cGUIManager* gui = cGUIManager::Instance();
-    return gui ? gui->GetMenu(id) : nullptr;
-}
 
 }  // namespace
 
@@ -193,7 +189,7 @@ int cStorySlideshow::EndEvent() const {
 float cStorySlideshow::EffectSeconds() const { return m_sequence.GetSpeedFactor() * g_storyEffectFactor; }
 
 void cStorySlideshow::RunActions(int event) {
-    cGUIMenu* menu = MenuOf(m_desc.menu);
+    cGUIMenu* menu = cSceneMenu(m_desc.menu).Get();
     const float d = EffectSeconds();
     for (const StoryAction& action : m_desc.actions) {
         if (action.event != event) continue;
@@ -228,7 +224,7 @@ void cStorySlideshow::End() {
     if (m_sequence.IsFast()) sound->SetSceneProfile(MUSIC_PROFILE_STORY_SKIPPED);
     sound->StopMusicScene();
     const float d = EffectSeconds();
-    cGUIMenu* menu = MenuOf(m_desc.menu);
+    cGUIMenu* menu = cSceneMenu(m_desc.menu).Get();
     if (!menu) return;
     if (iGUIComponent* cover = menu->GetComponent(STORY_COVER))
         cover->GetAnimator()->FadeAlpha(cover->GetAlpha(), 1.0f, d, m_desc.finishEvent, 0, g_storyFadeStep);

@@ -77,6 +77,18 @@ void cTaskPanel::PostCounterOnly(int count, bool crossFade) const {
     PostCounter(request, count, crossFade ? kCounterFadeTime : g_taskFadeTime, crossFade);
 }
 
+void cTaskPanel::PostTaskText(int number) const {
+    cTaskRequest request;
+    request.Reset();
+    FillText(request, number, true, false);
+    Post(EV_TASK_TEXT, request);
+}
+
+bool cTaskPanel::IsCounterOrList(int value) {
+    return value == TASK_PANEL_TEXT_COUNTER || value == TASK_PANEL_COUNTER || value == TASK_PANEL_LIST ||
+           value == TASK_PANEL_LIST_CHECK || value == TASK_PANEL_LIST_HIDE;
+}
+
 void cTaskPanel::PostList(int event, bool show, float fadeTime, bool staggered) const {
     cTaskRequest request;
     request.Reset();

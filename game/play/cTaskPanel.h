@@ -40,6 +40,13 @@ public:
     // 0.2 s from the number before.
     void PostCounterOnly(int count, bool crossFade) const;
 
+    // The task text of the number alone, faded in in the first text's box.
+    void PostTaskText(int number) const;
+
+    // The text with its counter, the counter and the list's three variants (10, 11, 20, 21, 22):
+    // all a scene with a counter and a list and no further texts answers.
+    static bool IsCounterOrList(int value);
+
     // The tasks-table entry of the scene's key with the number (empty when missing).
     const wchar_t* TaskText(int number) const;
 

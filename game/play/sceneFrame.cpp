@@ -1,16 +1,20 @@
 #include "game/play/sceneFrame.h"
 
+#include "engine/core/cLogger.h"
+#include "engine/core/cPAKFileManager.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/framework/framework.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
-#include "engine/gui/iParticleEmitter.h"
 #include "engine/sound/cMusicScene.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cHudProtocol.h"
+#include "game/play/cSceneBuilder.h"
+#include "game/play/cSceneKit.h"
+#include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/profiles/ProfileIds.h"
 #include "game/profiles/cGameProgress.h"
@@ -24,12 +28,26 @@ constexpr float kBoatFadeSeconds = 0.5f;
 // Used while no profile is current, so that a scene shown without a player still runs.
 cGameProgress g_noProfileRecord;
 
-cGUIMenu* MenuOf(int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    return gui ? gui->GetMenu(id) : nullptr;
+}  // namespace
+
+void LoadSceneData(const cSceneDesc& desc, cSceneKit& kit, const cSceneBuilder& builder, bool completed) {
+    if (desc.archive) g_pakFileManager.SelectPAK(desc.archive, desc.archiveWhole);
+    for (int sound : desc.sounds) kit.LoadSound(sound);
+    builder.LoadPictures(kit.Pictures(), desc.pictures, SceneRecord(desc), completed);
+    g_pakFileManager.SelectPAK(nullptr, false);
 }
 
-}  // namespace
+cGUIMenu* AddSceneMenu(cSceneKit& kit, const cSceneDesc& desc, bool wholeScreen, bool lastAddedFirst,
+                       const char* module, int line) {
+    cGUIMenu* menu = kit.AddMenu(desc.menu);
+    if (!menu) {
+        LogError(module, line);
+        return nullptr;
+    }
+    if (!wholeScreen) menu->SetBounds(kSceneBounds.left, kSceneBounds.top, kSceneBounds.right, kSceneBounds.bottom);
+    if (lastAddedFirst) menu->SetForwardInputOrder(false);
+    return menu;
+}
 
 bool AnnounceToHud(eAnnounce step, const cSceneDesc& desc, int panel) {
     switch (step) {
@@ -42,15 +60,14 @@ bool AnnounceToHud(eAnnounce step, const cSceneDesc& desc, int panel) {
     case ANNOUNCE_CLEAR: g_eventQueue.PostEvent(EV_TASK_PANEL_CLEAR, nullptr, -1); return true;
     case ANNOUNCE_STAGE: g_eventQueue.PostEvent(EV_STAGE_STARTED, nullptr, desc.stage); return true;
     case ANNOUNCE_SHOW:
-        if (cGUIMenu* overlay = MenuOf(MENU_HUD_OVERLAY)) overlay->RestoreAllStates();
+        if (cGUIMenu* overlay = cSceneMenu(MENU_HUD_OVERLAY).Get()) overlay->RestoreAllStates();
         if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->ShowMenu(desc.menu, false, false);
         return true;
     case ANNOUNCE_NAME_PLATE: g_eventQueue.PostEvent(EV_NAME_PLATE_FADE_OUT, nullptr, -1); return true;
     case ANNOUNCE_SCROLL:
         for (const ScrollRow& row : desc.scrolls) {
             if (row.shift.x != 0.0f || row.shift.y != 0.0f) {
-                cGUIMenu* menu = MenuOf(desc.menu);
-                if (iGUIComponent* c = menu ? menu->GetComponent(row.component) : nullptr)
+                if (iGUIComponent* c = cSceneMenu(desc.menu).Part(row.component))
                     for (int corner = 0; corner < 4; ++corner)
                         c->AddCornerUV(corner, D3DXVECTOR2(row.shift.x, row.shift.y));
             }
@@ -58,10 +75,7 @@ bool AnnounceToHud(eAnnounce step, const cSceneDesc& desc, int panel) {
         }
         return true;
     case ANNOUNCE_EMITTERS:
-        if (cGUIMenu* menu = MenuOf(desc.menu)) {
-            for (int id : desc.emitters)
-                if (auto* emitter = dynamic_cast<iParticleEmitter*>(menu->GetComponent(id))) emitter->Start();
-        }
+        for (int id : desc.emitters) cSceneMenu(desc.menu).Sparkle(id, true);
         return true;
     case ANNOUNCE_MUSIC:
     case ANNOUNCE_SELECTION:

@@ -5,7 +5,18 @@
 #include "game/play/SceneDesc.h"
 
 class cGameProgress;
+class cGUIMenu;
+class cSceneBuilder;
+class cSceneKit;
 
+// The desc's sounds and pictures into the kit, read from its archive where it names one; `completed`
+// leaves out the pictures only an unfinished scene shows.
+void LoadSceneData(const cSceneDesc& desc, cSceneKit& kit, const cSceneBuilder& builder, bool completed);
+// The desc's scene menu, recorded with the kit: input only right of the HUD panel unless
+// `wholeScreen`, and where `lastAddedFirst` the component drawn on top takes a click first. Null,
+// reported under the module and line, when the menu cannot be added.
+cGUIMenu* AddSceneMenu(cSceneKit& kit, const cSceneDesc& desc, bool wholeScreen, bool lastAddedFirst,
+                       const char* module, int line);
 // One announcement step that only talks to the HUD or the scene menu (panel, mode, back, clear,
 // stage, show, name plate, scroll, emitters). The panel step posts `panel`. False for the steps a
 // scene class runs itself (music, selection, found hints, set-up), which it leaves undone.

@@ -16,6 +16,7 @@
 #include "game/play/SceneIds.h"
 #include "game/play/cInventoryObject.h"
 #include "game/play/cSceneKit.h"
+#include "game/play/cSceneMenu.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
@@ -31,9 +32,7 @@ constexpr int kScenePixelLeft = 140;
 
 // The animator of the menu's component; a missing one is reported.
 cGUIAnimator* AnimatorOf(int menuId, int id) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
-    iGUIComponent* component = menu ? menu->GetComponent(id) : nullptr;
+    iGUIComponent* component = cSceneMenu(menuId).Part(id);
     if (!component) {
         LOG_ERROR_WITH_EVENTS();
         return nullptr;
@@ -63,7 +62,7 @@ void FadeFader(float from, float to, float seconds, int finishEvent) {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui) return;
     gui->ShowMenu(MENU_FADER, false, false);
-    cHudProtocol::Fade(cHudProtocol::Component(MENU_FADER, 0), from, to, seconds, finishEvent, 0);
+    cSceneMenu::Fade(cHudProtocol::Component(MENU_FADER, 0), from, to, seconds, finishEvent, 0);
 }
 
 bool ShowDialogTip(cSceneKit& kit, const wchar_t* key, float lockSeconds, int height) {
@@ -92,9 +91,19 @@ bool HasIcon(const cInventoryObject* item, const wchar_t* iconPath) {
 
 bool IsHolding(const wchar_t* iconPath) { return HasIcon(g_itemAtCursor, iconPath); }
 
+bool ProfileHoldsAnItem() {
+    const cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+    return profile && profile->GetHeldItem();
+}
+
 bool ProfileHolds(const wchar_t* iconPath) {
     const cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
     return profile && HasIcon(profile->GetHeldItem(), iconPath);
+}
+
+bool HintsLeft() {
+    cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+    return profile && profile->GetCurrentChapterProgress().hints > 0;
 }
 
 D3DXVECTOR2 ScenePixelToWorld(int x, int y) {

@@ -25,6 +25,10 @@ void FadeFader(float from, float to, float seconds, int finishEvent);
 bool ShowDialogTip(cSceneKit& kit, const wchar_t* key, float lockSeconds = 0.0f, int height = 125);
 // The item hanging at the cursor has this icon path (compared without regard to case).
 bool IsHolding(const wchar_t* iconPath);
+// The current player has hints left in the chapter.
+bool HintsLeft();
+// The current profile holds an item, whichever it is.
+bool ProfileHoldsAnItem();
 // The current profile's held item has this icon path (compared without regard to case). The HUD sets
 // both together; they differ only while a returned item flies back to the bar.
 bool ProfileHolds(const wchar_t* iconPath);

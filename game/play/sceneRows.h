@@ -41,6 +41,11 @@ constexpr ObjectRow Centred(ObjectRow row) {
     row.centred = true;
     return row;
 }
+// The box of a picture of the size at the top left, drawn in by the inset on every side: clicks land
+// a little inside the picture.
+constexpr Rect Inset(Point at, Point size, float inset) {
+    return {at.x + inset, at.y - inset, at.x + size.x - inset, at.y - size.y + inset};
+}
 
 // ---- components ----
 
@@ -110,12 +115,26 @@ constexpr ComponentSpec Exit(int id, int click, int stage, Rect hit) {
     return row;
 }
 
+// A hub's exit over everything, disabled until the hub opens it; hovered or held it names its stage
+// (the tag) in the HUD, a click asks the chapter to switch.
+constexpr ComponentSpec HubExit(int id, Point at, Point size, int click, int stage) {
+    ComponentSpec row = Disabled(Tagged(Hotspot(id, 1000, at, size, click, EV_EXIT_HOVER), stage));
+    row.hold = EV_EXIT_HOVER;
+    return row;
+}
+
 // ---- rows ----
 
 // One third of the scene's background, behind everything.
 constexpr ComponentRow Background(int id, const wchar_t* picture, int tile, int layer = 1000) {
     return ComponentRow{.base = {.id = id, .layer = layer, .pictures = {picture}}, .tile = TILE_THIRDS,
                         .tileIndex = tile};
+}
+// One half of a spot-difference scene's background, the upper picture's or the lower copy's,
+// behind everything.
+constexpr ComponentRow HalfTile(int id, const wchar_t* picture, int tile, eCopy copy) {
+    return ComponentRow{.base = {.id = id, .layer = 1000, .pictures = {picture}}, .tile = TILE_HALVES,
+                        .tileIndex = tile, .copy = copy};
 }
 constexpr ComponentRow Emitter(int id, menutables::eKind kind, int layer, const EmitterRow* emitter,
                                Point offset = {0.0f, 0.0f}) {

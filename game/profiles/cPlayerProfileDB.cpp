@@ -183,7 +183,8 @@ void cPlayerProfileDB::LoadFiles(std::vector<FileMatch> matches) {
             // The file may still hold a player (a read error, a missing permission, damage): the
             // default "Guest" that stands in for it saves into a file of its own, never over that one.
             LOG_ERROR();
-            g_logger.LogString(L"Profile file unreadable", candidate.fileName.c_str());
+            // The profiles are read again when the main menu opens: the file is named once a run.
+            g_logger.LogStringOnce(L"Profile file unreadable", candidate.fileName.c_str());
             candidate.fileName = NewFileName(candidate.profile.GetName());
             if (candidate.fileName.empty()) continue;
             candidate.profile.MarkStandIn();

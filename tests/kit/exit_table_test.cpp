@@ -1,6 +1,6 @@
 // The exits of a hub from the profile: the cabin hub's four states (word lock and jigsaw completed or
-// not) as a table, an exit that needs a game completed first, and the reports of a table that names
-// components the menu lacks.
+// not) as a table, an exit that needs a game completed first, a first hub's opening of its open ways
+// only, and the reports of a table that names components the menu lacks.
 #include <gtest/gtest.h>
 
 #include "engine/gui/cGUIManager.h"
@@ -146,6 +146,39 @@ TEST_F(ExitTableTest, AnExitBehindAnotherGameOpensOnlyOnceThatGameIsCompleted) {
     profile->GetGameProgress(0, 2).completed = true;
     EXPECT_TRUE(exits.IsOpen(rows[0]));
     EXPECT_FALSE(exits.IsOpen(rows[1]));
+}
+
+// A first hub opens its ways once its list is done: the open rows come on, and a way once open stays
+// open while the scene is loaded; its pictures and the closed rows are left as they are.
+TEST_F(ExitTableTest, EnablingTheOpenRowsLeavesTheClosedOnesAndThePicturesAlone) {
+    for (int id : {21, 23}) Component(MENU, id)->SetEnabled(false);
+    Component(MENU, 102)->SetVisible(false);
+    profile->GetGameProgress(CHAPTER, WORD_LOCK).completed = true;
+    const cExitTable exits(CHAPTER, kCabinExits);
+
+    exits.EnableOpenRows(MENU);
+    EXPECT_TRUE(Enabled(21));
+    EXPECT_TRUE(TakesClick(21));
+    EXPECT_TRUE(Running(20));
+    EXPECT_FALSE(Shown(102)) << "showWhenOpen is Refresh's";
+    EXPECT_FALSE(Enabled(23));
+    for (int id : {22, 222, 2222, 22222}) EXPECT_FALSE(Running(id)) << id;
+    EXPECT_TRUE(Shown(101));
+
+    profile->GetGameProgress(CHAPTER, JIGSAW).completed = true;
+    exits.EnableOpenRows(MENU);
+    EXPECT_TRUE(Enabled(21)) << "a way once open stays open";
+    EXPECT_TRUE(Running(20));
+}
+
+TEST_F(ExitTableTest, EnablingTheOpenRowsOfMissingComponentsReportsNothing) {
+    const ExitRow rows[] = {{.hotspot = 77, .emitters = Ids(78, 101)}};
+    const cExitTable exits(0, rows);
+    exits.EnableOpenRows(MENU);
+    exits.EnableOpenRows(MENU + 1);
+    EXPECT_EQ(Errors("cExitTable", 44), 0);
+    EXPECT_EQ(Errors("cExitTable", 57), 0);
+    EXPECT_EQ(Errors("cExitTable", 31), 0);
 }
 
 TEST_F(ExitTableTest, ComponentsTheMenuLacksAreReportedAndSkipped) {

@@ -489,6 +489,21 @@ TEST_F(PuzzleSceneTest, TheCodecWritesWhatItReadsAndReportsOnceWithoutChecksOfIt
     EXPECT_EQ(Errors("cTestLock", 1050) - before, 3);
 }
 
+TEST_F(PuzzleSceneTest, TheNumberCodecKeepsNumbersFromZeroToBelowItsLimitAndWritesThemBack) {
+    constexpr cRecordCodec<int, 1> kNumbers = NumberCodec<8>(&cGameProgress::genPurpose);
+    cGameProgress record;
+    record.genPurpose = {0, 7, 8, -1, 3};
+    const int before = Errors("cTestNumbers", 700);
+    const std::vector<int> numbers = kNumbers.Read(record, "cTestNumbers", 700);
+    EXPECT_EQ(numbers, (std::vector<int>{0, 7, 3}));
+    // The eight and the negative one, each reported once.
+    EXPECT_EQ(Errors("cTestNumbers", 700) - before, 2);
+    EXPECT_TRUE(record.activeItems.empty());
+
+    kNumbers.Write(record, {5, 1});
+    EXPECT_EQ(record.genPurpose, (std::vector<int>{5, 1}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Input bounds
 

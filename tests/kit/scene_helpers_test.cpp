@@ -1,5 +1,6 @@
 // The small steps every chapter's scenes share: scene pixels to world points, the dialog tip with
-// its input lock, the held item's icon, the fader's fade from its current alpha, the endless sway.
+// its input lock, the held item and its icon, the hints left, the fader's fade from its current
+// alpha, the endless sway.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -190,6 +191,36 @@ TEST_P(Holding, TheProfilesHeldItemComparesTheSameWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, Holding, ::testing::ValuesIn(kHoldCases), twtest::CaseName());
+
+TEST_F(SceneHelpersTest, AnyHeldItemCountsAsHeldByTheProfile) {
+    EXPECT_FALSE(ProfileHoldsAnItem()) << "no player";
+    CreateProfile();
+    EXPECT_FALSE(ProfileHoldsAnItem());
+    cInventoryObject item;
+    item.Init(1003, D3DXVECTOR2(0.1f, 0.1f), 0, L"data/chapter1/game3/keys0u.png", L"key", 3,
+              cInventoryObject::TARGET_ANY, D3DXVECTOR2(0.0f, 0.0f));
+    g_itemAtCursor = &item;
+    EXPECT_FALSE(ProfileHoldsAnItem()) << "only the profile's held item counts";
+    g_itemAtCursor = nullptr;
+    profile->heldItem = &item;
+    EXPECT_TRUE(ProfileHoldsAnItem());
+    profile->heldItem = nullptr;
+}
+
+// ---- HintsLeft ----
+
+TEST_F(SceneHelpersTest, HintsLeftAreTheCurrentChaptersOnly) {
+    EXPECT_FALSE(HintsLeft()) << "no player";
+    CreateProfile();
+    profile->currentChapter = 2;
+    profile->chapters[2].hints = 0;
+    profile->chapters[3].hints = 5;
+    EXPECT_FALSE(HintsLeft());
+    profile->chapters[2].hints = 1;
+    EXPECT_TRUE(HintsLeft());
+    profile->chapters[2].hints = -1;
+    EXPECT_FALSE(HintsLeft());
+}
 
 // ---- FadeFader ----
 

@@ -227,6 +227,39 @@ TEST_F(TaskPanelTexts, MissingKeysAndEntriesGiveEmptyTexts) {
     EXPECT_EQ(g_copies[0].text, L"");
 }
 
+// A puzzle whose task text depends on its state (a variant, the game type) asks for the text of a
+// number: alone, in the first text's box and font, on a fresh record.
+TEST_F(TaskPanelTexts, TheTextOfANumberStandsAloneInTheFirstBox) {
+    cTaskPanel panel;
+    panel.Configure(kPuzzleBox, L"ch9game4task", nullptr, false, false);
+    panel.PostTaskText(2);
+    panel.PostTaskText(7);
+    ASSERT_EQ(g_copies.size(), 2u);
+    EXPECT_EQ(g_copies[0].text, L"Sail away");
+    EXPECT_EQ(g_copies[1].text, L"") << "a number without an entry";
+    for (const Copy& copy : g_copies) {
+        const cTaskRequest& r = copy.request;
+        EXPECT_EQ(copy.event, EV_TASK_TEXT);
+        EXPECT_TRUE(r.show);
+        EXPECT_FALSE(r.keepText);
+        EXPECT_FLOAT_EQ(r.fadeTime, 0.75f);
+        ExpectNear({0.27f, 0.7f}, r.textSize, "textSize");
+        ExpectNear({-0.765f, 0.3f}, r.textPosition, "textPosition");
+        EXPECT_EQ(r.textFont, FONT_TASK);
+        ExpectNear({0.0f, 0.0f}, r.counterOffset, "counterOffset");
+        ExpectNear({-0.731f, -0.14f}, r.counterPosition, "counterPosition");
+    }
+}
+
+TEST_F(TaskPanelTexts, OnlyTheTextWithItsCounterTheCounterAndTheListsAreCounterOrList) {
+    for (int value : {TASK_PANEL_TEXT_COUNTER, TASK_PANEL_COUNTER, TASK_PANEL_LIST, TASK_PANEL_LIST_CHECK,
+                      TASK_PANEL_LIST_HIDE})
+        EXPECT_TRUE(cTaskPanel::IsCounterOrList(value)) << value;
+    for (int value : {TASK_PANEL_FIRST, TASK_PANEL_SECOND_TEXT, TASK_PANEL_SECOND_TEXT_HIDE, TASK_PANEL_THIRD_TEXT,
+                      12, -1})
+        EXPECT_FALSE(cTaskPanel::IsCounterOrList(value)) << value;
+}
+
 // A puzzle that counts rounds of its own asks for the counter alone: faded in, or cross-faded from
 // the number before, on a fresh record (no text box or font of a task text in it), whether or not the
 // panel counts objects.

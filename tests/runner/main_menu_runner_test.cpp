@@ -293,9 +293,9 @@ TEST_F(DamagedProfileRunnerTest, ADamagedNameLineLeavesThePlayersFileAndTheSetti
     EXPECT_EQ(profiletest::ReadBytes(UserFile("Bob.pro")), bytes) << "Bob's file is never written over";
     EXPECT_NE(profiletest::ReadProfileText(UserFile("Guest.pro")).find(L"\nplayer name=Guest\n"), std::wstring::npos);
     EXPECT_EQ(ReadUnitText(UserFile("settings.ini")), "lastprofile=Bob\n");
-    bool named = false;
-    for (const std::string& line : LogLines()) named = named || line.find("Bob.pro") != std::string::npos;
-    EXPECT_TRUE(named) << "the log names the file";
+    int named = 0;
+    for (const std::string& line : LogLines()) named += line.find("Bob.pro") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(named, 1) << "one log line names the file, though the profiles are read twice";
 }
 
 }  // namespace

@@ -95,13 +95,46 @@ TEST(SampleManifest, ReadsEveryKindWithItsParameters) {
     EXPECT_EQ(m.archives[2].path, "data/pak/text.pak");
 
     // A frame's one opening.
-    const SampleManifest wall = Parse("picture - data/c/back1.png 256 512 frame png hole=100,117,140,160\n");
+    const SampleManifest wall = Parse("picture - data/c/back1.png 256 512 frame png window=100,117,140,160\n");
     ASSERT_EQ(wall.files.size(), 1u);
-    EXPECT_EQ(wall.files[0].hole.x, 100);
-    EXPECT_EQ(wall.files[0].hole.y, 117);
-    EXPECT_EQ(wall.files[0].hole.width, 140);
-    EXPECT_EQ(wall.files[0].hole.height, 160);
-    EXPECT_EQ(m.files[0].hole.width, 0);
+    EXPECT_EQ(std::vector<int>(wall.files[0].extras.window, wall.files[0].extras.window + 4),
+              (std::vector<int>{100, 117, 140, 160}));
+    EXPECT_EQ(m.files[0].extras.window[2], 0);
+}
+
+// Fits, marks and holes name a picture made elsewhere, before or after it; fits of one picture from
+// two places give it the larger size and a box over both.
+TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
+    const SampleManifest m = Parse(
+        "fit data/a/Cup.png 64 32 pad=4,2,20,10\n"
+        "mark data/a/bg.png 10 20 30 40 to the deck  # where the exit is\n"
+        "picture a.pak data/a/cup.png 40 40 object png\n"
+        "picture a.pak data/a/bg.png 200 100 background png\n"
+        "fit data/a/cup.png 32 64 pad=2,8,2,30\n"
+        "clear data/a/bg.png 1 2 3 4\n"
+        "mark data/a/bg.png -5 20 30 40 turn=-12.5 Cannon\n"
+        "picture a.pak data/a/lid.png 50 30 button-normal png pad=1,2,3,4\n");
+    ASSERT_EQ(m.files.size(), 3u);
+    const auto& cup = m.files[0];
+    EXPECT_EQ(cup.width, 64);
+    EXPECT_EQ(cup.height, 64);
+    EXPECT_TRUE(cup.extras.tight);
+    // Left 2, top 2; right edge max(44, 30) = 44 -> 20; bottom edge max(22, 34) = 34 -> 30.
+    EXPECT_EQ(std::vector<int>(cup.extras.pad, cup.extras.pad + 4), (std::vector<int>{2, 2, 20, 30}));
+    const auto& bg = m.files[1];
+    ASSERT_GE(bg.extras.marks.size(), 1u);
+    EXPECT_EQ(bg.extras.marks[0].x, 10);
+    EXPECT_EQ(bg.extras.marks[0].height, 40);
+    EXPECT_EQ(bg.extras.marks[0].label, "to the deck");
+    ASSERT_EQ(bg.extras.marks.size(), 2u);
+    EXPECT_EQ(bg.extras.marks[1].x, -5);
+    EXPECT_DOUBLE_EQ(bg.extras.marks[1].turn, -12.5);
+    EXPECT_EQ(bg.extras.marks[1].label, "Cannon");
+    ASSERT_EQ(bg.extras.clears.size(), 1u);
+    EXPECT_EQ(bg.extras.clears[0].width, 3);
+    EXPECT_EQ(bg.width, 200);
+    EXPECT_EQ(std::vector<int>(m.files[2].extras.pad, m.files[2].extras.pad + 4), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_FALSE(m.files[2].extras.tight);
 }
 
 TEST(SampleManifest, TextFromKeyCapitalisesTheFirstLetterOnly) {
@@ -125,11 +158,10 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object gif", "m.txt:1: picture format must be png or jpg"},
         {"picture - a.jpg 10 10 object jpg", "m.txt:1: a jpg keeps no transparency"},
         {"picture - a.jpg 10 10 frame jpg", "m.txt:1: a jpg keeps no transparency"},
-        {"picture - a.png 10 10 object png hole=1,1,2,2", "m.txt:1: a hole is hole=X,Y,W,H of a frame"},
-        {"picture - a.png 10 10 frame png hole=5,5,6,2", "m.txt:1: a hole is hole=X,Y,W,H of a frame"},
-        {"picture - a.png 10 10 frame png hole=1,1,2", "m.txt:1: a hole is hole=X,Y,W,H of a frame"},
-        {"picture - a.png 10 10 frame png hole=1,1,0,2", "m.txt:1: a hole is hole=X,Y,W,H of a frame"},
-        {"picture - a.png 10 10 frame png gap=1,1,2,2", "m.txt:1: a hole is hole=X,Y,W,H of a frame"},
+        {"picture - a.png 10 10 frame png window=1,5,2,6", "m.txt:1: the window must lie inside the picture"},
+        {"picture - a.png 10 10 frame png window=1,1,2", "m.txt:1: expected window=<x>,<y>,<w>,<h>"},
+        {"picture - a.png 10 10 frame png window=1,1,0,2", "m.txt:1: the window must lie inside the picture"},
+        {"picture - a.png 10 10 frame png hole=1,1,2,2", "m.txt:1: expected pad=... or a frame's window"},
         {"sound - a.ogg music 2", "m.txt:1: unknown sound kind \"music\""},
         {"sound - a.ogg effect 0", "m.txt:1: sound seconds"},
         {"sound - a.ogg effect 61", "m.txt:1: sound seconds"},
@@ -158,6 +190,19 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"archive data/a.pak\nraw - data/a.pak bytes 1", "m.txt:2: \"data/a.pak\" is an archive"},
         {"raw - data/a.pak bytes 1\nraw data/A.pak x.txt bytes 2", "m.txt:2: \"data/A.pak\" is a loose file made at m.txt:1"},
         {"raw - data/a.pak bytes 1\narchive data/a.pak", "m.txt:2: \"data/a.pak\" is a loose file made at m.txt:1"},
+        {"fit a.png 10 10", "m.txt:1: no picture \"a.png\" to fit"},
+        {"picture - a.jpg 10 10 background jpg\nmark a.jpg 1 1 4 4 x", "m.txt:2: a jpg keeps no transparency"},
+        {"picture - a.png 10 10 object png\nfit a.png 10 10 pad=5,0,5", "m.txt:2: expected pad=<left>"},
+        {"picture - a.png 10 10 object png\nfit a.png 10 10 pad=5,0,5,0", "m.txt:1: the padding of a.png leaves nothing"},
+        {"picture - a.png 10 10 object png pad=0,6,0,4", "m.txt:1: the padding of a.png leaves nothing"},
+        {"picture - a.png 10 10 frame png window=2,2,9,2", "m.txt:1: the window must lie inside the picture"},
+        {"picture - a.png 10 10 object png window=2,2,4,4", "m.txt:1: expected pad=... or a frame's window"},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4", "m.txt:2: expected mark <path>"},
+        {"picture - a.png 10 10 object png\nclear a.png 1 1 0 4", "m.txt:2: a mark's place and size"},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=1x to", "m.txt:2: expected turn=<degrees"},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=30", "m.txt:2: expected mark <path>"},
+        {"picture a.pak a.png 10 10 object png\npicture b.pak A.png 10 10 object png\nfit a.png 4 4",
+         "m.txt:3: \"a.png\" is a picture in two archives"},
     };
     for (const Case& c : cases) {
         SampleManifest m;

@@ -139,22 +139,108 @@ TEST(SamplePicture, AFrameIsAnOpaqueRingWhoseMiddleShowsWhatLiesUnder) {
     }
 }
 
-// A wall with a window (the cabin's left tile): what lies under shows through the window only.
-TEST(SamplePicture, AFrameWithAHoleIsOpaqueEverywhereButTheHole) {
-    const twtools::PictureHole hole{100, 117, 140, 160};
-    const SamplePixels p = twtools::MakeSamplePicture("cabin/back1.png", 256, 512, ePictureStyle::Frame, hole);
-    ASSERT_EQ(p.width, 256);
-    int open = 0;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const bool inHole = x >= 100 && x < 240 && y >= 117 && y < 277;
-            if (inHole) ++open;
-            if ((Alpha(p.At(x, y)) == 0) != inHole) {
-                ADD_FAILURE() << "pixel " << x << "," << y << (inHole ? " is not open" : " is open");
-                return;
+// A wall with a window (the cabin's left tile, a dialog's iron bar open under its title): what lies
+// under shows through the window only, and the name stands in the largest band beside the window, never
+// over what shows through it.
+TEST(SamplePicture, AFramesWindowIsItsOnlyOpeningAndItsLabelStandsInTheLargestBandBesideIt) {
+    struct Case {
+        const char* name;
+        int width, height;
+        int window[4];
+        int band[4];  // left, top, right, bottom of the band that holds the label
+    };
+    const Case cases[] = {
+        // Below the window: the largest band of a tall wall.
+        {"cabin/back1.png", 256, 512, {100, 117, 140, 160}, {0, 278, 256, 512}},
+        // A long bar open in its middle: the label at the side, not in the thin strips above and below.
+        {"ui/ironbar.png", 512, 32, {96, 4, 320, 24}, {0, 0, 96, 32}},
+        // A window in the top-right corner of a tall wall: the band to its left, larger than the one below.
+        {"ui/post.png", 128, 256, {64, 0, 64, 160}, {0, 0, 64, 256}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        twtools::PictureExtras extras;
+        std::copy_n(c.window, 4, extras.window);
+        const SamplePixels p = twtools::MakeSamplePicture(c.name, c.width, c.height, ePictureStyle::Frame, extras);
+        ASSERT_EQ(p.width, c.width);
+        ASSERT_EQ(p.height, c.height);
+        const uint32_t wall = twtools::NameColour(twtools::PictureLabel(c.name)), edge = p.At(0, c.height - 1);
+        int open = 0, label = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const bool inWindow = x >= c.window[0] && x < c.window[0] + c.window[2] && y >= c.window[1] &&
+                                      y < c.window[1] + c.window[3];
+                open += inWindow;
+                ASSERT_EQ(Alpha(p.At(x, y)) == 0, inWindow) << "pixel " << x << "," << y;
+                if (inWindow || p.At(x, y) == wall || p.At(x, y) == edge) continue;
+                ++label;
+                ASSERT_TRUE(x >= c.band[0] && x < c.band[2] && y >= c.band[1] && y < c.band[3])
+                    << "label pixel " << x << "," << y << " outside its band";
+            }
+        EXPECT_EQ(open, c.window[2] * c.window[3]);
+        EXPECT_GT(label, 0) << "the label shows";
+    }
+}
+
+// Padding puts the shape's opaque box exactly inside the margins; a mark lies on top with its
+// label; a hole lets what lies under show; a frame's window is transparent where it is asked.
+TEST(SamplePicture, PaddingMarksHolesAndWindowsLieWhereTheyAreAsked) {
+    twtools::PictureExtras extras;
+    std::copy_n(std::begin({10, 6, 20, 4}), 4, extras.pad);
+    extras.marks.push_back({30, 10, 40, 20, "to deck"});
+    extras.clears.push_back({12, 40, 8, 8, ""});
+    const SamplePixels p = twtools::MakeSamplePicture("o/watch.png", 100, 60, ePictureStyle::Object, extras);
+    ASSERT_EQ(p.width, 100);
+    ASSERT_EQ(p.height, 60);
+    // Only the shape's rounded corners (a fifth of its shorter side) stay clear.
+    auto corner = [](int x, int y) { return (x < 20 || x >= 70) && (y < 16 || y >= 46); };
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const bool inside = x >= 10 && x < 80 && y >= 6 && y < 56;
+            const bool hole = x >= 12 && x < 20 && y >= 40 && y < 48;
+            // The shape fills its box to the edges but for its round corners.
+            if (!inside || hole) {
+                ASSERT_EQ(p.At(x, y), 0u) << x << "," << y;
+            } else if ((x < 30 || x >= 70 || y < 10 || y >= 30) && !corner(x, y)) {
+                ASSERT_EQ(Alpha(p.At(x, y)), 0xFF) << x << "," << y;
             }
         }
-    EXPECT_EQ(open, 140 * 160);
+    std::set<uint32_t> markColours;
+    for (int y = 10; y < 30; ++y)
+        for (int x = 30; x < 70; ++x) {
+            ASSERT_TRUE(twtools::IsMarkColour(p.At(x, y))) << x << "," << y;
+            markColours.insert(p.At(x, y));
+        }
+    EXPECT_TRUE(markColours.count(twtools::kMarkLabel)) << "the mark shows its label";
+    // No placeholder of any style takes a mark's colours.
+    for (ePictureStyle style : {ePictureStyle::Background, ePictureStyle::Object, ePictureStyle::ButtonHover,
+                                ePictureStyle::Frame})
+        for (uint32_t c : twtools::MakeSamplePicture("data/x/bg_deck.png", 200, 120, style).argb)
+            ASSERT_FALSE(twtools::IsMarkColour(c));
+
+    // A turned mark covers its turned box only: the corners of the upright box round it keep the
+    // picture, and a smaller mark inside a larger one stays on top of it.
+    twtools::PictureExtras turned;
+    turned.marks.push_back({60, 40, 20, 20, ""});
+    turned.marks.push_back({20, 40, 120, 20, "Cannon", 30.0});
+    const SamplePixels deck = twtools::MakeSamplePicture("bg/deck.png", 160, 100, ePictureStyle::Background, turned);
+    EXPECT_TRUE(twtools::IsMarkColour(deck.At(80, 50)));
+    EXPECT_TRUE(twtools::IsMarkColour(deck.At(80 + 45, 50 + 26)));  // along the turned side, 30 degrees down
+    EXPECT_FALSE(twtools::IsMarkColour(deck.At(80 + 45, 50 - 26)));
+    EXPECT_FALSE(twtools::IsMarkColour(deck.At(22, 42)));
+    EXPECT_EQ(deck.At(70, 50), twtools::kMarkFill) << "the small mark lies over the turned one's label";
+
+    twtools::PictureExtras window;
+    std::copy_n(std::begin({5, 30, 50, 20}), 4, window.window);
+    const SamplePixels frame = twtools::MakeSamplePicture("ui/slot.png", 80, 60, ePictureStyle::Frame, window);
+    EXPECT_EQ(frame.At(6, 31), 0u);
+    EXPECT_EQ(frame.At(54, 49), 0u);
+    EXPECT_EQ(Alpha(frame.At(40, 15)), 0xFF);
+    EXPECT_EQ(Alpha(frame.At(70, 40)), 0xFF);
+    // Margins that leave nothing make no picture.
+    twtools::PictureExtras all;
+    std::copy_n(std::begin({50, 0, 50, 0}), 4, all.pad);
+    EXPECT_TRUE(twtools::MakeSamplePicture("o/x.png", 100, 10, ePictureStyle::Object, all).argb.empty());
 }
 
 TEST(SamplePicture, RefusesSizesItCannotMake) {

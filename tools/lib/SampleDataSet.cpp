@@ -1,6 +1,7 @@
 #include "tools/lib/SampleDataSet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,19 @@ bool ParseInt(const std::string& text, long lo, long hi, long& out) {
     if (text.empty() || *end || v < lo || v > hi) return false;
     out = v;
     return true;
+}
+
+// "a,b,c,d": four whole numbers from lo to hi.
+bool ParseFour(const std::string& text, long lo, long hi, int out[4]) {
+    std::istringstream in(text);
+    std::string part;
+    int n = 0;
+    while (std::getline(in, part, ',')) {
+        long v = 0;
+        if (n == 4 || !ParseInt(part, lo, hi, v)) return false;
+        out[n++] = int(v);
+    }
+    return n == 4;
 }
 
 bool ParseSeconds(const std::string& text, double& out) {
@@ -153,6 +167,10 @@ public:
                 if (!ParseArchive(f, number)) return false;
                 continue;
             }
+            if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear") {
+                if (!ParseLater(f, raw, number)) return false;
+                continue;
+            }
             // A text table named again takes more keys: each part of the game lists its own.
             if (SampleFile* earlier = f[0] == "text" ? EarlierTable(f) : nullptr) {
                 table = earlier;
@@ -168,17 +186,112 @@ public:
         return true;
     }
 
-    // After the last text: the game takes an empty file for a missing one.
+    // After the last text: the game takes an empty file for a missing one. Then the fits and marks.
     bool Finish() {
         for (const SampleFile& file : m_out.files)
             if (file.kind == eSampleKind::Text && file.keys.empty()) {
                 m_source = file.source;
                 return Fail(file.line, "text table " + file.path + " has no key lines");
             }
+        std::map<SampleFile*, bool> fitted;
+        for (const Later& later : m_later) {
+            m_source = later.source;
+            SampleFile* picture = nullptr;
+            for (SampleFile& file : m_out.files)
+                if (file.kind == eSampleKind::Picture && Lower(file.path) == Lower(later.path)) {
+                    if (picture) return Fail(later.line, "\"" + later.path + "\" is a picture in two archives");
+                    picture = &file;
+                }
+            if (!picture) return Fail(later.line, "no picture \"" + later.path + "\" to " + later.kind);
+            if (picture->jpg) return Fail(later.line, "a jpg keeps no transparency nor exact colours: make it png");
+            if (later.kind != "fit") {
+                (later.kind == "mark" ? picture->extras.marks : picture->extras.clears).push_back(later.mark);
+                continue;
+            }
+            // Fits of one picture from several places: the largest size, a box over every fit's box.
+            int* pad = picture->extras.pad;
+            picture->extras.tight = true;
+            if (!fitted[picture]) {
+                picture->width = later.width;
+                picture->height = later.height;
+                std::copy(std::begin(later.pad), std::end(later.pad), pad);
+                fitted[picture] = true;
+                continue;
+            }
+            const int left = std::min(pad[0], later.pad[0]), top = std::min(pad[1], later.pad[1]);
+            const int right = std::max(picture->width - pad[2], later.width - later.pad[2]);
+            const int bottom = std::max(picture->height - pad[3], later.height - later.pad[3]);
+            picture->width = std::max(picture->width, later.width);
+            picture->height = std::max(picture->height, later.height);
+            pad[0] = left;
+            pad[1] = top;
+            pad[2] = std::max(0, picture->width - right);
+            pad[3] = std::max(0, picture->height - bottom);
+        }
+        for (const SampleFile& file : m_out.files) {
+            if (file.kind != eSampleKind::Picture) continue;
+            const int* pad = file.extras.pad;
+            if (pad[0] + pad[2] >= file.width || pad[1] + pad[3] >= file.height) {
+                m_source = file.source;
+                return Fail(file.line, "the padding of " + file.path + " leaves nothing of it");
+            }
+        }
         return true;
     }
 
 private:
+    // A fit or a mark, applied in Finish.
+    struct Later {
+        std::string kind;
+        std::string source;
+        int line = 0;
+        std::string path;
+        int width = 0;
+        int height = 0;
+        int pad[4] = {0, 0, 0, 0};
+        SampleMark mark;
+    };
+
+    bool ParseLater(const std::vector<std::string>& f, const std::string& raw, int number) {
+        Later later;
+        later.kind = f[0];
+        later.source = m_source;
+        later.line = number;
+        if (f[0] == "fit") {
+            long w = 0, h = 0;
+            if (f.size() < 4 || f.size() > 5) return Fail(number, "expected fit <path> <width> <height> [pad=l,t,r,b]");
+            if (!ParseInt(f[2], 1, kMaxPictureSide, w) || !ParseInt(f[3], 1, kMaxPictureSide, h))
+                return Fail(number, "picture sides must be 1.." + std::to_string(kMaxPictureSide));
+            if (f.size() == 5 && (!f[4].starts_with("pad=") || !ParseFour(f[4].substr(4), 0, kMaxPictureSide, later.pad)))
+                return Fail(number, "expected pad=<left>,<top>,<right>,<bottom>, found \"" + f[4] + "\"");
+            later.width = int(w);
+            later.height = int(h);
+        } else {
+            long v[4] = {};
+            const bool mark = f[0] == "mark";
+            if (mark ? f.size() < 7 : f.size() != 6)
+                return Fail(number, mark ? "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] <label>"
+                                         : "expected clear <path> <x> <y> <width> <height>");
+            for (int i = 0; i < 4; ++i)
+                if (!ParseInt(f[2 + i], i < 2 ? -kMaxPictureSide : 1, kMaxPictureSide, v[i]))
+                    return Fail(number, "a mark's place and size must lie within -" + std::to_string(kMaxPictureSide) + ".." + std::to_string(kMaxPictureSide) + ", its sides from 1");
+            std::string label = mark ? Trim(AfterFields(StripComment(raw), 6)) : std::string();
+            double turn = 0.0;
+            if (mark && f[6].starts_with("turn=")) {
+                if (f.size() < 8) return Fail(number, "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] <label>");
+                char* end = nullptr;
+                turn = std::strtod(f[6].c_str() + 5, &end);
+                if (f[6].size() == 5 || *end != '\0' || !std::isfinite(turn) || std::fabs(turn) > 360.0)
+                    return Fail(number, "expected turn=<degrees, -360..360>, found \"" + f[6] + "\"");
+                label = Trim(AfterFields(StripComment(raw), 7));
+            }
+            later.mark = SampleMark{int(v[0]), int(v[1]), int(v[2]), int(v[3]), label, turn};
+        }
+        later.path = f[1];
+        m_later.push_back(later);
+        return true;
+    }
+
     bool ParseArchive(const std::vector<std::string>& f, int number) {
         if (f.size() < 2 || f[1] == "-") return Fail(number, "archive needs the archive's path");
         if (!CheckArchiveName(f[1], number)) return false;
@@ -227,8 +340,8 @@ private:
             const char* usage;
         };
         static const Kind kKinds[] = {
-            {"picture", eSampleKind::Picture, 7, 8,
-             "picture <archive> <path> <width> <height> <style> <png|jpg> [hole=X,Y,W,H]"},
+            {"picture", eSampleKind::Picture, 7, 9,
+             "picture <archive> <path> <width> <height> <style> <png|jpg> [pad=l,t,r,b] [window=x,y,w,h]"},
             {"sound", eSampleKind::Sound, 5, 5, "sound <archive> <path> <effect|score|ambience> <seconds>"},
             {"text", eSampleKind::Text, 3, 3, "text <archive> <path>"},
             {"raw", eSampleKind::Raw, 4, 1000, "raw <archive> <path> <bytes|units> <content>"},
@@ -263,20 +376,22 @@ private:
                 if (file.jpg && (file.style == ePictureStyle::Object || file.style == ePictureStyle::ObjectFound ||
                                  file.style == ePictureStyle::Frame))
                     return Fail(number, "a jpg keeps no transparency: object pictures must be png");
-                if (f.size() == 8) {
-                    long v[4];
-                    std::vector<std::string> parts;
-                    if (f[7].starts_with("hole=")) {
-                        std::stringstream in(f[7].substr(5));
-                        for (std::string part; std::getline(in, part, ',');) parts.push_back(part);
+                for (size_t i = 7; i < f.size(); ++i) {
+                    int* w = file.extras.window;
+                    if (f[i].starts_with("pad=")) {
+                        if (!ParseFour(f[i].substr(4), 0, kMaxPictureSide, file.extras.pad))
+                            return Fail(number, "expected pad=<left>,<top>,<right>,<bottom>, found \"" + f[i] + "\"");
+                    } else if (f[i].starts_with("window=") && file.style == ePictureStyle::Frame) {
+                        if (!ParseFour(f[i].substr(7), 0, kMaxPictureSide, w))
+                            return Fail(number, "expected window=<x>,<y>,<w>,<h>, found \"" + f[i] + "\"");
+                        if (w[2] < 1 || w[3] < 1 || w[0] + w[2] > file.width || w[1] + w[3] > file.height)
+                            return Fail(number, "the window must lie inside the picture");
+                    } else {
+                        return Fail(number, "expected pad=... or a frame's window=..., found \"" + f[i] + "\"");
                     }
-                    bool good = file.style == ePictureStyle::Frame && parts.size() == 4;
-                    for (size_t i = 0; good && i < 4; ++i)
-                        good = ParseInt(parts[i], 0, i % 2 == 0 ? file.width : file.height, v[i]);
-                    if (!good || v[2] == 0 || v[3] == 0 || v[0] + v[2] > w || v[1] + v[3] > h)
-                        return Fail(number, "a hole is hole=X,Y,W,H of a frame, inside the picture");
-                    file.hole = PictureHole{int(v[0]), int(v[1]), int(v[2]), int(v[3])};
                 }
+                if (file.jpg && (file.extras.pad[0] || file.extras.pad[1] || file.extras.pad[2] || file.extras.pad[3]))
+                    return Fail(number, "a jpg keeps no transparency: a padded picture must be png");
                 break;
             }
             case eSampleKind::Sound: {
@@ -343,12 +458,13 @@ private:
     // Where each file is made: "line N" within the same manifest text, else "<source>:N".
     std::string Where(int number) const { return m_source + ":" + std::to_string(number); }
     std::map<std::string, std::string> m_places;
+    std::vector<Later> m_later;
 };
 
 bool MakeBytes(const SampleFile& file, std::vector<uint8_t>& bytes, std::string& error) {
     switch (file.kind) {
         case eSampleKind::Picture: {
-            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.hole);
+            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.extras);
             bytes = file.jpg ? EncodeJpg(pixels) : EncodePng(pixels);
             break;
         }

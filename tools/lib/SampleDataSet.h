@@ -10,9 +10,20 @@
 //
 //   archive <archive> [mode=M] [key=K]          scramble mode and key (0-255) of an archive;
 //                                               without this line an archive gets mode 1, key 167
-//   picture <archive> <path> <width> <height> <style> <png|jpg> [hole=X,Y,W,H]
+//   picture <archive> <path> <width> <height> <style> <png|jpg> [pad=<l>,<t>,<r>,<b>] [window=<x>,<y>,<w>,<h>]
 //            style: background, object, object-found, button-normal, button-hover, button-pressed, frame;
-//            a frame's hole: its one opening (pixels from the top-left corner) instead of an even ring
+//            pad: transparent margins round the style's shape (see PictureExtras); window: a frame's
+//            one opening in pixels from its top-left corner instead of an even ring
+//   fit     <path> <width> <height> [pad=<left>,<top>,<right>,<bottom>]
+//            the size of a picture named elsewhere, and the transparent margins that put its visible
+//            box over a click area (see PictureExtras); its shape fills that box to the edges; several fits of one picture give it the
+//            largest size and a box over each fit's
+//   clear   <path> <x> <y> <width> <height>
+//            a transparent hole in a picture named elsewhere, where it would hide a click area drawn
+//            under it
+//   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>
+//            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
+//            its centre by the degrees given; the label is the rest of the line. Fits, holes and marks apply once every manifest is read, so they may come first.
 //   sound   <archive> <path> <effect|score|ambience> <seconds>
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
 //                                               indented lines; naming a table again adds keys:
@@ -53,7 +64,7 @@ struct SampleFile {
     int height = 0;
     ePictureStyle style = ePictureStyle::Background;
     bool jpg = false;
-    PictureHole hole;  // frames only
+    PictureExtras extras;
     // sound
     eSampleSound sound = eSampleSound::Effect;
     double seconds = 0.0;

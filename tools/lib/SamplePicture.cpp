@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/d3d_internal_testing.h"
@@ -212,10 +213,13 @@ uint32_t NameColour(const std::string& name) {
     }
 }
 
-SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
-                               const PictureHole& hole) {
+namespace {
+
+// The style's picture filling the whole size; `tight` drops an object's margin (the padding round it
+// takes that part).
+SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePictureStyle style, bool tight,
+                       const int window[4]) {
     SamplePixels pixels;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return pixels;
     pixels.width = width;
     pixels.height = height;
     pixels.argb.assign((size_t)width * height, kTransparent);
@@ -235,7 +239,7 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
             break;
         case ePictureStyle::Object:
         case ePictureStyle::ObjectFound: {
-            const int inset = std::max(1, small / 10);
+            const int inset = tight ? 0 : std::max(1, small / 10);
             const bool found = style == ePictureStyle::ObjectFound;
             DrawObject(canvas, base, inset, border, found);
             fill = found ? Inverted(base) : base;
@@ -245,25 +249,25 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
             break;
         }
         case ePictureStyle::Frame: {
-            if (hole.width > 0 && hole.height > 0) {
-                // A wall round one opening; the label goes beside it, never into it.
-                const int hx0 = std::clamp(hole.x, 0, width), hy0 = std::clamp(hole.y, 0, height);
-                const int hx1 = std::clamp(hole.x + hole.width, 0, width);
-                const int hy1 = std::clamp(hole.y + hole.height, 0, height);
-                const uint32_t edge = Darker(base, 60);
+            const uint32_t edge = Darker(base, 60);
+            if (window[2] > 0 && window[3] > 0) {
+                // A wall round one window, clipped to the picture: its edge lines the outside and the
+                // window; the label goes beside the window, never into it.
+                const int wx0 = std::clamp(window[0], 0, width), wy0 = std::clamp(window[1], 0, height);
+                const int wx1 = std::clamp(window[0] + window[2], 0, width);
+                const int wy1 = std::clamp(window[1] + window[3], 0, height);
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x) {
-                        if (x >= hx0 && x < hx1 && y >= hy0 && y < hy1) continue;
-                        const bool rim = x == 0 || y == 0 || x == width - 1 || y == height - 1 ||
-                                         ((x == hx0 - 1 || x == hx1) && y >= hy0 - 1 && y <= hy1) ||
-                                         ((y == hy0 - 1 || y == hy1) && x >= hx0 - 1 && x <= hx1);
-                        canvas.Put(x, y, rim ? edge : base);
+                        if (x >= wx0 && x < wx1 && y >= wy0 && y < wy1) continue;
+                        const bool outer = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+                        const bool inner = x >= wx0 - 1 && x <= wx1 && y >= wy0 - 1 && y <= wy1;
+                        canvas.Put(x, y, outer || inner ? edge : base);
                     }
-                // The label's band: the largest of those above, below, left and right of the hole.
-                const int bands[4][4] = {{border, border, width - border, hy0 - 1},
-                                         {border, hy1 + 1, width - border, height - border},
-                                         {border, border, hx0 - 1, height - border},
-                                         {hx1 + 1, border, width - border, height - border}};
+                // The label's band: the largest of those above, below, left and right of the window.
+                const int bands[4][4] = {{border, border, width - border, wy0 - 1},
+                                         {border, wy1 + 1, width - border, height - border},
+                                         {border, border, wx0 - 1, height - border},
+                                         {wx1 + 1, border, width - border, height - border}};
                 int best = 0, bestArea = -1;
                 for (int b = 0; b < 4; ++b) {
                     const int area = std::max(0, bands[b][2] - bands[b][0]) * std::max(0, bands[b][3] - bands[b][1]);
@@ -277,7 +281,6 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
             }
             // The label goes into the top band when the band can hold it.
             const int band = std::max(2, small / 6);
-            const uint32_t edge = Darker(base, 60);
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x) {
                     const int d = std::min(std::min(x, y), std::min(width - 1 - x, height - 1 - y));
@@ -307,6 +310,91 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
         const int scale = LabelScale(lines, x1 - x0 - 2, y1 - y0);
         canvas.Label(lines, (x0 + x1) / 2 + shift, (y0 + y1) / 2 + shift, scale, TextColourOn(fill), x0, y0, x1, y1);
     }
+    return pixels;
+}
+
+// A turned box: its fill and edge, its label upright in its middle.
+void DrawTurnedMark(Canvas& canvas, const SampleMark& mark) {
+    const SamplePixels& p = canvas.p;
+    const double a = mark.turn * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+    const double cx = mark.x + mark.width * 0.5, cy = mark.y + mark.height * 0.5;
+    const double hw = mark.width * 0.5, hh = mark.height * 0.5;
+    const double reach = std::sqrt(hw * hw + hh * hh) + 1.0;
+    const double edge = std::min(mark.width, mark.height) >= 12 ? 2.0 : 1.0;
+    for (int y = std::max(0, int(cy - reach)); y < std::min(p.height, int(cy + reach) + 1); ++y)
+        for (int x = std::max(0, int(cx - reach)); x < std::min(p.width, int(cx + reach) + 1); ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double u = std::fabs(dx * c + dy * s), v = std::fabs(-dx * s + dy * c);
+            if (u > hw || v > hh) continue;
+            canvas.Put(x, y, u > hw - edge || v > hh - edge ? kMarkEdge : kMarkFill);
+        }
+    // The label in the upright box that the turned one holds about its middle.
+    if (hw - edge < 3.0 || hh - edge < 2.0) return;
+    const double iw = hw - edge, ih = hh - edge, ac = std::fabs(c), as = std::fabs(s);
+    const double k = std::min(iw / (iw * ac + ih * as), ih / (iw * as + ih * ac));
+    const double inW = k * iw, inH = k * ih;
+    const int lx0 = std::max(0, int(cx - inW)), lx1 = std::min(p.width, int(cx + inW));
+    const int ly0 = std::max(0, int(cy - inH)), ly1 = std::min(p.height, int(cy + inH));
+    if (lx1 - lx0 < 5 || ly1 - ly0 < 3) return;
+    const std::vector<std::string> lines = LabelLines(mark.label, lx1 - lx0 - 2, ly1 - ly0);
+    const int scale = LabelScale(lines, lx1 - lx0 - 2, ly1 - ly0);
+    canvas.Label(lines, (lx0 + lx1) / 2, (ly0 + ly1) / 2, scale, kMarkLabel, lx0, ly0, lx1, ly1);
+}
+
+// A filled box with an edge and its label, clipped to the picture.
+void DrawMark(Canvas& canvas, const SampleMark& mark) {
+    if (mark.turn != 0.0) return DrawTurnedMark(canvas, mark);
+    const SamplePixels& p = canvas.p;
+    const int x0 = std::max(0, mark.x), y0 = std::max(0, mark.y);
+    const int x1 = std::min(p.width, mark.x + mark.width), y1 = std::min(p.height, mark.y + mark.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int edge = std::min(mark.width, mark.height) >= 12 ? 2 : 1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const bool onEdge = x < mark.x + edge || y < mark.y + edge || x >= mark.x + mark.width - edge ||
+                                y >= mark.y + mark.height - edge;
+            canvas.Put(x, y, onEdge ? kMarkEdge : kMarkFill);
+        }
+    const int lx0 = x0 + edge, ly0 = y0 + edge, lx1 = x1 - edge, ly1 = y1 - edge;
+    if (lx1 - lx0 < 3 || ly1 - ly0 < 3) return;
+    const std::vector<std::string> lines = LabelLines(mark.label, lx1 - lx0 - 2, ly1 - ly0);
+    const int scale = LabelScale(lines, lx1 - lx0 - 2, ly1 - ly0);
+    canvas.Label(lines, (lx0 + lx1) / 2, (ly0 + ly1) / 2, scale, kMarkLabel, lx0, ly0, lx1, ly1);
+}
+
+}  // namespace
+
+SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
+                               const PictureExtras& extras) {
+    SamplePixels pixels;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return pixels;
+    const int* pad = extras.pad;
+    const int innerWidth = width - pad[0] - pad[2], innerHeight = height - pad[1] - pad[3];
+    if (std::min({pad[0], pad[1], pad[2], pad[3]}) < 0 || innerWidth <= 0 || innerHeight <= 0) return pixels;
+    const bool padded = pad[0] || pad[1] || pad[2] || pad[3];
+    const SamplePixels inner = DrawStyle(fileName, innerWidth, innerHeight, style, padded || extras.tight, extras.window);
+    if (!padded) {
+        pixels = inner;
+    } else {
+        pixels.width = width;
+        pixels.height = height;
+        pixels.argb.assign((size_t)width * height, kTransparent);
+        for (int y = 0; y < innerHeight; ++y)
+            std::copy_n(&inner.argb[(size_t)y * innerWidth], innerWidth,
+                        &pixels.argb[(size_t)(y + pad[1]) * width + pad[0]]);
+    }
+    // Marks first: a hole lets a click area under the picture show through a mark as well.
+    Canvas canvas{pixels};
+    // The larger first: a small area inside a larger one (a target in an exit's area) keeps its mark in view.
+    std::vector<const SampleMark*> marks;
+    for (const SampleMark& mark : extras.marks) marks.push_back(&mark);
+    std::stable_sort(marks.begin(), marks.end(), [](const SampleMark* a, const SampleMark* b) {
+        return int64_t(a->width) * a->height > int64_t(b->width) * b->height;
+    });
+    for (const SampleMark* mark : marks) DrawMark(canvas, *mark);
+    for (const SampleMark& hole : extras.clears)
+        for (int y = hole.y; y < hole.y + hole.height; ++y)
+            for (int x = hole.x; x < hole.x + hole.width; ++x) canvas.Put(x, y, kTransparent);
     return pixels;
 }
 

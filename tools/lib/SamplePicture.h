@@ -26,27 +26,49 @@ struct SamplePixels {
     uint32_t At(int x, int y) const { return argb[(size_t)y * (size_t)width + (size_t)x]; }
 };
 
-// "data/pak/room/blue_vase.png" -> "blue_vase".
-std::string PictureLabel(const std::string& fileName);
-
-// A frame's opening, in pixels from the picture's top-left corner; a width of 0 keeps the frame's own
-// even ring. A wall with a window in it: opaque all round, the opening where what lies under shows.
-struct PictureHole {
+// What a picture adds to its style. `pad`: transparent margins (left, top, right, bottom) round the
+// style's shape, which then fills the rest without a margin of its own (as it does with `tight`), so
+// that its visible box lies over a click area away from the picture's corner. `window`: a frame's one
+// opening (x, y, width, height from the top-left corner; width 0: the even ring's own middle), a wall
+// with a window in it, opaque all round, its label in the largest band beside the window.
+// `clears`: transparent holes (their labels unused), where a picture would hide a click area drawn
+// under it, cut after the marks. `marks`: labelled marks drawn over everything, in colours no other
+// placeholder uses, where a click area has no picture of its own.
+struct SampleMark {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+    std::string label;
+    // Degrees the box is turned about its centre, clockwise on the picture: a turned click area's.
+    double turn = 0.0;
 };
+struct PictureExtras {
+    int pad[4] = {0, 0, 0, 0};
+    bool tight = false;
+    int window[4] = {0, 0, 0, 0};
+    std::vector<SampleMark> clears;
+    std::vector<SampleMark> marks;
+};
+
+// The colours of a mark: its fill, its edge and its label. Placeholders take their colours from the
+// middle band of saturation and brightness, so none of these appears in any other picture.
+constexpr uint32_t kMarkFill = 0xFFFF00FF;
+constexpr uint32_t kMarkEdge = 0xFFFFFF00;
+constexpr uint32_t kMarkLabel = 0xFF00FFFF;
+inline bool IsMarkColour(uint32_t argb) { return argb == kMarkFill || argb == kMarkEdge || argb == kMarkLabel; }
+
+// "data/pak/room/blue_vase.png" -> "blue_vase".
+std::string PictureLabel(const std::string& fileName);
 
 // An opaque colour (0xFFRRGGBB) derived from the name by a hash: the same name always gives the
 // same colour, and names that differ by one letter give clearly different ones.
 uint32_t NameColour(const std::string& name);
 
 // The picture of `fileName` at width x height in the given style; empty pixels when a side is not
-// positive or larger than 8192. A frame with a hole is opaque but for the hole (clipped to the picture),
-// its label in the largest band beside the hole.
+// positive or larger than 8192, or when the padding leaves no room.
 SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
-                               const PictureHole& hole = {});
+                               const PictureExtras& extras = {});
 
 // File bytes of pixels, through the platform's picture writer; empty on failure. A JPG keeps no
 // transparency, so it suits opaque pictures only.

@@ -1,0 +1,716 @@
+#include "support/ClickAreas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/core/screenCoords.h"
+#include "engine/graphics/cTexture.h"
+#include "engine/gui/cButton.h"
+#include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cHotspot.h"
+#include "engine/gui/cText.h"
+#include "engine/gui/iParticleEmitter.h"
+#include "game/play/CursorIds.h"
+#include "platform/crt.h"
+#include "platform/d3d_internal_testing.h"
+#include "tools/lib/SampleDataSet.h"
+#include "tools/lib/SamplePicture.h"
+
+namespace twtest {
+namespace {
+
+// A disabled button is drawn at half its alpha: still what the player sees there.
+constexpr float kOpaque = 0.35f;
+constexpr float kProbeInset = 0.2f;
+constexpr float kSlack = 1.0f / 7.0f;
+const char* const kProbeNames[] = {"centre", "top-left", "top-right", "bottom-left", "bottom-right"};
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string PathOf(const cTexture* texture) {
+    return texture && texture->GetPath() ? platform::WideToUtf8(texture->GetPath()) : std::string();
+}
+
+// The entries one component submits when it alone renders.
+std::vector<SpriteDrawEntry*> Submitted(iGUIComponent* component) {
+    std::vector<SpriteDrawEntry*> entries;
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    cSpriteRenderEngine* engine = gui ? gui->GetSpriteRenderEngine() : nullptr;
+    if (!engine) return entries;
+    engine->Clear();
+    component->Render();
+    for (int i = 0; i < engine->GetCount(); ++i) entries.push_back(const_cast<SpriteDrawEntry*>(engine->GetEntry(i)));
+    engine->Clear();
+    return entries;
+}
+
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+int PowerOfTwo(int v) {
+    int p = 1;
+    while (p < v) p *= 2;
+    return p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void cDrawnFrame::Capture() {
+    m_entries.clear();
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    if (!gui) return;
+    for (int m = 0; m < gui->GetShownCount(); ++m) {
+        cGUIMenu* menu = gui->GetShownAt(m);
+        if (!menu || !menu->IsVisible() || menu->IsDetached()) continue;
+        for (int i = 0; i < menu->GetComponentCount(); ++i) {
+            iGUIComponent* component = menu->GetComponentAt(i);
+            if (!component || !component->IsVisible()) continue;
+            for (SpriteDrawEntry* e : Submitted(component)) {
+                Drawn d;
+                d.entry = *e;
+                d.owner = component;
+                if (e->rotation) d.rotation = *e->rotation;
+                if (e->pivot) d.pivot = *e->pivot;
+                d.entry.rotation = e->rotation ? &d.rotation : nullptr;
+                d.entry.pivot = e->pivot ? &d.pivot : nullptr;
+                d.hides = !e->text && e->destBlend != D3DBLEND_ONE && menu->GetId() != MENU_CURSOR &&
+                          !dynamic_cast<iParticleEmitter*>(component);
+                m_entries.push_back(d);
+            }
+        }
+    }
+    // The copies point into their own storage.
+    for (Drawn& d : m_entries) {
+        if (d.entry.rotation) d.entry.rotation = &d.rotation;
+        if (d.entry.pivot) d.entry.pivot = &d.pivot;
+    }
+}
+
+bool cDrawnFrame::Local(const Drawn& d, const D3DXVECTOR2& world, float* fx, float* fy) const {
+    const SpriteDrawEntry& e = d.entry;
+    D3DXVECTOR2 p = world;
+    if (e.rotation) {
+        const D3DXVECTOR2 c = e.pivot ? *e.pivot : D3DXVECTOR2((e.left + e.right) * 0.5f, (e.top + e.bottom) * 0.5f);
+        const D3DXMATRIX& m = *e.rotation;
+        const float rx = p.x - c.x, ry = p.y - c.y;
+        // A turn's inverse is its transpose.
+        p = D3DXVECTOR2(c.x + rx * m._11 + ry * m._12, c.y + rx * m._21 + ry * m._22);
+    }
+    if (e.right == e.left || e.top == e.bottom) return false;
+    *fx = (p.x - e.left) / (e.right - e.left);
+    *fy = (e.top - p.y) / (e.top - e.bottom);
+    return true;
+}
+
+bool cDrawnFrame::TextureSize(cTexture* texture, int* width, int* height) {
+    if (!texture || !texture->GetD3DTexture()) return false;
+    const D3DXVECTOR2 size = texture->GetPixelSize();
+    *width = static_cast<int>(size.x);
+    *height = static_cast<int>(size.y);
+    return *width > 0 && *height > 0;
+}
+
+bool cDrawnFrame::ToTexel(int entry, const D3DXVECTOR2& world, D3DXVECTOR2* texel) const {
+    const Drawn& d = m_entries[static_cast<size_t>(entry)];
+    int w = 0, h = 0;
+    float fx = 0.0f, fy = 0.0f;
+    if (!TextureSize(d.entry.texture, &w, &h) || !Local(d, world, &fx, &fy)) return false;
+    const SpriteDrawEntry& e = d.entry;
+    const D3DXVECTOR2 top = e.uv1 + (e.uv3 - e.uv1) * fx;
+    const D3DXVECTOR2 bottom = e.uv0 + (e.uv2 - e.uv0) * fx;
+    const D3DXVECTOR2 uv = top + (bottom - top) * fy;
+    *texel = D3DXVECTOR2(uv.x * static_cast<float>(w), uv.y * static_cast<float>(h));
+    return true;
+}
+
+uint32_t cDrawnFrame::Texel(cTexture* texture, float u, float v, bool wrap) const {
+    Pixels& p = m_pixels[texture];
+    if (p.argb.empty()) {
+        platform::d3dtest::ReadTexturePixels(texture->GetD3DTexture(), p.argb, p.width, p.height);
+        p.opaque = texture->GetFormat() == cTexture::FORMAT_R5G6B5;
+    }
+    if (p.argb.empty() || p.width <= 0 || p.height <= 0) return 0;
+    if (wrap) {
+        u -= std::floor(u);
+        v -= std::floor(v);
+    }
+    const int x = std::clamp(static_cast<int>(std::floor(u * static_cast<float>(p.width))), 0, p.width - 1);
+    const int y = std::clamp(static_cast<int>(std::floor(v * static_cast<float>(p.height))), 0, p.height - 1);
+    const uint32_t argb = p.argb[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
+    return p.opaque ? (argb | 0xFF000000u) : argb;
+}
+
+cDrawnFrame::Top cDrawnFrame::At(const D3DXVECTOR2& world) const { return TopAt(world, nullptr, false); }
+
+cDrawnFrame::Top cDrawnFrame::AtOwn(const D3DXVECTOR2& world, const iGUIComponent* component) const {
+    return TopAt(world, component, false);
+}
+
+cDrawnFrame::Top cDrawnFrame::AtDecor(const D3DXVECTOR2& world) const { return TopAt(world, nullptr, true); }
+
+cDrawnFrame::Top cDrawnFrame::TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly) const {
+    for (int i = Count() - 1; i >= 0; --i) {
+        const Drawn& d = m_entries[static_cast<size_t>(i)];
+        if (!d.hides || (only && d.owner != only)) continue;
+        if (decorOnly && d.owner && TakesClicks(d.owner)) continue;
+        float fx = 0.0f, fy = 0.0f;
+        if (!Local(d, world, &fx, &fy) || fx < 0.0f || fx > 1.0f || fy < 0.0f || fy > 1.0f) continue;
+        const SpriteDrawEntry& e = d.entry;
+        float alpha = static_cast<float>(e.colour >> 24) / 255.0f;
+        uint32_t texel = e.colour;
+        if (e.texture && e.texture->GetD3DTexture()) {
+            const D3DXVECTOR2 top = e.uv1 + (e.uv3 - e.uv1) * fx;
+            const D3DXVECTOR2 bottom = e.uv0 + (e.uv2 - e.uv0) * fx;
+            const D3DXVECTOR2 uv = top + (bottom - top) * fy;
+            texel = Texel(e.texture, uv.x, uv.y, e.addressMode == D3DTADDRESS_WRAP);
+            alpha *= static_cast<float>(texel >> 24) / 255.0f;
+        }
+        if (alpha >= kOpaque) return Top{i, d.owner, e.texture, texel};
+    }
+    return Top{};
+}
+
+bool cDrawnFrame::Holds(int entry, const D3DXVECTOR2& world) const {
+    float fx = 0.0f, fy = 0.0f;
+    return Local(m_entries[static_cast<size_t>(entry)], world, &fx, &fy) && fx >= 0.0f && fx <= 1.0f && fy >= 0.0f &&
+           fy <= 1.0f;
+}
+
+bool cDrawnFrame::WhollyClear(cTexture* texture) const {
+    if (!texture || !texture->GetD3DTexture()) return false;
+    Texel(texture, 0.0f, 0.0f, false);
+    const Pixels& p = m_pixels[texture];
+    return !p.opaque && !p.argb.empty() &&
+           std::all_of(p.argb.begin(), p.argb.end(), [](uint32_t argb) { return (argb >> 24) == 0; });
+}
+
+std::vector<int> cDrawnFrame::Over(const D3DXVECTOR2& world, int after) const {
+    std::vector<int> over;
+    for (int i = after + 1; i < Count(); ++i) {
+        const Drawn& d = m_entries[static_cast<size_t>(i)];
+        float fx = 0.0f, fy = 0.0f;
+        if (d.hides && Local(d, world, &fx, &fy) && fx >= 0.0f && fx <= 1.0f && fy >= 0.0f && fy <= 1.0f)
+            over.push_back(i);
+    }
+    return over;
+}
+
+std::vector<int> cDrawnFrame::EntriesOf(const iGUIComponent* component) const {
+    std::vector<int> found;
+    for (int i = 0; i < Count(); ++i)
+        if (m_entries[static_cast<size_t>(i)].owner == component && !m_entries[static_cast<size_t>(i)].entry.text)
+            found.push_back(i);
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Click areas
+
+GUIRect AreaOf(iGUIComponent* c) {
+    const D3DXVECTOR2 offset = c->GetOffset();
+    if (c->HasHitRect()) {
+        const GUIRect r = c->GetHitRect();
+        // A relative rectangle follows the position: the hit test's centre tells where it lies.
+        const D3DXVECTOR2 shift = c->GetPlacedHitRectCenter() - c->GetHitRectCenter();
+        return GUIRect{r.left + shift.x + offset.x, r.top + shift.y + offset.y, r.right + shift.x + offset.x,
+                       r.bottom + shift.y + offset.y};
+    }
+    const D3DXVECTOR2 p = c->GetPosition(), s = c->GetSize();
+    return GUIRect{p.x + offset.x, p.y + offset.y, p.x + s.x + offset.x, p.y - s.y + offset.y};
+}
+
+bool TakesClicks(const iGUIComponent* c) {
+    return c->GetEventId(iGUIComponent::EVENT_CLICK) > 0 || c->GetEventId(iGUIComponent::EVENT_PRESS) > 0;
+}
+
+std::vector<ClickArea> ClickAreasOf(const std::vector<int>& menus, bool enabledOnly, const GUIRect* bounds) {
+    std::vector<ClickArea> areas;
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    if (!gui) return areas;
+    const D3DXVECTOR2 corner = GetScreenCornerWorld();
+    GUIRect clip{corner.x, corner.y, -corner.x, -corner.y};
+    if (bounds)
+        clip = GUIRect{std::max(clip.left, bounds->left), std::min(clip.top, bounds->top),
+                       std::min(clip.right, bounds->right), std::max(clip.bottom, bounds->bottom)};
+    for (int menuId : menus) {
+        cGUIMenu* menu = gui->GetMenu(menuId);
+        if (!menu || (enabledOnly && !menu->IsEnabled())) continue;
+        // Menus nearer the top are offered a click first.
+        int fromTop = gui->GetShownCount();
+        for (int m = 0; m < gui->GetShownCount(); ++m)
+            if (gui->GetShownAt(m) == menu) fromTop = gui->GetShownCount() - 1 - m;
+        const int count = menu->GetComponentCount();
+        for (int i = 0; i < count; ++i) {
+            iGUIComponent* c = menu->GetComponentAt(i);
+            if (!c || (enabledOnly && !c->IsEnabled())) continue;
+            if (!TakesClicks(c)) continue;
+            ClickArea a;
+            a.menu = menuId;
+            a.id = c->GetId();
+            a.component = c;
+            a.area = AreaOf(c);
+            // A turned area is kept whole: it is cut in its own frame. An area mostly off the screen
+            // (a piece waiting above it to fall in) is not one to click yet.
+            if (!c->IsRotated()) {
+                const float whole = (a.area.right - a.area.left) * (a.area.top - a.area.bottom);
+                a.area.left = std::max(a.area.left, clip.left);
+                a.area.right = std::min(a.area.right, clip.right);
+                a.area.top = std::min(a.area.top, clip.top);
+                a.area.bottom = std::max(a.area.bottom, clip.bottom);
+                if (a.area.right <= a.area.left || a.area.top <= a.area.bottom) continue;
+                if ((a.area.right - a.area.left) * (a.area.top - a.area.bottom) < 0.25f * whole) continue;
+            }
+            const int visit = menu->IsForwardInputOrder() ? i : count - 1 - i;
+            a.rank = fromTop * 100000 + visit;
+            areas.push_back(a);
+        }
+    }
+    return areas;
+}
+
+std::vector<D3DXVECTOR2> ProbePoints(const ClickArea& a, bool ontoBox) {
+    const GUIRect& r = a.area;
+    const float w = r.right - r.left, h = r.top - r.bottom;
+    const float left = r.left + kProbeInset * w, right = r.right - kProbeInset * w;
+    const float top = r.top - kProbeInset * h, bottom = r.bottom + kProbeInset * h;
+    std::vector<D3DXVECTOR2> points = {{(r.left + r.right) * 0.5f, (r.top + r.bottom) * 0.5f},
+                                       {left, top},
+                                       {right, top},
+                                       {left, bottom},
+                                       {right, bottom}};
+    if (ontoBox && a.component) {
+        const D3DXVECTOR2 at = a.component->GetPosition() + a.component->GetOffset(), size = a.component->GetSize();
+        // A little inside the edge, clear of a rounded corner.
+        auto onto = [&](float v, float low, float high, float slack) {
+            const float inside = 0.1f * (high - low);
+            if (v < low + inside && low - v <= slack) return low + inside;
+            if (v > high - inside && v - high <= slack) return high - inside;
+            return v;
+        };
+        for (D3DXVECTOR2& p : points) {
+            p.x = onto(p.x, at.x, at.x + size.x, w * kSlack);
+            p.y = onto(p.y, at.y - size.y, at.y, h * kSlack);
+        }
+    }
+    if (a.component && a.component->IsRotated())
+        for (D3DXVECTOR2& p : points) a.component->RotatePoint(&p.x, &p.y, false);
+    return points;
+}
+
+namespace {
+
+std::string Shows(const cDrawnFrame::Top& top) {
+    if (top.entry < 0) return "nothing";
+    std::string text = top.texture && top.texture->GetPath() ? twtools::PictureLabel(PathOf(top.texture)) : "a plain colour";
+    if (top.owner) text += " (" + std::to_string(top.owner->GetId()) + ")";
+    return text;
+}
+
+}  // namespace
+
+namespace {
+
+// A shown text whose box holds the point: what a hotspot over it shows is its text.
+bool OverText(const D3DXVECTOR2& p) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    for (int m = 0; gui && m < gui->GetShownCount(); ++m) {
+        cGUIMenu* menu = gui->GetShownAt(m);
+        for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
+            cText* text = dynamic_cast<cText*>(menu->GetComponentAt(i));
+            if (!text || !text->IsVisible() || !text->GetText() || !*text->GetText()) continue;
+            const D3DXVECTOR2 at = text->GetPosition() + text->GetOffset(), size = text->GetSize();
+            if (at.x <= p.x && p.x <= at.x + size.x && at.y - size.y <= p.y && p.y <= at.y) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<ClickMisfit> CheckClickAreas(const cDrawnFrame& frame, const std::vector<ClickArea>& areas,
+                                         const std::vector<ClickArea>& others, const std::string& where,
+                                         bool alone) {
+    std::map<const iGUIComponent*, const ClickArea*> byComponent;
+    for (const auto* list : {&others, &areas})
+        for (const ClickArea& a : *list) byComponent[a.component] = &a;
+    std::vector<ClickMisfit> misfits;
+    for (const ClickArea& a : areas) {
+        std::set<const cTexture*> own;
+        for (int e : frame.EntriesOf(a.component)) own.insert(frame.Entry(e).texture);
+        const bool pictured = !own.empty();
+        const std::vector<D3DXVECTOR2> probes = ProbePoints(a, pictured);
+        // A picture that shows nothing now (an empty slot) has nothing to fit; a hotspot over a text
+        // shows the text.
+        if (!pictured && (!dynamic_cast<cHotspot*>(a.component) || OverText(probes.front()))) continue;
+        const std::vector<int> ownEntries = frame.EntriesOf(a.component);
+        // A picture the scene keeps clear until the player's strokes bring it out shows the surface
+        // to stroke over it.
+        const bool hidden = pictured && std::all_of(own.begin(), own.end(), [&](const cTexture* t) {
+                                return frame.WhollyClear(const_cast<cTexture*>(t));
+                            });
+        std::string fails;
+        for (size_t i = 0; i < probes.size(); ++i) {
+            // Where the area reaches past every box its pictures are drawn in, no picture can lie
+            // under the pointer: the background's mark shows the area there.
+            const bool reached = std::any_of(ownEntries.begin(), ownEntries.end(),
+                                             [&](int e) { return frame.Holds(e, probes[i]); });
+            const bool wantsMark = !pictured || !reached;
+            if (hidden && reached) continue;
+            const cDrawnFrame::Top top = !alone     ? frame.At(probes[i])
+                                         : !wantsMark ? frame.AtOwn(probes[i], a.component)
+                                                      : frame.AtDecor(probes[i]);
+            const bool ok = top.entry >= 0 && (!wantsMark ? (top.owner == a.component || own.count(top.texture) > 0)
+                                                          : twtools::IsMarkColour(top.texel));
+            if (ok) continue;
+            // Woken alone, a picture with a hole where another click area lies over it shows that one
+            // there: a component that takes the click there, or a hotspot's mark.
+            if (alone && pictured) {
+                const cDrawnFrame::Top under = frame.At(probes[i]);
+                bool shared = under.owner && under.owner != a.component && TakesClicks(under.owner) &&
+                              under.owner->HitTest(probes[i].x, probes[i].y);
+                for (const auto& [component, other] : byComponent)
+                    shared = shared || (under.entry >= 0 && twtools::IsMarkColour(under.texel) && component != a.component &&
+                                        dynamic_cast<const cHotspot*>(component) &&
+                                        const_cast<iGUIComponent*>(component)->HitTest(probes[i].x, probes[i].y));
+                if (shared) continue;
+            }
+            // Another component that takes a click there too and shows its picture there has the point: a
+            // menu offers a click to every component it hits.
+            auto other = byComponent.find(top.owner);
+            if (top.owner && other != byComponent.end() && top.owner->IsEnabled() &&
+                top.owner->HitTest(probes[i].x, probes[i].y))
+                continue;
+            if (!fails.empty()) fails += ", ";
+            fails += std::string(kProbeNames[i]) + (wantsMark && pictured ? " (past its picture's box)" : "") +
+                     " shows " + Shows(top);
+        }
+        if (fails.empty()) continue;
+        const std::string kind = pictured ? "its picture" : "a mark";
+        misfits.push_back(ClickMisfit{where, a.menu, a.id, "wants " + kind + ": " + fails});
+    }
+    return misfits;
+}
+
+std::string Describe(const ClickMisfit& m) {
+    return m.where + ", menu " + std::to_string(m.menu) + ", id " + std::to_string(m.id) + ": " + m.what;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fits
+
+namespace {
+
+// The area's corners where the component draws them.
+std::vector<D3DXVECTOR2> Corners(const ClickArea& a) {
+    const GUIRect& r = a.area;
+    std::vector<D3DXVECTOR2> corners = {{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}};
+    if (a.component && a.component->IsRotated())
+        for (D3DXVECTOR2& p : corners) a.component->RotatePoint(&p.x, &p.y, false);
+    return corners;
+}
+
+// What of the rectangle the other leaves: up to four rectangles.
+std::vector<GUIRect> Without(const GUIRect& a, const GUIRect& b) {
+    if (b.right <= a.left || b.left >= a.right || b.top <= a.bottom || b.bottom >= a.top) return {a};
+    std::vector<GUIRect> pieces;
+    if (b.top < a.top) pieces.push_back(GUIRect{a.left, a.top, a.right, b.top});
+    if (b.bottom > a.bottom) pieces.push_back(GUIRect{a.left, b.bottom, a.right, a.bottom});
+    const float top = std::min(a.top, b.top), bottom = std::max(a.bottom, b.bottom);
+    if (b.left > a.left) pieces.push_back(GUIRect{a.left, top, b.left, bottom});
+    if (b.right < a.right) pieces.push_back(GUIRect{b.right, top, a.right, bottom});
+    return pieces;
+}
+
+// A rectangle of the component's frame (turned as the component is) in an entry's texels.
+bool TexelRect(const cDrawnFrame& frame, int entry, iGUIComponent* component, const GUIRect& r, cClickAreaFits::Rect* out) {
+    std::vector<D3DXVECTOR2> corners = {{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}};
+    bool any = false;
+    for (D3DXVECTOR2& corner : corners) {
+        if (component && component->IsRotated()) component->RotatePoint(&corner.x, &corner.y, false);
+        D3DXVECTOR2 t;
+        if (!frame.ToTexel(entry, corner, &t)) return false;
+        if (!any) *out = cClickAreaFits::Rect{t.x, t.y, t.x, t.y};
+        out->left = std::min(out->left, t.x);
+        out->right = std::max(out->right, t.x);
+        out->top = std::min(out->top, t.y);
+        out->bottom = std::max(out->bottom, t.y);
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+std::string AreaKey(const ClickArea& a) { return std::to_string(a.menu) + "/" + std::to_string(a.id); }
+
+Anchors AnchorsFrom(const GUIRect& box, const GUIRect& doubled) {
+    auto along = [](float a0, float a1, float b0, float b1) {
+        const float eps = 0.002f;
+        if (std::fabs((b1 - b0) - (a1 - a0)) < eps) return eAnchor::FIXED;
+        if (std::fabs((b0 + b1) - (a0 + a1)) < 2.0f * eps) return eAnchor::CENTRE;
+        return eAnchor::TOP_LEFT;
+    };
+    // y runs upward: the top edge is the anchored one.
+    return Anchors{along(box.left, box.right, doubled.left, doubled.right),
+                   along(-box.top, -box.bottom, -doubled.top, -doubled.bottom)};
+}
+
+void cClickAreaFits::AddFit(cTexture* texture, const Rect& rect, const std::string& key) {
+    int w = 0, h = 0;
+    const std::string path = PathOf(texture);
+    if (path.empty() || !cDrawnFrame::TextureSize(texture, &w, &h)) return;
+    Fit& fit = m_fits[Lower(path)];
+    m_paths[Lower(path)] = path;
+    fit.width = w;
+    fit.height = h;
+    fit.areas.push_back(rect);
+    fit.keys.push_back(key);
+}
+
+void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std::string& label,
+                         const std::vector<ClickArea>* others) {
+    const std::vector<int> own = frame.EntriesOf(a.component);
+    const std::vector<D3DXVECTOR2> corners = Corners(a);
+    auto texelRect = [&](int entry, Rect* rect) { return TexelRect(frame, entry, a.component, a.area, rect); };
+    // The area in a picture's texels, clipped to it, once per picture and place.
+    auto clipped = [&](const cDrawnFrame::Top& top, std::vector<Mark>& into, const std::string& text) {
+        Rect rect{};
+        int w = 0, h = 0;
+        if (top.entry < 0 || !cDrawnFrame::TextureSize(top.texture, &w, &h) || !texelRect(top.entry, &rect)) return;
+        rect.left = std::max(0.0f, rect.left);
+        rect.top = std::max(0.0f, rect.top);
+        rect.right = std::min(static_cast<float>(w), rect.right);
+        rect.bottom = std::min(static_cast<float>(h), rect.bottom);
+        const std::string path = PathOf(top.texture);
+        const std::string key = (text.empty() ? "clear|" : "mark|") + Lower(path) + "|" + std::to_string(Round(rect.left)) +
+                                "|" + std::to_string(Round(rect.top));
+        if (path.empty() || rect.right <= rect.left || rect.bottom <= rect.top || !m_marked.insert(key).second) return;
+        Mark mark{path, w, h, rect, text};
+        if (a.component->IsRotated() && !text.empty()) {
+            mark.turned = true;
+            for (int i = 0; i < 3; ++i)
+                if (!frame.ToTexel(top.entry, corners[static_cast<size_t>(i)], &mark.corners[i])) mark.turned = false;
+        }
+        into.push_back(mark);
+    };
+    const std::vector<D3DXVECTOR2> probes = ProbePoints(a);
+    const bool hotspot = dynamic_cast<cHotspot*>(a.component) && !OverText(probes.front());
+    if (others && (!own.empty() || hotspot)) {
+        std::set<const cTexture*> mine;
+        for (int e : own) mine.insert(frame.Entry(e).texture);
+        // Every picture of the same menu drawn over the area (over its own picture, or over the decor
+        // its mark lies on), whether it hides the area now or has its hole already: what another menu
+        // draws there takes the click there too.
+        std::set<int> over;
+        for (const D3DXVECTOR2& probe : probes) {
+            const int base = !own.empty() ? own.back() : frame.AtDecor(probe).entry;
+            if (base < 0) continue;
+            for (int entry : frame.Over(probe, base)) {
+                iGUIComponent* owner = frame.Owner(entry);
+                if (owner && owner != a.component && !mine.count(frame.Entry(entry).texture) &&
+                    owner->GetMenu() == a.component->GetMenu())
+                    over.insert(entry);
+            }
+        }
+        // A picture whose own component takes clicks now keeps its own area; a turned one is left whole.
+        for (int entry : over) {
+            iGUIComponent* owner = frame.Owner(entry);
+            std::vector<GUIRect> pieces = {a.area};
+            // Asleep now, it is the decor over the area.
+            if (TakesClicks(owner) && owner->IsEnabled()) {
+                if (a.component->IsRotated() || owner->IsRotated()) continue;
+                pieces = Without(a.area, AreaOf(owner));
+            }
+            for (const GUIRect& piece : pieces) {
+                Rect rect{};
+                int w = 0, h = 0;
+                if (!cDrawnFrame::TextureSize(frame.Entry(entry).texture, &w, &h) ||
+                    !TexelRect(frame, entry, a.component, piece, &rect))
+                    continue;
+                // A scrolling picture repeats: the hole falls where the texels are.
+                if (frame.Entry(entry).addressMode == D3DTADDRESS_WRAP) {
+                    const float dx = std::floor(rect.left / float(w)) * float(w), dy = std::floor(rect.top / float(h)) * float(h);
+                    rect = Rect{rect.left - dx, rect.top - dy, rect.right - dx, rect.bottom - dy};
+                }
+                rect = Rect{std::max(0.0f, rect.left), std::max(0.0f, rect.top), std::min(float(w), rect.right),
+                            std::min(float(h), rect.bottom)};
+                const std::string path = PathOf(frame.Entry(entry).texture);
+                const std::string key = "clear|" + Lower(path) + "|" + std::to_string(Round(rect.left)) + "|" +
+                                        std::to_string(Round(rect.top)) + "|" + std::to_string(Round(rect.right)) + "|" +
+                                        std::to_string(Round(rect.bottom));
+                if (path.empty() || rect.right - rect.left < 1.0f || rect.bottom - rect.top < 1.0f ||
+                    !m_marked.insert(key).second)
+                    continue;
+                m_clears.push_back(Mark{path, w, h, rect, ""});
+            }
+        }
+    }
+    if (!own.empty()) {
+        // Where the area reaches past its pictures' boxes, a mark in the decor under it.
+        for (const D3DXVECTOR2& probe : ProbePoints(a, true))
+            if (std::none_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, probe); }))
+                clipped(frame.AtDecor(probe), m_marks, label);
+        Rect rect{};
+        if (!texelRect(own.front(), &rect)) return;
+        AddFit(frame.Entry(own.front()).texture, rect, AreaKey(a));
+        // A button's other looks keep the same box.
+        if (auto* button = dynamic_cast<cButton*>(a.component)) {
+            const D3DXVECTOR2 centre = a.component->GetCenter();
+            for (int look = 0; look < 2; ++look) {
+                if (look == 0) button->OnHover(centre.x, centre.y);
+                else button->OnHold(centre.x, centre.y);
+                const std::vector<SpriteDrawEntry*> drawn = Submitted(a.component);
+                if (!drawn.empty() && drawn.front()->texture != frame.Entry(own.front()).texture)
+                    AddFit(drawn.front()->texture, rect, AreaKey(a));
+            }
+        }
+        return;
+    }
+    // No picture of its own: a mark in each picture of the decor that lies on top at its probes.
+    if (!hotspot) return;
+    for (const D3DXVECTOR2& probe : probes) clipped(frame.AtDecor(probe), m_marks, label);
+}
+
+std::string cClickAreaFits::ManifestLines(const twtools::SampleManifest& manifest,
+                                          const std::map<std::string, Anchors>& anchors,
+                                          std::vector<std::string>* unknown) const {
+    auto find = [&](const std::string& path) -> const twtools::SampleFile* {
+        for (const twtools::SampleFile& f : manifest.files)
+            if (f.kind == twtools::eSampleKind::Picture && Lower(f.path) == Lower(path)) return &f;
+        return nullptr;
+    };
+    std::vector<std::string> lines;
+    for (const auto& [key, fit] : m_fits) {
+        const std::string& path = m_paths.at(key);
+        const twtools::SampleFile* file = find(path);
+        if (!file) {
+            if (unknown) unknown->push_back(path);
+            continue;
+        }
+        Rect all = fit.areas.front();
+        for (const Rect& r : fit.areas) {
+            all.left = std::min(all.left, r.left);
+            all.top = std::min(all.top, r.top);
+            all.right = std::max(all.right, r.right);
+            all.bottom = std::max(all.bottom, r.bottom);
+        }
+        // A box that does not reach over the area grows by powers of two, as the texture does: from
+        // its anchored edge, or both ways about its centre. Components that share a picture grow it
+        // as the first one does.
+        Anchors anchor;
+        for (const std::string& key : fit.keys)
+            if (auto it = anchors.find(key); it != anchors.end()) {
+                anchor = it->second;
+                break;
+            }
+        // An area that reaches past the box by no more than the probes' slack needs no growth (a
+        // hit rectangle scaled from the box would chase it for ever).
+        auto grow = [](eAnchor how, int size, float* low, float* high) {
+            const float slack = kSlack * (*high - *low);
+            float need = *high - slack;
+            if (how == eAnchor::FIXED) return size;
+            if (how == eAnchor::CENTRE) need = 2.0f * (std::max(size * 0.5f - *low, *high - size * 0.5f) - slack);
+            const int grown = PowerOfTwo(std::max(size, Round(need)));
+            if (how == eAnchor::CENTRE) {
+                *low += (grown - size) * 0.5f;
+                *high += (grown - size) * 0.5f;
+            }
+            return grown;
+        };
+        const int width = grow(anchor.x, fit.width, &all.left, &all.right);
+        const int height = grow(anchor.y, fit.height, &all.top, &all.bottom);
+        const int pad[4] = {std::clamp(Round(all.left), 0, width - 1), std::clamp(Round(all.top), 0, height - 1),
+                            std::clamp(width - Round(all.right), 0, width - 1),
+                            std::clamp(height - Round(all.bottom), 0, height - 1)};
+        if (pad[0] + pad[2] >= width || pad[1] + pad[3] >= height) {
+            if (unknown) unknown->push_back(path + " (its area lies outside its box)");
+            continue;
+        }
+        // Every fitted picture is written, margins or not: a fitted shape fills its box to the edges.
+        char line[512];
+        std::snprintf(line, sizeof line, "fit %s %d %d pad=%d,%d,%d,%d", file->path.c_str(), width, height, pad[0], pad[1],
+                      pad[2], pad[3]);
+        std::string text = line;
+        lines.push_back(text);
+    }
+    std::vector<const Mark*> all;
+    for (const Mark& m : m_clears) all.push_back(&m);
+    for (const Mark& m : m_marks) all.push_back(&m);
+    for (const Mark* mark : all) {
+        const Mark& m = *mark;
+        const twtools::SampleFile* file = find(m.path);
+        if (!file) {
+            if (unknown) unknown->push_back(m.path);
+            continue;
+        }
+        // The texture is the picture stretched to powers of two.
+        const float sx = static_cast<float>(file->width) / static_cast<float>(m.width);
+        const float sy = static_cast<float>(file->height) / static_cast<float>(m.height);
+        int x = Round(m.rect.left * sx), y = Round(m.rect.top * sy);
+        int w = std::max(1, Round(m.rect.right * sx) - x), h = std::max(1, Round(m.rect.bottom * sy) - y);
+        std::string turn;
+        D3DXVECTOR2 c[3];
+        for (int i = 0; i < 3; ++i) c[i] = D3DXVECTOR2(m.corners[i].x * sx, m.corners[i].y * sy);
+        const D3DXVECTOR2 across = c[1] - c[0], down = c[2] - c[0];
+        const double degrees = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
+        // Turned by less than a degree, the upright box (cut to the picture) shows the area as well.
+        if (m.turned && std::fabs(degrees) >= 1.0) {
+            // The turned box from its corners in the picture's pixels: its sides, its middle, its angle.
+            const float fw = std::hypot(across.x, across.y), fh = std::hypot(down.x, down.y);
+            const D3DXVECTOR2 middle = c[0] + (across + down) * 0.5f;
+            w = std::max(1, Round(fw));
+            h = std::max(1, Round(fh));
+            x = Round(middle.x - fw * 0.5f);
+            y = Round(middle.y - fh * 0.5f);
+            char text[32];
+            std::snprintf(text, sizeof text, " turn=%.1f", degrees);
+            turn = text;
+        }
+        std::ostringstream line;
+        line << (m.label.empty() ? "clear " : "mark ") << file->path << " " << x << " " << y << " " << w << " " << h;
+        if (!m.label.empty()) line << turn << " " << m.label;
+        lines.push_back(line.str());
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+}
+
+std::string DebugArea(const cDrawnFrame& frame, const ClickArea& a) {
+    char buf[512];
+    iGUIComponent* c = a.component;
+    std::snprintf(buf, sizeof buf, "pos %.4f %.4f size %.4f %.4f off %.4f %.4f hit %d area %.4f %.4f %.4f %.4f rot %d vis %d en %d alpha %.2f/%.2f",
+                  c->GetPosition().x, c->GetPosition().y, c->GetSize().x, c->GetSize().y, c->GetOffset().x,
+                  c->GetOffset().y, c->HasHitRect(), a.area.left, a.area.top, a.area.right, a.area.bottom, c->IsRotated(),
+                  c->IsVisible(), c->IsEnabled(), c->GetAlpha(), c->GetFinalAlpha());
+    std::string text = buf;
+    for (const D3DXVECTOR2& p : ProbePoints(a, true)) {
+        const cDrawnFrame::Top top = frame.At(p);
+        D3DXVECTOR2 t(0, 0);
+        if (top.entry >= 0) frame.ToTexel(top.entry, p, &t);
+        std::snprintf(buf, sizeof buf, " | probe %.4f %.4f top %d owner %d tex %s texel %.1f %.1f argb %08x", p.x, p.y,
+                      top.entry, top.owner ? top.owner->GetId() : -1, PathOf(top.texture).c_str(), t.x, t.y,
+                      (unsigned)top.texel);
+        text += buf;
+    }
+    for (int e : frame.EntriesOf(c)) {
+        const SpriteDrawEntry& d = frame.Entry(e);
+        int w = 0, h = 0;
+        cDrawnFrame::TextureSize(d.texture, &w, &h);
+        std::snprintf(buf, sizeof buf, " | entry %.4f %.4f %.4f %.4f tex %s %dx%d col %08x uv1 %.2f %.2f uv2 %.2f %.2f",
+                      d.left, d.top, d.right, d.bottom, PathOf(d.texture).c_str(), w, h, (unsigned)d.colour, d.uv1.x, d.uv1.y, d.uv2.x, d.uv2.y);
+        text += buf;
+    }
+    return text;
+}
+}  // namespace twtest

@@ -1,0 +1,192 @@
+#pragma once
+// Click areas against what is drawn, as a player meets them: the pictures the shown menus would draw
+// now (draw entries in draw order, read at the texel), the clickable components with the areas their
+// clicks count in, and a check that at the centre and near the corners of each area the picture on
+// top is the component's own (opaque), or, for a component without a picture, a sample mark. The
+// same look gives the fits: the sizes and margins that put each placeholder's visible box over its
+// area, and the marks for the areas without a picture, written as sample manifest lines.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/gui/iGUIComponent.h"
+#include "engine/graphics/cSpriteRenderEngine.h"
+
+class cTexture;
+
+namespace twtools {
+struct SampleManifest;
+}
+
+namespace twtest {
+
+// The frame as the shown menus would draw it now.
+class cDrawnFrame {
+public:
+    // What lies on top at a point.
+    struct Top {
+        int entry = -1;  // -1: nothing opaque
+        iGUIComponent* owner = nullptr;
+        cTexture* texture = nullptr;
+        uint32_t texel = 0;  // ARGB of the picture there
+    };
+
+    // Every picture entry of the shown menus in draw order and the component that submits it.
+    void Capture();
+    // The opaque picture on top at the world point (texel alpha times the entry's alpha above a
+    // third: a disabled button's half alpha still shows it). Additive pictures, particles and the
+    // pointer's own menu hide nothing.
+    Top At(const D3DXVECTOR2& world) const;
+    // The same among one component's own pictures only.
+    Top AtOwn(const D3DXVECTOR2& world, const iGUIComponent* component) const;
+    // The same among the pictures of components that take no click (a scene's background and decor).
+    Top AtDecor(const D3DXVECTOR2& world) const;
+    // The entries after `after` that hide what lies under them and whose box holds the point,
+    // whatever their picture shows there.
+    std::vector<int> Over(const D3DXVECTOR2& world, int after) const;
+    // Whether the entry's box (turned as it is drawn) holds the world point.
+    bool Holds(int entry, const D3DXVECTOR2& world) const;
+    // Whether every texel of the texture is transparent now: a picture the scene hides until the
+    // player brings it out.
+    bool WhollyClear(cTexture* texture) const;
+    // The texel coordinates (pixels of the texture, from its top-left corner) of a world point on an
+    // entry, the rotation undone; false when the entry has no texture.
+    bool ToTexel(int entry, const D3DXVECTOR2& world, D3DXVECTOR2* texel) const;
+    const SpriteDrawEntry& Entry(int entry) const { return m_entries[static_cast<size_t>(entry)].entry; }
+    iGUIComponent* Owner(int entry) const { return m_entries[static_cast<size_t>(entry)].owner; }
+    int Count() const { return static_cast<int>(m_entries.size()); }
+    // The entries the component submits (none for a hotspot or a hidden picture).
+    std::vector<int> EntriesOf(const iGUIComponent* component) const;
+    // A texture's size in pixels.
+    static bool TextureSize(cTexture* texture, int* width, int* height);
+
+private:
+    struct Drawn {
+        SpriteDrawEntry entry;
+        D3DXMATRIX rotation;
+        D3DXVECTOR2 pivot;
+        iGUIComponent* owner = nullptr;
+        bool hides = true;  // drawn over what lies below (not added, not a particle, not the pointer)
+    };
+    uint32_t Texel(cTexture* texture, float u, float v, bool wrap) const;
+    bool Local(const Drawn& d, const D3DXVECTOR2& world, float* fx, float* fy) const;
+    Top TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly) const;
+
+    std::vector<Drawn> m_entries;
+    struct Pixels {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> argb;
+        bool opaque = false;
+    };
+    mutable std::map<const cTexture*, Pixels> m_pixels;
+};
+
+// A component a click reaches and where.
+struct ClickArea {
+    int menu = 0;
+    int id = 0;
+    iGUIComponent* component = nullptr;
+    GUIRect area;  // world units, the component's unrotated frame, its offset included
+    int rank = 0;  // the order a click is offered to the components (lower first)
+};
+
+// Where a click on the component counts: its hit rectangle (placed as the hit test places it), else
+// its box; its draw offset included.
+GUIRect AreaOf(iGUIComponent* component);
+// Whether it answers a click (a click or press event), enabled or not.
+bool TakesClicks(const iGUIComponent* component);
+
+// The components of the menus that answer a click (a click or press event), in the order a click is
+// offered to them: top menu first, in each menu its input order. `enabledOnly`: only those enabled in
+// an enabled menu. Each area is cut to the screen and to `bounds` (a menu's input bounds) when given:
+// a click counts only there.
+std::vector<ClickArea> ClickAreasOf(const std::vector<int>& menus, bool enabledOnly, const GUIRect* bounds = nullptr);
+
+// The centre and the four points a fifth of the way in from the corners, in world units. With the
+// component's box, a point that lies outside it by a little (up to a seventh of the area's side: the
+// slack of the original tables, whose areas reach a few pixels past a picture's anchored edge) is
+// moved onto the box's edge.
+std::vector<D3DXVECTOR2> ProbePoints(const ClickArea& area, bool ontoBox = false);
+
+struct ClickMisfit {
+    std::string where;  // the scene or screen
+    int menu = 0;
+    int id = 0;
+    std::string what;
+};
+
+// Each area's probes against the frame: its own picture on top, opaque, or for a component that draws
+// nothing, and where an area reaches past every box its pictures are drawn in, a mark (a picture the
+// scene keeps wholly clear until the player's strokes bring it out counts as shown); a probe where another listed component that takes the click there too shows its own
+// picture belongs to that one (a menu offers a click to every component under it). `others`: components that take clicks before (for that rule) without
+// being checked here. `alone`: a component woken for the look is checked against its own picture
+// only, since what lies over it then (a closed door) is of another state.
+std::vector<ClickMisfit> CheckClickAreas(const cDrawnFrame& frame, const std::vector<ClickArea>& areas,
+                                         const std::vector<ClickArea>& others, const std::string& where,
+                                         bool alone = false);
+
+std::string Describe(const ClickMisfit& misfit);
+// The component's place, area, probes and pictures as numbers, to find why an area misfits.
+std::string DebugArea(const cDrawnFrame& frame, const ClickArea& area);
+
+// How a component's box follows its picture's size, along one axis: from its top-left corner, about
+// its centre, or not at all (a size given in the table).
+enum class eAnchor { TOP_LEFT, CENTRE, FIXED };
+struct Anchors {
+    eAnchor x = eAnchor::TOP_LEFT;
+    eAnchor y = eAnchor::TOP_LEFT;
+};
+// The anchors from the component's box at one picture size and at twice that size.
+Anchors AnchorsFrom(const GUIRect& box, const GUIRect& doubled);
+// "menu/id", as the fits and the anchors know a component.
+std::string AreaKey(const ClickArea& area);
+
+// The fits of the sample pictures, gathered over many looks.
+class cClickAreaFits {
+public:
+    // The component's area in the texels of its own picture (each of a button's three), or a mark in
+    // the picture of the decor on top at its probes. `label`: the mark's. With `others` (the frame is
+    // the state the player meets, and these are the components a click may reach, this one among
+    // them), a picture of the same menu drawn over the area gets a hole, but where its own component
+    // takes clicks too.
+    void Add(const cDrawnFrame& frame, const ClickArea& area, const std::string& label,
+             const std::vector<ClickArea>* others = nullptr);
+    // The manifest lines ("fit", "clear" and "mark") for the pictures the manifest makes; lines for pictures
+    // it does not make are listed in `unknown`. A picture grows where its box does not reach over the
+    // area, as its component's anchors let it (by AreaKey; top-left for a component not listed).
+    std::string ManifestLines(const twtools::SampleManifest& manifest, const std::map<std::string, Anchors>& anchors,
+                              std::vector<std::string>* unknown) const;
+
+    struct Rect {
+        float left, top, right, bottom;  // texel coordinates
+    };
+
+private:
+    struct Fit {
+        int width = 0;  // the texture's
+        int height = 0;
+        std::vector<Rect> areas;
+        std::vector<std::string> keys;  // the components', by AreaKey
+    };
+    struct Mark {
+        std::string path;
+        int width = 0;
+        int height = 0;
+        Rect rect;
+        std::string label;
+        // A turned area's corners in texels (top-left, top-right, bottom-left): its mark turns with it.
+        bool turned = false;
+        D3DXVECTOR2 corners[3] = {};
+    };
+    void AddFit(cTexture* texture, const Rect& rect, const std::string& key);
+    std::map<std::string, Fit> m_fits;  // by lower-case path
+    std::map<std::string, std::string> m_paths;  // lower-case -> as loaded
+    std::vector<Mark> m_marks;
+    std::vector<Mark> m_clears;
+    std::set<std::string> m_marked;  // "path|left|top" of marks made
+};
+
+}  // namespace twtest
