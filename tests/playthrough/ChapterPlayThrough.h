@@ -511,6 +511,10 @@ protected:
         ExpectACompleteSetAndACleanLog();
     }
 
+    std::string Where() const override {
+        return "chapter " + std::to_string(m_chapterIndex + 1) + " scene " + std::to_string(m_scene);
+    }
+
     const int m_chapterIndex;
     const int m_chapter;
     int m_scene = 0;

@@ -26,6 +26,7 @@
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
+#include "support/TextBoxes.h"
 #include "support/cGameRunner.h"
 #include "tools/lib/SampleDataSet.h"
 #include "tools/lib/UnitTextWriter.h"
@@ -68,6 +69,8 @@ protected:
         ChapterTable()[0].create = &StartedChapter::Create;
         StartedChapter::activations = 0;
         g_dataRequestLog.Enable();
+        // Every text shown on the way is measured against its box.
+        WatchEachPass([this] { m_texts.Look(Where()); });
     }
     void TearDown() override {
         cGameRunner::TearDown();
@@ -113,8 +116,16 @@ protected:
         }
         return twtools::SuggestSampleManifestLines(requests);
     }
-    // The run on the set: nothing missing, no error logged.
+    // Where the run is, for the text report.
+    virtual std::string Where() const { return "menus"; }
+    // Every text shown so far stood inside its box and on the screen.
+    void ExpectEveryTextInItsBox() const {
+        for (const auto& [where, count] : m_texts.CountsByWhere()) printf("texts out of their boxes in %s: %d\n", where.c_str(), count);
+        EXPECT_EQ(m_texts.Report(), "") << "sample texts out of their boxes; shorten them in tools/sampledata/";
+    }
+    // The run on the set: nothing missing, no error logged, every text in its box.
     void ExpectACompleteSetAndACleanLog() {
+        ExpectEveryTextInItsBox();
         const std::string missing = MissingFromTheSet();
         EXPECT_EQ(missing, "") << "the sample set lacks what the game asked for; add to a manifest in tools/sampledata/:\n"
                                << missing;
@@ -141,6 +152,7 @@ protected:
     }
 
     std::array<ChapterEntry, CHAPTER_COUNT> m_savedChapters{};
+    twtest::cTextBoxWatch m_texts;
 };
 
 }  // namespace sampleplay

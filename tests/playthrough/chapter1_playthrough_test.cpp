@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/framework/framework.h"
+#include "engine/graphics/cDirect3D9Graphics.h"
 #include "game/chapter1/Chapter1Ids.h"
 #include "game/chapter1/cChapter1Game1.h"
 #include "game/chapter1/cChapter1Game2.h"
@@ -27,7 +28,9 @@
 #include "game/chapter1/cChapter1ISS.h"
 #include "game/play/PlayIds.h"
 #include "game/profiles/cGameProgress.h"
+#include "platform/d3d_internal_testing.h"
 #include "playthrough/ChapterPlayThrough.h"
+#include "program/cFramework.h"
 #include "support/GameDataFixtures.h"
 
 using namespace playthrough;
@@ -377,6 +380,23 @@ TEST_F(Chapter1PlayThrough, APlayerAtTheDeckHubCompletesTheCabinDoorAndSolvesThe
     // The cabin shows the opened lock and keeps only the jigsaw's way open.
     EXPECT_FALSE(Offered(kCabin, ISS::WORD_LOCK_EXIT));
     EXPECT_TRUE(Offered(kCabin, ISS::JIGSAW_EXIT));
+    End();
+}
+
+// The cabin's left tile is a wall with a window onto the sky behind it: beside the sky, above and below
+// it, the wall shows, never the bare screen.
+TEST_F(Chapter1PlayThrough, TheCabinsWindowShowsItsSkyAndNoBareScreenBesideIt) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME5_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    const Step toTheCabin[] = {
+        {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_CABIN_HUB, .item = kCabin, .shot = "cabin"}};
+    ASSERT_TRUE(Play(toTheCabin)) << LastEvents();
+    // The shot drew the frame; the frames after it change no pixel.
+    IDirect3DDevice9* device = cDirect3D9Graphics::Instance()->GetDevice();
+    const uint32_t bare = cFramework::Instance()->GetClearColor() & 0xFFFFFFu;
+    // Above the sky (twice), below it, and the sky itself.
+    for (const auto& [x, y] : {std::pair{240, 100}, {210, 60}, {220, 420}, {240, 200}})
+        EXPECT_NE(platform::d3dtest::ReadBackBufferPixel(device, x, y) & 0xFFFFFFu, bare) << x << ", " << y;
     End();
 }
 

@@ -44,6 +44,7 @@ void cGameRunner::SetUp() {
 
 void cGameRunner::TearDown() {
     if (HasFailure() && m_started && !m_shutDown) SaveScreen("failure");
+    m_watch = nullptr;
     if (m_started && !m_shutDown) ShutdownGame();
     m_shutDown = true;
     platform::d3dtest::SkipPixels(false);
@@ -80,6 +81,7 @@ void cGameRunner::Pass() {
     if (!m_started || m_loopEnded) return;
     platform::PumpSound(kSoundFramesPerStep);
     if (!RunMessageLoopPass(&m_exitCode)) m_loopEnded = true;
+    if (m_watch && !m_loopEnded) m_watch();
 }
 
 ::testing::AssertionResult cGameRunner::Frames(int n) {

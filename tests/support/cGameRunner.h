@@ -88,6 +88,8 @@ protected:
     // a long script spends its time on the game instead of the software rasterizer. SaveScreen then
     // draws the frame as it stands before it saves it.
     void DrawOnlySavedFrames();
+    // Called after every pass of the loop from now on (null: none), to look at each frame's state.
+    void WatchEachPass(std::function<void()> watch) { m_watch = std::move(watch); }
 
     std::vector<std::string> LogLines() const { return ReadLogLines(UserFile("WENDLOW-log.txt")); }
     bool LogHas(const std::string& line) const;
@@ -114,6 +116,7 @@ private:
     bool m_drawOnlySaved = false;
     int m_exitCode = 0;
     POINT m_pointer{0, 0};
+    std::function<void()> m_watch;
 };
 
 }  // namespace twtest

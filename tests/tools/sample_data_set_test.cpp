@@ -93,6 +93,13 @@ TEST(SampleManifest, ReadsEveryKindWithItsParameters) {
     EXPECT_EQ(m.archives[1].mode, 1);
     EXPECT_EQ(m.archives[1].key, 167);
     EXPECT_EQ(m.archives[2].path, "data/pak/text.pak");
+
+    // A frame's one opening.
+    const SampleManifest wall = Parse("picture - data/c/back1.png 256 512 frame png window=100,117,140,160\n");
+    ASSERT_EQ(wall.files.size(), 1u);
+    EXPECT_EQ(std::vector<int>(wall.files[0].extras.window, wall.files[0].extras.window + 4),
+              (std::vector<int>{100, 117, 140, 160}));
+    EXPECT_EQ(m.files[0].extras.window[2], 0);
 }
 
 // Fits, marks and holes name a picture made elsewhere, before or after it; fits of one picture from
@@ -151,6 +158,10 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object gif", "m.txt:1: picture format must be png or jpg"},
         {"picture - a.jpg 10 10 object jpg", "m.txt:1: a jpg keeps no transparency"},
         {"picture - a.jpg 10 10 frame jpg", "m.txt:1: a jpg keeps no transparency"},
+        {"picture - a.png 10 10 frame png window=1,5,2,6", "m.txt:1: the window must lie inside the picture"},
+        {"picture - a.png 10 10 frame png window=1,1,2", "m.txt:1: expected window=<x>,<y>,<w>,<h>"},
+        {"picture - a.png 10 10 frame png window=1,1,0,2", "m.txt:1: the window must lie inside the picture"},
+        {"picture - a.png 10 10 frame png hole=1,1,2,2", "m.txt:1: expected pad=... or a frame's window"},
         {"sound - a.ogg music 2", "m.txt:1: unknown sound kind \"music\""},
         {"sound - a.ogg effect 0", "m.txt:1: sound seconds"},
         {"sound - a.ogg effect 61", "m.txt:1: sound seconds"},

@@ -139,6 +139,49 @@ TEST(SamplePicture, AFrameIsAnOpaqueRingWhoseMiddleShowsWhatLiesUnder) {
     }
 }
 
+// A wall with a window (the cabin's left tile, a dialog's iron bar open under its title): what lies
+// under shows through the window only, and the name stands in the largest band beside the window, never
+// over what shows through it.
+TEST(SamplePicture, AFramesWindowIsItsOnlyOpeningAndItsLabelStandsInTheLargestBandBesideIt) {
+    struct Case {
+        const char* name;
+        int width, height;
+        int window[4];
+        int band[4];  // left, top, right, bottom of the band that holds the label
+    };
+    const Case cases[] = {
+        // Below the window: the largest band of a tall wall.
+        {"cabin/back1.png", 256, 512, {100, 117, 140, 160}, {0, 278, 256, 512}},
+        // A long bar open in its middle: the label at the side, not in the thin strips above and below.
+        {"ui/ironbar.png", 512, 32, {96, 4, 320, 24}, {0, 0, 96, 32}},
+        // A window in the top-right corner of a tall wall: the band to its left, larger than the one below.
+        {"ui/post.png", 128, 256, {64, 0, 64, 160}, {0, 0, 64, 256}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        twtools::PictureExtras extras;
+        std::copy_n(c.window, 4, extras.window);
+        const SamplePixels p = twtools::MakeSamplePicture(c.name, c.width, c.height, ePictureStyle::Frame, extras);
+        ASSERT_EQ(p.width, c.width);
+        ASSERT_EQ(p.height, c.height);
+        const uint32_t wall = twtools::NameColour(twtools::PictureLabel(c.name)), edge = p.At(0, c.height - 1);
+        int open = 0, label = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const bool inWindow = x >= c.window[0] && x < c.window[0] + c.window[2] && y >= c.window[1] &&
+                                      y < c.window[1] + c.window[3];
+                open += inWindow;
+                ASSERT_EQ(Alpha(p.At(x, y)) == 0, inWindow) << "pixel " << x << "," << y;
+                if (inWindow || p.At(x, y) == wall || p.At(x, y) == edge) continue;
+                ++label;
+                ASSERT_TRUE(x >= c.band[0] && x < c.band[2] && y >= c.band[1] && y < c.band[3])
+                    << "label pixel " << x << "," << y << " outside its band";
+            }
+        EXPECT_EQ(open, c.window[2] * c.window[3]);
+        EXPECT_GT(label, 0) << "the label shows";
+    }
+}
+
 // Padding puts the shape's opaque box exactly inside the margins; a mark lies on top with its
 // label; a hole lets what lies under show; a frame's window is transparent where it is asked.
 TEST(SamplePicture, PaddingMarksHolesAndWindowsLieWhereTheyAreAsked) {

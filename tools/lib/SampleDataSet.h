@@ -13,7 +13,7 @@
 //   picture <archive> <path> <width> <height> <style> <png|jpg> [pad=<l>,<t>,<r>,<b>] [window=<x>,<y>,<w>,<h>]
 //            style: background, object, object-found, button-normal, button-hover, button-pressed, frame;
 //            pad: transparent margins round the style's shape (see PictureExtras); window: a frame's
-//            transparent middle in pixels, where its band would not put it
+//            one opening in pixels from its top-left corner instead of an even ring
 //   fit     <path> <width> <height> [pad=<left>,<top>,<right>,<bottom>]
 //            the size of a picture named elsewhere, and the transparent margins that put its visible
 //            box over a click area (see PictureExtras); its shape fills that box to the edges; several fits of one picture give it the

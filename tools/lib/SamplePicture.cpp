@@ -251,8 +251,11 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
         case ePictureStyle::Frame: {
             const uint32_t edge = Darker(base, 60);
             if (window[2] > 0 && window[3] > 0) {
-                // A ring round the given window: its edge lines the outside and the window.
-                const int wx0 = window[0], wy0 = window[1], wx1 = window[0] + window[2], wy1 = window[1] + window[3];
+                // A wall round one window, clipped to the picture: its edge lines the outside and the
+                // window; the label goes beside the window, never into it.
+                const int wx0 = std::clamp(window[0], 0, width), wy0 = std::clamp(window[1], 0, height);
+                const int wx1 = std::clamp(window[0] + window[2], 0, width);
+                const int wy1 = std::clamp(window[1] + window[3], 0, height);
                 for (int y = 0; y < height; ++y)
                     for (int x = 0; x < width; ++x) {
                         if (x >= wx0 && x < wx1 && y >= wy0 && y < wy1) continue;
@@ -260,16 +263,20 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
                         const bool inner = x >= wx0 - 1 && x <= wx1 && y >= wy0 - 1 && y <= wy1;
                         canvas.Put(x, y, outer || inner ? edge : base);
                     }
-                // The label in the wider of the bands above and below the window.
-                x0 = 1;
-                x1 = width - 1;
-                if (wy0 >= height - wy1) {
-                    y0 = 1;
-                    y1 = wy0 - 1;
-                } else {
-                    y0 = wy1 + 1;
-                    y1 = height - 1;
+                // The label's band: the largest of those above, below, left and right of the window.
+                const int bands[4][4] = {{border, border, width - border, wy0 - 1},
+                                         {border, wy1 + 1, width - border, height - border},
+                                         {border, border, wx0 - 1, height - border},
+                                         {wx1 + 1, border, width - border, height - border}};
+                int best = 0, bestArea = -1;
+                for (int b = 0; b < 4; ++b) {
+                    const int area = std::max(0, bands[b][2] - bands[b][0]) * std::max(0, bands[b][3] - bands[b][1]);
+                    if (area > bestArea) best = b, bestArea = area;
                 }
+                x0 = bands[best][0];
+                y0 = bands[best][1];
+                x1 = bands[best][2];
+                y1 = bands[best][3];
                 break;
             }
             // The label goes into the top band when the band can hold it.

@@ -28,8 +28,9 @@ struct SamplePixels {
 
 // What a picture adds to its style. `pad`: transparent margins (left, top, right, bottom) round the
 // style's shape, which then fills the rest without a margin of its own (as it does with `tight`), so
-// that its visible box lies over a click area away from the picture's corner. `window`: a frame's transparent middle, where the
-// ring's band would leave it elsewhere (x, y, width, height; width 0: the band's own middle).
+// that its visible box lies over a click area away from the picture's corner. `window`: a frame's one
+// opening (x, y, width, height from the top-left corner; width 0: the even ring's own middle), a wall
+// with a window in it, opaque all round, its label in the largest band beside the window.
 // `clears`: transparent holes (their labels unused), where a picture would hide a click area drawn
 // under it, cut after the marks. `marks`: labelled marks drawn over everything, in colours no other
 // placeholder uses, where a click area has no picture of its own.
