@@ -129,13 +129,40 @@ std::wstring ToGlibcFormat(const wchar_t* format) {
     }
     return out;
 }
+
+// Whether glibc reads the format as Windows does: only a text conversion or a Microsoft size prefix
+// reads otherwise, so most formats ("%i", "%.3f") need no rewrite and cost no allocation.
+bool GlibcReadsAlike(const wchar_t* p) {
+    while (*p) {
+        if (*p++ != L'%') continue;
+        if (*p == L'%') {
+            ++p;
+            continue;
+        }
+        while (*p && wcschr(L"0123456789$-+ #'*.", *p)) ++p;  // position, flags, width, precision
+        if (*p == L'I' || *p == L'w') return false;
+        while (*p && wcschr(L"hlLqjzt", *p)) ++p;
+        if (!*p) return true;
+        if (wcschr(L"sScC", *p)) return false;
+        ++p;
+    }
+    return true;
 }
+
+// The format as glibc should be given it; `storage` holds a rewrite when one is needed.
+const wchar_t* GlibcFormat(const wchar_t* format, std::wstring& storage) {
+    if (GlibcReadsAlike(format)) return format;
+    storage = ToGlibcFormat(format);
+    return storage.c_str();
+}
+}  // namespace
 
 int VFormatW(wchar_t* buffer, size_t count, const wchar_t* format, va_list args) {
     if (!buffer || count == 0 || !format) return -1;
-    std::wstring glibcFormat = ToGlibcFormat(format);
+    std::wstring storage;
+    const wchar_t* glibcFormat = GlibcFormat(format, storage);
     ScopedCLocale c;
-    int n = vswprintf(buffer, count, glibcFormat.c_str(), args);
+    int n = vswprintf(buffer, count, glibcFormat, args);
     if (n < 0) {
         // glibc gives up when the text does not fit; cut to the buffer like the game's fixed buffers expect.
         buffer[count - 1] = 0;
@@ -153,17 +180,24 @@ int FormatW(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
 
 std::wstring FormatToWString(const wchar_t* format, ...) {
     if (!format) return std::wstring();
-    std::wstring glibcFormat = ToGlibcFormat(format);
-    std::vector<wchar_t> buf(256);
+    std::wstring storage;
+    const wchar_t* glibcFormat = GlibcFormat(format, storage);
+    // Most texts fit the stack buffer; a longer one takes a growing one from the heap.
+    wchar_t local[256];
+    std::vector<wchar_t> heap;
+    wchar_t* buffer = local;
+    size_t size = 256;
     for (;;) {
         va_list args;
         va_start(args, format);
         ScopedCLocale c;
-        int n = vswprintf(buf.data(), buf.size(), glibcFormat.c_str(), args);
+        int n = vswprintf(buffer, size, glibcFormat, args);
         va_end(args);
-        if (n >= 0) return std::wstring(buf.data(), (size_t)n);
-        if (buf.size() > (1u << 20)) return std::wstring();
-        buf.resize(buf.size() * 2);
+        if (n >= 0) return std::wstring(buffer, (size_t)n);
+        if (size > (1u << 20)) return std::wstring();
+        heap.resize(size * 2);
+        buffer = heap.data();
+        size = heap.size();
     }
 }
 

@@ -60,6 +60,8 @@ struct FormatCase {
 };
 
 TEST(Crt, WideFormatReadsFormatsAsWindowsDid) {
+    static const std::wstring kLong(700, L'w');
+    static const std::wstring kLongWithBar = kLong + L"|";
     const FormatCase cases[] = {
         // Wide %s as the game's own formats were written, and the glibc spelling %ls.
         {L"%s%s.pro", [](const wchar_t* f) { return FormatToWString(f, L"/home/u/", L"Anna"); }, L"/home/u/Anna.pro"},
@@ -78,6 +80,11 @@ TEST(Crt, WideFormatReadsFormatsAsWindowsDid) {
         {L"100%% %I64d", [](const wchar_t* f) { return FormatToWString(f, (long long)1 << 40); }, L"100% 1099511627776"},
         {L"%*d|%-*.*f", [](const wchar_t* f) { return FormatToWString(f, 4, 7, 6, 2, 1.5); }, L"   7|1.50  "},
         {L"%2$s %1$s", [](const wchar_t* f) { return FormatToWString(f, L"world", L"hello"); }, L"hello world"},
+        // A size prefix of Microsoft's after the flags and width, and text after a conversion that needs none.
+        {L"%-8I64u|%i%s", [](const wchar_t* f) { return FormatToWString(f, 42ull, 1, L"x"); }, L"42      |1x"},
+        {L"%4.1f%%", [](const wchar_t* f) { return FormatToWString(f, 2.25); }, L" 2.2%"},
+        // Longer than any buffer the text starts in.
+        {L"%s|", [](const wchar_t* f) { return FormatToWString(f, kLong.c_str()); }, kLongWithBar.c_str()},
     };
     for (const FormatCase& c : cases) EXPECT_EQ(c.run(c.format), c.expected) << c.format;
 }
