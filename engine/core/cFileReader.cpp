@@ -1,7 +1,9 @@
 #include "engine/core/cFileReader.h"
 
+#include <bit>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "engine/core/cDataRequestLog.h"
@@ -10,8 +12,13 @@
 #include "platform/crt.h"
 
 namespace {
+// The files hold little-endian units; on a little-endian machine the bytes already are the units.
 void UnitsFromBytes(const uint8_t* bytes, uint16_t* units, int count) {
-    for (int i = 0; i < count; ++i) units[i] = (uint16_t)(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memmove(units, bytes, (size_t)count * 2);
+    } else {
+        for (int i = 0; i < count; ++i) units[i] = (uint16_t)(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
 }
 }
 
@@ -104,19 +111,20 @@ bool cFileReader::LoadFromDisk(const wchar_t* path, long long maxBytes) {
         fclose(file);
         return false;
     }
-    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[(size_t)count * 2]);
     m_units.reset(new (std::nothrow) uint16_t[(size_t)count]);
-    if (!bytes || !m_units) {
+    if (!m_units) {
         LOG_ERROR();
         fclose(file);
         return false;
     }
-    const size_t read = fread(bytes.get(), 2, (size_t)count, file);
+    // Read straight into the units and put them in order where they lie.
+    const size_t read = fread(m_units.get(), 2, (size_t)count, file);
     fclose(file);
     if ((long long)read < count) LOG_ERROR();  // a short read keeps what came
     if (read == 0) return false;
     m_count = (int)read;
-    UnitsFromBytes(bytes.get(), m_units.get(), m_count);
+    if constexpr (std::endian::native != std::endian::little)
+        for (int i = 0; i < m_count; ++i) m_units[i] = (uint16_t)((m_units[i] >> 8) | (m_units[i] << 8));
     return true;
 }
 

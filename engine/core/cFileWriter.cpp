@@ -1,5 +1,6 @@
 #include "engine/core/cFileWriter.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -110,6 +111,10 @@ bool cFileWriter::Grow(int capacity) {
 
 // Little-endian in the file whatever the machine.
 void cFileWriter::PutLittleEndian(uint8_t* out) const {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, m_buffer.get(), (size_t)m_count * 2);
+        return;
+    }
     for (int i = 0; i < m_count; ++i) {
         out[2 * i] = (uint8_t)(m_buffer[i] & 0xFF);
         out[2 * i + 1] = (uint8_t)(m_buffer[i] >> 8);
