@@ -1,12 +1,27 @@
 #pragma once
 // What the headless benchmarks that draw share: a window of the system layer with the game's
 // graphics object on it.
-#include <cstdio>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/cLogger.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
+#include "platform/crt.h"
 #include "platform/win32.h"
 
 namespace bench {
+
+// A scratch folder of the benchmark's own under the system's temporary folder, with the log in it.
+inline std::filesystem::path OpenScratch(const char* name) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tw_bench_" + std::string(name) + "_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    g_logger.SetPath(platform::Utf8ToWide((dir / "WENDLOW-log.txt").string()).c_str());
+    return dir;
+}
 
 // The window and the initialised graphics object; null (with a message) when there is no device.
 inline cDirect3D9Graphics* OpenGraphics(HWND& window) {

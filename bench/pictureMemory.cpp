@@ -50,10 +50,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 1);
 
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tw_bench_pictureMemory_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    g_logger.SetPath(platform::Utf8ToWide((dir / "WENDLOW-log.txt").string()).c_str());
+    const std::filesystem::path dir = bench::OpenScratch("pictureMemory");
 
     HWND window = nullptr;
     cDirect3D9Graphics* graphics = bench::OpenGraphics(window);

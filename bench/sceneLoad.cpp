@@ -97,10 +97,7 @@ int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tw_bench_sceneLoad_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    g_logger.SetPath(platform::Utf8ToWide((dir / "WENDLOW-log.txt").string()).c_str());
+    const std::filesystem::path dir = bench::OpenScratch("sceneLoad");
 
     // The deck's own manifest, and the same with every picture 4 times as wide and high.
     twtools::SampleManifest sample;

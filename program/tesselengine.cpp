@@ -1,7 +1,9 @@
 #include "program/tesselengine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "engine/core/cBinaryCipher.h"
 #include "engine/core/cException.h"
@@ -19,6 +21,7 @@
 #include "game/profiles/cProfileCartridge.h"
 #include "game/profiles/cSettingsBlock.h"
 #include "platform/crt.h"
+#include "platform/wintime.h"
 #include "program/cFramework.h"
 
 wchar_t g_windowTitle[WINDOW_TEXT_SIZE];
@@ -316,10 +319,16 @@ bool RunMessageLoopPass(int* exitCode) {
         framework->Tick();
         // Rest until input comes or the next frame is due: where Present does not wait for the
         // display, the loop would otherwise take a whole core polling. Whole milliseconds rounded
-        // down: the frame timer starts again at each frame, so waking late would slow every frame,
-        // while waking early costs only a pass or two.
-        const DWORD rest = static_cast<DWORD>(framework->SecondsToNextFrame() * 1000.0f);
-        if (rest > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, rest, QS_ALLINPUT);
+        // down: the frame timer starts again at each frame, so waking late would slow every frame.
+        // What stays below a millisecond is slept too (input waits no longer than that), never under
+        // the stepped clock, whose time does not pass by itself.
+        const float left = framework->SecondsToNextFrame();
+        const DWORD rest = static_cast<DWORD>(left * 1000.0f);
+        if (rest > 0) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, rest, QS_ALLINPUT);
+        } else if (left > 0.0f && !platform::IsManualClock()) {
+            std::this_thread::sleep_for(std::chrono::duration<float>(left));
+        }
     }
     return true;
 }
