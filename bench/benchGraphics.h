@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/cLogger.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
+#include "engine/graphics/cTextureList.h"
 #include "platform/crt.h"
 #include "platform/win32.h"
 
@@ -40,6 +42,25 @@ inline cDirect3D9Graphics* OpenGraphics(HWND& window) {
         return nullptr;
     }
     return graphics;
+}
+
+// One frame that draws each listed picture once, as a scene shows them; gives how many were drawn.
+inline int DrawEachOnce(IDirect3DDevice9* device, ID3DXSprite* sprite, cTextureList& list,
+                        const std::vector<std::wstring>& paths, bool clear) {
+    device->BeginScene();
+    if (clear) device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000u, 1.0f, 0);
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    int drawn = 0;
+    for (const std::wstring& path : paths) {
+        IDirect3DTexture9* texture = list.Find(path.c_str())->GetD3DTexture();
+        if (!texture) continue;
+        sprite->Draw(texture, nullptr, nullptr, nullptr, 0xffffffff);
+        ++drawn;
+    }
+    sprite->End();
+    device->EndScene();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+    return drawn;
 }
 
 }  // namespace bench

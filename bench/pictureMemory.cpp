@@ -83,19 +83,7 @@ int main(int argc, char** argv) {
     const double before = ResidentBytes();
     auto list = std::make_unique<cTextureList>();
     for (const std::wstring& path : paths) list->Load(path.c_str(), cTexture::FORMAT_A8R8G8B8);
-    // Each picture drawn once, as a scene shows them.
-    device->BeginScene();
-    sprite->Begin(D3DXSPRITE_ALPHABLEND);
-    int drawn = 0;
-    for (const std::wstring& path : paths) {
-        IDirect3DTexture9* texture = list->Find(path.c_str())->GetD3DTexture();
-        if (!texture) continue;
-        sprite->Draw(texture, nullptr, nullptr, nullptr, 0xffffffff);
-        ++drawn;
-    }
-    sprite->End();
-    device->EndScene();
-    device->Present(nullptr, nullptr, nullptr, nullptr);
+    const int drawn = bench::DrawEachOnce(device, sprite, *list, paths, false);
     const double after = ResidentBytes();
     if (drawn != count) {
         std::fprintf(stderr, "%d of %d pictures loaded\n", drawn, count);

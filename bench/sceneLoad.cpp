@@ -71,19 +71,7 @@ Load LoadDeck(const std::filesystem::path& folder, const std::vector<std::wstrin
     result.ms = MsSince(start);
     for (int frame = 0; frame < kFramesAfter; ++frame) {
         const auto frameStart = Clock::now();
-        device->BeginScene();
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000u, 1.0f, 0);
-        sprite->Begin(D3DXSPRITE_ALPHABLEND);
-        int drawn = 0;
-        for (const std::wstring& path : pictures) {
-            IDirect3DTexture9* texture = list->Find(path.c_str())->GetD3DTexture();
-            if (!texture) continue;
-            sprite->Draw(texture, nullptr, nullptr, nullptr, 0xffffffff);
-            ++drawn;
-        }
-        sprite->End();
-        device->EndScene();
-        device->Present(nullptr, nullptr, nullptr, nullptr);
+        const int drawn = bench::DrawEachOnce(device, sprite, *list, pictures, true);
         result.longestFrameMs = std::max(result.longestFrameMs, MsSince(frameStart));
         result.textures = drawn;
     }
