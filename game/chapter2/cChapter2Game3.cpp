@@ -730,7 +730,7 @@ void cChapter2Game3::HalfTurnTip() {
 }
 
 void cChapter2Game3::Sparkle() {
-    auto lit = [this](int k) {
+    auto lit = [](int k) {
         iGUIComponent* peg = kScene.Part(PEG_FIRST + k);
         return peg && peg->IsVisible() && peg->GetAlpha() > 0.5f;
     };
