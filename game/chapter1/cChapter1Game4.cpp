@@ -190,15 +190,15 @@ constexpr Point kRoomView{0.154f, 0.1155f};
 // ---- sparkles ----
 
 // The sparkles of the close-ups and of the mechanism differ only in their sizes and rates.
-EmitterSpec SparkleSpec(D3DXVECTOR2 startSize, D3DXVECTOR2 endSize) {
+EmitterSpec SparklePreset(D3DXVECTOR2 startSize, D3DXVECTOR2 endSize) {
     return EmitterSpec{kFx1,          {0.0f, 0.0f},      {0.0f, 0.0f},   {1.3f, 1.5f},  startSize,
                        endSize,       {-0.004f, -0.004f}, {0.004f, 0.004f}, {0.4f, 0.4f}, 0.0f,
                        5,             0,                 {0.0f, 1.0f},   {0.0f, 0.0f},  {1.0f, 1.0f},
                        256,           false};
 }
-const EmitterSpec kChestSparkle = SparkleSpec({0.01f, 0.015f}, {0.02f, 0.035f});
-const EmitterSpec kMechanismSparkle = SparkleSpec({0.015f, 0.02f}, {0.025f, 0.04f});
-const EmitterSpec kThirdChestSparkle = SparkleSpec({0.01f, 0.015f}, {0.02f, 0.025f});
+const EmitterSpec kChestSparkle = SparklePreset({0.01f, 0.015f}, {0.02f, 0.035f});
+const EmitterSpec kMechanismSparkle = SparklePreset({0.015f, 0.02f}, {0.025f, 0.04f});
+const EmitterSpec kThirdChestSparkle = SparklePreset({0.01f, 0.015f}, {0.02f, 0.025f});
 
 constexpr EmitterRow Shape(const EmitterSpec* preset, const wchar_t* section, int rate) {
     return EmitterRow{.preset = preset, .shapeFile = L"data/misc/emitters0", .shapeSection = section, .rate = rate};

@@ -63,10 +63,10 @@ constexpr PictureRow kPictures[] = {
 constexpr int kSounds[] = {SOUND_JIGSAW_FIT, SOUND_JIGSAW_COMPLETED};
 
 // Sparkles of a carried piece: red to yellow sparks, emitted in bursts on the slot's ticks.
-const EmitterSpec kSparkleSpec{L"data/mainmenu/fx1.png", {0.1f, 0.1f}, {0.497f, -0.531f}, {0.5f, 1.0f},
+const EmitterSpec kSparklePreset{L"data/mainmenu/fx1.png", {0.1f, 0.1f}, {0.497f, -0.531f}, {0.5f, 1.0f},
                                {0.02f, 0.04f}, {0.06f, 0.1f}, {-0.015f, -0.015f}, {0.015f, 0.015f},
                                {0.4f, 0.4f}, 0.1f, 0, 1, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 1.0f}, 256, false};
-const EmitterRow kSparkleEmitter{.preset = &kSparkleSpec};
+const EmitterRow kSparkleEmitter{.preset = &kSparklePreset};
 constexpr int SPARKLE_RATE = 75;
 
 // What lies under the pieces: background, board, the finished picture and the four portraits.

@@ -36,14 +36,14 @@ constexpr int kSounds[] = {SOUND_CHAPTER2_ISS_DOOR};
 // ---- sparkles ----
 
 // Green to yellow sparks at the points of each exit's shape; the four-disk exit's are a little larger.
-EmitterSpec SparkleSpec(D3DXVECTOR2 startSize, D3DXVECTOR2 endSize) {
+EmitterSpec SparklePreset(D3DXVECTOR2 startSize, D3DXVECTOR2 endSize) {
     return EmitterSpec{kFx1,           {0.0f, 0.0f},   {0.0f, 0.0f},   {1.0f, 2.0f}, startSize,
                        endSize,        {-0.001f, -0.001f}, {0.001f, 0.001f}, {0.4f, 0.4f}, 0.0f,
                        15,             0,              {0.0f, 1.0f},   {0.0f, 0.0f}, {1.0f, 1.0f},
                        256,            false};
 }
-const EmitterSpec kSmallSparkle = SparkleSpec({0.02f, 0.03f}, {0.02f, 0.04f});
-const EmitterSpec kLargeSparkle = SparkleSpec({0.03f, 0.04f}, {0.04f, 0.05f});
+const EmitterSpec kSmallSparkle = SparklePreset({0.02f, 0.03f}, {0.02f, 0.04f});
+const EmitterSpec kLargeSparkle = SparklePreset({0.03f, 0.04f}, {0.04f, 0.05f});
 const EmitterRow kTrapSparkle{.preset = &kSmallSparkle, .shapeFile = kShapes, .shapeSection = L"emitter36"};
 const EmitterRow kFourDiskSparkle{.preset = &kLargeSparkle, .shapeFile = kShapes, .shapeSection = L"emitter35"};
 const EmitterRow kExcavationSparkle{.preset = &kSmallSparkle, .shapeFile = kShapes, .shapeSection = L"emitter37"};

@@ -23,7 +23,7 @@
 #include "game/play/sceneFrame.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
-#include "game/play/sparkleSpec.h"
+#include "game/play/sparklePreset.h"
 #include "game/profiles/cGameProgress.h"
 
 using namespace menutables;
@@ -172,12 +172,12 @@ const EmitterSpec kBubbleSpecs[] = {
     Bubbles({0.017f, 0.028f}, {-0.003f, 0.001f}, {0.003f, 0.002f}, 10, 0.3f),
     Bubbles({0.02f, 0.033f}, {-0.003f, 0.001f}, {0.003f, 0.003f}, 12),
 };
-const EmitterSpec kIssSparkleSpec =
-    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
-const EmitterSpec kGame2SparkleSpec =
-    SparkleSpec({0.012f, 0.02f}, {0.021f, 0.025f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
-const EmitterSpec kGame3SparkleSpec =
-    SparkleSpec({0.018f, 0.029f}, {0.03f, 0.034f}, {-0.001f, 0.001f}, {0.001f, 0.006f}, 11);
+const EmitterSpec kIssSparklePreset =
+    SparklePreset({0.015f, 0.025f}, {0.025f, 0.03f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
+const EmitterSpec kGame2SparklePreset =
+    SparklePreset({0.012f, 0.02f}, {0.021f, 0.025f}, {0.001f, -0.001f}, {0.006f, 0.001f}, 8);
+const EmitterSpec kGame3SparklePreset =
+    SparklePreset({0.018f, 0.029f}, {0.03f, 0.034f}, {-0.001f, 0.001f}, {0.001f, 0.006f}, 11);
 const EmitterRow kBubbleRows[] = {
     {.preset = &kBubbleSpecs[0], .shapeFile = kEmitters3, .shapeSection = L"emitter61"},
     {.preset = &kBubbleSpecs[1], .shapeFile = kEmitters3, .shapeSection = L"emitter62"},
@@ -185,9 +185,9 @@ const EmitterRow kBubbleRows[] = {
     {.preset = &kBubbleSpecs[3], .shapeFile = kEmitters3, .shapeSection = L"emitter63"},
     {.preset = &kBubbleSpecs[4], .shapeFile = kEmitters3, .shapeSection = L"emitter64"},
 };
-const EmitterRow kIssSparkle{.preset = &kIssSparkleSpec, .shapeFile = kEmitters3, .shapeSection = L"emitter65"};
-const EmitterRow kGame2Sparkle{.preset = &kGame2SparkleSpec, .shapeFile = kEmitters3, .shapeSection = L"emitter66"};
-const EmitterRow kGame3Sparkle{.preset = &kGame3SparkleSpec, .shapeFile = kEmitters3, .shapeSection = L"emitter67"};
+const EmitterRow kIssSparkle{.preset = &kIssSparklePreset, .shapeFile = kEmitters3, .shapeSection = L"emitter65"};
+const EmitterRow kGame2Sparkle{.preset = &kGame2SparklePreset, .shapeFile = kEmitters3, .shapeSection = L"emitter66"};
+const EmitterRow kGame3Sparkle{.preset = &kGame3SparklePreset, .shapeFile = kEmitters3, .shapeSection = L"emitter67"};
 const EmitterRow kMosquitoes{.preset = &chapter4presets::kMosquito, .shapeFile = kEmitters3, .shapeSection = L"emitter69"};
 
 // ---- the scene menu ----

@@ -180,7 +180,7 @@ const EmitterSpec kBubbleSpecs[] = {
     Bubbles({0.017f, 0.028f}, {0.003f, 0.002f}, 12), Bubbles({0.017f, 0.028f}, {0.003f, 0.002f}, 8),
     Bubbles({0.02f, 0.033f}, {0.003f, 0.003f}, 10),  Bubbles({0.02f, 0.03f}, {0.003f, 0.0025f}, 10),
 };
-const EmitterSpec kSparkleSpec{kFx1,           {0.0f, 0.0f},       {0.0f, 0.0f},     {0.95f, 1.75f}, {0.015f, 0.025f},
+const EmitterSpec kSparklePreset{kFx1,           {0.0f, 0.0f},       {0.0f, 0.0f},     {0.95f, 1.75f}, {0.015f, 0.025f},
                                {0.025f, 0.03f}, {-0.001f, 0.001f}, {0.001f, 0.006f}, {0.4f, 0.4f},   0.0f,
                                10,             0,                  {0.0f, 1.0f},     {0.0f, 0.0f},   {1.0f, 1.0f},
                                256,            false};
@@ -193,7 +193,7 @@ const EmitterRow kBubbleRows[] = {
     // The last one spawns along its points in turn.
     {.preset = &kBubbleSpecs[5], .shapeFile = kEmitters4, .shapeSection = L"emitter75", .inFileOrder = true},
 };
-const EmitterRow kSparkleRow{.preset = &kSparkleSpec, .shapeFile = kEmitters4, .shapeSection = L"emitter76"};
+const EmitterRow kSparkleRow{.preset = &kSparklePreset, .shapeFile = kEmitters4, .shapeSection = L"emitter76"};
 const EmitterRow kMosquitoRow{.preset = &chapter4presets::kMosquito, .shapeFile = kEmitters4, .shapeSection = L"emitter77"};
 
 constexpr ComponentRow BubbleRow(int k, float alpha, Point offset) {

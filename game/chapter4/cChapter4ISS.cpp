@@ -3,7 +3,7 @@
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/hud/HudIds.h"
 #include "game/play/sceneRows.h"
-#include "game/play/sparkleSpec.h"
+#include "game/play/sparklePreset.h"
 
 using namespace menutables;
 using namespace scenerows;
@@ -43,9 +43,9 @@ const EmitterRow kSparkRow{.preset = &kSpark};
 // Green to yellow sparks at the points of each exit's shape; the two exits further right drift less
 // to the left.
 const EmitterSpec kExitSparkle =
-    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, 13);
+    SparklePreset({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, 13);
 const EmitterSpec kExitSparkleSlow =
-    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {0.001f, 0.005f}, 13);
+    SparklePreset({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {0.001f, 0.005f}, 13);
 const EmitterRow kCagedMonkeySparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter78"};
 const EmitterRow kBoneSquaresSparkle{.preset = &kExitSparkleSlow, .shapeFile = kShapes, .shapeSection = L"emitter83"};
 const EmitterRow kFluteSparkle{.preset = &kExitSparkleSlow, .shapeFile = kShapes, .shapeSection = L"emitter84"};

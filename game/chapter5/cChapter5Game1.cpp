@@ -191,13 +191,13 @@ EmitterSpec ExitSparkle(int rate) {
                        rate,           0,                 {0.0f, 1.0f},     {0.0f, 0.0f},   {1.0f, 1.0f},
                        64,             false};
 }
-const EmitterSpec kIssSparkleSpec = ExitSparkle(12);
-const EmitterSpec kGame2SparkleSpec = ExitSparkle(8);
-const EmitterSpec kGame6SparkleSpec = ExitSparkle(6);
+const EmitterSpec kIssSparklePreset = ExitSparkle(12);
+const EmitterSpec kGame2SparklePreset = ExitSparkle(8);
+const EmitterSpec kGame6SparklePreset = ExitSparkle(6);
 const EmitterRow kWellSparkleRow{.preset = &kWellSparkle};
-const EmitterRow kIssSparkle{.preset = &kIssSparkleSpec, .shapeFile = kEmitters6, .shapeSection = L"emitter106"};
-const EmitterRow kGame2Sparkle{.preset = &kGame2SparkleSpec, .shapeFile = kEmitters6, .shapeSection = L"emitter107"};
-const EmitterRow kGame6Sparkle{.preset = &kGame6SparkleSpec, .shapeFile = kEmitters6, .shapeSection = L"emitter113"};
+const EmitterRow kIssSparkle{.preset = &kIssSparklePreset, .shapeFile = kEmitters6, .shapeSection = L"emitter106"};
+const EmitterRow kGame2Sparkle{.preset = &kGame2SparklePreset, .shapeFile = kEmitters6, .shapeSection = L"emitter107"};
+const EmitterRow kGame6Sparkle{.preset = &kGame6SparklePreset, .shapeFile = kEmitters6, .shapeSection = L"emitter113"};
 
 // ---- the hub menu ----
 

@@ -225,7 +225,7 @@ constexpr ObjectRow kMapPiece[] = {
 
 // ---- the hive's sparkle (points of data/misc/emitters6) ----
 
-const EmitterSpec kSparkleSpec{L"data/mainmenu/fx1.png",
+const EmitterSpec kSparklePreset{L"data/mainmenu/fx1.png",
                                {0.0f, 0.0f},
                                {0.0f, 0.0f},
                                {1.2f, 1.5f},
@@ -243,7 +243,7 @@ const EmitterSpec kSparkleSpec{L"data/mainmenu/fx1.png",
                                256,
                                false};
 const EmitterRow kSparkleRow{
-    .preset = &kSparkleSpec, .shapeFile = L"data/misc/emitters6", .shapeSection = L"emitter110"};
+    .preset = &kSparklePreset, .shapeFile = L"data/misc/emitters6", .shapeSection = L"emitter110"};
 
 // ---- the scene menu ----
 

@@ -11,7 +11,7 @@
 #include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
-#include "game/play/sparkleSpec.h"
+#include "game/play/sparklePreset.h"
 
 using namespace menutables;
 using namespace scenerows;
@@ -53,7 +53,7 @@ const EmitterRow kSparkRow{.preset = &kSpark};
 // Green to yellow sparks at the points of each exit's shape, drifting to the left; the way to the
 // picture-guessing game sparkles more thinly.
 const EmitterSpec kExitSparkle =
-    SparkleSpec({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, 13);
+    SparklePreset({0.015f, 0.025f}, {0.025f, 0.03f}, {-0.001f, -0.001f}, {-0.006f, 0.001f}, 13);
 const EmitterRow kNightSparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter108"};
 const EmitterRow kCoalSparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter109"};
 const EmitterRow kPicturesSparkle{.preset = &kExitSparkle, .shapeFile = kShapes, .shapeSection = L"emitter114",

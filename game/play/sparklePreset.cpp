@@ -1,4 +1,4 @@
-#include "game/play/sparkleSpec.h"
+#include "game/play/sparklePreset.h"
 
 namespace {
 
@@ -8,7 +8,7 @@ D3DXVECTOR2 V(menutables::Point p) { return D3DXVECTOR2(p.x, p.y); }
 
 }  // namespace
 
-menutables::EmitterSpec SparkleSpec(menutables::Point startSize, menutables::Point endSize, menutables::Point lowest,
+menutables::EmitterSpec SparklePreset(menutables::Point startSize, menutables::Point endSize, menutables::Point lowest,
                                     menutables::Point highest, int rate) {
     return menutables::EmitterSpec{kFx1,         {0.0f, 0.0f}, {0.0f, 0.0f}, {0.95f, 1.75f}, V(startSize), V(endSize),
                                    V(lowest),    V(highest),   {0.4f, 0.4f}, 0.0f,           rate,         0,

@@ -4,5 +4,5 @@
 // sizes, the velocities and the rate.
 #include "game/play/menuTables.h"
 
-menutables::EmitterSpec SparkleSpec(menutables::Point startSize, menutables::Point endSize, menutables::Point lowest,
+menutables::EmitterSpec SparklePreset(menutables::Point startSize, menutables::Point endSize, menutables::Point lowest,
                                     menutables::Point highest, int rate);
