@@ -410,6 +410,11 @@ void Device::DrawTriangles(const SourceVertex* in, size_t count, bool pretransfo
     SDL_BlendMode blend = s.renderStates[D3DRS_ALPHABLENDENABLE]
                               ? BlendModeFor(s.renderStates[D3DRS_SRCBLEND], s.renderStates[D3DRS_DESTBLEND])
                               : SDL_BLENDMODE_NONE;
+    // An opaque picture drawn at full alpha blends to itself: copied, it costs a software renderer
+    // a plain row copy instead of a blend per pixel.
+    if (blend == SDL_BLENDMODE_BLEND && mode == Mode::Textured && tex->Opaque() &&
+        std::all_of(scratch_.begin(), scratch_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; }))
+        blend = SDL_BLENDMODE_NONE;
     if (SDL_SetTextureBlendMode(sdlTex, blend) != 0) SDL_SetTextureBlendMode(sdlTex, SDL_BLENDMODE_BLEND);
     if (!plain) {
         bool silhouette = mode == Mode::Silhouette;

@@ -200,6 +200,7 @@ SDL_Texture* Texture::SdlTexture(bool silhouette) {
             SDL_UpdateTexture(tex, nullptr, white.data(), (int)(width_ * 4));
         } else {
             SDL_UpdateTexture(tex, nullptr, pixels_.data(), (int)(width_ * 4));
+            opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t p) { return p >= 0xff000000u; });
         }
         dirty = false;
         // The device holds the texels now; the source gives them again when they are wanted.

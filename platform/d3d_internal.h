@@ -161,6 +161,8 @@ public:
     // The SDL texture for drawing (made or updated on demand); the silhouette variant has white
     // colour and the texture's alpha, for "diffuse colour, texture alpha" draws. Null on failure.
     SDL_Texture* SdlTexture(bool silhouette);
+    // Every texel of the picture last uploaded is opaque: drawn with full alpha it needs no blend.
+    bool Opaque() const { return opaque_; }
     // Scale mode is texture state in SDL: the caller flushes before changing it.
     SDL_ScaleMode CurrentScaleMode(bool silhouette) const;
     void SetScaleMode(bool silhouette, SDL_ScaleMode mode);
@@ -189,6 +191,7 @@ private:
     SDL_ScaleMode silhouetteScale_ = SDL_ScaleModeNearest;
     bool dirty_ = true;
     bool silhouetteDirty_ = true;
+    bool opaque_ = false;
     bool locked_ = false;
     DWORD lockFlags_ = 0;
     RECT lockRect_{};
