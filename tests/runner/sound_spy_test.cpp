@@ -36,8 +36,10 @@ protected:
         engine = cSoundEngine::Instance();
         ASSERT_TRUE(engine->Init(cSoundEngine::MODE_FMOD));
         DefineMusicProfiles(*engine);
+        // The registry keeps 127 characters of a path: the sounds go where the path stays short.
+        const std::filesystem::path sounds = FreshShortFolder();
         for (int id : {kTone, kHum}) {
-            const std::string path = (dir / ("s" + std::to_string(id) + ".ogg")).string();
+            const std::string path = (sounds / ("s" + std::to_string(id) + ".ogg")).string();
             ASSERT_TRUE(tools::WriteSineOgg(path, 1, 22050, 0.5, 440.0 * id, 0.5));
             engine->RegisterSound(platform::Utf8ToWide(path).c_str(), id);
         }
