@@ -8,6 +8,7 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/utils.h"
 #include "platform/crt.h"
+#include "platform/file_view.h"
 
 namespace {
 uint32_t ReadU32(const uint8_t* p) {
@@ -52,6 +53,16 @@ void cPAKFile::Descramble(uint8_t* bytes, size_t count, uint8_t mode, uint8_t ke
         for (size_t j = 0; j < kBlock; ++j) block[j] = (uint8_t)(block[j] + delta);
     }
     for (; i < count; ++i) bytes[i] = (uint8_t)(bytes[i] + delta);
+}
+
+void cPAKFile::DescrambleCopy(const uint8_t* __restrict from, uint8_t* __restrict to, size_t count, uint8_t mode,
+                              uint8_t key) {
+    const uint8_t delta = mode == MODE_SUBTRACT ? (uint8_t)(0u - key) : key;
+    constexpr size_t kBlock = 64;
+    size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (size_t j = 0; j < kBlock; ++j) to[i + j] = (uint8_t)(from[i + j] + delta);
+    for (; i < count; ++i) to[i] = (uint8_t)(from[i] + delta);
 }
 
 void cPAKFile::ClearDirectory() {
@@ -249,7 +260,13 @@ uint32_t cPAKFile::LoadWhole() {
         LOG_ERROR();
         return 0;
     }
-    if (total > 0) {
+    const uint8_t mode = m_header[HEADER_MODE_OFFSET], key = m_header[HEADER_KEY_OFFSET];
+    platform::FileView view;
+    if (total > 0 && view.Open(m_widePath.c_str(), start, (size_t)total)) {
+        // One pass from the file cache into the region, unscrambled on the way: a read would copy
+        // it first and leave a second pass over the region.
+        DescrambleCopy(view.Data(), region.get(), (size_t)total, mode, key);
+    } else if (total > 0) {
         FILE* file = _wfopen(m_widePath.c_str(), L"rb");
         if (!file) {
             LOG_ERROR();
@@ -262,7 +279,7 @@ uint32_t cPAKFile::LoadWhole() {
         for (size_t done = 0; ok && done < (size_t)total;) {
             const size_t piece = std::min(kPiece, (size_t)total - done);
             ok = fread(region.get() + done, 1, piece, file) == piece;
-            if (ok) Descramble(region.get() + done, piece, m_header[HEADER_MODE_OFFSET], m_header[HEADER_KEY_OFFSET]);
+            if (ok) Descramble(region.get() + done, piece, mode, key);
             done += piece;
         }
         fclose(file);

@@ -55,6 +55,8 @@ public:
 
     // De-scrambling of one byte: mode 1 subtracts the key, any other mode adds it (modulo 256).
     static void Descramble(uint8_t* bytes, size_t count, uint8_t mode, uint8_t key);
+    // The same from one buffer into another that does not overlap it.
+    static void DescrambleCopy(const uint8_t* from, uint8_t* to, size_t count, uint8_t mode, uint8_t key);
 
 private:
     // Directory indices by folded name, in directory order (the back is the last entry).
