@@ -55,20 +55,18 @@ for kind in normal sanitize; do
   phase "$kind build"
   "$root/scripts/build.sh" "$dir" "${extra[@]}"
   if [ "$kind" = normal ]; then
-    # One process per test case: each case also passes alone; then every program whole in its own
-    # order.
+    # One process per test case: each case also passes alone. The programs then run whole below, in
+    # an order shuffled anew on every run, which finds what one test leaves behind for another.
     # The chapters' play-throughs make the sample set and start the game in every case: they run as
     # whole programs below, not once per case.
     phase "$kind tests"
     (cd "$dir" && ctest --output-on-failure --timeout 300 -j "$jobs" -E '^Chapter[2-6]PlayThrough\.') || status=1
-    phase "$kind test programs whole"
-    run_programs "$dir" "in order"
   else
-    # Under the sanitizers the programs run whole in the shuffled order below (the cases alone and
-    # the order as written already ran in the normal build); the layering rule is checked once more.
+    # Under the sanitizers the programs run whole in the shuffled order below (the cases alone
+    # already ran in the normal build); the layering rule is checked once more.
     (cd "$dir" && ctest --output-on-failure -R '^layering$') || status=1
   fi
-  # Every program once more in a shuffled order. TW_SHUFFLE_SEED repeats a failed order.
+  # Every program whole, in a shuffled order. TW_SHUFFLE_SEED repeats a failed order.
   seed="${TW_SHUFFLE_SEED:-$(( RANDOM % 99999 + 1 ))}"
   phase "$kind test programs whole, shuffled (TW_SHUFFLE_SEED=$seed)"
   # Under the sanitizers chapter 1's play-through stands for the others: they drive the same game
