@@ -51,7 +51,10 @@ for kind in normal sanitize; do
   # Precompiled headers: the build usually starts from nothing here.
   extra=(-DTW_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g0 -DNDEBUG" -DTW_BENCH=OFF -DTW_PCH=ON)
   # Under the sanitizers chapter 1's play-through stands for the others (see below): they are not built.
-  [ "$kind" = sanitize ] && extra+=(-DTW_SANITIZE=ON "-DTW_TESTS_NOT_BUILT=playthrough_chapter[0-9]+")
+  # The tests' own code is neither optimised nor instrumented in either build: the sanitizer build
+  # links the normal build's objects of it and compiles only the code under test again.
+  [ "$kind" = sanitize ] && extra+=(-DTW_SANITIZE=ON "-DTW_TESTS_NOT_BUILT=playthrough_chapter[0-9]+"
+                                    "-DTW_TEST_OBJECTS_FROM=$root/build/test-normal")
   phase "$kind build"
   "$root/scripts/build.sh" "$dir" "${extra[@]}"
   if [ "$kind" = normal ]; then
