@@ -8,7 +8,6 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/utils.h"
 #include "platform/crt.h"
-#include "platform/file_view.h"
 
 namespace {
 uint32_t ReadU32(const uint8_t* p) {
@@ -260,27 +259,23 @@ uint32_t cPAKFile::LoadWhole() {
         LOG_ERROR();
         return 0;
     }
-    const uint8_t mode = m_header[HEADER_MODE_OFFSET], key = m_header[HEADER_KEY_OFFSET];
-    platform::FileView view;
-    if (total > 0 && view.Open(m_widePath.c_str(), start, (size_t)total)) {
-        // One pass from the file cache into the region, unscrambled on the way: a read would copy
-        // it first and leave a second pass over the region.
-        DescrambleCopy(view.Data(), region.get(), (size_t)total, mode, key);
-    } else if (total > 0) {
+    if (total > 0) {
         FILE* file = _wfopen(m_widePath.c_str(), L"rb");
         if (!file) {
             LOG_ERROR();
             return 0;
         }
-        // Read and unscramble a piece at a time, so each piece is unscrambled while it is still in the
-        // cache the read brought it into.
-        constexpr size_t kPiece = 256 * 1024;
-        bool ok = fseek(file, (long)start, SEEK_SET) == 0;
+        // Read a piece at a time into a small buffer that stays in the cache, and unscramble it from
+        // there into the region: the region is written once, as a plain read of it would write it.
+        constexpr size_t kPiece = 128 * 1024;
+        std::unique_ptr<uint8_t[]> piece(new (std::nothrow) uint8_t[std::min(kPiece, (size_t)total)]);
+        const uint8_t mode = m_header[HEADER_MODE_OFFSET], key = m_header[HEADER_KEY_OFFSET];
+        bool ok = piece && fseek(file, (long)start, SEEK_SET) == 0;
         for (size_t done = 0; ok && done < (size_t)total;) {
-            const size_t piece = std::min(kPiece, (size_t)total - done);
-            ok = fread(region.get() + done, 1, piece, file) == piece;
-            if (ok) Descramble(region.get() + done, piece, mode, key);
-            done += piece;
+            const size_t count = std::min(kPiece, (size_t)total - done);
+            ok = fread(piece.get(), 1, count, file) == count;
+            if (ok) DescrambleCopy(piece.get(), region.get() + done, count, mode, key);
+            done += count;
         }
         fclose(file);
         if (!ok) {
