@@ -47,7 +47,8 @@ for kind in normal sanitize; do
   dir="$root/build/test-$kind"
   # The normal build is run, not debugged here: no debug information (a failure names its file and
   # line all the same), which builds and links it a fifth faster. The sanitizer build keeps line
-  # tables for its reports. The benchmarks are not run here, so they are not built.
+  # tables of the code under test for its reports (the tests' own frames there name their function
+  # only). The benchmarks are not run here, so they are not built.
   # Precompiled headers: the build usually starts from nothing here.
   extra=(-DTW_WERROR=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g0 -DNDEBUG" -DTW_BENCH=OFF -DTW_PCH=ON)
   # Under the sanitizers chapter 1's play-through stands for the others (see below): they are not built.

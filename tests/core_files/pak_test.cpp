@@ -6,6 +6,7 @@
 #include "CoreFilesTest.h"
 #include "engine/core/cPAKFile.h"
 #include "engine/core/cScopedPAKSelection.h"
+#include "support/TestHome.h"
 
 namespace {
 class PakTest : public CoreFilesTest {
@@ -302,7 +303,7 @@ TEST_F(PakTest, ScopedSelectionUnselectsAndRestores) {
 
 // The packer turns a folder tree into an archive of file names.
 TEST_F(PakTest, PackerToolPacksAFolder) {
-    const std::filesystem::path tool = std::filesystem::path(TW_BUILD_DIR) / "pakpack";
+    const std::filesystem::path tool = twtest::BuildFolder() / "pakpack";
     ASSERT_TRUE(std::filesystem::exists(tool)) << "pakpack is built along with this test program: " << tool;
     std::filesystem::create_directories(m_dir / "tree" / "Text");
     std::filesystem::create_directories(m_dir / "tree" / "misc");
@@ -328,7 +329,7 @@ TEST_F(PakTest, PackerToolPacksAFolder) {
 
 // An archive written into the folder it packs is left out when the folder is packed again.
 TEST_F(PakTest, PackerLeavesItsOwnArchiveOut) {
-    const std::filesystem::path tool = std::filesystem::path(TW_BUILD_DIR) / "pakpack";
+    const std::filesystem::path tool = twtest::BuildFolder() / "pakpack";
     ASSERT_TRUE(std::filesystem::exists(tool)) << "pakpack is built along with this test program: " << tool;
     std::filesystem::create_directories(m_dir / "tree");
     ASSERT_TRUE(twtools::WriteBytes(Path("tree/a.bin"), {1, 2, 3}));

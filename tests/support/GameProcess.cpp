@@ -1,5 +1,7 @@
 #include "support/GameProcess.h"
 
+#include "support/TestHome.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +15,7 @@
 namespace twtest {
 
 std::string GameProgramPath() {
-    return (std::filesystem::path(TW_BUILD_DIR) / "tarrel-wendlow").string();
+    return (BuildFolder() / "tarrel-wendlow").string();
 }
 
 pid_t LaunchGameProgram(const std::string& workingFolder, const std::string& dataHome,

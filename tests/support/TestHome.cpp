@@ -37,7 +37,7 @@ private:
 
 fs::path MakeTestHome() {
     const char* override = std::getenv("TW_TEST_HOME");
-    const fs::path base = override && *override ? fs::path(override) : fs::path(TW_BUILD_DIR) / "test-home";
+    const fs::path base = override && *override ? fs::path(override) : BuildFolder() / "test-home";
     std::error_code error;
     fs::path program = fs::read_symlink("/proc/self/exe", error).filename();
     if (error || program.empty()) program = "test";
@@ -54,6 +54,19 @@ fs::path MakeTestHome() {
 }
 
 }  // namespace
+
+const fs::path& BuildFolder() {
+    static const fs::path folder = [] {
+        std::error_code error;
+        fs::path exe = fs::read_symlink("/proc/self/exe", error);
+        if (error || exe.empty()) {
+            fprintf(stderr, "cannot find the test program's own folder: %s\n", error.message().c_str());
+            std::abort();
+        }
+        return exe.parent_path();
+    }();
+    return folder;
+}
 
 const fs::path& TestHome() {
     static const fs::path home = MakeTestHome();
