@@ -2,6 +2,7 @@
 // drawing order, the rest between frames and the settings block.
 #include "framework/FrameworkTest.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -241,15 +242,20 @@ TEST_F(FrameLoopTest, LoopRestsUntilTheNextFrameAndAMessageFromAnotherThreadEnds
     // A message posted by another thread ends a rest of 10 s at once, and the next pass takes it.
     while (Framework()->GetFrameCount() == drawn) ASSERT_TRUE(RunMessageLoopPass(&exitCode));
     frameTimer.SetSpeed(0.001f);
-    std::thread other([] {
+    // The rest must end after the post, however late this thread gets to rest on a loaded machine.
+    std::atomic<WallClock::rep> postedAt{0};
+    std::thread other([&postedAt] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        postedAt = WallClock::now().time_since_epoch().count();
         PostMessageW(g_gameWindow, WM_CHAR, 'q', 1);
     });
     start = WallClock::now();
     ASSERT_TRUE(RunMessageLoopPass(&exitCode));
+    const WallClock::time_point restEnded = WallClock::now();
     rested = secondsSince(start);
     other.join();
-    EXPECT_GE(rested, 0.09);
+    EXPECT_NE(postedAt.load(), 0);
+    EXPECT_GE(restEnded.time_since_epoch().count(), postedAt.load());
     EXPECT_LT(rested, 5.0);
     EXPECT_EQ(RecordedCountWithParam('q', PARAM_CHAR), 0);
     ASSERT_TRUE(RunMessageLoopPass(&exitCode));

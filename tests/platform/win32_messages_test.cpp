@@ -1,4 +1,5 @@
 // SDL events in, window messages out: the translation the window procedure relies on.
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -399,17 +400,22 @@ TEST_F(Win32Messages, WaitingForMessagesWakesAtOnceForInputFromAnotherThread) {
         ASSERT_NE(hwnd, nullptr);
         ShowWindow(hwnd, SW_SHOWNORMAL);
         Pump();
+        // When the other thread sent its input: the wait must end after it, however late this
+        // thread gets to wait on a loaded machine.
+        std::atomic<WaitClock::rep> sentAt{0};
         std::thread other([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            sentAt = WaitClock::now().time_since_epoch().count();
             c.input(hwnd);
         });
         const WaitClock::time_point start = WaitClock::now();
         const DWORD woken = MsgWaitForMultipleObjects(0, nullptr, FALSE, 20000, QS_ALLINPUT);
-        const double waited = SecondsSince(start);
+        const WaitClock::time_point end = WaitClock::now();
         other.join();
         EXPECT_EQ(woken, (DWORD)WAIT_OBJECT_0);
-        EXPECT_GE(waited, 0.09);  // it did wait for the input
-        EXPECT_LT(waited, 5.0);   // and not for the time given
+        EXPECT_NE(sentAt.load(), 0);
+        EXPECT_GE(end.time_since_epoch().count(), sentAt.load());  // it did wait for the input
+        EXPECT_LT(std::chrono::duration<double>(end - start).count(), 5.0);  // and not for the time given
         MSG msg;
         ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
         EXPECT_EQ(msg.message, c.message);
