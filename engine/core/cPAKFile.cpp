@@ -41,11 +41,15 @@ cPAKFile::cPAKFile()
 
 cPAKFile::~cPAKFile() = default;
 
+namespace {
+// Subtracting k is adding 256 - k modulo 256; one add per byte vectorises well.
+uint8_t DeltaFor(uint8_t mode, uint8_t key) { return mode == cPAKFile::MODE_SUBTRACT ? (uint8_t)(0u - key) : key; }
+// Fixed-size blocks, so the compiler turns each block into a few vector adds.
+constexpr size_t kBlock = 64;
+}  // namespace
+
 void cPAKFile::Descramble(uint8_t* bytes, size_t count, uint8_t mode, uint8_t key) {
-    // Subtracting k is adding 256 - k modulo 256; one add per byte vectorises well.
-    const uint8_t delta = mode == MODE_SUBTRACT ? (uint8_t)(0u - key) : key;
-    // Fixed-size blocks, so the compiler turns each block into a few vector adds.
-    constexpr size_t kBlock = 64;
+    const uint8_t delta = DeltaFor(mode, key);
     size_t i = 0;
     for (; i + kBlock <= count; i += kBlock) {
         uint8_t* block = bytes + i;
@@ -56,8 +60,8 @@ void cPAKFile::Descramble(uint8_t* bytes, size_t count, uint8_t mode, uint8_t ke
 
 void cPAKFile::DescrambleCopy(const uint8_t* __restrict from, uint8_t* __restrict to, size_t count, uint8_t mode,
                               uint8_t key) {
-    const uint8_t delta = mode == MODE_SUBTRACT ? (uint8_t)(0u - key) : key;
-    constexpr size_t kBlock = 64;
+    // Apart from the in-place loop above: with the buffers known apart, the compiler vectorises it.
+    const uint8_t delta = DeltaFor(mode, key);
     size_t i = 0;
     for (; i + kBlock <= count; i += kBlock)
         for (size_t j = 0; j < kBlock; ++j) to[i + j] = (uint8_t)(from[i + j] + delta);

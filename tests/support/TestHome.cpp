@@ -35,13 +35,25 @@ private:
     pid_t m_owner;
 };
 
+// The running test program's own path.
+const fs::path& ProgramPath() {
+    static const fs::path path = [] {
+        std::error_code error;
+        fs::path exe = fs::read_symlink("/proc/self/exe", error);
+        if (error || exe.empty()) {
+            fprintf(stderr, "cannot find the test program's own path: %s\n", error.message().c_str());
+            std::abort();
+        }
+        return exe;
+    }();
+    return path;
+}
+
 fs::path MakeTestHome() {
     const char* override = std::getenv("TW_TEST_HOME");
     const fs::path base = override && *override ? fs::path(override) : BuildFolder() / "test-home";
     std::error_code error;
-    fs::path program = fs::read_symlink("/proc/self/exe", error).filename();
-    if (error || program.empty()) program = "test";
-    const fs::path dir = fs::absolute(base / (program.string() + "-" + std::to_string(getpid())));
+    const fs::path dir = fs::absolute(base / (ProgramPath().filename().string() + "-" + std::to_string(getpid())));
     // A folder left by an earlier process that had the same id.
     fs::remove_all(dir, error);
     fs::create_directories(dir, error);
@@ -56,15 +68,7 @@ fs::path MakeTestHome() {
 }  // namespace
 
 const fs::path& BuildFolder() {
-    static const fs::path folder = [] {
-        std::error_code error;
-        fs::path exe = fs::read_symlink("/proc/self/exe", error);
-        if (error || exe.empty()) {
-            fprintf(stderr, "cannot find the test program's own folder: %s\n", error.message().c_str());
-            std::abort();
-        }
-        return exe.parent_path();
-    }();
+    static const fs::path folder = ProgramPath().parent_path();
     return folder;
 }
 
