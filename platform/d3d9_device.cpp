@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include "platform/d3d9_stretch.h"
 #include "platform/d3d_internal.h"
 #include "platform/sdl_bridge.h"
 
@@ -123,6 +124,7 @@ HRESULT Device::Create(SDL_Window* window, HWND hwnd, bool ownsWindow, D3DPRESEN
     }
     SDL_RendererInfo info{};
     d->software_ = SDL_GetRendererInfo(d->renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    d->windowSharesFormat_ = SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_ARGB8888;
     LiveDevices().push_back(d);
     HRESULT hr = d->ApplyParameters(params, false);
     if (FAILED(hr)) {
@@ -156,6 +158,7 @@ Device::~Device() {
     }
     textures_.clear();
     if (white_) SDL_DestroyTexture(white_);
+    DropShownTexture();
     if (backBuffer_) SDL_DestroyTexture(backBuffer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (hwnd_ && mappingSet_) platform::ClearClientMapping(hwnd_);
@@ -258,10 +261,18 @@ void Device::ChooseTarget() {
     int ow = 0, oh = 0;
     WindowOutputSize(&ow, &oh);
     SDL_Rect picture = PictureRect(ow, oh);
-    toWindow_ = backBuffer_ && picture.x == 0 && picture.y == 0 && picture.w == (int)params_.BackBufferWidth &&
-                picture.h == (int)params_.BackBufferHeight && ow == picture.w && oh == picture.h;
+    toWindow_ = WindowTakesFrames() && backBuffer_ && picture.x == 0 && picture.y == 0 &&
+                picture.w == (int)params_.BackBufferWidth && picture.h == (int)params_.BackBufferHeight &&
+                ow == picture.w && oh == picture.h;
     BindBackBuffer();
     UpdateClientMapping(picture, ow, oh);
+}
+
+bool Device::WindowTakesFrames() const {
+    // SDL's software renderer draws many things (rotated pictures, among others) through a slow
+    // per-pixel path when the window's pixel format differs from the pictures': there, drawing into
+    // the back buffer texture and copying it over costs less than drawing into the window.
+    return !software_ || windowSharesFormat_ || SoftwareDrawsIntoWindow();
 }
 
 void Device::BindBackBuffer() {
@@ -316,6 +327,7 @@ void Device::InjectLoss() {
     for (Texture* t : textures_) t->DestroySdlTextures();
     if (white_) SDL_DestroyTexture(white_);
     white_ = nullptr;
+    DropShownTexture();
     if (backBuffer_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_DestroyTexture(backBuffer_);
@@ -346,6 +358,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params) {
     if (wasLost) {
         if (white_) SDL_DestroyTexture(white_);
         white_ = nullptr;
+        DropShownTexture();
         // Whatever SDL lost is rebuilt from the CPU copies.
         for (Texture* t : textures_) {
             t->DestroySdlTextures();
@@ -426,14 +439,52 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
             SDL_RenderClear(renderer_);
         }
         bool scaled = picture.w != (int)params_.BackBufferWidth || picture.h != (int)params_.BackBufferHeight;
-        SDL_SetTextureBlendMode(backBuffer_, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(backBuffer_, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        SDL_RenderCopy(renderer_, backBuffer_, nullptr, &picture);
+        if (!(scaled && software_ && PresentStretched(picture))) {
+            SDL_SetTextureBlendMode(backBuffer_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(backBuffer_, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            SDL_RenderCopy(renderer_, backBuffer_, nullptr, &picture);
+        }
     }
     SDL_RenderPresent(renderer_);
     ChooseTarget();
     MarkLostFromSdl();
     return lost_ ? D3DERR_DEVICELOST : D3D_OK;
+}
+
+bool Device::PresentStretched(const SDL_Rect& picture) {
+    const int width = (int)params_.BackBufferWidth, height = (int)params_.BackBufferHeight;
+    if (picture.w <= 0 || picture.h <= 0 || width <= 0 || height <= 0) return false;
+    int shownW = 0, shownH = 0;
+    if (shown_ && (SDL_QueryTexture(shown_, nullptr, nullptr, &shownW, &shownH) != 0 || shownW != picture.w ||
+                   shownH != picture.h))
+        DropShownTexture();
+    if (!shown_) {
+        // In the window's own format the copy into it is a plain one.
+        const Uint32 format = SDL_GetWindowPixelFormat(window_) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                                           : SDL_PIXELFORMAT_ARGB8888;
+        shown_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, picture.w, picture.h);
+        if (!shown_) return false;
+        SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
+    }
+    shownSource_.resize((size_t)width * height);
+    SDL_SetRenderTarget(renderer_, backBuffer_);
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shownSource_.data(), width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!read || SDL_LockTexture(shown_, nullptr, &pixels, &pitch) != 0) return false;
+    StretchLinear(shownSource_.data(), width, height, (size_t)width, static_cast<uint32_t*>(pixels), picture.w,
+                  picture.h, (size_t)pitch / 4);
+    SDL_UnlockTexture(shown_);
+    return SDL_RenderCopy(renderer_, shown_, nullptr, &picture) == 0;
+}
+
+void Device::DropShownTexture() {
+    if (shown_) SDL_DestroyTexture(shown_);
+    shown_ = nullptr;
+    shownSource_.clear();
+    shownSource_.shrink_to_fit();
 }
 
 // The system layer turns mouse positions back into back-buffer pixels while the picture is scaled

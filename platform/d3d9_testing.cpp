@@ -8,11 +8,14 @@ namespace platform::d3d {
 namespace {
 std::unique_ptr<std::vector<d3dtest::RecordedCall>> g_recording;
 bool g_pixelsSkipped = false;
+bool g_softwareIntoWindow = false;
 }
 
 std::vector<d3dtest::RecordedCall>* Recorder() { return g_recording.get(); }
 
 bool PixelsSkipped() { return g_pixelsSkipped; }
+
+bool SoftwareDrawsIntoWindow() { return g_softwareIntoWindow; }
 
 void Record(d3dtest::RecordedCall call) {
     if (g_recording) g_recording->push_back(std::move(call));
@@ -37,6 +40,8 @@ std::vector<RecordedCall> StopRecording() {
 bool IsRecording() { return platform::d3d::g_recording != nullptr; }
 
 void SkipPixels(bool skip) { platform::d3d::g_pixelsSkipped = skip; }
+
+void DrawIntoWindowOnSoftware(bool draw) { platform::d3d::g_softwareIntoWindow = draw; }
 
 D3DPRESENT_PARAMETERS DefaultTestParameters() {
     D3DPRESENT_PARAMETERS p{};

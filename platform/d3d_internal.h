@@ -269,6 +269,7 @@ public:
     // True while frames are drawn straight into the window: the picture is shown 1:1 there, so the
     // back buffer texture and its copy at Present are skipped. The texture is kept all the same, for
     // the frames that need it (a stretched or offset picture) and for what a lost device loses.
+    // Only where that is the cheaper way (see WindowTakesFrames).
     bool DrawsToWindow() const { return toWindow_; }
     // Where Present puts the picture in the renderer's output (pixels) for an output of that size:
     // the whole output when it has the shape the device asked for (the display's in full screen,
@@ -292,6 +293,8 @@ private:
     // Picks the next frame's target (the window when the picture is shown there 1:1) and tells the
     // system layer where the picture is, for the pointer.
     void ChooseTarget();
+    // A picture shown 1:1 may be drawn straight into the window.
+    bool WindowTakesFrames() const;
     // The window's output size in pixels; leaves the window as the render target.
     void WindowOutputSize(int* width, int* height);
     void UpdateClientMapping(const SDL_Rect& picture, int outputWidth, int outputHeight);
@@ -300,6 +303,11 @@ private:
     SDL_BlendMode BlendModeFor(DWORD src, DWORD dst);
     void ApplyClip();
     HRESULT CheckTextureDesc(UINT width, UINT height, UINT levels, D3DFORMAT format);
+    // The software renderer's stretched present: the back buffer read once, stretched by the layer's
+    // own linear stretch into a texture of the picture's size in the window's format, copied 1:1.
+    // False when it cannot (the caller then lets SDL stretch).
+    bool PresentStretched(const SDL_Rect& picture);
+    void DropShownTexture();
 
     SDL_Window* window_ = nullptr;
     HWND hwnd_ = nullptr;
@@ -308,6 +316,8 @@ private:
     SDL_Texture* backBuffer_ = nullptr;
     bool toWindow_ = false;  // see DrawsToWindow
     SDL_Texture* white_ = nullptr;  // the texel untextured draws use
+    SDL_Texture* shown_ = nullptr;  // see PresentStretched
+    std::vector<uint32_t> shownSource_;
     // The window's place before it was made full screen, given back when it leaves full screen.
     bool windowedPlaceKept_ = false;
     SDL_Rect windowedPlace_{};
@@ -320,6 +330,7 @@ private:
     int texturesRebuilt_ = 0;
     bool vsync_ = false;
     bool software_ = false;  // SDL's software renderer (it draws some things differently)
+    bool windowSharesFormat_ = false;  // the window's pixels are ARGB, as the pictures' are
     bool mappingSet_ = false;
     SDL_Rect lastMapping_{};
     std::unordered_set<Texture*> textures_;
@@ -344,6 +355,8 @@ const char* RendererInUse();
 std::vector<d3dtest::RecordedCall>* Recorder();
 // A test has turned the pixel work off: draws, clears and presents change no pixel.
 bool PixelsSkipped();
+// A test has the software renderer draw 1:1 frames straight into the window whatever its format.
+bool SoftwareDrawsIntoWindow();
 void Record(d3dtest::RecordedCall call);
 
 // Reads vertices out of a stream by its vertex format; false for a format without a position.

@@ -69,6 +69,11 @@ bool IsRecording();
 // frames draws only those (most of its time would go to the software rasterizer).
 void SkipPixels(bool skip);
 
+// The software renderer draws a picture shown 1:1 into the back buffer texture and copies it over
+// when the window's pixels have another format than the pictures' (headless, they do); this has it
+// draw straight into the window instead, as other renderers do. Takes effect at the next Present.
+void DrawIntoWindowOnSoftware(bool draw);
+
 // ---------------------------------------------------------------------------------------------
 // Devices without the system layer's window: a hidden SDL window of the parameters' back-buffer size
 // that the device owns. Full-screen parameters are treated as windowed.

@@ -21,6 +21,7 @@ protected:
         if (dev) dev->Release();
         if (d3d) d3d->Release();
         if (hwnd) DestroyWindow(hwnd);
+        DrawIntoWindowOnSoftware(false);
         twtest::ResetProcessState();
     }
     D3DPRESENT_PARAMETERS Params(bool windowed) {
@@ -175,6 +176,7 @@ TEST_F(D3dWindowTest, PictureKeepsItsShapeCentredInAWindowThatDidNotTakeTheSizeA
 // Without a window manager nobody resizes a window made full screen: the device gives it the
 // display's size first, and gives the window its own size and place back when it leaves.
 TEST_F(D3dWindowTest, FullScreenAsksForTheDisplaysSizeFillsItAndGivesTheWindowItsPlaceBack) {
+    DrawIntoWindowOnSoftware(true);
     SDL_Window* window = platform::SdlWindowFromHwnd(hwnd);
     ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 40, 30, 800, 600, SWP_NOZORDER));
     D3DPRESENT_PARAMETERS p = Params(true);
@@ -237,42 +239,118 @@ TEST_F(D3dWindowTest, FullScreenAsksForTheDisplaysSizeFillsItAndGivesTheWindowIt
     EXPECT_TRUE(DrawsToWindow(dev));
 }
 
-// A picture shown 1:1 is drawn straight into the window; the frame is read back from there. A lost
-// device draws nothing until its reset, then draws into the window again.
-TEST_F(D3dWindowTest, FrameShownOneToOneIsDrawnStraightIntoTheWindowAndReadBackFromThere) {
+// A picture shown 1:1 reaches the window whole: drawn straight into it where the window takes frames
+// straight in, else (the software renderer on a window whose pixels are not ARGB, as the dummy
+// driver's are not) through the back buffer. A lost device draws nothing until its reset, then
+// draws as before.
+TEST_F(D3dWindowTest, FrameShownOneToOneReachesTheWindowStraightOrThroughTheBackBuffer) {
+    ASSERT_NE(SDL_GetWindowPixelFormat(platform::SdlWindowFromHwnd(hwnd)), (Uint32)SDL_PIXELFORMAT_ARGB8888);
+    for (bool straight : {true, false}) {
+        SCOPED_TRACE(straight ? "straight into the window" : "through the back buffer");
+        DrawIntoWindowOnSoftware(straight);
+        D3DPRESENT_PARAMETERS p = Params(true);
+        ASSERT_EQ(
+            d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &dev),
+            D3D_OK);
+        EXPECT_EQ(DrawsToWindow(dev), straight);
+        DrawHalves(dev);
+        ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        std::vector<uint32_t> shown, frame;
+        int w = 0, h = 0, fw = 0, fh = 0;
+        ASSERT_TRUE(ReadWindowPixels(dev, shown, w, h));
+        ASSERT_TRUE(ReadBackBuffer(dev, frame, fw, fh));
+        ASSERT_EQ(w, 800);
+        ASSERT_EQ(h, 600);
+        ASSERT_EQ(fw, 800);
+        ASSERT_EQ(fh, 600);
+        EXPECT_EQ(WindowPixel(shown, w, 399, 0), kLeft);
+        EXPECT_EQ(WindowPixel(shown, w, 400, 599), kRight);
+        for (uint32_t& pixel : frame) pixel |= 0xff000000u;  // the window's pixels are opaque
+        for (uint32_t& pixel : shown) pixel |= 0xff000000u;
+        EXPECT_TRUE(shown == frame);
+
+        InjectDeviceLoss(dev);
+        EXPECT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+        EXPECT_FALSE(DrawsToWindow(dev));
+        EXPECT_EQ(dev->TestCooperativeLevel(), D3DERR_DEVICELOST);
+        EXPECT_EQ(dev->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+        D3DPRESENT_PARAMETERS again = Params(true);
+        ASSERT_EQ(dev->Reset(&again), D3D_OK);
+        EXPECT_EQ(DrawsToWindow(dev), straight);
+        dev->BeginScene();
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff445566, 1, 0);
+        dev->EndScene();
+        ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        EXPECT_EQ(ReadBackBufferPixel(dev, 10, 10), 0xff445566u);
+        ASSERT_TRUE(ReadWindowPixels(dev, shown, w, h));
+        EXPECT_EQ(WindowPixel(shown, w, 799, 599), 0xff445566u);
+        dev->Release();
+        dev = nullptr;
+    }
+}
+
+// A stretched picture is the back buffer's linear stretch over the picture's rectangle, for windows
+// larger and smaller than the back buffer and of other shapes.
+TEST_F(D3dWindowTest, AStretchedPictureIsTheLinearStretchOfTheBackBuffer) {
+    SDL_Window* window = platform::SdlWindowFromHwnd(hwnd);
     D3DPRESENT_PARAMETERS p = Params(true);
+    p.BackBufferWidth = 800;
+    p.BackBufferHeight = 600;
     ASSERT_EQ(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, hwnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &dev),
               D3D_OK);
-    EXPECT_TRUE(DrawsToWindow(dev));
-    DrawHalves(dev);
-    ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    std::vector<uint32_t> shown, frame;
-    int w = 0, h = 0, fw = 0, fh = 0;
-    ASSERT_TRUE(ReadWindowPixels(dev, shown, w, h));
-    ASSERT_TRUE(ReadBackBuffer(dev, frame, fw, fh));
-    ASSERT_EQ(w, 800);
-    ASSERT_EQ(h, 600);
-    ASSERT_EQ(fw, 800);
-    ASSERT_EQ(fh, 600);
-    EXPECT_EQ(WindowPixel(shown, w, 399, 0), kLeft);
-    EXPECT_EQ(WindowPixel(shown, w, 400, 599), kRight);
-    EXPECT_TRUE(shown == frame);
-
-    InjectDeviceLoss(dev);
-    EXPECT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
-    EXPECT_FALSE(DrawsToWindow(dev));
-    EXPECT_EQ(dev->TestCooperativeLevel(), D3DERR_DEVICELOST);
-    EXPECT_EQ(dev->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
-    D3DPRESENT_PARAMETERS again = Params(true);
-    ASSERT_EQ(dev->Reset(&again), D3D_OK);
-    EXPECT_TRUE(DrawsToWindow(dev));
-    dev->BeginScene();
-    dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff445566, 1, 0);
-    dev->EndScene();
-    ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    EXPECT_EQ(ReadBackBufferPixel(dev, 10, 10), 0xff445566u);
-    ASSERT_TRUE(ReadWindowPixels(dev, shown, w, h));
-    EXPECT_EQ(WindowPixel(shown, w, 799, 599), 0xff445566u);
+    const struct {
+        int w, h;
+    } windows[] = {{1024, 768}, {1000, 640}, {1280, 1024}, {640, 480}, {801, 600}};
+    for (const auto& size : windows) {
+        SDL_SetWindowSize(window, size.w, size.h);
+        // Every pixel of the frame its own colour, so any sample taken from the wrong place shows.
+        dev->BeginScene();
+        dev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xff000000, 1, 0);
+        for (int band = 0; band < 40; ++band) {
+            D3DRECT r{band * 20, 0, band * 20 + 20, 600};
+            dev->Clear(1, &r, D3DCLEAR_TARGET, 0xff000000u | (uint32_t)(band * 6) << 16 | (uint32_t)(255 - band * 5), 1, 0);
+        }
+        for (int row = 0; row < 30; ++row) {
+            D3DRECT r{(row * 37) % 780, row * 20, (row * 37) % 780 + 20, row * 20 + 7};
+            dev->Clear(1, &r, D3DCLEAR_TARGET, 0xff00ff00u - (uint32_t)(row * 0x0500), 1, 0);
+        }
+        dev->EndScene();
+        ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        std::vector<uint32_t> frame, shown;
+        int fw = 0, fh = 0, w = 0, h = 0;
+        ASSERT_TRUE(ReadBackBuffer(dev, frame, fw, fh));
+        ASSERT_TRUE(ReadWindowPixels(dev, shown, w, h));
+        ASSERT_EQ(w, size.w);
+        ASSERT_EQ(h, size.h);
+        // The largest 4:3 rectangle in the middle of the window.
+        SDL_Rect picture{0, 0, w, h};
+        if (w * 3 > h * 4) {
+            picture.w = (h * 4 + 1) / 3;
+            picture.x = (w - picture.w) / 2;
+        } else {
+            picture.h = (w * 3 + 2) / 4;
+            picture.y = (h - picture.h) / 2;
+        }
+        std::vector<uint32_t> expected((size_t)picture.w * picture.h);
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), fw, fh, 32, fw * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(expected.data(), picture.w, picture.h, 32, picture.w * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_EQ(SDL_SoftStretchLinear(from, nullptr, to, nullptr), 0);
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(to);
+        int differing = 0, bars = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const uint32_t got = WindowPixel(shown, w, x, y);
+                const SDL_Point at{x, y};
+                if (SDL_PointInRect(&at, &picture))
+                    differing += got != (expected[(size_t)(y - picture.y) * picture.w + (x - picture.x)] | 0xff000000u);
+                else
+                    bars += got != 0xff000000u;
+            }
+        EXPECT_EQ(differing, 0) << "window " << size.w << "x" << size.h;
+        EXPECT_EQ(bars, 0) << "window " << size.w << "x" << size.h;
+    }
 }
 
 // The adapter's description names the renderer the device really draws with (SDL's first choice
