@@ -1,6 +1,7 @@
 // The Direct3D device over one SDL renderer: states, scenes, clear, present, reset and loss.
-// A frame shown 1:1 is drawn straight into the window. Otherwise the back buffer is a target
-// texture, and Present scales it into the window, keeping the shape the device asked for.
+// A frame shown 1:1 is drawn straight into the window where that is the cheaper way (see
+// WindowTakesFrames). Otherwise the back buffer is a target texture, and Present copies or scales
+// it into the window, keeping the shape the device asked for.
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -271,7 +272,9 @@ void Device::ChooseTarget() {
 bool Device::WindowTakesFrames() const {
     // SDL's software renderer draws many things (rotated pictures, among others) through a slow
     // per-pixel path when the window's pixel format differs from the pictures': there, drawing into
-    // the back buffer texture and copying it over costs less than drawing into the window.
+    // the back buffer texture and copying it over costs less than drawing into the window. The
+    // display mode's format stands for the window surface's (they agree on the drivers a software
+    // renderer meets: X11 and the dummy one); a wrong guess costs speed, not pixels.
     return !software_ || windowSharesFormat_ || SoftwareDrawsIntoWindow();
 }
 
@@ -439,6 +442,8 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
             SDL_RenderClear(renderer_);
         }
         bool scaled = picture.w != (int)params_.BackBufferWidth || picture.h != (int)params_.BackBufferHeight;
+        // The stretch's texture is not kept for a window that shows the picture 1:1 again.
+        if (!scaled && shown_) DropShownTexture();
         if (!(scaled && software_ && PresentStretched(picture))) {
             SDL_SetTextureBlendMode(backBuffer_, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(backBuffer_, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);

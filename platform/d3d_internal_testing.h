@@ -71,7 +71,8 @@ void SkipPixels(bool skip);
 
 // The software renderer draws a picture shown 1:1 into the back buffer texture and copies it over
 // when the window's pixels have another format than the pictures' (headless, they do); this has it
-// draw straight into the window instead, as other renderers do. Takes effect at the next Present.
+// draw straight into the window instead, as other renderers do. Read whenever the device picks its
+// target: at creation, reset and each Present. ResetProcessState turns it off again.
 void DrawIntoWindowOnSoftware(bool draw);
 
 // ---------------------------------------------------------------------------------------------

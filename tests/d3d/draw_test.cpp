@@ -1,5 +1,7 @@
 // Drawing through the layer, checked on the frame's pixels: placement with the half-pixel rule,
 // viewport and clear, address modes, blending, colour operations and culling.
+#include <algorithm>
+
 #include "d3d_fixture.h"
 
 using namespace d3dfix;
@@ -344,4 +346,82 @@ TEST_F(D3dDeviceTest, SkippedPixelsLeaveTheBackBufferAsItWasButTheCallsStillAnsw
     EXPECT_EQ(DrawQuads({q}), D3D_OK);
     dev->EndScene();
     EXPECT_EQ(Px(400, 300), kGreen);
+}
+
+// A frame of the engine's kinds of draws (opaque and alpha pictures upright, stretched and rotated,
+// faded, additive, cut by the viewport) reaches the window the same whether it is drawn straight into
+// the window or through the back buffer texture.
+TEST_F(D3dDeviceTest, SpritesLookTheSameDrawnStraightIntoTheWindowAndThroughTheBackBuffer) {
+    GameStates();
+    std::vector<uint32_t> opaque(64 * 64), alpha(64 * 64), glow(16 * 16);
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x) {
+            opaque[y * 64 + x] = 0xff000000u | (x * 4) << 16 | (y * 4) << 8 | ((x ^ y) * 4 & 0xff);
+            alpha[y * 64 + x] = ((x + y) * 2) << 24 | (255 - y * 3) << 16 | (x * 3) << 8 | 0x40;
+        }
+    for (uint32_t i = 0; i < 16 * 16; ++i) glow[i] = (i & 0xff) << 24 | 0x00ffc080u;
+    IDirect3DTexture9* pictures[] = {MakeTexture(64, 64, opaque), MakeTexture(64, 64, alpha),
+                                     MakeTexture(16, 16, glow)};
+    auto drawFrame = [&] {
+        dev->BeginScene();
+        ClearTo(0xff506070);
+        D3DXMATRIX upright, turned;
+        D3DXMatrixIdentity(&upright);
+        D3DXMatrixRotationZ(&turned, 0.3f);
+        struct Draw {
+            int picture;
+            Quad quad;
+            const D3DXMATRIX* world;
+            DWORD destBlend;
+        } draws[] = {
+            {0, Quad{0, 0, 800, 600}, &upright, D3DBLEND_INVSRCALPHA},      // stretched background
+            {0, Quad{40, 40, 104, 104}, &upright, D3DBLEND_INVSRCALPHA},    // 1:1 copy
+            {0, Quad{300, 200, 500, 400}, &turned, D3DBLEND_INVSRCALPHA},   // rotated opaque
+            {1, Quad{120, 60, 248, 188}, &upright, D3DBLEND_INVSRCALPHA},   // alpha, stretched
+            {1, Quad{500, 300, 700, 500}, &turned, D3DBLEND_INVSRCALPHA},   // alpha, rotated
+            {2, Quad{600, 50, 760, 210}, &upright, D3DBLEND_ONE},           // additive glow
+            {2, Quad{200, 380, 360, 540}, &turned, D3DBLEND_ONE},           // additive, rotated
+        };
+        for (const Draw& d : draws) {
+            dev->SetTransform(D3DTS_WORLD, d.world);
+            dev->SetRenderState(D3DRS_DESTBLEND, d.destBlend);
+            dev->SetTexture(0, pictures[d.picture]);
+            DrawQuads({d.quad});
+        }
+        // Faded, and cut by a viewport.
+        dev->SetTransform(D3DTS_WORLD, &upright);
+        dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        dev->SetTexture(0, pictures[0]);
+        Quad faded{560, 420, 780, 590};
+        faded.colour = 0x80ffffff;
+        DrawQuads({faded});
+        D3DVIEWPORT9 whole{}, part{100, 420, 300, 150, 0, 1};
+        dev->GetViewport(&whole);
+        dev->SetViewport(&part);
+        dev->SetTexture(0, pictures[1]);
+        DrawQuads({Quad{-100, -100, 900, 700}});  // past the screen's edges: cut at the viewport's
+        dev->SetViewport(&whole);
+        dev->EndScene();
+        dev->SetTexture(0, nullptr);
+    };
+    std::vector<uint32_t> shown[2];
+    for (int straight = 0; straight < 2; ++straight) {
+        DrawIntoWindowOnSoftware(straight == 1);
+        ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);  // picks the target
+        EXPECT_EQ(DrawsToWindow(dev), straight == 1);
+        drawFrame();
+        ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        int w = 0, h = 0;
+        ASSERT_TRUE(ReadWindowPixels(dev, shown[straight], w, h));
+        ASSERT_EQ(w, 800);
+        ASSERT_EQ(h, 600);
+        for (uint32_t& p : shown[straight]) p |= 0xff000000u;
+    }
+    std::vector<uint32_t> colours = shown[0];
+    std::sort(colours.begin(), colours.end());
+    EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 1000) << "the frame was drawn";
+    size_t differing = 0;
+    for (size_t i = 0; i < shown[0].size(); ++i) differing += shown[0][i] != shown[1][i];
+    EXPECT_EQ(differing, 0u);
+    for (IDirect3DTexture9* t : pictures) t->Release();
 }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -41,11 +42,17 @@ TEST(StretchLinear, GivesSdlsLinearScalingToTheByte) {
         std::vector<uint32_t> src((size_t)s.sw * s.sh);
         for (uint32_t& p : src) p = random();
         const std::vector<uint32_t> expected = SdlStretch(src, s);
+        // The source rows spread out by a wider pitch, with other pixels between them.
+        const size_t srcPitch = (size_t)s.sw + 5;
+        std::vector<uint32_t> spread(srcPitch * s.sh);
+        for (uint32_t& p : spread) p = random();
+        for (int y = 0; y < s.sh; ++y)
+            std::copy(src.begin() + (size_t)y * s.sw, src.begin() + (size_t)(y + 1) * s.sw, spread.begin() + y * srcPitch);
         // A pitch wider than the row: the rows are found by the pitch, and nothing past a row is written.
         const size_t dstPitch = (size_t)s.dw + 3;
         for (bool wide : {true, false}) {
             std::vector<uint32_t> out(dstPitch * s.dh, 0x5a5a5a5au);
-            platform::d3d::StretchLinear(src.data(), s.sw, s.sh, s.sw, out.data(), s.dw, s.dh, dstPitch, wide);
+            platform::d3d::StretchLinear(spread.data(), s.sw, s.sh, srcPitch, out.data(), s.dw, s.dh, dstPitch, wide);
             int differing = 0, outside = 0;
             for (int y = 0; y < s.dh; ++y) {
                 for (int x = 0; x < s.dw; ++x) differing += out[y * dstPitch + x] != expected[(size_t)y * s.dw + x];

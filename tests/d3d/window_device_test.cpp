@@ -21,7 +21,6 @@ protected:
         if (dev) dev->Release();
         if (d3d) d3d->Release();
         if (hwnd) DestroyWindow(hwnd);
-        DrawIntoWindowOnSoftware(false);
         twtest::ResetProcessState();
     }
     D3DPRESENT_PARAMETERS Params(bool windowed) {
@@ -315,6 +314,14 @@ TEST_F(D3dWindowTest, AStretchedPictureIsTheLinearStretchOfTheBackBuffer) {
             dev->Clear(1, &r, D3DCLEAR_TARGET, 0xff00ff00u - (uint32_t)(row * 0x0500), 1, 0);
         }
         dev->EndScene();
+        // The window white beforehand, so bars left uncleared show.
+        SDL_Renderer* renderer = SDL_GetRenderer(window);
+        ASSERT_NE(renderer, nullptr);
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderTarget(renderer, target);
         ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
         std::vector<uint32_t> frame, shown;
         int fw = 0, fh = 0, w = 0, h = 0;

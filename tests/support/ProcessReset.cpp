@@ -213,6 +213,7 @@ void RestoreValues(const Start& start) {
     RestoreEnv("SDL_AUDIODRIVER", start.audioDriver);
     setlocale(LC_ALL, "C");
     platform::SetManualClock(false);
+    platform::d3dtest::DrawIntoWindowOnSoftware(false);
     srand(1);
 }
 
