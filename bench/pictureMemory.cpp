@@ -46,6 +46,7 @@ double ResidentBytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::ShareOneHeapAcrossThreads();  // as the program does at its start
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 16;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 1);

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -399,4 +400,10 @@ FILE* _wfopen(const wchar_t* path, const wchar_t* mode) {
 int _wremove(const wchar_t* path) {
     if (!path) return -1;
     return ::remove(platform::ResolvePath(path).c_str());
+}
+
+void platform::ShareOneHeapAcrossThreads() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
 }

@@ -50,6 +50,13 @@ std::string ResolvePath(const wchar_t* widePath);
 // The same for something about to be made: an existing path resolves as above; otherwise the
 // folders resolve case-insensitively and the last name stays as written.
 std::string ResolvePathForCreate(const std::string& utf8Path);
+
+// Called once at the start of the process, before any thread: every thread allocates from one heap.
+// A scene's pictures are decoded on worker threads and their memory is freed on the main thread just
+// after it makes their textures; from one heap the next texture reuses that memory at once, where
+// with a heap per thread it touches fresh pages (measured: making a scene's textures took three to
+// five times longer).
+void ShareOneHeapAcrossThreads();
 }
 
 // Wide-path fopen: the mode as on Windows ("rb", "wb", "ab", "a", "r", "w", "rt", "wt"); text mode adds nothing on Linux.

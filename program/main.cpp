@@ -1,4 +1,5 @@
 // Program entry on Linux: hands over to the program's WinMain, as Windows would.
+#include "platform/crt.h"
 #include "platform/sdl_bridge.h"
 #include "platform/win32.h"
 
@@ -6,6 +7,7 @@ int main() {
     static char commandLine[] = "";  // the game takes no arguments
     // A close request may come at any moment, also before the window exists.
     platform::InstallCloseSignalHandlers();
+    platform::ShareOneHeapAcrossThreads();
     int code = WinMain(platform::GetModuleInstance(), nullptr, commandLine, SW_SHOWNORMAL);
     platform::ShutdownWindows();
     return code;
