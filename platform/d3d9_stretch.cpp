@@ -145,20 +145,30 @@ bool HasAvx2() {
 void StretchLinear(const uint32_t* src, int srcWidth, int srcHeight, size_t srcPitch, uint32_t* dst, int dstWidth,
                    int dstHeight, size_t dstPitch, bool wideVectors) {
     if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0) return;
-    // Kept between calls: a window is presented every frame at the same size.
-    static thread_local std::vector<Tap> across, down;
+    // Kept between calls, and made again only for other sizes: a window is presented every frame
+    // at the same size.
+    static thread_local std::vector<Tap> down;
     static thread_local std::vector<int32_t> starts, weights;
     static thread_local std::vector<uint16_t> row;
-    MakeTaps(srcWidth, dstWidth, across);
-    MakeTaps(srcHeight, dstHeight, down);
-    starts.resize((size_t)dstWidth);
-    weights.resize((size_t)dstWidth);
-    for (size_t x = 0; x < (size_t)dstWidth; ++x) {
-        starts[x] = across[x].index * 4;
-        weights[x] = (int32_t)((uint32_t)(128 - across[x].weight) | (uint32_t)across[x].weight << 16);
+    static thread_local int sizes[4] = {0, 0, 0, 0};
+    if (sizes[0] != srcWidth || sizes[1] != srcHeight || sizes[2] != dstWidth || sizes[3] != dstHeight) {
+        std::vector<Tap> across;
+        MakeTaps(srcWidth, dstWidth, across);
+        MakeTaps(srcHeight, dstHeight, down);
+        starts.resize((size_t)dstWidth);
+        weights.resize((size_t)dstWidth);
+        for (size_t x = 0; x < (size_t)dstWidth; ++x) {
+            starts[x] = across[x].index * 4;
+            weights[x] = (int32_t)((uint32_t)(128 - across[x].weight) | (uint32_t)across[x].weight << 16);
+        }
+        // One pixel more than the row: the last tap of a one-pixel-wide source reads past it, at
+        // weight 0.
+        row.assign((size_t)srcWidth * 4 + 4, 0);
+        sizes[0] = srcWidth;
+        sizes[1] = srcHeight;
+        sizes[2] = dstWidth;
+        sizes[3] = dstHeight;
     }
-    // One pixel more than the row: the last tap of a one-pixel-wide source reads past it, at weight 0.
-    row.assign((size_t)srcWidth * 4 + 4, 0);
 #if defined(TW_STRETCH_AVX2)
     const bool avx2 = wideVectors && HasAvx2();
 #else

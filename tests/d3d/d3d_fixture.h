@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up for the Direct3D layer tests: a headless 800x600 device with the game's fixed
 // camera and states, quads placed by back-buffer pixel edges, and pixel read-back.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,21 @@ struct Vertex {
     float u, v;
 };
 static_assert(sizeof(Vertex) == 24);
+
+// SDL's own linear stretch of ARGB pixels (rows packed), the reference for the present path's.
+inline std::vector<uint32_t> SdlLinearStretch(std::vector<uint32_t>& src, int sw, int sh, int dw, int dh) {
+    std::vector<uint32_t> out((size_t)dw * dh, 0);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), sw, sh, 32, sw * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), dw, dh, 32, dw * 4, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_NE(from, nullptr);
+    EXPECT_NE(to, nullptr);
+    if (from && to) {
+        EXPECT_EQ(SDL_SoftStretchLinear(from, nullptr, to, nullptr), 0) << SDL_GetError();
+    }
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    return out;
+}
 
 inline int R(uint32_t c) { return (c >> 16) & 0xff; }
 inline int G(uint32_t c) { return (c >> 8) & 0xff; }

@@ -1,11 +1,9 @@
 // The present path's own linear stretch gives SDL's linear scaling to the byte.
-#include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <random>
 #include <vector>
 
+#include "d3d_fixture.h"
 #include "platform/d3d9_stretch.h"
 
 namespace {
@@ -15,17 +13,7 @@ struct Size {
 };
 
 std::vector<uint32_t> SdlStretch(std::vector<uint32_t>& src, const Size& s) {
-    std::vector<uint32_t> out((size_t)s.dw * s.dh, 0);
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(src.data(), s.sw, s.sh, 32, s.sw * 4, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.data(), s.dw, s.dh, 32, s.dw * 4, SDL_PIXELFORMAT_ARGB8888);
-    EXPECT_NE(from, nullptr);
-    EXPECT_NE(to, nullptr);
-    if (from && to) {
-        EXPECT_EQ(SDL_SoftStretchLinear(from, nullptr, to, nullptr), 0) << SDL_GetError();
-    }
-    SDL_FreeSurface(from);
-    SDL_FreeSurface(to);
-    return out;
+    return d3dfix::SdlLinearStretch(src, s.sw, s.sh, s.dw, s.dh);
 }
 
 }  // namespace

@@ -338,13 +338,8 @@ TEST_F(D3dWindowTest, AStretchedPictureIsTheLinearStretchOfTheBackBuffer) {
             picture.h = (w * 3 + 2) / 4;
             picture.y = (h - picture.h) / 2;
         }
-        std::vector<uint32_t> expected((size_t)picture.w * picture.h);
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), fw, fh, 32, fw * 4, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(expected.data(), picture.w, picture.h, 32, picture.w * 4,
-                                                             SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_EQ(SDL_SoftStretchLinear(from, nullptr, to, nullptr), 0);
-        SDL_FreeSurface(from);
-        SDL_FreeSurface(to);
+        const std::vector<uint32_t> expected = SdlLinearStretch(frame, fw, fh, picture.w, picture.h);
+        ASSERT_FALSE(HasFailure());
         int differing = 0, bars = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
