@@ -98,6 +98,28 @@ void SetDefaultState(DeviceState& s, UINT width, UINT height) {
     s.fvf = 0;
 }
 
+namespace {
+
+// Whether a lock of a streaming texture hands out the texels it holds (SDL promises only a buffer to
+// write): the software renderer's does, and this checks it rather than assume it.
+bool LockReadsTexels(SDL_Renderer* renderer) {
+    SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 2, 1);
+    if (!probe) return false;
+    const uint32_t written[2] = {0x12345678u, 0x9abcdef0u};
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool same = SDL_UpdateTexture(probe, nullptr, written, (int)sizeof written) == 0 &&
+                SDL_LockTexture(probe, nullptr, &pixels, &pitch) == 0;
+    if (same) {
+        same = std::memcmp(pixels, written, sizeof written) == 0;
+        SDL_UnlockTexture(probe);
+    }
+    SDL_DestroyTexture(probe);
+    return same;
+}
+
+}  // namespace
+
 Device* AsDevice(IDirect3DDevice9* device) { return dynamic_cast<Device*>(device); }
 Texture* AsTexture(IDirect3DBaseTexture9* texture) { return dynamic_cast<Texture*>(texture); }
 
@@ -126,6 +148,7 @@ HRESULT Device::Create(SDL_Window* window, HWND hwnd, bool ownsWindow, D3DPRESEN
     SDL_RendererInfo info{};
     d->software_ = SDL_GetRendererInfo(d->renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
     d->windowSharesFormat_ = SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_ARGB8888;
+    d->texelsReadable_ = d->software_ && LockReadsTexels(d->renderer_);
     LiveDevices().push_back(d);
     HRESULT hr = d->ApplyParameters(params, false);
     if (FAILED(hr)) {
@@ -160,6 +183,7 @@ Device::~Device() {
     textures_.clear();
     if (white_) SDL_DestroyTexture(white_);
     DropShownTexture();
+    DropTurnedTexture();
     if (backBuffer_) SDL_DestroyTexture(backBuffer_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (hwnd_ && mappingSet_) platform::ClearClientMapping(hwnd_);
@@ -331,6 +355,7 @@ void Device::InjectLoss() {
     if (white_) SDL_DestroyTexture(white_);
     white_ = nullptr;
     DropShownTexture();
+    DropTurnedTexture();
     if (backBuffer_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_DestroyTexture(backBuffer_);
@@ -362,6 +387,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params) {
         if (white_) SDL_DestroyTexture(white_);
         white_ = nullptr;
         DropShownTexture();
+        DropTurnedTexture();
         // Whatever SDL lost is rebuilt from the CPU copies.
         for (Texture* t : textures_) {
             t->DestroySdlTextures();

@@ -427,7 +427,89 @@ void Device::DrawTriangles(const SourceVertex* in, size_t count, bool pretransfo
         }
     }
     ApplyClip();
+    if (blend == SDL_BLENDMODE_NONE && mode == Mode::Textured && texelsReadable_ && OwnTrianglesOnSoftware() &&
+        tex->Opaque() && DrawOwnTriangles(sdlTex, (int)tex->Width(), (int)tex->Height()))
+        return;
     SDL_RenderGeometry(renderer_, sdlTex, scratch_.data(), (int)scratch_.size(), nullptr, 0);
+}
+
+bool Device::DrawOwnTriangles(SDL_Texture* picture, int width, int height) {
+    const size_t count = scratch_.size();
+    if (count == 0 || count % 3 != 0) return false;
+    turnedTriangles_.clear();
+    for (size_t i = 0; i < count; i += 3) {
+        const SDL_Vertex* v = &scratch_[i];
+        for (int k = 0; k < 3; ++k)
+            if ((v[k].color.r & v[k].color.g & v[k].color.b & v[k].color.a) != 255) return false;
+        // SDL draws triangles with upright edges as copies where they pair into rectangles: those
+        // stay with it.
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b)
+                if (v[a].position.x == v[b].position.x || v[a].position.y == v[b].position.y) return false;
+        RasterTriangle triangle{};
+        if (!PrepareTriangle(v, width, height, triangle)) return false;
+        turnedTriangles_.push_back(triangle);
+    }
+
+    // What can be drawn: the viewport (the clip ApplyClip set) inside the target.
+    int targetWidth = 0, targetHeight = 0;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (target ? SDL_QueryTexture(target, nullptr, nullptr, &targetWidth, &targetHeight) != 0
+               : SDL_GetRendererOutputSize(renderer_, &targetWidth, &targetHeight) != 0)
+        return false;
+    const D3DVIEWPORT9& vp = state_.viewport;
+    const SDL_Rect clip{(int)vp.X, (int)vp.Y, (int)vp.Width, (int)vp.Height}, whole{0, 0, targetWidth, targetHeight};
+    SDL_Rect drawable{};
+    if (!SDL_IntersectRect(&clip, &whole, &drawable)) return false;  // SDL's own rules for an empty clip
+    SDL_Rect box{};
+    bool any = false;
+    for (const RasterTriangle& t : turnedTriangles_) {
+        const SDL_Rect bounds = TriangleBounds(t);
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(&bounds, &drawable, &inside)) continue;
+        if (any) SDL_UnionRect(&box, &inside, &box);
+        else box = inside;
+        any = true;
+    }
+    if (!any) return true;  // nothing of them is on the target
+
+    int turnedWidth = 0, turnedHeight = 0;
+    if (turned_ && (SDL_QueryTexture(turned_, nullptr, nullptr, &turnedWidth, &turnedHeight) != 0 ||
+                    turnedWidth < box.w || turnedHeight < box.h)) {
+        turnedWidth = std::max(turnedWidth, box.w);
+        turnedHeight = std::max(turnedHeight, box.h);
+        DropTurnedTexture();
+    }
+    if (!turned_) {
+        turned_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    std::max(turnedWidth, box.w), std::max(turnedHeight, box.h));
+        if (!turned_) return false;
+        SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_BLEND);
+    }
+    void* texels = nullptr;
+    int texelPitch = 0;
+    if (SDL_LockTexture(picture, nullptr, &texels, &texelPitch) != 0) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const SDL_Rect part{0, 0, box.w, box.h};
+    if (SDL_LockTexture(turned_, &part, &pixels, &pitch) != 0) {
+        SDL_UnlockTexture(picture);
+        return false;
+    }
+    uint32_t* out = static_cast<uint32_t*>(pixels);
+    for (int row = 0; row < box.h; ++row) std::memset(out + (size_t)row * (pitch / 4), 0, (size_t)box.w * 4);
+    for (const RasterTriangle& t : turnedTriangles_)
+        FillTriangle(t, static_cast<const uint32_t*>(texels), texelPitch / 4, drawable, out, pitch / 4, box);
+    SDL_UnlockTexture(turned_);
+    SDL_UnlockTexture(picture);
+    if (SDL_RenderCopy(renderer_, turned_, &part, &box) != 0) return false;
+    ++drawsFilledByLayer_;
+    return true;
+}
+
+void Device::DropTurnedTexture() {
+    if (turned_) SDL_DestroyTexture(turned_);
+    turned_ = nullptr;
 }
 
 }  // namespace platform::d3d

@@ -9,6 +9,7 @@ namespace {
 std::unique_ptr<std::vector<d3dtest::RecordedCall>> g_recording;
 bool g_pixelsSkipped = false;
 bool g_softwareIntoWindow = false;
+bool g_ownTriangles = true;
 }
 
 std::vector<d3dtest::RecordedCall>* Recorder() { return g_recording.get(); }
@@ -16,6 +17,7 @@ std::vector<d3dtest::RecordedCall>* Recorder() { return g_recording.get(); }
 bool PixelsSkipped() { return g_pixelsSkipped; }
 
 bool SoftwareDrawsIntoWindow() { return g_softwareIntoWindow; }
+bool OwnTrianglesOnSoftware() { return g_ownTriangles; }
 
 void Record(d3dtest::RecordedCall call) {
     if (g_recording) g_recording->push_back(std::move(call));
@@ -42,6 +44,8 @@ bool IsRecording() { return platform::d3d::g_recording != nullptr; }
 void SkipPixels(bool skip) { platform::d3d::g_pixelsSkipped = skip; }
 
 void DrawIntoWindowOnSoftware(bool draw) { platform::d3d::g_softwareIntoWindow = draw; }
+
+void OwnTrianglesOnSoftware(bool own) { platform::d3d::g_ownTriangles = own; }
 
 D3DPRESENT_PARAMETERS DefaultTestParameters() {
     D3DPRESENT_PARAMETERS p{};
@@ -96,6 +100,11 @@ bool ReadWindowPixels(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, i
 bool DrawsToWindow(IDirect3DDevice9* device) {
     Device* d = AsDevice(device);
     return d && d->DrawsToWindow();
+}
+
+int DrawsFilledByLayer(IDirect3DDevice9* device) {
+    Device* d = AsDevice(device);
+    return d ? d->DrawsFilledByLayer() : 0;
 }
 
 uint32_t ReadBackBufferPixel(IDirect3DDevice9* device, int x, int y) {

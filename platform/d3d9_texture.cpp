@@ -183,8 +183,10 @@ SDL_Texture* Texture::SdlTexture(bool silhouette) {
     bool& dirty = silhouette ? silhouetteDirty_ : dirty_;
     const bool fresh = !tex;
     if (!tex) {
-        tex = SDL_CreateTexture(device_->Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                (int)width_, (int)height_);
+        // Streaming where the layer reads the texels back for drawing (no copy: the renderer's own).
+        const int access = !silhouette && device_->TexelsReadable() ? SDL_TEXTUREACCESS_STREAMING
+                                                                     : SDL_TEXTUREACCESS_STATIC;
+        tex = SDL_CreateTexture(device_->Renderer(), SDL_PIXELFORMAT_ARGB8888, access, (int)width_, (int)height_);
         if (!tex) return nullptr;
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
         (silhouette ? silhouetteScale_ : scale_) = SDL_ScaleModeNearest;

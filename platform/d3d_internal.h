@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_set>
 #include <vector>
+#include "platform/d3d9_raster.h"
 #include "platform/d3d_internal_testing.h"
 #include "platform/d3dx9.h"
 
@@ -263,6 +264,10 @@ public:
     // Draws a triangle list with the current states.
     void DrawTriangles(const SourceVertex* vertices, size_t count, bool pretransformed);
     SDL_Renderer* Renderer() const { return renderer_; }
+    // Textures are made streaming, so the layer can read their texels (see DrawOwnTriangles): on
+    // the software renderer, where a lock hands out the texture's own pixels.
+    bool TexelsReadable() const { return texelsReadable_; }
+    int DrawsFilledByLayer() const { return drawsFilledByLayer_; }
     SDL_Texture* BackBuffer() const { return backBuffer_; }
     UINT BackBufferWidth() const { return params_.BackBufferWidth; }
     UINT BackBufferHeight() const { return params_.BackBufferHeight; }
@@ -308,6 +313,12 @@ private:
     // False when it cannot (the caller then lets SDL stretch).
     bool PresentStretched(const SDL_Rect& picture);
     void DropShownTexture();
+    // The software renderer's turned opaque pictures (the queued triangles in scratch_): filled by the
+    // layer into a texture of their bounds, transparent around them, copied over the target with
+    // blending (opaque texels copy, transparent ones keep the target). False when it must not (the
+    // caller then hands the triangles to SDL).
+    bool DrawOwnTriangles(SDL_Texture* picture, int width, int height);
+    void DropTurnedTexture();
 
     SDL_Window* window_ = nullptr;
     HWND hwnd_ = nullptr;
@@ -317,6 +328,10 @@ private:
     bool toWindow_ = false;  // see DrawsToWindow
     SDL_Texture* white_ = nullptr;  // the texel untextured draws use
     SDL_Texture* shown_ = nullptr;  // see PresentStretched
+    SDL_Texture* turned_ = nullptr;  // see DrawOwnTriangles
+    std::vector<RasterTriangle> turnedTriangles_;
+    bool texelsReadable_ = false;
+    int drawsFilledByLayer_ = 0;
     std::vector<uint32_t> shownSource_;
     // The window's place before it was made full screen, given back when it leaves full screen.
     bool windowedPlaceKept_ = false;
@@ -357,6 +372,9 @@ std::vector<d3dtest::RecordedCall>* Recorder();
 bool PixelsSkipped();
 // A test has the software renderer draw 1:1 frames straight into the window whatever its format.
 bool SoftwareDrawsIntoWindow();
+// The software renderer's turned opaque pictures are filled by the layer (a test turns it off to
+// compare with SDL's own).
+bool OwnTrianglesOnSoftware();
 void Record(d3dtest::RecordedCall call);
 
 // Reads vertices out of a stream by its vertex format; false for a format without a position.

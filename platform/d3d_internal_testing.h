@@ -74,6 +74,9 @@ void SkipPixels(bool skip);
 // draw straight into the window instead, as other renderers do. Read whenever the device picks its
 // target: at creation, reset and each Present. ResetProcessState turns it off again.
 void DrawIntoWindowOnSoftware(bool draw);
+// On by default: the software renderer's turned opaque pictures are filled by the layer. Off, SDL
+// fills them (the pixels are the same; tests compare the two). ResetProcessState turns it on again.
+void OwnTrianglesOnSoftware(bool own);
 
 // ---------------------------------------------------------------------------------------------
 // Devices without the system layer's window: a hidden SDL window of the parameters' back-buffer size
@@ -99,6 +102,8 @@ bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, int
 bool ReadWindowPixels(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, int& width, int& height);
 // True while the device draws its frames straight into the window (no back buffer texture).
 bool DrawsToWindow(IDirect3DDevice9* device);
+// How many draws of turned opaque pictures the layer has filled itself on this device.
+int DrawsFilledByLayer(IDirect3DDevice9* device);
 // One pixel of the back buffer (ARGB); 0 when out of range or unreadable.
 uint32_t ReadBackBufferPixel(IDirect3DDevice9* device, int x, int y);
 // Saves the back buffer as a PNG file.

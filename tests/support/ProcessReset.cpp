@@ -214,6 +214,7 @@ void RestoreValues(const Start& start) {
     setlocale(LC_ALL, "C");
     platform::SetManualClock(false);
     platform::d3dtest::DrawIntoWindowOnSoftware(false);
+    platform::d3dtest::OwnTrianglesOnSoftware(true);
     srand(1);
 }
 

@@ -1,0 +1,212 @@
+// Turned opaque pictures filled by the layer give the software renderer's pixels to the byte.
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "d3d_fixture.h"
+#include "platform/d3d9_raster.h"
+
+namespace {
+
+using d3dfix::D3dDeviceTest;
+using d3dfix::Quad;
+using namespace platform::d3dtest;
+
+constexpr uint32_t kBackground = 0x11223344u;
+
+// Every texel names its own column and row, so a wrong texel shows which way it is off.
+std::vector<uint32_t> NamedTexels(int width, int height) {
+    std::vector<uint32_t> texels((size_t)width * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) texels[(size_t)y * width + x] = 0xff000000u | (uint32_t)y << 12 | (uint32_t)x;
+    return texels;
+}
+
+// SDL's software renderer drawing the triangles onto a surface of the background colour.
+class SdlSoftwareTarget {
+public:
+    SdlSoftwareTarget(int width, int height) : width_(width), height_(height) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    }
+    ~SdlSoftwareTarget() {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool Ready() const { return renderer_ != nullptr; }
+
+    std::vector<uint32_t> Draw(const std::vector<uint32_t>& texels, int tw, int th, const std::vector<SDL_Vertex>& v,
+                               const SDL_Rect& clip, SDL_ScaleMode scale) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
+        EXPECT_NE(t, nullptr) << SDL_GetError();
+        std::vector<uint32_t> out;
+        if (!t) return out;
+        SDL_UpdateTexture(t, nullptr, texels.data(), tw * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(t, scale);
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_FillRect(surface_, nullptr, kBackground);
+        SDL_RenderGeometry(renderer_, t, v.data(), (int)v.size(), nullptr, 0);
+        SDL_RenderFlush(renderer_);
+        const uint32_t* p = static_cast<const uint32_t*>(surface_->pixels);
+        for (int y = 0; y < height_; ++y) out.insert(out.end(), p + (size_t)y * surface_->pitch / 4, p + (size_t)y * surface_->pitch / 4 + width_);
+        SDL_DestroyTexture(t);
+        return out;
+    }
+
+private:
+    int width_, height_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+SDL_Vertex Corner(float x, float y, float u, float v) { return SDL_Vertex{{x, y}, {255, 255, 255, 255}, {u, v}}; }
+
+}  // namespace
+
+// Random triangles and quads, turned any way, whole-pixel and in-between corners, texel coordinates
+// on the picture's edges and inside it, clipped or not, into a window onto the target: the layer's
+// pixels equal SDL's, and nothing outside the window is written.
+TEST(OwnTriangles, FillTheTexelsSdlsSoftwareRendererDraws) {
+    const int width = 120, height = 100;
+    SdlSoftwareTarget sdl(width, height);
+    ASSERT_TRUE(sdl.Ready()) << SDL_GetError();
+    std::mt19937 random(5);
+    int compared = 0, refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const bool small = round % 3 == 0;  // many pixel centres fall on edges of small whole-pixel shapes
+        const int tw = 1 + (int)(random() % 70), th = 1 + (int)(random() % 70);
+        const std::vector<uint32_t> texels = NamedTexels(tw, th);
+        std::uniform_real_distribution<float> place(small ? 20.0f : -20.0f, small ? 40.0f : 140.0f), unit(0, 1);
+        auto corner = [&] {
+            SDL_Vertex c = Corner(place(random), place(random), unit(random), unit(random));
+            if (round % 2 == 0) c.position = {std::floor(c.position.x) + 0.5f, std::floor(c.position.y) + 0.5f};
+            if (random() % 4 == 0) c.tex_coord.x = (float)(random() % 2);
+            if (random() % 4 == 0) c.tex_coord.y = (float)(random() % 2);
+            return c;
+        };
+        std::vector<SDL_Vertex> v{corner(), corner(), corner()};
+        if (round % 5 == 0) {  // a quad: the second triangle shares the first one's diagonal
+            v.push_back(v[0]);
+            v.push_back(v[2]);
+            v.push_back(corner());
+        }
+        SDL_Rect clip{0, 0, width, height};
+        if (round % 3 != 2) clip = {(int)(random() % 30), (int)(random() % 30), 60 + (int)(random() % 60), 50 + (int)(random() % 50)};
+        const SDL_ScaleMode scale = round % 2 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+
+        std::vector<platform::d3d::RasterTriangle> triangles(v.size() / 3);
+        bool prepared = true;
+        for (size_t i = 0; i < triangles.size(); ++i)
+            prepared = prepared && platform::d3d::PrepareTriangle(&v[i * 3], tw, th, triangles[i]);
+        if (!prepared) {
+            ++refused;
+            continue;
+        }
+        const std::vector<uint32_t> expected = sdl.Draw(texels, tw, th, v, clip, scale);
+        ASSERT_EQ(expected.size(), (size_t)width * height);
+        // The layer fills a window onto the target, with a wider pitch than its rows.
+        const SDL_Rect window{10, 5, 95, 90};
+        const int pitch = window.w + 7;
+        std::vector<uint32_t> out((size_t)pitch * window.h, kBackground);
+        for (const auto& t : triangles) platform::d3d::FillTriangle(t, texels.data(), tw, clip, out.data(), pitch, window);
+        int differing = 0, outside = 0;
+        for (int y = 0; y < window.h; ++y) {
+            for (int x = 0; x < window.w; ++x)
+                differing += out[(size_t)y * pitch + x] != expected[(size_t)(y + window.y) * width + x + window.x];
+            for (int x = window.w; x < pitch; ++x) outside += out[(size_t)y * pitch + x] != kBackground;
+        }
+        ASSERT_EQ(differing, 0) << "round " << round;
+        ASSERT_EQ(outside, 0) << "round " << round;
+        ++compared;
+    }
+    EXPECT_GT(compared, 2500);
+    EXPECT_GT(refused, 0) << "corners all on the picture's far edge are left to SDL";
+}
+
+// What the layer leaves to SDL: corners naming texels past the picture (all on its far edge, where
+// SDL reads outside it) and positions that are no whole number of pixels.
+TEST(OwnTriangles, LeaveToSdlWhatTheyCannotDrawAlike) {
+    struct Case {
+        const char* what;
+        SDL_Vertex corners[3];
+        bool drawn;
+    } cases[] = {
+        {"inside", {Corner(1, 1, 0, 0), Corner(30, 4, 1, 0), Corner(6, 25, 0, 1)}, true},
+        {"all on the right edge", {Corner(1, 1, 1, 0), Corner(30, 4, 1, 0.5f), Corner(6, 25, 1, 1)}, false},
+        {"all on the bottom edge", {Corner(1, 1, 0, 1), Corner(30, 4, 0.5f, 1), Corner(6, 25, 1, 1)}, false},
+        {"past the picture", {Corner(1, 1, 0, 0), Corner(30, 4, 1.5f, 0), Corner(6, 25, 0, 1)}, false},
+        {"not a number", {Corner(NAN, 1, 0, 0), Corner(30, 4, 1, 0), Corner(6, 25, 0, 1)}, false},
+        {"far away", {Corner(1e9f, 1, 0, 0), Corner(30, 4, 1, 0), Corner(6, 25, 0, 1)}, false},
+    };
+    for (const Case& c : cases) {
+        platform::d3d::RasterTriangle t{};
+        EXPECT_EQ(platform::d3d::PrepareTriangle(c.corners, 16, 8, t), c.drawn) << c.what;
+    }
+}
+
+// Through the device: a frame of turned opaque pictures (small and large turns, stretched, partly
+// off the screen, cut by a viewport, drawn over one another) is the same filled by the layer and
+// by SDL, and the layer did fill them.
+TEST_F(D3dDeviceTest, TurnedOpaquePicturesLookTheSameFilledByTheLayerAndBySdl) {
+    GameStates();
+    std::vector<uint32_t> picture(64 * 48);
+    for (uint32_t y = 0; y < 48; ++y)
+        for (uint32_t x = 0; x < 64; ++x) picture[y * 64 + x] = 0xff000000u | (x * 4) << 16 | (y * 5) << 8 | ((x ^ y) * 4 & 0xff);
+    IDirect3DTexture9* texture = MakeTexture(64, 48, picture);
+    auto drawFrame = [&] {
+        dev->BeginScene();
+        ClearTo(0xff506070);
+        dev->SetTexture(0, texture);
+        struct Turned {
+            Quad quad;
+            float angle;
+        } draws[] = {
+            {Quad{300, 200, 500, 400}, 0.3f},  {Quad{40, 40, 104, 88}, 0.01f},   {Quad{600, 100, 780, 200}, -1.2f},
+            {Quad{-60, 450, 200, 700}, 0.7f},  {Quad{350, 250, 450, 330}, 2.5f}, {Quad{100, 300, 612, 812}, 0.05f},
+        };
+        for (const Turned& d : draws) {
+            D3DXMATRIX turn;
+            D3DXMatrixRotationZ(&turn, d.angle);
+            dev->SetTransform(D3DTS_WORLD, &turn);
+            DrawQuads({d.quad});
+        }
+        D3DVIEWPORT9 whole{}, part{420, 380, 260, 150, 0, 1};
+        dev->GetViewport(&whole);
+        dev->SetViewport(&part);
+        D3DXMATRIX turn;
+        D3DXMatrixRotationZ(&turn, -0.4f);
+        dev->SetTransform(D3DTS_WORLD, &turn);
+        DrawQuads({Quad{300, 300, 700, 650}});
+        dev->SetViewport(&whole);
+        D3DXMATRIX upright;
+        D3DXMatrixIdentity(&upright);
+        dev->SetTransform(D3DTS_WORLD, &upright);
+        dev->EndScene();
+        dev->SetTexture(0, nullptr);
+    };
+    std::vector<uint32_t> frames[2];
+    int filled[2] = {0, 0};
+    for (int own = 0; own < 2; ++own) {
+        OwnTrianglesOnSoftware(own == 1);
+        const int before = DrawsFilledByLayer(dev);
+        drawFrame();
+        filled[own] = DrawsFilledByLayer(dev) - before;
+        int w = 0, h = 0;
+        ASSERT_TRUE(ReadBackBuffer(dev, frames[own], w, h));
+        ASSERT_EQ(w, 800);
+        ASSERT_EQ(h, 600);
+    }
+    EXPECT_EQ(filled[0], 0);
+    // One draw reaches far past the screen: it is cut to the viewport first, and pieces with upright
+    // edges stay with SDL.
+    EXPECT_EQ(filled[1], 6) << "the other turned draws were filled by the layer";
+    size_t differing = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
+    EXPECT_EQ(differing, 0u);
+    size_t drawn = 0;
+    for (uint32_t p : frames[1]) drawn += (p & 0xffffff) != 0x506070;
+    EXPECT_GT(drawn, 100000u) << "the pictures were drawn";
+    texture->Release();
+}
