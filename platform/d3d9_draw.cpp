@@ -427,20 +427,21 @@ void Device::DrawTriangles(const SourceVertex* in, size_t count, bool pretransfo
         }
     }
     ApplyClip();
-    if (blend == SDL_BLENDMODE_NONE && mode == Mode::Textured && texelsReadable_ && OwnTrianglesOnSoftware() &&
-        tex->Opaque() && DrawOwnTriangles(sdlTex, (int)tex->Width(), (int)tex->Height()))
+    if (mode == Mode::Textured && texelsReadable_ && OwnTrianglesOnSoftware() && DrawnAlike(blend) &&
+        DrawOwnTriangles(sdlTex, (int)tex->Width(), (int)tex->Height(), blend))
         return;
     SDL_RenderGeometry(renderer_, sdlTex, scratch_.data(), (int)scratch_.size(), nullptr, 0);
 }
 
-bool Device::DrawOwnTriangles(SDL_Texture* picture, int width, int height) {
+bool Device::DrawOwnTriangles(SDL_Texture* picture, int width, int height, SDL_BlendMode blend) {
     const size_t count = scratch_.size();
     if (count == 0 || count % 3 != 0) return false;
     turnedTriangles_.clear();
     for (size_t i = 0; i < count; i += 3) {
         const SDL_Vertex* v = &scratch_[i];
-        for (int k = 0; k < 3; ++k)
-            if ((v[k].color.r & v[k].color.g & v[k].color.b & v[k].color.a) != 255) return false;
+        // One colour per triangle (SDL shades the others corner to corner).
+        for (int k = 1; k < 3; ++k)
+            if (std::memcmp(&v[k].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
         // SDL draws triangles with upright edges as copies where they pair into rectangles: those
         // stay with it.
         for (int a = 0; a < 3; ++a)
@@ -484,7 +485,7 @@ bool Device::DrawOwnTriangles(SDL_Texture* picture, int width, int height) {
         turned_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     std::max(turnedWidth, box.w), std::max(turnedHeight, box.h));
         if (!turned_) return false;
-        SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(turned_, SDL_BLENDMODE_NONE);
     }
     void* texels = nullptr;
     int texelPitch = 0;
@@ -496,14 +497,17 @@ bool Device::DrawOwnTriangles(SDL_Texture* picture, int width, int height) {
         SDL_UnlockTexture(picture);
         return false;
     }
-    uint32_t* out = static_cast<uint32_t*>(pixels);
-    for (int row = 0; row < box.h; ++row) std::memset(out + (size_t)row * (pitch / 4), 0, (size_t)box.w * 4);
-    for (const RasterTriangle& t : turnedTriangles_)
-        FillTriangle(t, static_cast<const uint32_t*>(texels), texelPitch / 4, drawable, out, pitch / 4, box);
+    // The target's pixels under the triangles (the draws queued before are made first), drawn on
+    // and put back whole: the pixels they do not cover go back as they were.
+    bool drawn = SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (drawn)
+        for (size_t i = 0; i < turnedTriangles_.size(); ++i)
+            DrawTriangle(turnedTriangles_[i], static_cast<const uint32_t*>(texels), texelPitch / 4,
+                         scratch_[i * 3].color, blend, drawable, static_cast<uint32_t*>(pixels), pitch / 4, box);
     SDL_UnlockTexture(turned_);
     SDL_UnlockTexture(picture);
-    if (SDL_RenderCopy(renderer_, turned_, &part, &box) != 0) return false;
-    ++drawsFilledByLayer_;
+    if (!drawn || SDL_RenderCopy(renderer_, turned_, &part, &box) != 0) return false;
+    ++turnedDrawsByLayer_;
     return true;
 }
 

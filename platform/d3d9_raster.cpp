@@ -63,8 +63,12 @@ SDL_Rect TriangleBounds(const RasterTriangle& tr) {
     return SDL_Rect{(int)(minX >> 1), (int)(minY >> 1), (int)((maxX - minX) >> 1), (int)((maxY - minY) >> 1)};
 }
 
-void FillTriangle(const RasterTriangle& tr, const uint32_t* texels, int texelPitch, const SDL_Rect& clip,
-                  uint32_t* out, int outPitch, const SDL_Rect& outRect) {
+namespace {
+
+// Visits the pixels of a triangle inside clip and outRect with the texel each one takes.
+template <class Put>
+void Walk(const RasterTriangle& tr, const uint32_t* texels, int texelPitch, const SDL_Rect& clip, uint32_t* out,
+          int outPitch, const SDL_Rect& outRect, Put put) {
     const int64_t* X = tr.x;
     const int64_t* Y = tr.y;
     int64_t area = Cross(X[0], Y[0], X[1], Y[1], X[2], Y[2]);
@@ -128,7 +132,7 @@ void FillTriangle(const RasterTriangle& tr, const uint32_t* texels, int texelPit
                 int64_t texel = tq * texelPitch + sq;
                 uint32_t* dst = out + (int64_t)(span.y + row - outRect.y) * outPitch + (span.x + first - outRect.x);
                 for (int64_t n = last - first; n >= 0; --n) {
-                    *dst++ = texels[texel];
+                    put(*dst++, texels[texel]);
                     sRem += sdr;
                     tRem += tdr;
                     const bool sCarry = sRem >= area, tCarry = tRem >= area;
@@ -141,6 +145,99 @@ void FillTriangle(const RasterTriangle& tr, const uint32_t* texels, int texelPit
         for (int k = 0; k < 3; ++k) w[k] += stepY[k];
         sRow += sStepY;
         tRow += tStepY;
+    }
+}
+
+
+// A texel's channels after the draw's colour and alpha, in 255ths truncated as SDL's are.
+struct Source {
+    unsigned a, r, g, b;
+};
+
+struct Colouring {
+    SDL_Color colour;
+    bool colours, fades;  // the colour is not white; its alpha is not opaque
+    Source Of(uint32_t texel) const {
+        Source s{texel >> 24, (texel >> 16) & 0xff, (texel >> 8) & 0xff, texel & 0xff};
+        if (colours) {
+            s.r = s.r * colour.r / 255;
+            s.g = s.g * colour.g / 255;
+            s.b = s.b * colour.b / 255;
+        }
+        if (fades) s.a = s.a * colour.a / 255;
+        return s;
+    }
+};
+
+// Blending and adding weigh the colour by its alpha first.
+Source Weighed(Source s) {
+    if (s.a < 255) {
+        s.r = s.r * s.a / 255;
+        s.g = s.g * s.a / 255;
+        s.b = s.b * s.a / 255;
+    }
+    return s;
+}
+
+uint32_t Pack(unsigned a, unsigned r, unsigned g, unsigned b) { return a << 24 | r << 16 | g << 8 | b; }
+
+// Blending: the weighed colour over what the pixel keeps of itself.
+uint32_t BlendOver(Source s, uint32_t dst) {
+    s = Weighed(s);
+    const unsigned keep = 255 - s.a;
+    return Pack(s.a + keep * (dst >> 24) / 255, s.r + keep * ((dst >> 16) & 0xff) / 255,
+                s.g + keep * ((dst >> 8) & 0xff) / 255, s.b + keep * (dst & 0xff) / 255);
+}
+
+}  // namespace
+
+bool DrawnAlike(SDL_BlendMode blend) {
+    return blend == SDL_BLENDMODE_NONE || blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD ||
+           blend == SDL_BLENDMODE_MOD;
+}
+
+void DrawTriangle(const RasterTriangle& triangle, const uint32_t* texels, int texelPitch, SDL_Color colour,
+                  SDL_BlendMode blend, const SDL_Rect& clip, uint32_t* out, int outPitch, const SDL_Rect& outRect) {
+    const Colouring c{colour, colour.r != 255 || colour.g != 255 || colour.b != 255, colour.a != 255};
+    auto walk = [&](auto put) { Walk(triangle, texels, texelPitch, clip, out, outPitch, outRect, put); };
+    switch (blend) {
+    case SDL_BLENDMODE_NONE:
+        if (!c.colours && !c.fades) walk([](uint32_t& dst, uint32_t texel) { dst = texel; });
+        else
+            walk([&](uint32_t& dst, uint32_t texel) {
+                const Source s = c.Of(texel);
+                dst = Pack(s.a, s.r, s.g, s.b);
+            });
+        break;
+    case SDL_BLENDMODE_BLEND:
+        // Most texels of a plain picture are wholly transparent (the pixel stays) or opaque (the
+        // texel replaces it): the sums below give exactly that.
+        if (!c.colours && !c.fades) {
+            walk([](uint32_t& dst, uint32_t texel) {
+                const unsigned a = texel >> 24;
+                if (a == 255) dst = texel;
+                else if (a != 0) dst = BlendOver(Source{a, (texel >> 16) & 0xff, (texel >> 8) & 0xff, texel & 0xff}, dst);
+            });
+            break;
+        }
+        walk([&](uint32_t& dst, uint32_t texel) { dst = BlendOver(c.Of(texel), dst); });
+        break;
+    case SDL_BLENDMODE_ADD:
+        walk([&](uint32_t& dst, uint32_t texel) {
+            const Source s = Weighed(c.Of(texel));
+            dst = Pack(dst >> 24, std::min(255u, s.r + ((dst >> 16) & 0xff)), std::min(255u, s.g + ((dst >> 8) & 0xff)),
+                       std::min(255u, s.b + (dst & 0xff)));
+        });
+        break;
+    case SDL_BLENDMODE_MOD:
+        walk([&](uint32_t& dst, uint32_t texel) {
+            const Source s = c.Of(texel);
+            dst = Pack(dst >> 24, s.r * ((dst >> 16) & 0xff) / 255, s.g * ((dst >> 8) & 0xff) / 255,
+                       s.b * (dst & 0xff) / 255);
+        });
+        break;
+    default:
+        break;  // not drawn alike: the caller leaves these to SDL
     }
 }
 

@@ -1,9 +1,10 @@
-// Textured triangles filled the way SDL's software renderer fills them, for opaque pictures drawn
-// turned (no blending, no colour). SDL's own path there costs two 64-bit divisions per pixel and
-// made most of an idle frame's work; this one steps the same integer sums along each row instead.
-// Its pixels are SDL's to the byte: positions cut to whole pixels and kept in half pixels, edges
-// tested at pixel centres with the top-left rule, texel coordinates as SDL rounds them (the largest
-// of each axis one less), the texel the truncated barycentric sum names.
+// Textured triangles drawn the way SDL's software renderer draws them, for pictures drawn turned.
+// SDL's own path there costs two 64-bit divisions per pixel, and a general per-pixel blend that
+// decodes every pixel's format; it made most of an idle frame's work. This one steps the same
+// integer sums along each row instead. Its pixels are SDL's to the byte: positions cut to whole
+// pixels and kept in half pixels, edges tested at pixel centres with the top-left rule, texel
+// coordinates as SDL rounds them (the largest of each axis one less), the texel the truncated
+// barycentric sum names, and SDL's colour, alpha and blend arithmetic in 255ths.
 #pragma once
 #include <SDL.h>
 
@@ -25,10 +26,14 @@ bool PrepareTriangle(const SDL_Vertex corners[3], int width, int height, RasterT
 // The pixels a triangle may cover before any clipping (empty for a flat one).
 SDL_Rect TriangleBounds(const RasterTriangle& triangle);
 
-// Writes into out the texel of every pixel of the triangle inside clip. out stands for the target's
-// rectangle outRect (its first pixel is the target's pixel outRect.x, outRect.y); pitches are in
-// pixels. Pixels outside clip or outRect are not touched.
-void FillTriangle(const RasterTriangle& triangle, const uint32_t* texels, int texelPitch, const SDL_Rect& clip,
-                  uint32_t* out, int outPitch, const SDL_Rect& outRect);
+// The blend modes DrawTriangle does as SDL's software renderer does: none, blend, add and modulate.
+bool DrawnAlike(SDL_BlendMode blend);
+
+// Draws a triangle of one colour into out, which holds the target's pixels of its rectangle outRect
+// (its first pixel is the target's pixel outRect.x, outRect.y; pitches are in pixels): each pixel
+// inside the triangle and clip gets its texel, modulated by colour and blended onto the pixel there.
+// Other pixels are not touched.
+void DrawTriangle(const RasterTriangle& triangle, const uint32_t* texels, int texelPitch, SDL_Color colour,
+                  SDL_BlendMode blend, const SDL_Rect& clip, uint32_t* out, int outPitch, const SDL_Rect& outRect);
 
 }  // namespace platform::d3d

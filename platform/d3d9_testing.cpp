@@ -102,9 +102,9 @@ bool DrawsToWindow(IDirect3DDevice9* device) {
     return d && d->DrawsToWindow();
 }
 
-int DrawsFilledByLayer(IDirect3DDevice9* device) {
+int TurnedDrawsByLayer(IDirect3DDevice9* device) {
     Device* d = AsDevice(device);
-    return d ? d->DrawsFilledByLayer() : 0;
+    return d ? d->TurnedDrawsByLayer() : 0;
 }
 
 uint32_t ReadBackBufferPixel(IDirect3DDevice9* device, int x, int y) {

@@ -267,7 +267,7 @@ public:
     // Textures are made streaming, so the layer can read their texels (see DrawOwnTriangles): on
     // the software renderer, where a lock hands out the texture's own pixels.
     bool TexelsReadable() const { return texelsReadable_; }
-    int DrawsFilledByLayer() const { return drawsFilledByLayer_; }
+    int TurnedDrawsByLayer() const { return turnedDrawsByLayer_; }
     SDL_Texture* BackBuffer() const { return backBuffer_; }
     UINT BackBufferWidth() const { return params_.BackBufferWidth; }
     UINT BackBufferHeight() const { return params_.BackBufferHeight; }
@@ -313,11 +313,10 @@ private:
     // False when it cannot (the caller then lets SDL stretch).
     bool PresentStretched(const SDL_Rect& picture);
     void DropShownTexture();
-    // The software renderer's turned opaque pictures (the queued triangles in scratch_): filled by the
-    // layer into a texture of their bounds, transparent around them, copied over the target with
-    // blending (opaque texels copy, transparent ones keep the target). False when it must not (the
-    // caller then hands the triangles to SDL).
-    bool DrawOwnTriangles(SDL_Texture* picture, int width, int height);
+    // The software renderer's turned pictures (the queued triangles in scratch_), drawn by the layer
+    // as SDL would: the target's pixels under them are read back into a texture, drawn on, and
+    // copied back. False when it must not (the caller then hands the triangles to SDL).
+    bool DrawOwnTriangles(SDL_Texture* picture, int width, int height, SDL_BlendMode blend);
     void DropTurnedTexture();
 
     SDL_Window* window_ = nullptr;
@@ -331,7 +330,7 @@ private:
     SDL_Texture* turned_ = nullptr;  // see DrawOwnTriangles
     std::vector<RasterTriangle> turnedTriangles_;
     bool texelsReadable_ = false;
-    int drawsFilledByLayer_ = 0;
+    int turnedDrawsByLayer_ = 0;
     std::vector<uint32_t> shownSource_;
     // The window's place before it was made full screen, given back when it leaves full screen.
     bool windowedPlaceKept_ = false;
@@ -372,7 +371,7 @@ std::vector<d3dtest::RecordedCall>* Recorder();
 bool PixelsSkipped();
 // A test has the software renderer draw 1:1 frames straight into the window whatever its format.
 bool SoftwareDrawsIntoWindow();
-// The software renderer's turned opaque pictures are filled by the layer (a test turns it off to
+// The software renderer's turned pictures are drawn by the layer (a test turns it off to
 // compare with SDL's own).
 bool OwnTrianglesOnSoftware();
 void Record(d3dtest::RecordedCall call);

@@ -74,8 +74,8 @@ void SkipPixels(bool skip);
 // draw straight into the window instead, as other renderers do. Read whenever the device picks its
 // target: at creation, reset and each Present. ResetProcessState turns it off again.
 void DrawIntoWindowOnSoftware(bool draw);
-// On by default: the software renderer's turned opaque pictures are filled by the layer. Off, SDL
-// fills them (the pixels are the same; tests compare the two). ResetProcessState turns it on again.
+// On by default: the software renderer's turned pictures are drawn by the layer. Off, SDL draws
+// them (the pixels are the same; tests compare the two). ResetProcessState turns it on again.
 void OwnTrianglesOnSoftware(bool own);
 
 // ---------------------------------------------------------------------------------------------
@@ -102,8 +102,8 @@ bool ReadBackBuffer(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, int
 bool ReadWindowPixels(IDirect3DDevice9* device, std::vector<uint32_t>& pixels, int& width, int& height);
 // True while the device draws its frames straight into the window (no back buffer texture).
 bool DrawsToWindow(IDirect3DDevice9* device);
-// How many draws of turned opaque pictures the layer has filled itself on this device.
-int DrawsFilledByLayer(IDirect3DDevice9* device);
+// How many draws of turned pictures the layer has drawn itself on this device.
+int TurnedDrawsByLayer(IDirect3DDevice9* device);
 // One pixel of the back buffer (ARGB); 0 when out of range or unreadable.
 uint32_t ReadBackBufferPixel(IDirect3DDevice9* device, int x, int y);
 // Saves the back buffer as a PNG file.

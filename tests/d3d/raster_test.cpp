@@ -1,4 +1,4 @@
-// Turned opaque pictures filled by the layer give the software renderer's pixels to the byte.
+// Turned pictures drawn by the layer give the software renderer's pixels to the byte.
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -36,20 +36,24 @@ public:
     }
     bool Ready() const { return renderer_ != nullptr; }
 
+    // Draws over the given pixels (the background colour when there are none).
     std::vector<uint32_t> Draw(const std::vector<uint32_t>& texels, int tw, int th, const std::vector<SDL_Vertex>& v,
-                               const SDL_Rect& clip, SDL_ScaleMode scale) {
+                               const SDL_Rect& clip, SDL_ScaleMode scale, SDL_BlendMode blend = SDL_BLENDMODE_NONE,
+                               const std::vector<uint32_t>& under = {}) {
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
         EXPECT_NE(t, nullptr) << SDL_GetError();
         std::vector<uint32_t> out;
         if (!t) return out;
         SDL_UpdateTexture(t, nullptr, texels.data(), tw * 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_SetTextureBlendMode(t, blend);
         SDL_SetTextureScaleMode(t, scale);
         SDL_RenderSetClipRect(renderer_, &clip);
         SDL_FillRect(surface_, nullptr, kBackground);
+        uint32_t* p = static_cast<uint32_t*>(surface_->pixels);
+        if (!under.empty())
+            for (int y = 0; y < height_; ++y) std::copy_n(under.begin() + (size_t)y * width_, width_, p + (size_t)y * surface_->pitch / 4);
         SDL_RenderGeometry(renderer_, t, v.data(), (int)v.size(), nullptr, 0);
         SDL_RenderFlush(renderer_);
-        const uint32_t* p = static_cast<const uint32_t*>(surface_->pixels);
         for (int y = 0; y < height_; ++y) out.insert(out.end(), p + (size_t)y * surface_->pitch / 4, p + (size_t)y * surface_->pitch / 4 + width_);
         SDL_DestroyTexture(t);
         return out;
@@ -110,7 +114,9 @@ TEST(OwnTriangles, FillTheTexelsSdlsSoftwareRendererDraws) {
         const SDL_Rect window{10, 5, 95, 90};
         const int pitch = window.w + 7;
         std::vector<uint32_t> out((size_t)pitch * window.h, kBackground);
-        for (const auto& t : triangles) platform::d3d::FillTriangle(t, texels.data(), tw, clip, out.data(), pitch, window);
+        for (const auto& t : triangles)
+            platform::d3d::DrawTriangle(t, texels.data(), tw, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_NONE, clip,
+                                        out.data(), pitch, window);
         int differing = 0, outside = 0;
         for (int y = 0; y < window.h; ++y) {
             for (int x = 0; x < window.w; ++x)
@@ -123,6 +129,53 @@ TEST(OwnTriangles, FillTheTexelsSdlsSoftwareRendererDraws) {
     }
     EXPECT_GT(compared, 2500);
     EXPECT_GT(refused, 0) << "corners all on the picture's far edge are left to SDL";
+}
+
+// Pictures with partly transparent texels, in one colour (white, tinted, faded, both), blended,
+// added, modulated and copied over random pixels: the layer's arithmetic is SDL's, alpha included.
+TEST(OwnTriangles, ColourAndBlendAsSdlsSoftwareRendererDoes) {
+    const int width = 120, height = 100;
+    SdlSoftwareTarget sdl(width, height);
+    ASSERT_TRUE(sdl.Ready()) << SDL_GetError();
+    std::mt19937 random(13);
+    const SDL_BlendMode blends[] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_MOD};
+    for (SDL_BlendMode blend : blends) {
+        int compared = 0;
+        for (int round = 0; round < 300; ++round) {
+            const int tw = 1 + (int)(random() % 40), th = 1 + (int)(random() % 40);
+            std::vector<uint32_t> texels((size_t)tw * th);
+            for (uint32_t& t : texels) {
+                t = random();
+                if (random() % 4 == 0) t |= 0xff000000u;  // opaque
+                if (random() % 5 == 0) t &= 0x00ffffffu;  // transparent
+            }
+            std::vector<uint32_t> under((size_t)width * height);
+            for (uint32_t& p : under) p = random();
+            SDL_Color colour{(Uint8)random(), (Uint8)random(), (Uint8)random(), (Uint8)random()};
+            switch (round % 4) {
+            case 0: colour = {255, 255, 255, 255}; break;
+            case 1: colour.a = 255; break;                          // tinted
+            case 2: colour.r = colour.g = colour.b = 255; break;  // faded
+            default: break;                                         // both
+            }
+            std::uniform_real_distribution<float> place(-20, 140), unit(0, 1);
+            std::vector<SDL_Vertex> v(3);
+            for (SDL_Vertex& c : v) c = SDL_Vertex{{place(random), place(random)}, colour, {unit(random), unit(random)}};
+            platform::d3d::RasterTriangle t{};
+            if (!platform::d3d::PrepareTriangle(v.data(), tw, th, t)) continue;
+            const SDL_Rect clip{0, 0, width, height};
+            const std::vector<uint32_t> expected = sdl.Draw(texels, tw, th, v, clip, SDL_ScaleModeNearest, blend, under);
+            std::vector<uint32_t> out = under;
+            platform::d3d::DrawTriangle(t, texels.data(), tw, colour, blend, clip, out.data(), width, clip);
+            int differing = 0;
+            for (size_t i = 0; i < out.size(); ++i) differing += out[i] != expected[i];
+            ASSERT_EQ(differing, 0) << "blend " << blend << ", round " << round;
+            ++compared;
+        }
+        EXPECT_GT(compared, 200) << "blend " << blend;
+        EXPECT_TRUE(platform::d3d::DrawnAlike(blend));
+    }
+    EXPECT_FALSE(platform::d3d::DrawnAlike(SDL_BLENDMODE_MUL));
 }
 
 // What the layer leaves to SDL: corners naming texels past the picture (all on its far edge, where
@@ -146,38 +199,66 @@ TEST(OwnTriangles, LeaveToSdlWhatTheyCannotDrawAlike) {
     }
 }
 
-// Through the device: a frame of turned opaque pictures (small and large turns, stretched, partly
-// off the screen, cut by a viewport, drawn over one another) is the same filled by the layer and
-// by SDL, and the layer did fill them.
-TEST_F(D3dDeviceTest, TurnedOpaquePicturesLookTheSameFilledByTheLayerAndBySdl) {
+// Through the device: a frame of turned pictures (opaque and partly transparent, small and large
+// turns, stretched, partly off the screen, cut by a viewport, over one another; copied, blended,
+// faded, tinted, added and modulated) is the same drawn by the layer and by SDL, and the layer did
+// draw them.
+TEST_F(D3dDeviceTest, TurnedPicturesLookTheSameDrawnByTheLayerAndBySdl) {
     GameStates();
-    std::vector<uint32_t> picture(64 * 48);
+    std::vector<uint32_t> opaque(64 * 48), alpha(40 * 40);
     for (uint32_t y = 0; y < 48; ++y)
-        for (uint32_t x = 0; x < 64; ++x) picture[y * 64 + x] = 0xff000000u | (x * 4) << 16 | (y * 5) << 8 | ((x ^ y) * 4 & 0xff);
-    IDirect3DTexture9* texture = MakeTexture(64, 48, picture);
+        for (uint32_t x = 0; x < 64; ++x) opaque[y * 64 + x] = 0xff000000u | (x * 4) << 16 | (y * 5) << 8 | ((x ^ y) * 4 & 0xff);
+    for (uint32_t y = 0; y < 40; ++y)
+        for (uint32_t x = 0; x < 40; ++x) alpha[y * 40 + x] = ((x + y) * 3) << 24 | (255 - y * 6) << 16 | (x * 6) << 8 | 0x40;
+    IDirect3DTexture9* pictures[] = {MakeTexture(64, 48, opaque), MakeTexture(40, 40, alpha)};
+    enum Blend { Copy, Blended, Added, Modulated };
+    struct Turned {
+        int picture;
+        Quad quad;
+        float angle;
+        Blend blend;
+        DWORD colour;
+    } draws[] = {
+        {0, Quad{300, 200, 500, 400}, 0.3f, Blended, 0xffffffff},  // opaque: copied
+        {0, Quad{40, 40, 104, 88}, 0.01f, Blended, 0xffffffff},
+        {0, Quad{600, 100, 780, 200}, -1.2f, Copy, 0xffffffff},
+        {0, Quad{-60, 450, 200, 700}, 0.7f, Blended, 0xffffffff},  // far past the screen: cut first
+        {0, Quad{350, 250, 450, 330}, 2.5f, Blended, 0x80ffffff},  // faded
+        {0, Quad{100, 300, 612, 812}, 0.05f, Blended, 0xffffffff},
+        {1, Quad{200, 100, 330, 230}, 0.4f, Blended, 0xffffffff},   // partly transparent
+        {1, Quad{420, 150, 560, 290}, -0.2f, Blended, 0x3f000000},  // a shadow
+        {1, Quad{100, 100, 300, 300}, 0.9f, Added, 0xffffffff},
+        {1, Quad{500, 380, 640, 520}, 1.9f, Added, 0xc0ff8040},
+        {0, Quad{250, 420, 400, 560}, -0.6f, Modulated, 0xffffffff},
+        {1, Quad{620, 300, 760, 440}, 0.8f, Copy, 0xff80ff80},      // alpha kept as it is
+    };
     auto drawFrame = [&] {
         dev->BeginScene();
         ClearTo(0xff506070);
-        dev->SetTexture(0, texture);
-        struct Turned {
-            Quad quad;
-            float angle;
-        } draws[] = {
-            {Quad{300, 200, 500, 400}, 0.3f},  {Quad{40, 40, 104, 88}, 0.01f},   {Quad{600, 100, 780, 200}, -1.2f},
-            {Quad{-60, 450, 200, 700}, 0.7f},  {Quad{350, 250, 450, 330}, 2.5f}, {Quad{100, 300, 612, 812}, 0.05f},
-        };
         for (const Turned& d : draws) {
             D3DXMATRIX turn;
             D3DXMatrixRotationZ(&turn, d.angle);
             dev->SetTransform(D3DTS_WORLD, &turn);
-            DrawQuads({d.quad});
+            dev->SetTexture(0, pictures[d.picture]);
+            const DWORD blends[][2] = {{D3DBLEND_ONE, D3DBLEND_ZERO},
+                                       {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                                       {D3DBLEND_SRCALPHA, D3DBLEND_ONE},
+                                       {D3DBLEND_ZERO, D3DBLEND_SRCCOLOR}};
+            dev->SetRenderState(D3DRS_SRCBLEND, blends[d.blend][0]);
+            dev->SetRenderState(D3DRS_DESTBLEND, blends[d.blend][1]);
+            Quad q = d.quad;
+            q.colour = d.colour;
+            DrawQuads({q});
         }
+        dev->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        dev->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
         D3DVIEWPORT9 whole{}, part{420, 380, 260, 150, 0, 1};
         dev->GetViewport(&whole);
         dev->SetViewport(&part);
         D3DXMATRIX turn;
         D3DXMatrixRotationZ(&turn, -0.4f);
         dev->SetTransform(D3DTS_WORLD, &turn);
+        dev->SetTexture(0, pictures[1]);
         DrawQuads({Quad{300, 300, 700, 650}});
         dev->SetViewport(&whole);
         D3DXMATRIX upright;
@@ -187,26 +268,26 @@ TEST_F(D3dDeviceTest, TurnedOpaquePicturesLookTheSameFilledByTheLayerAndBySdl) {
         dev->SetTexture(0, nullptr);
     };
     std::vector<uint32_t> frames[2];
-    int filled[2] = {0, 0};
+    int drawn[2] = {0, 0};
     for (int own = 0; own < 2; ++own) {
         OwnTrianglesOnSoftware(own == 1);
-        const int before = DrawsFilledByLayer(dev);
+        const int before = TurnedDrawsByLayer(dev);
         drawFrame();
-        filled[own] = DrawsFilledByLayer(dev) - before;
+        drawn[own] = TurnedDrawsByLayer(dev) - before;
         int w = 0, h = 0;
         ASSERT_TRUE(ReadBackBuffer(dev, frames[own], w, h));
         ASSERT_EQ(w, 800);
         ASSERT_EQ(h, 600);
     }
-    EXPECT_EQ(filled[0], 0);
-    // One draw reaches far past the screen: it is cut to the viewport first, and pieces with upright
+    EXPECT_EQ(drawn[0], 0);
+    // The draw reaching far past the screen is cut to the viewport first; its pieces with upright
     // edges stay with SDL.
-    EXPECT_EQ(filled[1], 6) << "the other turned draws were filled by the layer";
+    EXPECT_EQ(drawn[1], 12) << "the other turned draws were drawn by the layer";
     size_t differing = 0;
     for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
     EXPECT_EQ(differing, 0u);
-    size_t drawn = 0;
-    for (uint32_t p : frames[1]) drawn += (p & 0xffffff) != 0x506070;
-    EXPECT_GT(drawn, 100000u) << "the pictures were drawn";
-    texture->Release();
+    size_t changed = 0;
+    for (uint32_t p : frames[1]) changed += (p & 0xffffff) != 0x506070;
+    EXPECT_GT(changed, 100000u) << "the pictures were drawn";
+    for (IDirect3DTexture9* t : pictures) t->Release();
 }
