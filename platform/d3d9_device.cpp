@@ -148,7 +148,7 @@ HRESULT Device::Create(SDL_Window* window, HWND hwnd, bool ownsWindow, D3DPRESEN
     SDL_RendererInfo info{};
     d->software_ = SDL_GetRendererInfo(d->renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
     d->windowSharesFormat_ = SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_ARGB8888;
-    d->texelsReadable_ = d->software_ && LockReadsTexels(d->renderer_);
+    d->texelsReadable_ = d->software_ && SdlDrawsTrianglesAlike() && LockReadsTexels(d->renderer_);
     LiveDevices().push_back(d);
     HRESULT hr = d->ApplyParameters(params, false);
     if (FAILED(hr)) {

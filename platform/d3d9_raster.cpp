@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform::d3d {
 
@@ -37,8 +38,9 @@ void LowerLargest(int (&c)[3]) {
 
 bool PrepareTriangle(const SDL_Vertex corners[3], int width, int height, RasterTriangle& out) {
     if (width <= 0 || height <= 0) return false;
-    // Past this a float is no whole number of pixels the renderer's int would hold alike.
-    constexpr float kFar = 1 << 22;
+    // Farther out a float's conversion to int would be undefined, and the sums below could leave 64
+    // bits with wide pictures. (The device cuts shapes to near the viewport long before this.)
+    constexpr float kFar = 1 << 16;
     for (int i = 0; i < 3; ++i) {
         const float px = corners[i].position.x, py = corners[i].position.y;
         if (!(std::fabs(px) < kFar && std::fabs(py) < kFar)) return false;  // also refuses NaN
@@ -116,8 +118,9 @@ void Walk(const RasterTriangle& tr, const uint32_t* texels, int texelPitch, cons
         if (first <= last) {
             const int64_t s0 = sRow + first * sStepX, t0 = tRow + first * tStepX;
             const int64_t s1 = s0 + (last - first) * sStepX, t1 = t0 + (last - first) * tStepX;
-            // The sums are linear along the row, so both ends inside the picture put every texel of
-            // the row inside it.
+            // A guard against reading outside the picture: inside the edges the weights are positive
+            // and add up to the area, so the sums never leave it. They are linear along the row, so
+            // both ends inside put every texel of the row inside.
             const bool inside = s0 >= sLow * area && s0 < (sHigh + 1) * area && s1 >= sLow * area &&
                                 s1 < (sHigh + 1) * area && t0 >= tLow * area && t0 < (tHigh + 1) * area &&
                                 t1 >= tLow * area && t1 < (tHigh + 1) * area;
@@ -239,6 +242,51 @@ void DrawTriangle(const RasterTriangle& triangle, const uint32_t* texels, int te
     default:
         break;  // not drawn alike: the caller leaves these to SDL
     }
+}
+
+
+bool SdlDrawsTrianglesAlike() {
+    static const bool alike = [] {
+        constexpr int kSize = 24, kTexW = 7, kTexH = 5;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        SDL_Texture* texture =
+            renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTexW, kTexH)
+                     : nullptr;
+        uint32_t texels[kTexW * kTexH];
+        for (uint32_t i = 0; i < kTexW * kTexH; ++i) texels[i] = (i * 37 % 256) << 24 | (i * 0x0b3d57u & 0xffffff);
+        texels[3] = 0x00ffffffu;  // wholly transparent
+        texels[9] |= 0xff000000u;  // opaque
+        bool same = texture && SDL_UpdateTexture(texture, nullptr, texels, kTexW * 4) == 0;
+        const SDL_BlendMode blends[] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD, SDL_BLENDMODE_MOD};
+        const SDL_Color colours[] = {{255, 255, 255, 255}, {200, 90, 30, 160}};
+        for (SDL_BlendMode blend : blends)
+            for (const SDL_Color& colour : colours) {
+                if (!same) break;
+                const SDL_Vertex corners[3] = {{{2.3f, 1.6f}, colour, {0.0f, 0.1f}},
+                                               {{21.7f, 6.2f}, colour, {1.0f, 0.0f}},
+                                               {{7.4f, 22.9f}, colour, {0.4f, 1.0f}}};
+                uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
+                std::vector<uint32_t> expected((size_t)kSize * kSize);
+                for (int i = 0; i < kSize * kSize; ++i) expected[i] = 0x80000000u | (uint32_t)(i * 0x10204u);
+                for (int y = 0; y < kSize; ++y)
+                    std::copy_n(&expected[(size_t)y * kSize], kSize, pixels + (size_t)y * surface->pitch / 4);
+                SDL_SetTextureBlendMode(texture, blend);
+                same = SDL_RenderGeometry(renderer, texture, corners, 3, nullptr, 0) == 0 && SDL_RenderFlush(renderer) == 0;
+                RasterTriangle triangle{};
+                const SDL_Rect whole{0, 0, kSize, kSize};
+                same = same && PrepareTriangle(corners, kTexW, kTexH, triangle);
+                if (same) DrawTriangle(triangle, texels, kTexW, colour, blend, whole, expected.data(), kSize, whole);
+                for (int y = 0; same && y < kSize; ++y)
+                    same = std::equal(expected.begin() + (ptrdiff_t)y * kSize, expected.begin() + (ptrdiff_t)(y + 1) * kSize,
+                                      pixels + (size_t)y * surface->pitch / 4);
+            }
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        return same;
+    }();
+    return alike;
 }
 
 }  // namespace platform::d3d

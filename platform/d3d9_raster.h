@@ -4,7 +4,10 @@
 // integer sums along each row instead. Its pixels are SDL's to the byte: positions cut to whole
 // pixels and kept in half pixels, edges tested at pixel centres with the top-left rule, texel
 // coordinates as SDL rounds them (the largest of each axis one less), the texel the truncated
-// barycentric sum names, and SDL's colour, alpha and blend arithmetic in 255ths.
+// barycentric sum names, and SDL's colour, alpha and blend arithmetic in 255ths. SDL's turned
+// triangles sample the nearest texel whatever the scale mode, and so does this. Where a triangle is
+// so large and its picture so wide that SDL's own sums overflow (it then takes wrong texels, or
+// reads outside the picture), this takes the texel the exact sums name.
 #pragma once
 #include <SDL.h>
 
@@ -28,6 +31,10 @@ SDL_Rect TriangleBounds(const RasterTriangle& triangle);
 
 // The blend modes DrawTriangle does as SDL's software renderer does: none, blend, add and modulate.
 bool DrawnAlike(SDL_BlendMode blend);
+
+// Whether the SDL in use draws a few turned triangles (copied, blended, added, modulated, tinted
+// and faded) as DrawTriangle does; another SDL may round differently. Checked once per process.
+bool SdlDrawsTrianglesAlike();
 
 // Draws a triangle of one colour into out, which holds the target's pixels of its rectangle outRect
 // (its first pixel is the target's pixel outRect.x, outRect.y; pitches are in pixels): each pixel

@@ -265,7 +265,8 @@ public:
     void DrawTriangles(const SourceVertex* vertices, size_t count, bool pretransformed);
     SDL_Renderer* Renderer() const { return renderer_; }
     // Textures are made streaming, so the layer can read their texels (see DrawOwnTriangles): on
-    // the software renderer, where a lock hands out the texture's own pixels.
+    // the software renderer, where a lock hands out the texture's own pixels, when the SDL in use
+    // draws turned triangles as the layer does.
     bool TexelsReadable() const { return texelsReadable_; }
     int TurnedDrawsByLayer() const { return turnedDrawsByLayer_; }
     SDL_Texture* BackBuffer() const { return backBuffer_; }

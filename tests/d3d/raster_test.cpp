@@ -159,27 +159,97 @@ TEST(OwnTriangles, ColourAndBlendAsSdlsSoftwareRendererDoes) {
             default: break;                                         // both
             }
             std::uniform_real_distribution<float> place(-20, 140), unit(0, 1);
-            std::vector<SDL_Vertex> v(3);
+            // One to three triangles in a draw, over one another: they blend in their order.
+            std::vector<SDL_Vertex> v(3 * (1 + round % 3));
             for (SDL_Vertex& c : v) c = SDL_Vertex{{place(random), place(random)}, colour, {unit(random), unit(random)}};
-            platform::d3d::RasterTriangle t{};
-            if (!platform::d3d::PrepareTriangle(v.data(), tw, th, t)) continue;
+            std::vector<platform::d3d::RasterTriangle> triangles(v.size() / 3);
+            bool prepared = true;
+            for (size_t i = 0; i < triangles.size(); ++i)
+                prepared = prepared && platform::d3d::PrepareTriangle(&v[i * 3], tw, th, triangles[i]);
+            if (!prepared) continue;
             const SDL_Rect clip{0, 0, width, height};
             const std::vector<uint32_t> expected = sdl.Draw(texels, tw, th, v, clip, SDL_ScaleModeNearest, blend, under);
             std::vector<uint32_t> out = under;
-            platform::d3d::DrawTriangle(t, texels.data(), tw, colour, blend, clip, out.data(), width, clip);
+            for (const auto& t : triangles)
+                platform::d3d::DrawTriangle(t, texels.data(), tw, colour, blend, clip, out.data(), width, clip);
             int differing = 0;
             for (size_t i = 0; i < out.size(); ++i) differing += out[i] != expected[i];
             ASSERT_EQ(differing, 0) << "blend " << blend << ", round " << round;
             ++compared;
         }
-        EXPECT_GT(compared, 200) << "blend " << blend;
+        EXPECT_GT(compared, 150) << "blend " << blend;
         EXPECT_TRUE(platform::d3d::DrawnAlike(blend));
     }
     EXPECT_FALSE(platform::d3d::DrawnAlike(SDL_BLENDMODE_MUL));
 }
 
+// Large triangles over large pictures. Up to where SDL's own sums hold, the layer gives SDL's pixels;
+// past that (SDL then takes wrong texels, or crashes), each pixel inside the edges gets the texel
+// its exact barycentric sums name, worked out here pixel by pixel.
+TEST(OwnTriangles, LargeTrianglesTakeTheTexelsTheirSumsName) {
+    std::mt19937 random(17);
+    {
+        const int size = 300, tw = 256, th = 200;
+        SdlSoftwareTarget sdl(size, size);
+        ASSERT_TRUE(sdl.Ready()) << SDL_GetError();
+        const std::vector<uint32_t> texels = NamedTexels(tw, th);
+        std::uniform_real_distribution<float> place(-10, 310), unit(0, 1);
+        for (int round = 0; round < 20; ++round) {
+            std::vector<SDL_Vertex> v(3);
+            for (SDL_Vertex& c : v) c = Corner(place(random), place(random), unit(random), unit(random));
+            platform::d3d::RasterTriangle t{};
+            if (!platform::d3d::PrepareTriangle(v.data(), tw, th, t)) continue;
+            const SDL_Rect whole{0, 0, size, size};
+            const std::vector<uint32_t> expected = sdl.Draw(texels, tw, th, v, whole, SDL_ScaleModeNearest);
+            std::vector<uint32_t> out((size_t)size * size, kBackground);
+            platform::d3d::DrawTriangle(t, texels.data(), tw, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_NONE, whole,
+                                        out.data(), size, whole);
+            ASSERT_EQ(out, expected) << "round " << round;
+        }
+    }
+    // 900 pixels across over a 1024x1024 picture: far past where SDL's sums hold.
+    const int size = 900, tw = 1024, th = 1024;
+    const std::vector<uint32_t> texels = NamedTexels(tw, th);
+    const SDL_Vertex corners[3] = {Corner(3.7f, 10.2f, 0.0f, 0.02f), Corner(897.1f, 95.5f, 1.0f, 0.0f),
+                                   Corner(120.4f, 899.6f, 0.3f, 1.0f)};
+    platform::d3d::RasterTriangle t{};
+    ASSERT_TRUE(platform::d3d::PrepareTriangle(corners, tw, th, t));
+    const SDL_Rect whole{0, 0, size, size};
+    std::vector<uint32_t> out((size_t)size * size, kBackground);
+    platform::d3d::DrawTriangle(t, texels.data(), tw, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_NONE, whole,
+                                out.data(), size, whole);
+    auto edge = [&](int a, int b, int64_t px, int64_t py) {
+        return (t.x[b] - t.x[a]) * (py - t.y[a]) - (t.y[b] - t.y[a]) * (px - t.x[a]);
+    };
+    const int64_t area = edge(0, 1, t.x[2], t.y[2]);
+    ASSERT_GT(area, 0) << "a clockwise triangle, so an edge owns its centres when it runs up or right";
+    ASSERT_GT(area * std::max({t.s[2], t.t[2]}), int64_t{1} << 31) << "past SDL's sums";
+    int inside = 0, differing = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int64_t px = 2 * x + 1, py = 2 * y + 1;
+            const int64_t w[3] = {edge(1, 2, px, py), edge(2, 0, px, py), edge(0, 1, px, py)};
+            bool covered = true;
+            for (int k = 0; k < 3; ++k) {
+                const int a = (k + 1) % 3, b = (k + 2) % 3;
+                const bool owns = (t.y[a] == t.y[b] && t.x[a] < t.x[b]) || t.y[a] > t.y[b];
+                covered = covered && (owns ? w[k] >= 0 : w[k] > 0);
+            }
+            uint32_t want = kBackground;
+            if (covered) {
+                ++inside;
+                const int64_t s = (w[0] * t.s[0] + w[1] * t.s[1] + w[2] * t.s[2]) / area;
+                const int64_t r = (w[0] * t.t[0] + w[1] * t.t[1] + w[2] * t.t[2]) / area;
+                want = texels[(size_t)r * tw + s];
+            }
+            differing += out[(size_t)y * size + x] != want;
+        }
+    EXPECT_GT(inside, 300000);
+    EXPECT_EQ(differing, 0);
+}
+
 // What the layer leaves to SDL: corners naming texels past the picture (all on its far edge, where
-// SDL reads outside it) and positions that are no whole number of pixels.
+// SDL reads outside it) and positions too far out or not a number.
 TEST(OwnTriangles, LeaveToSdlWhatTheyCannotDrawAlike) {
     struct Case {
         const char* what;
@@ -261,33 +331,45 @@ TEST_F(D3dDeviceTest, TurnedPicturesLookTheSameDrawnByTheLayerAndBySdl) {
         dev->SetTexture(0, pictures[1]);
         DrawQuads({Quad{300, 300, 700, 650}});
         dev->SetViewport(&whole);
+        // Shaded corner to corner: left to SDL.
+        D3DXMatrixRotationZ(&turn, 0.35f);
+        dev->SetTransform(D3DTS_WORLD, &turn);
+        const float l = WorldX(150), r = WorldX(330), t = WorldY(420), b = WorldY(560);
+        DrawVertices({{l, b, 1, 0xffff0000, 0, 1}, {l, t, 1, 0xff00ff00, 0, 0}, {r, b, 1, 0x800000ff, 1, 1},
+                      {r, b, 1, 0x800000ff, 1, 1}, {l, t, 1, 0xff00ff00, 0, 0}, {r, t, 1, 0xffffffff, 1, 0}});
         D3DXMATRIX upright;
         D3DXMatrixIdentity(&upright);
         dev->SetTransform(D3DTS_WORLD, &upright);
         dev->EndScene();
         dev->SetTexture(0, nullptr);
     };
-    std::vector<uint32_t> frames[2];
-    int drawn[2] = {0, 0};
-    for (int own = 0; own < 2; ++own) {
-        OwnTrianglesOnSoftware(own == 1);
-        const int before = TurnedDrawsByLayer(dev);
-        drawFrame();
-        drawn[own] = TurnedDrawsByLayer(dev) - before;
-        int w = 0, h = 0;
-        ASSERT_TRUE(ReadBackBuffer(dev, frames[own], w, h));
-        ASSERT_EQ(w, 800);
-        ASSERT_EQ(h, 600);
+    // Into the back buffer texture, and straight into the window.
+    for (int straight = 0; straight < 2; ++straight) {
+        DrawIntoWindowOnSoftware(straight == 1);
+        ASSERT_EQ(dev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);  // picks the target
+        ASSERT_EQ(DrawsToWindow(dev), straight == 1);
+        std::vector<uint32_t> frames[2];
+        int drawn[2] = {0, 0};
+        for (int own = 0; own < 2; ++own) {
+            OwnTrianglesOnSoftware(own == 1);
+            const int before = TurnedDrawsByLayer(dev);
+            drawFrame();
+            drawn[own] = TurnedDrawsByLayer(dev) - before;
+            int w = 0, h = 0;
+            ASSERT_TRUE(ReadBackBuffer(dev, frames[own], w, h));
+            ASSERT_EQ(w, 800);
+            ASSERT_EQ(h, 600);
+        }
+        EXPECT_EQ(drawn[0], 0);
+        // The draw reaching far past the screen is cut to the viewport first; its pieces with upright
+        // edges stay with SDL, as does the shaded one.
+        EXPECT_EQ(drawn[1], 12) << "the other turned draws were drawn by the layer";
+        size_t differing = 0;
+        for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
+        EXPECT_EQ(differing, 0u) << (straight ? "into the window" : "into the back buffer");
+        size_t changed = 0;
+        for (uint32_t p : frames[1]) changed += (p & 0xffffff) != 0x506070;
+        EXPECT_GT(changed, 100000u) << "the pictures were drawn";
     }
-    EXPECT_EQ(drawn[0], 0);
-    // The draw reaching far past the screen is cut to the viewport first; its pieces with upright
-    // edges stay with SDL.
-    EXPECT_EQ(drawn[1], 12) << "the other turned draws were drawn by the layer";
-    size_t differing = 0;
-    for (size_t i = 0; i < frames[0].size(); ++i) differing += frames[0][i] != frames[1][i];
-    EXPECT_EQ(differing, 0u);
-    size_t changed = 0;
-    for (uint32_t p : frames[1]) changed += (p & 0xffffff) != 0x506070;
-    EXPECT_GT(changed, 100000u) << "the pictures were drawn";
     for (IDirect3DTexture9* t : pictures) t->Release();
 }
