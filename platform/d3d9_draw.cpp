@@ -474,14 +474,11 @@ bool Device::DrawOwnTriangles(SDL_Texture* picture, int width, int height, SDL_B
     }
     if (!any) return true;  // nothing of them is on the target
 
+    // One texture serves every draw; it grows to the largest bounds asked of it.
     int turnedWidth = 0, turnedHeight = 0;
-    if (turned_ && (SDL_QueryTexture(turned_, nullptr, nullptr, &turnedWidth, &turnedHeight) != 0 ||
-                    turnedWidth < box.w || turnedHeight < box.h)) {
-        turnedWidth = std::max(turnedWidth, box.w);
-        turnedHeight = std::max(turnedHeight, box.h);
+    if (turned_ && SDL_QueryTexture(turned_, nullptr, nullptr, &turnedWidth, &turnedHeight) != 0) DropTurnedTexture();
+    if (!turned_ || turnedWidth < box.w || turnedHeight < box.h) {
         DropTurnedTexture();
-    }
-    if (!turned_) {
         turned_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     std::max(turnedWidth, box.w), std::max(turnedHeight, box.h));
         if (!turned_) return false;

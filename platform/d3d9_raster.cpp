@@ -34,39 +34,6 @@ void LowerLargest(int (&c)[3]) {
         if (v == hi) --v;
 }
 
-}  // namespace
-
-bool PrepareTriangle(const SDL_Vertex corners[3], int width, int height, RasterTriangle& out) {
-    if (width <= 0 || height <= 0) return false;
-    // Farther out a float's conversion to int would be undefined, and the sums below could leave 64
-    // bits with wide pictures. (The device cuts shapes to near the viewport long before this.)
-    constexpr float kFar = 1 << 16;
-    for (int i = 0; i < 3; ++i) {
-        const float px = corners[i].position.x, py = corners[i].position.y;
-        if (!(std::fabs(px) < kFar && std::fabs(py) < kFar)) return false;  // also refuses NaN
-        out.x[i] = (int64_t)(int)px * 2;
-        out.y[i] = (int64_t)(int)py * 2;
-        // In float, as the renderer multiplies.
-        const float s = corners[i].tex_coord.x * (float)width, t = corners[i].tex_coord.y * (float)height;
-        if (!(std::fabs(s) < kFar && std::fabs(t) < kFar)) return false;
-        out.s[i] = (int)s;
-        out.t[i] = (int)t;
-    }
-    LowerLargest(out.s);
-    LowerLargest(out.t);
-    for (int i = 0; i < 3; ++i)
-        if (out.s[i] < 0 || out.s[i] >= width || out.t[i] < 0 || out.t[i] >= height) return false;
-    return true;
-}
-
-SDL_Rect TriangleBounds(const RasterTriangle& tr) {
-    const int64_t minX = std::min({tr.x[0], tr.x[1], tr.x[2]}), maxX = std::max({tr.x[0], tr.x[1], tr.x[2]});
-    const int64_t minY = std::min({tr.y[0], tr.y[1], tr.y[2]}), maxY = std::max({tr.y[0], tr.y[1], tr.y[2]});
-    return SDL_Rect{(int)(minX >> 1), (int)(minY >> 1), (int)((maxX - minX) >> 1), (int)((maxY - minY) >> 1)};
-}
-
-namespace {
-
 // Visits the pixels of a triangle inside clip and outRect with the texel each one takes.
 template <class Put>
 void Walk(const RasterTriangle& tr, const uint32_t* texels, int texelPitch, const SDL_Rect& clip, uint32_t* out,
@@ -194,6 +161,35 @@ uint32_t BlendOver(Source s, uint32_t dst) {
 
 }  // namespace
 
+bool PrepareTriangle(const SDL_Vertex corners[3], int width, int height, RasterTriangle& out) {
+    if (width <= 0 || height <= 0) return false;
+    // Farther out a float's conversion to int would be undefined, and the sums below could leave 64
+    // bits with wide pictures. (The device cuts shapes to near the viewport long before this.)
+    constexpr float kFar = 1 << 16;
+    for (int i = 0; i < 3; ++i) {
+        const float px = corners[i].position.x, py = corners[i].position.y;
+        if (!(std::fabs(px) < kFar && std::fabs(py) < kFar)) return false;  // also refuses NaN
+        out.x[i] = (int64_t)(int)px * 2;
+        out.y[i] = (int64_t)(int)py * 2;
+        // In float, as the renderer multiplies.
+        const float s = corners[i].tex_coord.x * (float)width, t = corners[i].tex_coord.y * (float)height;
+        if (!(std::fabs(s) < kFar && std::fabs(t) < kFar)) return false;
+        out.s[i] = (int)s;
+        out.t[i] = (int)t;
+    }
+    LowerLargest(out.s);
+    LowerLargest(out.t);
+    for (int i = 0; i < 3; ++i)
+        if (out.s[i] < 0 || out.s[i] >= width || out.t[i] < 0 || out.t[i] >= height) return false;
+    return true;
+}
+
+SDL_Rect TriangleBounds(const RasterTriangle& tr) {
+    const int64_t minX = std::min({tr.x[0], tr.x[1], tr.x[2]}), maxX = std::max({tr.x[0], tr.x[1], tr.x[2]});
+    const int64_t minY = std::min({tr.y[0], tr.y[1], tr.y[2]}), maxY = std::max({tr.y[0], tr.y[1], tr.y[2]});
+    return SDL_Rect{(int)(minX >> 1), (int)(minY >> 1), (int)((maxX - minX) >> 1), (int)((maxY - minY) >> 1)};
+}
+
 bool DrawnAlike(SDL_BlendMode blend) {
     return blend == SDL_BLENDMODE_NONE || blend == SDL_BLENDMODE_BLEND || blend == SDL_BLENDMODE_ADD ||
            blend == SDL_BLENDMODE_MOD;
@@ -243,7 +239,6 @@ void DrawTriangle(const RasterTriangle& triangle, const uint32_t* texels, int te
         break;  // not drawn alike: the caller leaves these to SDL
     }
 }
-
 
 bool SdlDrawsTrianglesAlike() {
     static const bool alike = [] {

@@ -22,7 +22,7 @@ struct RasterTriangle {
 };
 
 // The integer form of a triangle textured by a picture of width x height texels. False where this
-// path must not draw it: a position too far out to be a whole number of pixels, or texel
+// path must not draw it: a position too far out (or not a number), or texel
 // coordinates outside the picture (SDL reads past the picture there; it keeps that case).
 bool PrepareTriangle(const SDL_Vertex corners[3], int width, int height, RasterTriangle& out);
 
