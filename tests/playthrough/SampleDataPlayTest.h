@@ -163,6 +163,28 @@ protected:
             EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
     }
 
+    // Before Start: the set's text archive made again without the key, as a data set that lacks it.
+    ::testing::AssertionResult DropTextKey(const std::string& key) {
+        twtools::SampleManifest manifest;
+        std::string error;
+        if (!twtools::LoadSampleManifest(kManifest, manifest, error)) return ::testing::AssertionFailure() << error;
+        std::string archive;
+        for (twtools::SampleFile& file : manifest.files) {
+            const size_t before = file.keys.size();
+            std::erase_if(file.keys, [&](const twtools::SampleKey& k) { return k.key == key; });
+            if (file.keys.size() != before) archive = file.archive;
+        }
+        if (archive.empty()) return ::testing::AssertionFailure() << "no table of the set holds " << key;
+        twtools::SampleManifest texts;
+        for (const twtools::SampleFile& file : manifest.files)
+            if (file.archive == archive) texts.files.push_back(file);
+        for (const twtools::SampleArchive& a : manifest.archives)
+            if (a.path == archive) texts.archives.push_back(a);
+        if (!twtools::WriteSampleDataSet(texts, WorkFolder().string(), error))
+            return ::testing::AssertionFailure() << error;
+        return ::testing::AssertionSuccess();
+    }
+
     // A player of an earlier run, the last player of the settings; `finished` completes every game.
     void WriteReturningPlayer(bool finished) {
         fs::create_directories(UserFolder());

@@ -6,11 +6,15 @@
 // completes the trap cave behind it; one skips the four-disk door with the HUD's skip button and still
 // sees it slide open; one with only the excavation left completes it, builds the boat and follows the
 // next-chapter card to chapter 3 (a stand-in here); and one with only the bird-song pairs left skips
-// them to the same hand-over.
+// them to the same hand-over. A survivor whose door stands upside down, in a set without the text of
+// its half-turn tip, keeps the time standing under a screen opened before the tip was due, until that
+// screen closes.
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "engine/framework/framework.h"
 #include "game/chapter1/Chapter1Ids.h"
 #include "game/chapter1/cChapter1Game1.h"
 #include "game/chapter2/Chapter2Ids.h"
@@ -183,32 +187,37 @@ protected:
     ::testing::AssertionResult SolveTheFourDisks() {
         FourDisk* door = SceneAs<FourDisk>(CART_CHAPTER2_GAME3);
         if (!door) return ::testing::AssertionFailure() << "no four-disk door";
+        const PegMove kMoves[] = {{103, 200}, {102, 201}, {-1, 203}, {101, 202}};
+        if (auto r = MovePegs(*door, kMoves); !r) return r;
+        return Await([&] { return door->IsSolving(); }, 600, "the door solved");
+    }
+    struct PegMove {
+        int peg;     // the peg lifted from its place, or -1: the socket's peg taken out
+        int socket;
+    };
+    // Each move once the door stands still, until the peg is in its socket (or the door is solved).
+    ::testing::AssertionResult MovePegs(FourDisk& door, std::span<const PegMove> moves) {
         auto still = [&] {
             cGUIMenu* menu = cGUIManager::Instance()->GetMenu(kDoor);
-            return !door->GetHeldPeg() && door->GetTurn().stepsLeft == 0 && menu && menu->IsEnabled();
+            return !door.GetHeldPeg() && door.GetTurn().stepsLeft == 0 && menu && menu->IsEnabled();
         };
-        struct Move {
-            int peg;     // the peg lifted from its place, or -1: the socket's peg taken out
-            int socket;
-        };
-        const Move kMoves[] = {{103, 200}, {102, 201}, {-1, 203}, {101, 202}};
-        for (const Move& move : kMoves) {
+        for (const PegMove& move : moves) {
             if (auto r = Await(still, 600, "the door still"); !r) return r;
             if (auto r = Frames(20); !r) return r;
             if (move.peg >= 0) {
                 if (auto r = ClickOffered(kDoor, move.peg, 600, "peg"); !r) return r;
-                if (auto r = Await([&] { return door->GetHeldPeg() != nullptr; }, 100, "peg lifted"); !r) return r;
+                if (auto r = Await([&] { return door.GetHeldPeg() != nullptr; }, 100, "peg lifted"); !r) return r;
                 if (auto r = Frames(30); !r) return r;
             }
             if (auto r = ClickSocket(move.socket); !r) return r;
             const int k = move.socket - FourDisk::SOCKET_FIRST;
             const int expected = move.peg;
-            if (auto r = Await([&] { return door->PegInSocket(k) == expected || door->IsSolving(); }, 300,
+            if (auto r = Await([&] { return door.PegInSocket(k) == expected || door.IsSolving(); }, 300,
                                "socket " + std::to_string(move.socket));
                 !r)
-                return r << " (holds " << door->PegInSocket(k) << ")";
+                return r << " (holds " << door.PegInSocket(k) << ")";
         }
-        return Await([&] { return door->IsSolving(); }, 600, "the door solved");
+        return ::testing::AssertionSuccess();
     }
 
     // Every bird still there sung with the one that sings its song; the pair flies to the HUD.
@@ -398,5 +407,72 @@ TEST_F(Chapter2PlayThrough, APlayerWithTheBirdSongLeftSkipsItAndTheChapterHandsO
     EXPECT_TRUE(Player()->GetGameProgress(CHAPTER2_INDEX, CHAPTER2_GAME5_INDEX).activeItems.empty());
     End();
 }
+
+// ---- a survivor's time under a screen that holds the clock ----
+
+// A screen a player opens, and closes again, by a click on a component or by a key (menu 0).
+struct ScreenAct {
+    int menu;
+    int component;
+    int key;
+};
+struct HolderCase {
+    const char* name;
+    ScreenAct open;
+    int screen;
+    ScreenAct close;
+};
+constexpr int kSkipNo = 5;  // of either skip dialog
+const HolderCase kHolderCases[] = {
+    {"Shipyard", {MENU_HUD_PANEL, kBoatButton, 0}, MENU_SHIPYARD, {MENU_SHIPYARD, SY_TRAVEL_BACK, 0}},
+    {"PauseMenu", {0, 0, VK_ESCAPE}, MENU_PAUSE, {0, 0, VK_ESCAPE}},
+    {"SkipDialog", {MENU_HUD_PANEL, kSkipButton, 0}, MENU_SKIP_COST_DIALOG, {MENU_SKIP_COST_DIALOG, kSkipNo, 0}},
+};
+
+// The door's disks all upside down pause the clock until the half-turn tip closes; with no text for
+// the tip the door starts it again itself. The HUD's panel stays open meanwhile, and the screen a
+// survivor opens there keeps the clock until it is closed.
+class Chapter2Clock : public Chapter2PlayThrough, public ::testing::WithParamInterface<HolderCase> {
+protected:
+    ::testing::AssertionResult Act(const ScreenAct& act) {
+        return act.menu ? Click(act.menu, act.component) : Key(act.key);
+    }
+};
+
+TEST_P(Chapter2Clock, AScreenOpenedBeforeTheUntoldHalfTurnTipKeepsTheTimeStandingUntilItCloses) {
+    const HolderCase& c = GetParam();
+    ASSERT_TRUE(DropTextKey("stage13dialog0"));
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_NO_FATAL_FAILURE(MakeSurvivor(3000.0f));
+    ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
+    ASSERT_TRUE(Play(std::span(kFourDiskSkippedScript).first(3))) << LastEvents() << "; " << MenuStack();
+    FourDisk* door = SceneAs<FourDisk>(CART_CHAPTER2_GAME3);
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(TimeRunsFor(50)) << "the level's own clock";
+
+    // Socket 203's -2 out, then +1, +2 and +4 into the three outer sockets: every disk half a turn round.
+    const PegMove kUpsideDown[] = {{-1, 203}, {104, 201}, {100, 202}, {103, 203}};
+    ASSERT_TRUE(MovePegs(*door, kUpsideDown)) << MenuStack();
+    ASSERT_TRUE(WaitUntil([] { return g_levelClockPaused; }, 600, "the door judged upside down"));
+    const int judged = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(Act(c.open)) << MenuStack();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(c.screen); }, 100, "the screen"));
+    ASSERT_TRUE(WaitForEvent(EV_FOURDISK_HALF_TURN_TIP, 300, judged));
+    ASSERT_FALSE(IsMenuShown(MENU_TIP_WINDOW)) << "a tip without a text";
+    EXPECT_TRUE(TimeStandsFor(300));
+    EXPECT_TRUE(IsMenuShown(c.screen));
+
+    ASSERT_TRUE(Act(c.close)) << MenuStack();
+    ASSERT_TRUE(WaitGone(c.screen, 300));
+    ASSERT_TRUE(WaitGone(MENU_FADER, 300));
+    EXPECT_TRUE(TimeRunsFor(100)) << "back at the door";
+    // The set lacks the tip's text on purpose: only the run's end and its log are checked.
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(ExitCode(), 0);
+    for (const std::string& line : LogLines()) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Chapter2Clock, ::testing::ValuesIn(kHolderCases),
+                         [](const ::testing::TestParamInfo<HolderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
