@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,27 @@ protected:
     void TearDown() override {
         cGameRunner::TearDown();
         ChapterTable() = m_savedChapters;
+        // The whole run's log, its last lines written at the shut-down, holds no error report that
+        // the test did not provoke.
+        EXPECT_EQ(UnprovokedErrorReports(twtest::SplitCrLfLines(twtest::ReadWholeFile(UserFile("WENDLOW-log.txt")))), "")
+            << "the run logged errors; a missing text or file of the sample set is added to a manifest in "
+               "tools/sampledata/, a report the test provokes on purpose is allowed by AllowErrorReport";
+    }
+
+    // A report this test provokes on purpose ("--->Error in file: <module>, on line:<line>"): the log
+    // may hold it.
+    void AllowErrorReport(const std::string& module, int line) {
+        m_allowedReports.insert("--->Error in file: " + module + ", on line:" + std::to_string(line));
+    }
+    // The error reports of the log lines that no allowance covers, one line each with its count when
+    // written once for many; "" when none.
+    std::string UnprovokedErrorReports(const std::vector<std::string>& lines) const {
+        std::string unprovoked;
+        for (const std::string& line : lines) {
+            std::string report;
+            if (twtest::ReportsOfLine(line, &report) > 0 && !m_allowedReports.count(report)) unprovoked += line + "\n";
+        }
+        return unprovoked;
     }
 
     ::testing::AssertionResult ReachTheMainMenu() {
@@ -153,14 +175,12 @@ protected:
         for (const auto& [where, count] : m_texts.CountsByWhere()) printf("texts out of their boxes in %s: %d\n", where.c_str(), count);
         EXPECT_EQ(m_texts.Report(), "") << "sample texts out of their boxes; shorten them in tools/sampledata/";
     }
-    // The run on the set: nothing missing, no error logged, every text in its box.
+    // The run on the set: nothing missing, every text in its box (the log is read at the test's end).
     void ExpectACompleteSetAndACleanLog() {
         ExpectEveryTextInItsBox();
         const std::string missing = MissingFromTheSet();
         EXPECT_EQ(missing, "") << "the sample set lacks what the game asked for; add to a manifest in tools/sampledata/:\n"
                                << missing;
-        for (const std::string& line : LogLines())
-            EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
     }
 
     // Before Start: the set's text archive made again without the key, as a data set that lacks it.
@@ -205,6 +225,7 @@ protected:
 
     std::array<ChapterEntry, CHAPTER_COUNT> m_savedChapters{};
     twtest::cTextBoxWatch m_texts;
+    std::set<std::string> m_allowedReports;
 };
 
 }  // namespace sampleplay
