@@ -100,6 +100,13 @@ TEST(SampleManifest, ReadsEveryKindWithItsParameters) {
     EXPECT_EQ(std::vector<int>(wall.files[0].extras.window, wall.files[0].extras.window + 4),
               (std::vector<int>{100, 117, 140, 160}));
     EXPECT_EQ(m.files[0].extras.window[2], 0);
+
+    // A picture without a label, padded too.
+    const SampleManifest bare = Parse("picture - data/m/editbox.png 256 128 object-found png unlabelled pad=0,24,0,34\n");
+    ASSERT_EQ(bare.files.size(), 1u);
+    EXPECT_TRUE(bare.files[0].extras.unlabelled);
+    EXPECT_EQ(bare.files[0].extras.pad[3], 34);
+    EXPECT_FALSE(m.files[0].extras.unlabelled);
 }
 
 // Fits, marks and holes name a picture made elsewhere, before or after it; fits of one picture from

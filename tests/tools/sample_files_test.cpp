@@ -101,6 +101,31 @@ TEST(SamplePicture, EveryStyleHasItsSizeABorderAndALabel) {
     }
 }
 
+// A picture the game turns or writes on carries no label: the same picture, where the label stood
+// only its fill, every other pixel as it was.
+TEST(SamplePicture, AnUnlabelledPictureIsTheLabelledOneWithoutItsLabel) {
+    for (ePictureStyle style : {ePictureStyle::Object, ePictureStyle::ObjectFound, ePictureStyle::ButtonNormal}) {
+        SCOPED_TRACE(int(style));
+        twtools::PictureExtras bare;
+        bare.unlabelled = true;
+        const SamplePixels labelled = twtools::MakeSamplePicture("pics/trackbar0.png", 160, 100, style);
+        const SamplePixels unlabelled = twtools::MakeSamplePicture("pics/trackbar0.png", 160, 100, style, bare);
+        ASSERT_EQ(unlabelled.argb.size(), labelled.argb.size());
+        int text = 0, changed = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 160; ++x) {
+                const uint32_t was = labelled.At(x, y), now = unlabelled.At(x, y);
+                text += now == 0xFF000000u || now == 0xFFFFFFFFu;
+                if (was != now) {
+                    ++changed;
+                    EXPECT_TRUE(was == 0xFF000000u || was == 0xFFFFFFFFu) << x << "," << y;
+                }
+            }
+        EXPECT_EQ(text, 0) << "no label pixel";
+        EXPECT_GT(changed, 200) << "the label was there";
+    }
+}
+
 TEST(SamplePicture, ObjectsHaveTransparentCornersAndOpaqueCentres) {
     const std::pair<int, int> sizes[] = {{8, 8}, {64, 48}, {200, 40}, {37, 151}};
     for (const auto& [w, h] : sizes)

@@ -341,7 +341,7 @@ private:
         };
         static const Kind kKinds[] = {
             {"picture", eSampleKind::Picture, 7, 9,
-             "picture <archive> <path> <width> <height> <style> <png|jpg> [pad=l,t,r,b] [window=x,y,w,h]"},
+             "picture <archive> <path> <width> <height> <style> <png|jpg> [pad=l,t,r,b] [window=x,y,w,h] [unlabelled]"},
             {"sound", eSampleKind::Sound, 5, 5, "sound <archive> <path> <effect|score|ambience> <seconds>"},
             {"text", eSampleKind::Text, 3, 3, "text <archive> <path>"},
             {"raw", eSampleKind::Raw, 4, 1000, "raw <archive> <path> <bytes|units> <content>"},
@@ -381,13 +381,15 @@ private:
                     if (f[i].starts_with("pad=")) {
                         if (!ParseFour(f[i].substr(4), 0, kMaxPictureSide, file.extras.pad))
                             return Fail(number, "expected pad=<left>,<top>,<right>,<bottom>, found \"" + f[i] + "\"");
+                    } else if (f[i] == "unlabelled") {
+                        file.extras.unlabelled = true;
                     } else if (f[i].starts_with("window=") && file.style == ePictureStyle::Frame) {
                         if (!ParseFour(f[i].substr(7), 0, kMaxPictureSide, w))
                             return Fail(number, "expected window=<x>,<y>,<w>,<h>, found \"" + f[i] + "\"");
                         if (w[2] < 1 || w[3] < 1 || w[0] + w[2] > file.width || w[1] + w[3] > file.height)
                             return Fail(number, "the window must lie inside the picture");
                     } else {
-                        return Fail(number, "expected pad=... or a frame's window=..., found \"" + f[i] + "\"");
+                        return Fail(number, "expected pad=... or a frame's window=... or unlabelled, found \"" + f[i] + "\"");
                     }
                 }
                 if (file.jpg && (file.extras.pad[0] || file.extras.pad[1] || file.extras.pad[2] || file.extras.pad[3]))

@@ -218,7 +218,7 @@ namespace {
 // The style's picture filling the whole size; `tight` drops an object's margin (the padding round it
 // takes that part).
 SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePictureStyle style, bool tight,
-                       const int window[4]) {
+                       const int window[4], bool unlabelled) {
     SamplePixels pixels;
     pixels.width = width;
     pixels.height = height;
@@ -305,7 +305,7 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
             break;
         }
     }
-    if (x1 > x0 && y1 > y0) {
+    if (x1 > x0 && y1 > y0 && !unlabelled) {
         const std::vector<std::string> lines = LabelLines(label, x1 - x0 - 2, y1 - y0);
         const int scale = LabelScale(lines, x1 - x0 - 2, y1 - y0);
         canvas.Label(lines, (x0 + x1) / 2 + shift, (y0 + y1) / 2 + shift, scale, TextColourOn(fill), x0, y0, x1, y1);
@@ -372,7 +372,8 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     const int innerWidth = width - pad[0] - pad[2], innerHeight = height - pad[1] - pad[3];
     if (std::min({pad[0], pad[1], pad[2], pad[3]}) < 0 || innerWidth <= 0 || innerHeight <= 0) return pixels;
     const bool padded = pad[0] || pad[1] || pad[2] || pad[3];
-    const SamplePixels inner = DrawStyle(fileName, innerWidth, innerHeight, style, padded || extras.tight, extras.window);
+    const SamplePixels inner = DrawStyle(fileName, innerWidth, innerHeight, style, padded || extras.tight, extras.window,
+                                         extras.unlabelled);
     if (!padded) {
         pixels = inner;
     } else {

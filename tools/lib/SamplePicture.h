@@ -46,6 +46,10 @@ struct SampleMark {
 struct PictureExtras {
     int pad[4] = {0, 0, 0, 0};
     bool tight = false;
+    // No label: a picture the game draws turned or flipped, or one the game writes its own text on
+    // (a volume slider's groove and knob, a name field), where a label would read upside down or
+    // under the text.
+    bool unlabelled = false;
     int window[4] = {0, 0, 0, 0};
     std::vector<SampleMark> clears;
     std::vector<SampleMark> marks;
