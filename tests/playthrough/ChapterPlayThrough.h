@@ -193,8 +193,11 @@ protected:
         return dynamic_cast<T*>(Scene(cartridgeId));
     }
 
-    // Closes a tip page that is up; true when one was.
+    // Closes a tip page that is up, once it has stood as long as a player takes to read it (and the
+    // text watch to look at it at rest); true when one was.
     bool CloseTip() {
+        if (!Pointable(MENU_TIP_WINDOW, kTipClose)) return false;
+        Frames(40);
         if (!Pointable(MENU_TIP_WINDOW, kTipClose)) return false;
         const bool clicked = static_cast<bool>(Click(MENU_TIP_WINDOW, kTipClose));
         Frames(60);

@@ -144,6 +144,23 @@ protected:
         if (auto r = Click(MENU_CHAPTER_BOOK, BOOK_PLAY); !r) return r << LastEvents();
         return WaitUntil([] { return StartedChapter::activations == 1; }, 300, "chapter started") << LastEvents();
     }
+    // From the start to the first-player dialog, the name typed into its field.
+    ::testing::AssertionResult TypeTheFirstPlayersName(const std::wstring& name) {
+        if (auto r = ReachTheMainMenu(); !r) return r << LastEvents();
+        if (auto r = WaitForDialog(MENU_NEW_PLAYER, 300); !r) return r << LastEvents();
+        if (auto r = Click(MENU_NEW_PLAYER, NEW_PLAYER_NAME_BOX); !r) return r;
+        return Type(name);
+    }
+    // The typed name entered, the relaxed game chosen, then the main menu's options opened.
+    ::testing::AssertionResult EnterTheNameAndOpenTheOptions() {
+        if (auto r = Key(VK_RETURN); !r) return r;
+        if (auto r = WaitForDialog(MENU_GAME_TYPE, 300); !r) return r << LastEvents();
+        if (auto r = Click(MENU_GAME_TYPE, GAME_TYPE_RELAXED); !r) return r;
+        if (auto r = WaitUntil([&] { return IsMenuShown(MENU_CHAPTER_BOOK); }, 300, "book"); !r) return r;
+        if (auto r = Frames(60); !r) return r;
+        if (auto r = Click(MENU_MAIN, MAIN_OPTIONS_BUTTON); !r) return r << LastEvents();
+        return WaitForDialog(MENU_OPTIONS, 300);
+    }
     ::testing::AssertionResult WaitForDialog(int menuId, int maxFrames) {
         if (auto r = WaitUntil([&] { return IsMenuShown(menuId); }, maxFrames, "menu " + std::to_string(menuId)); !r)
             return r;
@@ -170,10 +187,12 @@ protected:
     }
     // Where the run is, for the text report.
     virtual std::string Where() const { return "menus"; }
-    // Every text shown so far stood inside its box and on the screen.
+    // Every text shown so far stood inside its box and on the screen, and left free what it must.
     void ExpectEveryTextInItsBox() const {
-        for (const auto& [where, count] : m_texts.CountsByWhere()) printf("texts out of their boxes in %s: %d\n", where.c_str(), count);
-        EXPECT_EQ(m_texts.Report(), "") << "sample texts out of their boxes; shorten them in tools/sampledata/";
+        for (const auto& [where, count] : m_texts.CountsByWhere())
+            printf("texts out of their boxes or over what they must leave free in %s: %d\n", where.c_str(), count);
+        EXPECT_EQ(m_texts.Report(), "") << "sample texts out of their boxes or over a click area, a task line or under "
+                                            "a picture; shorten or move them in tools/sampledata/";
     }
     // The run on the set: nothing missing, every text in its box (the log is read at the test's end).
     void ExpectACompleteSetAndACleanLog() {
