@@ -101,6 +101,29 @@ std::string LabelledUnderTurnsAndTyping(const std::vector<int>& menus) {
     return found;
 }
 
+// The texts of the menu that the opaque part of its ornament picture (the chapter's emblem in a
+// dialog's corner) reaches into, one a line.
+std::string TextsOnTheOrnament(int menuId, int ornamentId) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
+    iGUIComponent* ornament = menu ? menu->GetComponent(ornamentId) : nullptr;
+    if (!ornament || !ornament->IsVisible()) return "no ornament\n";
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::string found;
+    for (int c = 0; c < menu->GetComponentCount(); ++c) {
+        cText* text = dynamic_cast<cText*>(menu->GetComponentAt(c));
+        long box[4], fills[4];
+        if (!text || !text->IsVisible() || !twtest::MeasureShownText(*text, box, fills)) continue;
+        bool on = false;
+        for (long y = fills[1]; y < fills[3] && !on; y += 2)
+            for (long x = fills[0]; x < fills[2] && !on; x += 2)
+                on = frame.AtOwn(PixelToWorld(static_cast<float>(x), static_cast<float>(y)), ornament).owner == ornament;
+        if (on) found += platform::WideToUtf8(text->GetText()) + "\n";
+    }
+    return found;
+}
+
 class SceneTexts : public ChapterScenes {
 protected:
     // The pointer on each component of the menu that answers it, as a player moves it there: the name
@@ -285,6 +308,7 @@ protected:
 
 constexpr int kAllPagesSeen = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
 constexpr int kPauseOptions = 3;
+constexpr int kPauseOrnament = 5;
 constexpr int kOptionsBack = 6;
 
 // The pause menu with its options, then every page of the help, opened from the pause menu and paged
@@ -308,6 +332,7 @@ TEST_F(TipTexts, ThePauseMenuItsOptionsAndEveryHelpPageShowTheirTexts) {
     ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_PAUSE, kPauseHelp); }, 300, "help"));
     ASSERT_TRUE(Frames(40));
     Shot("pause");
+    EXPECT_EQ(TextsOnTheOrnament(MENU_PAUSE, kPauseOrnament), "");
     ASSERT_TRUE(Click(MENU_PAUSE, kPauseHelp));
     std::vector<std::string> pages;
     for (int page = 0; page < 12; ++page) {
