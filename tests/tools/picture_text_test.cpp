@@ -251,6 +251,28 @@ TEST(PictureText, APictureWithoutALabelReadsNothing) {
     EXPECT_TRUE(ReadPictureText(SamplePixels{}).labels.empty());
 }
 
+// A glyph's shape with other ink of its colour a pixel from its cell is part of something else (a
+// drawing, another font's text): it is no label. Two pixels off, it stands on its own.
+TEST(PictureText, AGlyphWithInkBesideItsCellIsNoLabel) {
+    const int x0 = 15, y0 = 10;  // the cell of a '1' at scale 1
+    struct Line {
+        int x, y, width, height;
+        bool reads;
+    };
+    for (const Line& line : {Line{x0 - 1, y0, 1, 7, false}, Line{x0 + 5, y0, 1, 7, false}, Line{x0, y0 - 1, 5, 1, false},
+                             Line{x0, y0 + 7, 5, 1, false}, Line{x0 - 2, y0, 1, 7, true}, Line{x0, y0 + 8, 5, 1, true}}) {
+        SamplePixels p{40, 30, std::vector<uint32_t>(40 * 30, 0xFFA0A0A0u)};
+        for (int y = 0; y < twtools::kGlyphHeight; ++y)
+            for (int x = 0; x < twtools::kGlyphWidth; ++x)
+                if (twtools::GlyphPixel('1', x, y)) p.argb[size_t((y0 + y) * 40 + x0 + x)] = 0xFF000000u;
+        for (int y = line.y; y < line.y + line.height; ++y)
+            for (int x = line.x; x < line.x + line.width; ++x) p.argb[size_t(y * 40 + x)] = 0xFF000000u;
+        const PictureText read = ReadPictureText(p);
+        EXPECT_EQ(read.Texts(), line.reads ? std::vector<std::string>{"1"} : std::vector<std::string>{})
+            << "line at " << line.x << "," << line.y << "\n" << read.Describe();
+    }
+}
+
 // Two pictures side by side, as a frame shows them: an area reads only what lies wholly in it, with
 // boxes in the whole picture's pixels.
 TEST(PictureText, AnAreaReadsWhatLiesWhollyInIt) {
