@@ -7,11 +7,14 @@
 //
 // Read: labels at scales 1 to 4 on pictures of any size, one line or several; PNG pixels exactly,
 // JPG pixels (lossy) through thresholds near black and near white; textures as the game loaded them
-// (16-bit ones too); the presented frame where pictures are drawn 1:1 on whole pixels. A turned
-// mark's label is written upright, so it reads as any other; the mark's box is then the upright box
-// round its pixels. Not read: text drawn scaled, filtered, turned or half transparent; the game's
-// own fonts; glyphs cut by a picture's edge or covered by something drawn over them (a line stops
-// there and goes on as another line after them); marks in a JPG (their colours are not kept).
+// (16-bit ones too); the presented frame where pictures are drawn 1:1 on whole pixels, or a hair off
+// (a column doubled between glyphs, or inside one at scale 2 and up, is followed). A turned mark's
+// label is written upright, so it reads as any other; the mark's box is then the upright box round
+// its pixels. Not read: text drawn scaled, filtered, turned or half transparent; the game's own
+// fonts; a glyph with other ink of its colour a pixel from its cell; a line that runs on through a
+// glyph cut by the edge of what is read; glyphs covered by something drawn over them (a line stops
+// there and goes on as another line after them); marks in a JPG (their colours are not kept); marks
+// too small to have a fill. A lone '-' reads as '-', never '_' (the two differ only in their row).
 #include <cstdint>
 #include <string>
 #include <vector>
