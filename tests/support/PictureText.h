@@ -14,7 +14,8 @@
 // fonts; a glyph with other ink of its colour a pixel from its cell; a line that runs on through a
 // glyph cut by the edge of what is read; glyphs covered by something drawn over them (a line stops
 // there and goes on as another line after them); marks in a JPG (their colours are not kept); marks
-// too small to have a fill. A lone '-' reads as '-', never '_' (the two differ only in their row).
+// too small to have a fill. A line of one bar reads as '-', an underscore too (alone, a bar does not
+// show which row of its cell it is in).
 #include <cstdint>
 #include <string>
 #include <vector>
