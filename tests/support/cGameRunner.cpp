@@ -219,15 +219,25 @@ void cGameRunner::DrawFrameNow(IDirect3DDevice9* device) {
     device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-std::string cGameRunner::SaveScreen(const std::string& name) {
+IDirect3DDevice9* cGameRunner::ShownFrame() {
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
     IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
-    if (!device) return "";
-    if (m_drawOnlySaved) {
+    if (device && m_drawOnlySaved) {
         platform::d3dtest::SkipPixels(false);
         DrawFrameNow(device);
         platform::d3dtest::SkipPixels(true);
     }
+    return device;
+}
+
+PictureText cGameRunner::ReadScreen(const PixelBox& area) {
+    IDirect3DDevice9* device = ShownFrame();
+    return device ? ReadFrameText(device, area) : PictureText{};
+}
+
+std::string cGameRunner::SaveScreen(const std::string& name) {
+    IDirect3DDevice9* device = ShownFrame();
+    if (!device) return "";
     const std::string path = (m_dir / (name + ".png")).string();
     if (!platform::d3dtest::SaveBackBufferPng(device, path)) {
         printf("[  SCREEN  ] could not save %s\n", path.c_str());

@@ -20,6 +20,7 @@
 
 #include "engine/core/screenCoords.h"
 #include "platform/win32.h"
+#include "support/PictureText.h"
 #include "support/TestSupport.h"
 
 class iGUIComponent;
@@ -84,6 +85,9 @@ protected:
 
     // Saves the last drawn frame as <test folder>/<name>.png and prints the path; "" when no frame.
     std::string SaveScreen(const std::string& name);
+    // The sample pictures' labels and marks the last drawn frame shows in the area (back-buffer
+    // pixels; the whole frame when it has no width), read from its pixels; nothing when no frame.
+    PictureText ReadScreen(const PixelBox& area = {});
     // From now on the frames change no pixel (the loop, the draws and the hit tests run as always):
     // a long script spends its time on the game instead of the software rasterizer. SaveScreen then
     // draws the frame as it stands before it saves it.
@@ -101,6 +105,9 @@ protected:
 private:
     // Draws the current state once, as the frame loop does, without updating anything.
     void DrawFrameNow(IDirect3DDevice9* device);
+    // The device with the last frame in its back buffer (drawn now when frames draw no pixels); null
+    // when there is none.
+    IDirect3DDevice9* ShownFrame();
 
     // One pass of the loop; nothing once the quit message has come.
     void Pass();
