@@ -42,7 +42,9 @@ protected:
     std::filesystem::path UserFile(const std::string& name) const { return UserFolder() / name; }
 
     // The program's start-up up to its message loop, then the random seed set to the seed. Every
-    // event from the first on is recorded (TestSupport.h's recorder).
+    // event from the first on is recorded (TestSupport.h's recorder). After CloseWindow it starts
+    // the program again, as a player does: the process as at start, the folders and their files as
+    // the last run left them.
     ::testing::AssertionResult Start(unsigned seed = 1);
     bool IsRunning() const { return m_started && !m_loopEnded; }
 
@@ -103,6 +105,9 @@ protected:
     static std::string LastEvents(size_t count = 12);
 
 private:
+    // What SetUp sets in the process for a run: the per-user folder, the working folder, the
+    // stepped clock and the pumped sound.
+    void PrepareProcess();
     // Draws the current state once, as the frame loop does, without updating anything.
     void DrawFrameNow(IDirect3DDevice9* device);
     // The device with the last frame in its back buffer (drawn now when frames draw no pixels); null
