@@ -1,0 +1,176 @@
+#pragma once
+// Chapter 3's puzzles solved as a player solves them, by what the screen shows: the labels and marks
+// of the sample pictures read from the frame (support/PictureText.h), the numbers the scene writes on
+// it, and clicks at the places they are drawn. Nothing comes from the game's solution tables or the
+// components' ids: a puzzle whose solution changed under the same pictures is not solved this way.
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "engine/core/screenCoords.h"
+#include "engine/gui/cText.h"
+#include "playthrough_chapter3/Chapter3PlayThrough.h"
+
+namespace chapter3play {
+
+using twtest::PixelBox;
+
+// The scene's part of the frame: right of the HUD's panel.
+constexpr PixelBox kSceneArea{128, 0, 672, 600};
+
+// A text the scene writes on the screen (a count on a tablet) and where it stands, in frame pixels.
+struct ShownText {
+    std::string text;
+    int x = 0;  // its centre
+    int y = 0;
+};
+
+class Chapter3ByLooking : public Chapter3PlayThrough {
+protected:
+    ::testing::AssertionResult ClickAtBox(const PixelBox& box) { return ClickAt(box.CentreX(), box.CentreY()); }
+
+    // The texts of the menu drawn at full strength now.
+    static std::vector<ShownText> ShownTexts(int menuId) {
+        std::vector<ShownText> texts;
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
+        for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
+            iGUIComponent* component = menu->GetComponentAt(i);
+            cText* text = iGUIComponent::AsText(component);
+            if (!text || !text->IsVisible() || text->GetAlpha() < 0.99f || !text->GetText()) continue;
+            const D3DXVECTOR2 at = WorldToPixel(component->GetCenter().x, component->GetCenter().y);
+            texts.push_back({platform::WideToUtf8(text->GetText()), static_cast<int>(at.x), static_cast<int>(at.y)});
+        }
+        return texts;
+    }
+
+    // ---- the pouring puzzle ----
+
+    // A jug as the screen shows it: what its body says it holds, where that is written, and the count
+    // on the tablet under it.
+    struct SeenJug {
+        int capacity = 0;
+        int contents = -1;
+        PixelBox mark;
+    };
+    // The jugs from the left, as they stand at the start: "holds N" on each (milk poured in later
+    // lies over it), and the counts.
+    ::testing::AssertionResult SeeTheJugs(std::vector<SeenJug>* jugs) {
+        jugs->clear();
+        const twtest::PictureText seen = ReadScreen(kSceneArea);
+        for (const twtest::PictureMark& mark : seen.marks)
+            if (mark.label.starts_with("holds ")) jugs->push_back({std::atoi(mark.label.c_str() + 6), -1, mark.box});
+        std::sort(jugs->begin(), jugs->end(), [](const SeenJug& a, const SeenJug& b) { return a.mark.x < b.mark.x; });
+        if (jugs->size() != 3) return ::testing::AssertionFailure() << "no three jugs in sight:\n" << seen.Describe();
+        return ReadTheTablets(jugs);
+    }
+    // Each jug's count: the number written nearest under what it holds.
+    static ::testing::AssertionResult ReadTheTablets(std::vector<SeenJug>* jugs) {
+        const std::vector<ShownText> texts = ShownTexts(kPouring);
+        for (SeenJug& jug : *jugs) {
+            int best = 1 << 30;
+            jug.contents = -1;
+            for (const ShownText& t : texts) {
+                const int dx = std::abs(t.x - jug.mark.CentreX());
+                if (t.y <= jug.mark.Bottom() || dx > 60 || t.text.empty() ||
+                    t.text.find_first_not_of("0123456789") != std::string::npos)
+                    continue;
+                if (t.y - jug.mark.Bottom() + dx < best) {
+                    best = t.y - jug.mark.Bottom() + dx;
+                    jug.contents = std::atoi(t.text.c_str());
+                }
+            }
+            if (jug.contents < 0) return ::testing::AssertionFailure() << "no count under the jug that holds " << jug.capacity;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    struct PlannedPour {
+        int from, to;
+        std::vector<int> after;  // the counts the tablets should show then
+    };
+    // The fewest pours from the counts to two jugs of four (as the task line asks), each pour as much
+    // as the target still takes.
+    static std::vector<PlannedPour> PlanPours(const std::vector<SeenJug>& jugs) {
+        std::vector<int> start, capacity;
+        for (const SeenJug& j : jugs) {
+            start.push_back(j.contents);
+            capacity.push_back(j.capacity);
+        }
+        auto solved = [](const std::vector<int>& c) { return std::count(c.begin(), c.end(), 4) >= 2; };
+        std::map<std::vector<int>, std::pair<std::vector<int>, std::pair<int, int>>> came;
+        std::queue<std::vector<int>> open;
+        came[start] = {start, {-1, -1}};
+        open.push(start);
+        while (!open.empty()) {
+            const std::vector<int> now = open.front();
+            open.pop();
+            if (solved(now)) {
+                std::vector<PlannedPour> pours;
+                for (std::vector<int> at = now; at != start; at = came[at].first)
+                    pours.insert(pours.begin(), {came[at].second.first, came[at].second.second, at});
+                return pours;
+            }
+            for (size_t from = 0; from < now.size(); ++from)
+                for (size_t to = 0; to < now.size(); ++to) {
+                    const int amount = std::min(now[from], capacity[to] - now[to]);
+                    if (from == to || amount <= 0) continue;
+                    std::vector<int> next = now;
+                    next[from] -= amount;
+                    next[to] += amount;
+                    if (came.count(next)) continue;
+                    came[next] = {now, {static_cast<int>(from), static_cast<int>(to)}};
+                    open.push(next);
+                }
+        }
+        return {};
+    }
+    static std::string Counts(const std::vector<int>& c) {
+        std::string s;
+        for (int n : c) s += (s.empty() ? "" : "/") + std::to_string(n);
+        return s;
+    }
+
+    // The jugs read, the pours planned from what they say, then each pour made by a click on the
+    // jug poured from and one on the arrow that shows over the jug poured into, the tablets read
+    // after each against the plan.
+    ::testing::AssertionResult SolveThePouringByLooking() {
+        std::vector<SeenJug> jugs;
+        if (auto r = SeeTheJugs(&jugs); !r) return r;
+        const std::vector<PlannedPour> pours = PlanPours(jugs);
+        if (pours.empty()) return ::testing::AssertionFailure() << "no pours lead to two fours";
+        for (const PlannedPour& pour : pours) {
+            const int moved = pour.after[static_cast<size_t>(pour.to)] - jugs[static_cast<size_t>(pour.to)].contents;
+            if (auto r = ClickAtBox(jugs[static_cast<size_t>(pour.from)].mark); !r) return r;
+            // Lifted; the arrows fade in over the jugs that take more.
+            if (auto r = Frames(70); !r) return r;
+            const twtest::PictureText seen = ReadScreen(kSceneArea);
+            const PixelBox& target = jugs[static_cast<size_t>(pour.to)].mark;
+            const twtest::TextLabel* arrow = nullptr;
+            for (const twtest::TextLabel& label : seen.labels)
+                if (label.text.starts_with("arrow") && label.box.Bottom() < target.y &&
+                    std::abs(label.box.CentreX() - target.CentreX()) < 90 &&
+                    (!arrow || std::abs(label.box.CentreX() - target.CentreX()) <
+                                   std::abs(arrow->box.CentreX() - target.CentreX())))
+                    arrow = &label;
+            if (!arrow)
+                return ::testing::AssertionFailure() << "no arrow over the jug that holds " << jugs[static_cast<size_t>(pour.to)].capacity
+                                                     << ":\n" << seen.Describe();
+            if (auto r = ClickAtBox(arrow->box); !r) return r;
+            // The pour, the tablets' cross-fade and the jugs' input back.
+            if (auto r = Frames(50 * moved + 180); !r) return r;
+            if (auto r = ReadTheTablets(&jugs); !r) return r;
+            std::vector<int> now;
+            for (const SeenJug& j : jugs) now.push_back(j.contents);
+            if (now != pour.after)
+                return ::testing::AssertionFailure() << "after pouring jug " << pour.from << " into jug " << pour.to
+                                                     << " the tablets read " << Counts(now) << ", not " << Counts(pour.after);
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+}  // namespace chapter3play
