@@ -5,6 +5,7 @@
 // components' ids: a puzzle whose solution changed under the same pictures is not solved this way.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <queue>
 #include <string>
@@ -30,6 +31,11 @@ struct ShownText {
 
 class Chapter3ByLooking : public Chapter3PlayThrough {
 protected:
+    // The stage-completed screen after a puzzle's last move (recorded from `from` on).
+    ::testing::AssertionResult TheStageEnds(int from) {
+        if (AwaitEvent(EV_STAGE_COMPLETE, from, 600)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the puzzle did not end";
+    }
     ::testing::AssertionResult ClickAtBox(const PixelBox& box) { return ClickAt(box.CentreX(), box.CentreY()); }
 
     // The texts of the menu drawn at full strength now.
@@ -138,6 +144,7 @@ protected:
     // jug poured from and one on the arrow that shows over the jug poured into, the tablets read
     // after each against the plan.
     ::testing::AssertionResult SolveThePouringByLooking() {
+        const int from = static_cast<int>(twtest::g_recorded.size());
         std::vector<SeenJug> jugs;
         if (auto r = SeeTheJugs(&jugs); !r) return r;
         const std::vector<PlannedPour> pours = PlanPours(jugs);
@@ -169,7 +176,169 @@ protected:
                 return ::testing::AssertionFailure() << "after pouring jug " << pour.from << " into jug " << pour.to
                                                      << " the tablets read " << Counts(now) << ", not " << Counts(pour.after);
         }
-        return ::testing::AssertionSuccess();
+        return TheStageEnds(from);
+    }
+
+    // ---- the line tiles ----
+
+    // The board as it is drawn: cells of 60 pixels, ten across and nine down, from this corner.
+    static constexpr int kCell = 60;
+    static constexpr int kColumns = 10;
+    static constexpr int kRows = 9;
+    static constexpr int kBoardLeft = 170;
+    static constexpr int kBoardTop = 30;
+    enum eWay { WAY_LEFT, WAY_UP, WAY_RIGHT, WAY_DOWN, WAYS };
+    static int Opposite(int way) { return (way + 2) % WAYS; }
+
+    // A cell as the screen shows it: a tile (a line through its middle) and the sides its line
+    // reaches, or a part of the source (an arm, thinner than a line, reaching a side).
+    struct SeenCell {
+        bool tile = false;
+        bool source = false;
+        unsigned ways = 0;  // bit per eWay
+    };
+    struct SeenBoard {
+        std::vector<SeenCell> cells = std::vector<SeenCell>(kColumns * kRows);
+        std::string described;  // what was read, for failure messages
+    };
+    static int CentreX(int cell) { return kBoardLeft + (cell % kColumns) * kCell + kCell / 2; }
+    static int CentreY(int cell) { return kBoardTop + (cell / kColumns) * kCell + kCell / 2; }
+    static int Neighbour(int cell, int way) {
+        const int row = cell / kColumns, column = cell % kColumns;
+        const int r = row + (way == WAY_DOWN) - (way == WAY_UP), c = column + (way == WAY_RIGHT) - (way == WAY_LEFT);
+        return r < 0 || r >= kRows || c < 0 || c >= kColumns ? -1 : r * kColumns + c;
+    }
+
+    // The marked bars on the board: a line is 16 pixels thick, an arm 8.
+    struct BoardMarks {
+        twtest::PictureText seen;
+        bool Covered(int x, int y, bool line) const {
+            for (const twtest::PictureMark& m : seen.marks) {
+                const bool thick = std::min(m.box.width, m.box.height) >= 12;
+                if (thick == line && x >= m.box.x && x < m.box.Right() && y >= m.box.y && y < m.box.Bottom())
+                    return true;
+            }
+            return false;
+        }
+        // The sides of the cell that lines (or arms) reach.
+        unsigned Ways(int cell, bool line) const {
+            unsigned ways = 0;
+            for (int way = 0; way < WAYS; ++way) {
+                const int dx = way == WAY_LEFT ? -22 : way == WAY_RIGHT ? 22 : 0;
+                const int dy = way == WAY_UP ? -22 : way == WAY_DOWN ? 22 : 0;
+                // A few pixels across the bar: a flower may hide an edge of it.
+                for (int across : {-2, 0, 2})
+                    if (Covered(CentreX(cell) + dx + (dx ? 0 : across), CentreY(cell) + dy + (dy ? 0 : across), line))
+                        ways |= 1u << way;
+            }
+            return ways;
+        }
+    };
+    BoardMarks ReadTheBoard() { return {ReadScreen({kBoardLeft, kBoardTop, kColumns * kCell, kRows * kCell})}; }
+    // Tiles show a line through their middle (a lit end's bloom hides it later); the source is where
+    // arms reach out.
+    SeenBoard SeeTheBoard() {
+        const BoardMarks marks = ReadTheBoard();
+        SeenBoard board;
+        board.described = marks.seen.Describe();
+        for (int cell = 0; cell < kColumns * kRows; ++cell) {
+            SeenCell& seen = board.cells[static_cast<size_t>(cell)];
+            seen.tile = marks.Covered(CentreX(cell), CentreY(cell), true);
+            seen.ways = marks.Ways(cell, seen.tile);
+            seen.source = !seen.tile && seen.ways != 0;
+        }
+        return board;
+    }
+
+    // The tiles and the source's arms, for failure messages: " tile 64 (LR)" and so on.
+    static std::string Cells(const SeenBoard& board) {
+        std::string text;
+        for (int cell = 0; cell < kColumns * kRows; ++cell) {
+            const SeenCell& c = board.cells[static_cast<size_t>(cell)];
+            if (!c.tile && !c.source) continue;
+            text += std::string(c.tile ? " tile " : " source ") + std::to_string(cell) + " (";
+            for (int way = 0; way < WAYS; ++way)
+                if (c.ways >> way & 1u) text += "LURD"[way];
+            text += ")";
+        }
+        return text;
+    }
+
+    // The ways of a tile turned a quarter, whichever way it turns: a tile's four turns are the same
+    // four either way.
+    static unsigned Turned(unsigned ways) { return ((ways << 1) | (ways >> 3)) & 15u; }
+    static int CountWays(unsigned ways) { return __builtin_popcount(ways); }
+
+    // Every end reached from the source along lines that meet.
+    static bool AllEndsReached(const SeenBoard& board, const std::map<int, unsigned>& ways) {
+        std::vector<bool> reached(board.cells.size(), false);
+        std::vector<int> open;
+        for (int cell = 0; cell < kColumns * kRows; ++cell) {
+            const SeenCell& c = board.cells[static_cast<size_t>(cell)];
+            if (!c.source) continue;
+            for (int way = 0; way < WAYS; ++way) {
+                const int next = Neighbour(cell, way);
+                if ((c.ways >> way & 1u) && next >= 0 && ways.count(next) && (ways.at(next) >> Opposite(way) & 1u) &&
+                    !reached[static_cast<size_t>(next)]) {
+                    reached[static_cast<size_t>(next)] = true;
+                    open.push_back(next);
+                }
+            }
+        }
+        while (!open.empty()) {
+            const int cell = open.back();
+            open.pop_back();
+            for (int way = 0; way < WAYS; ++way) {
+                const int next = Neighbour(cell, way);
+                if ((ways.at(cell) >> way & 1u) && next >= 0 && ways.count(next) &&
+                    (ways.at(next) >> Opposite(way) & 1u) && !reached[static_cast<size_t>(next)]) {
+                    reached[static_cast<size_t>(next)] = true;
+                    open.push_back(next);
+                }
+            }
+        }
+        for (const auto& [cell, w] : ways)
+            if (CountWays(w) == 1 && !reached[static_cast<size_t>(cell)]) return false;
+        return true;
+    }
+
+    // The ways each tile must show for every end to be reached, tried over every turn of every tile.
+    static bool PlanTurns(const SeenBoard& board, std::map<int, unsigned>* wanted) {
+        std::vector<int> tiles;
+        for (int cell = 0; cell < kColumns * kRows; ++cell)
+            if (board.cells[static_cast<size_t>(cell)].tile) tiles.push_back(cell);
+        std::map<int, unsigned> ways;
+        for (int cell : tiles) ways[cell] = board.cells[static_cast<size_t>(cell)].ways;
+        std::function<bool(size_t)> tryFrom = [&](size_t k) {
+            if (k == tiles.size()) return AllEndsReached(board, ways);
+            const unsigned first = ways[tiles[k]];
+            for (int turn = 0; turn < 4; ++turn, ways[tiles[k]] = Turned(ways[tiles[k]]))
+                if (tryFrom(k + 1)) return true;
+            ways[tiles[k]] = first;
+            return false;
+        };
+        if (tiles.empty() || !tryFrom(0)) return false;
+        *wanted = ways;
+        return true;
+    }
+
+    // The board read, the turns planned from the lines it shows, then each tile clicked until it
+    // shows the ways the plan wants.
+    ::testing::AssertionResult SolveTheLinesByLooking() {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        const SeenBoard board = SeeTheBoard();
+        std::map<int, unsigned> wanted;
+        if (!PlanTurns(board, &wanted))
+            return ::testing::AssertionFailure() << "no turns reach every end of" << Cells(board) << ":\n" << board.described;
+        for (const auto& [cell, ways] : wanted) {
+            for (int clicks = 0; ReadTheBoard().Ways(cell, true) != ways; ++clicks) {
+                if (clicks == 4) return ::testing::AssertionFailure() << "the tile in cell " << cell << " never shows its ways";
+                if (auto r = ClickAt(CentreX(cell), CentreY(cell)); !r) return r;
+                // The turn, the check after it and the lit line's fade.
+                if (auto r = Frames(60); !r) return r;
+            }
+        }
+        return TheStageEnds(from);
     }
 };
 

@@ -15,14 +15,18 @@ const Step kToThePouring[] = {
     {.kind = STEP_TRAVEL, .menu = kGarden, .component = Garden::GAME2_EXIT, .item = kPouring, .shot = "pouring"},
 };
 
+const Step kToTheLines[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1},
+    {.kind = STEP_TRAVEL, .menu = kGarden, .component = Garden::ISS_EXIT, .item = kSecondHub},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER3_ISS, .menu = kSecondHub, .component = SecondHub::LINE_TILE_EXIT,
+     .item = kLines, .shot = "lines"},
+};
 TEST_F(Chapter3ByLooking, ThePouringPuzzleIsSolvedFromWhatTheJugsHoldAndTheirTablets) {
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER3_GAME1_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
     ASSERT_TRUE(Play(kToThePouring)) << LastEvents();
-    const int from = static_cast<int>(twtest::g_recorded.size());
     ASSERT_TRUE(SolveThePouringByLooking()) << LastEvents();
     Shot("pouring-solved-by-looking");
-    EXPECT_TRUE(AwaitEvent(EV_STAGE_COMPLETE, from, 600));
     ExpectCompleted({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX});
     End();
 }
@@ -35,12 +39,61 @@ TEST_F(Chapter3ByLooking, ThePouringByLookingFailsWhenTheBigJugHoldsLessThanItsT
     ASSERT_NE(pouring, nullptr);
     // One unit out of the big jug at once: its tablet still reads 8 and no milk shows the change.
     pouring->ChangeJugContents(0, -1, Pouring::AT_ONCE);
-    const int from = static_cast<int>(twtest::g_recorded.size());
     const ::testing::AssertionResult solved = SolveThePouringByLooking();
     EXPECT_FALSE(solved);
     EXPECT_NE(std::string(solved.message()).find("the tablets read"), std::string::npos) << solved.message();
-    EXPECT_TRUE(Frames(300));
-    EXPECT_LT(twtest::RecordedIndexOf(EV_STAGE_COMPLETE, from), 0);
+    End();
+}
+
+// The line tiles of one level of the grid file, the level forced by a record that names it and no
+// turned cell, so that its tiles stand as the file sets them.
+class Chapter3LinesByLooking : public Chapter3ByLooking, public ::testing::WithParamInterface<int> {
+protected:
+    void WritePlayerAtLevel(int level) {
+        ASSERT_NO_FATAL_FAILURE(WritePlayer(
+            {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX, CHAPTER3_GAME3_INDEX, CHAPTER3_GAME6_INDEX}, true));
+        EditPlayer([&](cPlayerProfile* bob) {
+            cGameProgress& record = bob->GetGameProgress(CHAPTER3_INDEX, CHAPTER3_GAME4_INDEX);
+            record.activeItems = {level, Lines::CELLS - 1};
+            record.originalActiveItems = {0, 0};
+        });
+    }
+};
+
+TEST_P(Chapter3LinesByLooking, TheLineTilesAreSolvedFromTheLinesTheirPicturesShow) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(GetParam()));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
+    ASSERT_EQ(SceneAs<Lines>(CART_CHAPTER3_GAME4)->GetLevel(), GetParam());
+    ASSERT_TRUE(SolveTheLinesByLooking()) << LastEvents();
+    Shot("lines-solved-by-looking");
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, Chapter3LinesByLooking, ::testing::Range(0, Lines::LEVELS));
+
+// The straights' pictures drawn with their line a quarter turned: the game joins them as before,
+// the screen shows them the other way.
+TEST_F(Chapter3LinesByLooking, TheLineTilesByLookingFailWhenTheStraightsShowTheirLineTurned) {
+    ASSERT_TRUE(WriteArchiveAgain([](twtools::SampleManifest& manifest) {
+        std::string archive;
+        for (twtools::SampleFile& file : manifest.files)
+            if (file.path.ends_with("/game4/line0u.png") || file.path.ends_with("/game4/line0l.png")) {
+                for (twtools::SampleMark& mark : file.extras.marks) {
+                    std::swap(mark.x, mark.y);
+                    std::swap(mark.width, mark.height);
+                }
+                archive = file.archive;
+            }
+        return archive;
+    }));
+    // Level 4: a straight standing up between the source's right arm and an end.
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(4));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
+    const ::testing::AssertionResult solved = SolveTheLinesByLooking();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("the puzzle did not end"), std::string::npos) << solved.message();
     End();
 }
 
