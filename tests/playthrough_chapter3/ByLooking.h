@@ -340,6 +340,100 @@ protected:
         }
         return TheStageEnds(from);
     }
+
+    // ---- spot the difference ----
+
+    // The two copies of the landscape, one under the other, 300 pixels apart; the frame between them
+    // (rows 293 to 325) hides the top of the lower copy, so the rows compared start under it.
+    static constexpr int kCopyShift = 300;
+    static constexpr int kCopyTop = 26;
+    static constexpr int kCopyBottom = 293;
+    // Right of the panel's edge, which casts its own pixels on the copies.
+    static constexpr int kCopyLeft = 140;
+    // The HUD's back button in the top right corner lies over the upper copy alone.
+    static constexpr PixelBox kBackButton{755, 0, 45, 66};
+
+    // Where the copies differ: each group of touching pixels that one copy shows and the other does
+    // not at the same place, as a box in the upper copy. The pointer rests on the panel first, so
+    // that the second cursor hides.
+    ::testing::AssertionResult SpotTheDifferences(std::vector<PixelBox>* differences) {
+        PointAt(60, 300);
+        if (auto r = Frames(30); !r) return r;
+        const twtools::SamplePixels frame = ScreenPixels();
+        if (frame.width < kSceneArea.Right() || frame.height < kCopyBottom + kCopyShift)
+            return ::testing::AssertionFailure() << "no frame";
+        const int w = frame.width;
+        std::vector<uint8_t> differs(static_cast<size_t>(w) * static_cast<size_t>(kCopyBottom), 0);
+        // A pixel differs when the other copy has none like it there or a pixel off: the copies' pictures
+        // may fall a hair apart.
+        auto alike = [&](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && x + dx < w && frame.At(x, y) == frame.At(x + dx, y + kCopyShift + dy)) return true;
+            return false;
+        };
+        for (int y = kCopyTop; y < kCopyBottom; ++y)
+            for (int x = kCopyLeft; x < kSceneArea.Right(); ++x) {
+                const bool button = x >= kBackButton.x && y < kBackButton.Bottom();
+                differs[static_cast<size_t>(y * w + x)] = !button && !alike(x, y);
+            }
+        differences->clear();
+        std::vector<int> stack;
+        for (int start = 0; start < w * kCopyBottom; ++start) {
+            if (!differs[static_cast<size_t>(start)]) continue;
+            int left = start % w, top = start / w, right = left, bottom = top, count = 0;
+            stack.assign(1, start);
+            differs[static_cast<size_t>(start)] = 0;
+            while (!stack.empty()) {
+                const int at = stack.back();
+                stack.pop_back();
+                ++count;
+                const int x = at % w, y = at / w;
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+                // Neighbours a few pixels off belong to it too: an outline or a letter parts a picture.
+                for (int dy = -3; dy <= 3; ++dy)
+                    for (int dx = -3; dx <= 3; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || nx >= w || ny < 0 || ny >= kCopyBottom) continue;
+                        uint8_t& n = differs[static_cast<size_t>(ny * w + nx)];
+                        if (n) {
+                            n = 0;
+                            stack.push_back(ny * w + nx);
+                        }
+                    }
+            }
+            // Smaller than any object: a hair's difference of two pictures drawn alike.
+            if (count >= 40) differences->push_back({left, top, right - left + 1, bottom - top + 1});
+        }
+        return ::testing::AssertionSuccess();
+    }
+    static std::string Boxes(const std::vector<PixelBox>& boxes) {
+        std::string text;
+        for (const PixelBox& b : boxes)
+            text += " " + std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.width) + "x" +
+                    std::to_string(b.height);
+        return text;
+    }
+
+    // Each difference clicked where it is drawn, once the flight of the one before has landed; the
+    // copies compared again until they are alike.
+    ::testing::AssertionResult SolveTheDifferencesByLooking() {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        std::vector<PixelBox> differences;
+        for (int round = 0; round < 3 && twtest::RecordedIndexOf(EV_STAGE_COMPLETE, from) < 0; ++round) {
+            if (auto r = SpotTheDifferences(&differences); !r) return r;
+            if (differences.empty()) break;
+            for (const PixelBox& difference : differences) {
+                if (auto r = ClickAtBox(difference); !r) return r;
+                if (auto r = Frames(150); !r) return r;
+                CloseTip();
+            }
+        }
+        return TheStageEnds(from) << " with differences left at" << Boxes(differences);
+    }
 };
 
 }  // namespace chapter3play

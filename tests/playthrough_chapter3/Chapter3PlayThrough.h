@@ -126,8 +126,8 @@ protected:
                                     Cuckoo::FLAG_MAIN_PHASE | Cuckoo::FLAG_KEY_TURNED};
 
     // That player from the splash to the garden (its hub once it is completed).
-    ::testing::AssertionResult ReturningPlayerAtTheGarden() {
-        if (auto r = ReturningPlayerPlays(); !r) return r;
+    ::testing::AssertionResult ReturningPlayerAtTheGarden(unsigned seed = 1) {
+        if (auto r = ReturningPlayerPlays(seed); !r) return r;
         return WaitUntil([&] { return IsMenuShown(kGarden); }, 600, "garden");
     }
 };

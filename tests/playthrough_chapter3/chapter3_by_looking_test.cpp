@@ -1,6 +1,7 @@
 // Chapter 3's puzzles solved by looking on the sample data set: each from what its scene shows, by
 // clicks where that is drawn; and each such solver fails once the puzzle's solution changes under
 // the same pictures.
+#include <iterator>
 #include <string>
 
 #include "game/chapter3/cChapter3Game2.h"
@@ -92,6 +93,47 @@ TEST_F(Chapter3LinesByLooking, TheLineTilesByLookingFailWhenTheStraightsShowThei
     ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
     ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
     const ::testing::AssertionResult solved = SolveTheLinesByLooking();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("the puzzle did not end"), std::string::npos) << solved.message();
+    End();
+}
+
+const Step kToTheSpots[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1},
+    {.kind = STEP_TRAVEL, .menu = kGarden, .component = Garden::ISS_EXIT, .item = kSecondHub},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER3_ISS, .menu = kSecondHub, .component = SecondHub::SPOT_DIFFERENCE_EXIT,
+     .item = kSpots, .shot = "spots"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME5},
+};
+constexpr int kAllButTheSpots[] = {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX, CHAPTER3_GAME3_INDEX,
+                                   CHAPTER3_GAME4_INDEX, CHAPTER3_GAME6_INDEX};
+
+// Each seed draws its own twelve differences.
+class Chapter3SpotsByLooking : public Chapter3ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(Chapter3SpotsByLooking, TheDifferencesAreFoundByComparingTheCopies) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({std::begin(kAllButTheSpots), std::end(kAllButTheSpots)}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden(GetParam())) << LastEvents();
+    ASSERT_TRUE(Play(kToTheSpots)) << LastEvents();
+    ASSERT_TRUE(SolveTheDifferencesByLooking()) << LastEvents() << "; " << ToFind();
+    ExpectCompleted({0, 1, 2, 3, 4, 5});
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Chapter3SpotsByLooking, ::testing::Values(1u, 7u, 2024u));
+
+// A record whose one object to find is the frog, while the twin it keeps hidden is the lower corn's:
+// the copies show the corn as the difference.
+TEST_F(Chapter3SpotsByLooking, TheDifferencesByLookingAreNotFoundWhenTheRecordHidesAnotherTwin) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({std::begin(kAllButTheSpots), std::end(kAllButTheSpots)}, true));
+    EditPlayer([](cPlayerProfile* bob) {
+        cGameProgress& record = bob->GetGameProgress(CHAPTER3_INDEX, CHAPTER3_GAME5_INDEX);
+        record.originalActiveItems = {100, 209};
+        record.activeItems = {100};
+    });
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheSpots)) << LastEvents();
+    const ::testing::AssertionResult solved = SolveTheDifferencesByLooking();
     EXPECT_FALSE(solved);
     EXPECT_NE(std::string(solved.message()).find("the puzzle did not end"), std::string::npos) << solved.message();
     End();
