@@ -14,6 +14,8 @@
 #include "engine/core/screenCoords.h"
 #include "engine/gui/cText.h"
 #include "playthrough_chapter3/Chapter3PlayThrough.h"
+#include "support/ClickAreas.h"
+#include "support/ShownPictures.h"
 
 namespace chapter3play {
 
@@ -21,6 +23,8 @@ using twtest::PixelBox;
 
 // The scene's part of the frame: right of the HUD's panel.
 constexpr PixelBox kSceneArea{128, 0, 672, 600};
+// The HUD's back button in the top right corner, over the scene.
+constexpr PixelBox kBackButton{755, 0, 45, 66};
 
 // A text the scene writes on the screen (a count on a tablet) and where it stands, in frame pixels.
 struct ShownText {
@@ -31,6 +35,9 @@ struct ShownText {
 
 class Chapter3ByLooking : public Chapter3PlayThrough {
 protected:
+    static bool Overlaps(const PixelBox& a, const PixelBox& b) {
+        return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+    }
     // The stage-completed screen after a puzzle's last move (recorded from `from` on).
     ::testing::AssertionResult TheStageEnds(int from) {
         if (AwaitEvent(EV_STAGE_COMPLETE, from, 600)) return ::testing::AssertionSuccess();
@@ -350,8 +357,6 @@ protected:
     static constexpr int kCopyBottom = 293;
     // Right of the panel's edge, which casts its own pixels on the copies.
     static constexpr int kCopyLeft = 140;
-    // The HUD's back button in the top right corner lies over the upper copy alone.
-    static constexpr PixelBox kBackButton{755, 0, 45, 66};
 
     // Where the copies differ: each group of touching pixels that one copy shows and the other does
     // not at the same place, as a box in the upper copy. The pointer rests on the panel first, so
@@ -433,6 +438,72 @@ protected:
             }
         }
         return TheStageEnds(from) << " with differences left at" << Boxes(differences);
+    }
+
+    // ---- item steps ----
+
+    // The HUD's panel at the left, where the inventory shows the items.
+    static constexpr PixelBox kPanel{0, 0, 128, 600};
+
+    // A box in the frame that reads `text`: a mark with that label, else a picture's label (that
+    // text, or one starting with it when `prefix`) read from the frame's pixels, else from the
+    // textures of the pictures the frame draws there (a small label of a picture drawn a hair off
+    // reads only so); not the HUD's back button. The pointer rests in the scene's bottom left
+    // corner meanwhile, off what it would hide (on the panel it would give back a held item).
+    bool LookFor(const std::string& text, const PixelBox& area, bool prefix, PixelBox* box) {
+        PointAt(150, 595);
+        Frames(2);
+        auto reads = [&](const std::string& seen) { return prefix ? seen.starts_with(text) : seen == text; };
+        auto inside = [&](const PixelBox& b) { return area.Contains(b) && !Overlaps(b, kBackButton); };
+        const twtest::PictureText seen = ReadScreen(area);
+        for (const twtest::PictureMark& mark : seen.marks)
+            if (reads(mark.label) && inside(mark.box)) return *box = mark.box, true;
+        for (const twtest::TextLabel& label : seen.labels)
+            if (!label.OfMark() && reads(label.text) && inside(label.box)) return *box = label.box, true;
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame)) {
+            // A picture drawn faint (fading in, or waiting unseen) shows nothing yet.
+            if ((frame.Entry(picture.entry).colour >> 24) < 0xF0) continue;
+            for (const twtest::PictureMark& mark : picture.text.marks)
+                if (reads(mark.label) && inside(picture.OnScreen(mark.box))) return *box = picture.OnScreen(mark.box), true;
+            for (const twtest::TextLabel& label : picture.text.labels)
+                if (!label.OfMark() && reads(label.text) && inside(picture.OnScreen(label.box)))
+                    return *box = picture.OnScreen(label.box), true;
+        }
+        return false;
+    }
+    // Frames until something reads `text` and stands still (a picture growing, flying or fading in
+    // takes no click yet): its box.
+    ::testing::AssertionResult AwaitDrawn(const std::string& text, PixelBox* box, const PixelBox& area = kSceneArea,
+                                          bool prefix = false, int maxFrames = 600) {
+        PixelBox before{-1, -1, 0, 0};
+        for (int waited = 0; waited <= maxFrames; waited += 20) {
+            if (!LookFor(text, area, prefix, box)) *box = PixelBox{-1, -1, 0, 0};
+            if (box->width > 0 && *box == before) return ::testing::AssertionSuccess();
+            before = *box;
+            CloseTip();
+            if (auto r = Frames(20); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "nothing reads \"" << text << "\":\n" << ReadScreen(area).Describe();
+    }
+    ::testing::AssertionResult ClickDrawn(const std::string& text, const PixelBox& area = kSceneArea,
+                                          bool prefix = false) {
+        PixelBox box;
+        if (auto r = AwaitDrawn(text, &box, area, prefix); !r) return r;
+        if (auto r = ClickAtBox(box); !r) return r;
+        return Frames(30);
+    }
+    // The item's icon clicked in the inventory once its flight there has landed: the item is held.
+    ::testing::AssertionResult TakeDrawn(const std::string& icon) { return ClickDrawn(icon, kPanel); }
+    // Frames until nothing reads `text` any more.
+    ::testing::AssertionResult AwaitGone(const std::string& text, const PixelBox& area = kSceneArea, int maxFrames = 300) {
+        PixelBox box;
+        for (int waited = 0; waited <= maxFrames; waited += 20) {
+            if (!LookFor(text, area, false, &box)) return ::testing::AssertionSuccess();
+            if (auto r = Frames(20); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "\"" << text << "\" stays in sight";
     }
 };
 

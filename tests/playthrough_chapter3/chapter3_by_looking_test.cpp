@@ -2,6 +2,7 @@
 // clicks where that is drawn; and each such solver fails once the puzzle's solution changes under
 // the same pictures.
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "game/chapter3/cChapter3Game2.h"
@@ -138,5 +139,141 @@ TEST_F(Chapter3SpotsByLooking, TheDifferencesByLookingAreNotFoundWhenTheRecordHi
     EXPECT_NE(std::string(solved.message()).find("the puzzle did not end"), std::string::npos) << solved.message();
     End();
 }
+
+// ---- the item steps ----
+
+// The garden in its list phase, whose selection holds the milk.
+void GardenInItsListPhase(cPlayerProfile* bob) {
+    bob->GetGameProgress(CHAPTER3_INDEX, CHAPTER3_GAME1_INDEX).sprogress = Garden::FLAG_OBJECTS;
+}
+const Step kAtTheGarden[] = {{.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1}};
+
+class Chapter3ItemsByLooking : public Chapter3ByLooking {
+public:
+    // The jar picked up, used on the goat, put where the close-up says, the goat milked by its teats
+    // until the jar says it is full, the milk found.
+    ::testing::AssertionResult MilkTheGoatByLooking() {
+        if (auto r = ClickDrawn("ja", kSceneArea, true); !r) return r << " (the jar)";
+        if (auto r = TakeDrawn("jaru"); !r) return r;
+        if (auto r = ClickDrawn("The goat"); !r) return r;
+        if (auto r = ClickDrawn("jar here"); !r) return r;
+        PixelBox jar;
+        if (auto r = AwaitDrawn("empty", &jar, kSceneArea, false, 200); !r) return r << " (the jar under the goat)";
+        for (int pulls = 0; !LookFor("full", kSceneArea, false, &jar); ++pulls) {
+            if (pulls == 30) return ::testing::AssertionFailure() << "the jar never says it is full";
+            if (auto r = ClickDrawn("milkbutt", kSceneArea, true); !r) return r << " (a teat)";
+        }
+        if (auto r = ClickAtBox(jar); !r) return r;
+        return AwaitGone("full");
+    }
+    // The hair picked up and put on the instrument, whose strings then play; the hen steps aside
+    // from the egg, which is found.
+    ::testing::AssertionResult StringTheInstrumentByLooking() {
+        if (auto r = ClickDrawn("hair0"); !r) return r;
+        if (auto r = TakeDrawn("hair0"); !r) return r;
+        // Of the instrument's two marks the larger takes the hair.
+        const twtest::PictureText seen = ReadScreen(kSceneArea);
+        const twtest::PictureMark* instrument = nullptr;
+        for (const twtest::PictureMark& mark : seen.marks)
+            if (mark.label == "Instrument" &&
+                (!instrument || mark.box.width * mark.box.height > instrument->box.width * instrument->box.height))
+                instrument = &mark;
+        if (!instrument) return ::testing::AssertionFailure() << "no instrument in sight:\n" << seen.Describe();
+        if (auto r = ClickAtBox(instrument->box); !r) return r;
+        if (auto r = ClickDrawn("strings"); !r) return r << " (the hair not strung)";
+        PixelBox hen;
+        if (auto r = AwaitDrawn("hen2", &hen, kSceneArea, false, 1200); !r) return r << " (the hen stays on the egg)";
+        if (auto r = ClickDrawn("egg"); !r) return r;
+        return AwaitGone("egg");
+    }
+    // The key taken from the chest and turned in the clock's key hole; the cuckoo that comes out is
+    // found.
+    ::testing::AssertionResult LetTheCuckooOutByLooking() {
+        if (auto r = ClickDrawn("Chest"); !r) return r;
+        if (auto r = ClickDrawn("key"); !r) return r;
+        PixelBox icon;
+        if (auto r = AwaitDrawn("key", &icon, kPanel); !r) return r << " (the key's flight to the inventory)";
+        if (auto r = ClickDrawn("travelback0"); !r) return r << " (the chest's way back)";
+        if (auto r = TakeDrawn("key"); !r) return r;
+        if (auto r = ClickDrawn("Cuckoo clock"); !r) return r;
+        if (auto r = ClickDrawn("Key hole"); !r) return r;
+        if (auto r = ClickDrawn("cuckoo1"); !r) return r << " (the cuckoo stays in)";
+        return AwaitGone("cuckoo1");
+    }
+    // A player with the games completed, the record changed by `edit`, at the scene the way leads to.
+    void Enter(const std::vector<int>& completed, void (*edit)(cPlayerProfile*), std::span<const Step> way) {
+        ASSERT_NO_FATAL_FAILURE(WritePlayer(completed, true));
+        if (edit) EditPlayer(edit);
+        ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+        ASSERT_TRUE(Play(way)) << LastEvents();
+    }
+    // A target moved off the place its picture shows: the solution changed under the same picture.
+    static void MoveOff(int menu, int component) {
+        cGUIMenu* m = cGUIManager::Instance()->GetMenu(menu);
+        if (iGUIComponent* c = m ? m->GetComponent(component) : nullptr) c->SetPosition(D3DXVECTOR2(0.55f, -0.45f));
+    }
+};
+
+const Step kToTheBarn[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER3_GAME1, .menu = kGarden, .component = Garden::GAME3_EXIT, .item = kBarn},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME3},
+};
+const Step kToTheCuckoo[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER3_GAME1, .menu = kGarden, .component = Garden::GAME6_EXIT, .item = kCuckoo},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME6},
+};
+void CuckooInItsListPhase(cPlayerProfile* bob) {
+    bob->GetGameProgress(CHAPTER3_INDEX, CHAPTER3_GAME6_INDEX).sprogress = Cuckoo::FLAG_MAIN_PHASE;
+}
+
+// A scene's item steps: how the player comes there, the steps done by looking, the object they end
+// with, and the target that takes the item (moved off its picture, the steps fail where it says).
+struct ItemSteps {
+    const char* name;
+    std::vector<int> completed;
+    void (*edit)(cPlayerProfile*);
+    std::span<const Step> way;
+    ::testing::AssertionResult (Chapter3ItemsByLooking::*steps)();
+    int scene;
+    int object;
+    int targetMenu;
+    int target;
+    const char* failsAt;
+};
+const ItemSteps kItemSteps[] = {
+    {"Garden", {}, GardenInItsListPhase, kAtTheGarden, &Chapter3ItemsByLooking::MilkTheGoatByLooking,
+     CART_CHAPTER3_GAME1, Garden::MILK, kGoat, Garden::JAR_TARGET, "the jar under the goat"},
+    {"Barn", {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheBarn,
+     &Chapter3ItemsByLooking::StringTheInstrumentByLooking, CART_CHAPTER3_GAME3, Barn::EGG, kBarn, Barn::HAIR_TARGET,
+     "the hair not strung"},
+    {"CuckooClock", {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, CuckooInItsListPhase, kToTheCuckoo,
+     &Chapter3ItemsByLooking::LetTheCuckooOutByLooking, CART_CHAPTER3_GAME6, Cuckoo::CUCKOO, kClock,
+     Cuckoo::KEYHOLE_TARGET, "the cuckoo stays in"},
+};
+
+class Chapter3ItemStepsByLooking : public Chapter3ItemsByLooking, public ::testing::WithParamInterface<ItemSteps> {};
+
+TEST_P(Chapter3ItemStepsByLooking, AreDoneByWhatTheScreenShowsUpToTheObjectTheyFree) {
+    const ItemSteps& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.completed, c.edit, c.way));
+    ASSERT_TRUE((this->*c.steps)()) << LastEvents();
+    auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(c.scene));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(scene->GetManager().IsToFind(c.object));
+    End();
+}
+
+TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPicture) {
+    const ItemSteps& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.completed, c.edit, c.way));
+    MoveOff(c.targetMenu, c.target);
+    const ::testing::AssertionResult done = (this->*c.steps)();
+    EXPECT_FALSE(done);
+    EXPECT_NE(std::string(done.message()).find(c.failsAt), std::string::npos) << done.message();
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Chapter3ItemStepsByLooking, ::testing::ValuesIn(kItemSteps),
+                         [](const ::testing::TestParamInfo<ItemSteps>& info) { return std::string(info.param.name); });
 
 }  // namespace
