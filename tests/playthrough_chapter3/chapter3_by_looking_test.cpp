@@ -276,4 +276,43 @@ TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPict
 INSTANTIATE_TEST_SUITE_P(Scenes, Chapter3ItemStepsByLooking, ::testing::ValuesIn(kItemSteps),
                          [](const ::testing::TestParamInfo<ItemSteps>& info) { return std::string(info.param.name); });
 
+// ---- the chessboard ----
+
+class Chapter3ChessByLooking : public Chapter3ItemsByLooking {
+protected:
+    // Every chess piece the room shows clicked, as the task line names them, until the list of the
+    // room's objects takes the task's place.
+    ::testing::AssertionResult FindTheChessPiecesByLooking() {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        PixelBox piece;
+        for (int found = 0; AwaitDrawn("chess", &piece, kSceneArea, true, 100); ++found) {
+            if (found == 15) return ::testing::AssertionFailure() << "a chess piece stays";
+            if (auto r = ClickAtBox(piece); !r) return r;
+            if (auto r = Frames(120); !r) return r;
+        }
+        if (AwaitEvent(EV_TASK_LIST_REFRESH, from, 600)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the chess pieces' task did not end";
+    }
+};
+
+TEST_F(Chapter3ChessByLooking, TheChessPiecesAreFoundByTheirNamesOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheCuckoo));
+    ASSERT_TRUE(FindTheChessPiecesByLooking()) << LastEvents() << "; " << ToFind();
+    EXPECT_EQ(Progress(CHAPTER3_GAME6_INDEX) & Cuckoo::FLAG_MAIN_PHASE, Cuckoo::FLAG_MAIN_PHASE);
+    End();
+}
+
+// A record that keeps one piece to find while its picture is gone, as a found bonus spot's is.
+TEST_F(Chapter3ChessByLooking, TheChessPiecesByLookingLeaveThePhaseOpenWhenOneToFindIsNotShown) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX},
+                                  [](cPlayerProfile* bob) {
+                                      bob->GetGameProgress(CHAPTER3_INDEX, CHAPTER3_GAME6_INDEX).foundHints = {309};
+                                  },
+                                  kToTheCuckoo));
+    const ::testing::AssertionResult found = FindTheChessPiecesByLooking();
+    EXPECT_FALSE(found);
+    EXPECT_NE(std::string(found.message()).find("did not end"), std::string::npos) << found.message();
+    End();
+}
+
 }  // namespace
