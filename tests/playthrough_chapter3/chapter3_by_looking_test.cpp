@@ -2,6 +2,7 @@
 // clicks where that is drawn; and each such solver fails once the puzzle's solution changes under
 // the same pictures.
 #include <iterator>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -250,6 +251,8 @@ const ItemSteps kItemSteps[] = {
      &Chapter3ItemsByLooking::LetTheCuckooOutByLooking, CART_CHAPTER3_GAME6, Cuckoo::CUCKOO, kClock,
      Cuckoo::KEYHOLE_TARGET, "the cuckoo stays in"},
 };
+
+void PrintTo(const ItemSteps& steps, std::ostream* out) { *out << steps.name; }
 
 class Chapter3ItemStepsByLooking : public Chapter3ItemsByLooking, public ::testing::WithParamInterface<ItemSteps> {};
 
