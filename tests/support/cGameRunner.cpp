@@ -248,6 +248,13 @@ PictureText cGameRunner::ReadScreen(const PixelBox& area) {
     return device ? ReadFrameText(device, area) : PictureText{};
 }
 
+twtools::SamplePixels cGameRunner::ScreenPixels() {
+    twtools::SamplePixels pixels;
+    IDirect3DDevice9* device = ShownFrame();
+    if (device && !platform::d3dtest::ReadBackBuffer(device, pixels.argb, pixels.width, pixels.height)) pixels = {};
+    return pixels;
+}
+
 std::string cGameRunner::SaveScreen(const std::string& name) {
     IDirect3DDevice9* device = ShownFrame();
     if (!device) return "";

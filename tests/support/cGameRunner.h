@@ -22,6 +22,7 @@
 #include "platform/win32.h"
 #include "support/PictureText.h"
 #include "support/TestSupport.h"
+#include "tools/lib/SamplePicture.h"
 
 class iGUIComponent;
 
@@ -90,6 +91,8 @@ protected:
     // The sample pictures' labels and marks the last drawn frame shows in the area (back-buffer
     // pixels; the whole frame when it has no width), read from its pixels; nothing when no frame.
     PictureText ReadScreen(const PixelBox& area = {});
+    // The last drawn frame's pixels (0xAARRGGBB rows of its width); none when no frame.
+    twtools::SamplePixels ScreenPixels();
     // From now on the frames change no pixel (the loop, the draws and the hit tests run as always):
     // a long script spends its time on the game instead of the software rasterizer. SaveScreen then
     // draws the frame as it stands before it saves it.
