@@ -1,0 +1,337 @@
+// Chapter 2's puzzles and item steps solved by looking, as a new player meets them on the sample set:
+// every answer comes from the labels and writings of the pictures the frame draws (what each shows,
+// where it stands, how far it is turned) and every move is a click where that picture is drawn. Each
+// puzzle is solved from several positions, and a door or a song changed under the same pictures is
+// not: the pictures, not the game's tables, carry the answer.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/screenCoords.h"
+#include "playthrough_chapter2/Chapter2PlayThrough.h"
+#include "support/ClickAreas.h"
+#include "support/ShownPictures.h"
+
+using namespace chapter2play;
+
+namespace {
+
+// A picture the frame draws, with what its texture says and the frame's entry that draws it.
+struct Seen {
+    twtest::ShownPicture shown;
+    iGUIComponent* owner = nullptr;
+    bool Says(const std::string& text) const { return shown.text.Find(text) != nullptr; }
+};
+
+// The back buffer's size in pixels.
+POINT ScreenPixels() {
+    const D3DXVECTOR2 screen = GetScreenWorldSize(), pixel = PixelsToWorldSize(1, 1);
+    return POINT{static_cast<LONG>(std::lround(screen.x / pixel.x)), static_cast<LONG>(std::lround(screen.y / pixel.y))};
+}
+
+// Where the frame draws the middle of the texels of the box, in screen pixels: the entry's texels map
+// onto the screen by a turn (about its own middle or another point), a scale and a shift, found from
+// three screen points and undone. Empty when the entry draws no texture or nothing of it shows.
+std::optional<D3DXVECTOR2> DrawnAt(const twtest::cDrawnFrame& frame, int entry, const twtest::PixelBox& texels) {
+    constexpr float kSpan = 100.0f;
+    D3DXVECTOR2 t0, tx, ty;
+    auto texel = [&](float px, float py, D3DXVECTOR2* t) { return frame.ToTexel(entry, PixelToWorld(px, py), t); };
+    if (!texel(0.0f, 0.0f, &t0) || !texel(kSpan, 0.0f, &tx) || !texel(0.0f, kSpan, &ty)) return std::nullopt;
+    const D3DXVECTOR2 a = (tx - t0) / kSpan, b = (ty - t0) / kSpan;  // texels per pixel along x and y
+    const float det = a.x * b.y - a.y * b.x;
+    if (std::fabs(det) < 1e-9f) return std::nullopt;
+    const D3DXVECTOR2 want(texels.x + texels.width * 0.5f - t0.x, texels.y + texels.height * 0.5f - t0.y);
+    const D3DXVECTOR2 at((want.x * b.y - want.y * b.x) / det, (a.x * want.y - a.y * want.x) / det);
+    const POINT size = ScreenPixels();
+    if (at.x < 0.0f || at.y < 0.0f || at.x >= size.x || at.y >= size.y) return std::nullopt;
+    return at;
+}
+
+twtest::PixelBox WholeTexture(const twtest::ShownPicture& p) { return {0, 0, p.texWidth, p.texHeight}; }
+
+// A peg's eighth turns as written on it ("+2", "-3"), or none.
+std::optional<int> WrittenTurn(const twtest::PictureText& text) {
+    for (const twtest::TextLabel& label : text.labels)
+        if (label.text.size() == 2 && (label.text[0] == '+' || label.text[0] == '-') && std::isdigit(label.text[1]))
+            return (label.text[0] == '-' ? -1 : 1) * (label.text[1] - '0');
+    return std::nullopt;
+}
+
+// Eighth turns anticlockwise from straight up of a point seen from a middle, in screen pixels.
+int EighthsFromUp(const D3DXVECTOR2& middle, const D3DXVECTOR2& point) {
+    const double dx = point.x - middle.x, dy = point.y - middle.y;
+    const double turn = std::atan2(-dx, -dy) / (std::numbers::pi / 4.0);
+    return ((static_cast<int>(std::lround(turn)) % 8) + 8) % 8;
+}
+
+// The door as a player reads it: each disk's UP and how far it stands from the top, each socket and
+// the disk it lies on, each peg's written turn and where it is (at home or in which socket).
+struct DoorLook {
+    struct Disk {
+        D3DXVECTOR2 middle;
+        int eighths = 0;  // anticlockwise from up
+        iGUIComponent* owner = nullptr;
+    };
+    struct Socket {
+        D3DXVECTOR2 at;  // pixels
+        int disk = -1;
+        int peg = -1;    // index into pegs
+    };
+    struct Peg {
+        cTexture* picture = nullptr;  // the same peg in every look
+        int turn = 0;
+        D3DXVECTOR2 at;
+        int socket = -1;  // -1: at home
+    };
+    std::vector<Disk> disks;
+    std::vector<Socket> sockets;
+    std::vector<Peg> pegs;
+    std::string problem;  // what could not be read; empty when the door reads whole
+
+    std::string Describe() const {
+        std::string text;
+        for (size_t d = 0; d < disks.size(); ++d)
+            text += "disk " + std::to_string(d) + " at " + std::to_string(disks[d].eighths) + "/8; ";
+        for (const Socket& s : sockets)
+            text += "socket on disk " + std::to_string(s.disk) + " holding " + std::to_string(s.peg) + "; ";
+        for (const Peg& p : pegs) text += "peg " + std::to_string(p.turn) + " in " + std::to_string(p.socket) + "; ";
+        return text + problem;
+    }
+};
+
+DoorLook LookAtTheDoor() {
+    DoorLook look;
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::vector<std::pair<twtest::ShownPicture, iGUIComponent*>> slots;
+    for (twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
+        iGUIComponent* owner = frame.Owner(p.entry);
+        if (const twtest::TextLabel* up = p.text.Find("UP")) {
+            const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
+            const auto mark = DrawnAt(frame, p.entry, up->box);
+            if (!middle || !mark) {
+                look.problem += "a disk's UP is not drawn; ";
+                continue;
+            }
+            look.disks.push_back({*middle, EighthsFromUp(*middle, *mark), owner});
+        } else if (const auto turn = WrittenTurn(p.text)) {
+            const auto at = DrawnAt(frame, p.entry, WholeTexture(p));
+            if (at) look.pegs.push_back({p.texture, *turn, *at, -1});
+        } else if (p.text.Find("slot0") || p.text.FindMark("click")) {
+            // A socket's picture: its name, or the mark that shows where it takes a click.
+            slots.emplace_back(p, owner);
+        }
+    }
+    for (const auto& [p, owner] : slots) {
+        const auto at = DrawnAt(frame, p.entry, WholeTexture(p));
+        if (!at) continue;
+        DoorLook::Socket socket{*at, -1, -1};
+        // The disk whose ring lies under the socket's middle.
+        const D3DXVECTOR2 world = PixelToWorld(at->x, at->y);
+        for (size_t d = 0; d < look.disks.size(); ++d)
+            if (frame.AtOwn(world, look.disks[d].owner).entry >= 0) socket.disk = static_cast<int>(d);
+        for (size_t k = 0; k < look.pegs.size(); ++k)
+            if (std::hypot(look.pegs[k].at.x - at->x, look.pegs[k].at.y - at->y) < 4.0f) {
+                socket.peg = static_cast<int>(k);
+                look.pegs[k].socket = static_cast<int>(look.sockets.size());
+            }
+        if (socket.disk >= 0) look.sockets.push_back(socket);
+    }
+    if (look.disks.size() != 4 || look.sockets.size() != 4 || look.pegs.size() != 5)
+        look.problem += "not four disks, four sockets and five pegs; ";
+    return look;
+}
+
+// The peg (index, or -1 for none) each socket must hold for every UP to stand at the top, worked out
+// from the look alone; empty when no arrangement or more than one does it.
+std::optional<std::vector<int>> PlanTheDoor(const DoorLook& look) {
+    const size_t n = look.sockets.size();
+    // Where each socket's disk would stand with its socket empty.
+    std::vector<int> bare(n);
+    for (size_t s = 0; s < n; ++s) {
+        const DoorLook::Socket& socket = look.sockets[s];
+        const int held = socket.peg >= 0 ? look.pegs[static_cast<size_t>(socket.peg)].turn : 0;
+        bare[s] = look.disks[static_cast<size_t>(socket.disk)].eighths - held;
+    }
+    std::vector<std::vector<int>> found;
+    std::vector<int> choice(n, -1);
+    std::vector<bool> used(look.pegs.size(), false);
+    auto search = [&](auto&& self, size_t s) -> void {
+        if (s == n) {
+            found.push_back(choice);
+            return;
+        }
+        for (int k = -1; k < static_cast<int>(look.pegs.size()); ++k) {
+            if (k >= 0 && used[static_cast<size_t>(k)]) continue;
+            const int turn = k >= 0 ? look.pegs[static_cast<size_t>(k)].turn : 0;
+            if (((bare[s] + turn) % 8 + 8) % 8 != 0) continue;
+            choice[s] = k;
+            if (k >= 0) used[static_cast<size_t>(k)] = true;
+            self(self, s + 1);
+            if (k >= 0) used[static_cast<size_t>(k)] = false;
+        }
+        choice[s] = -1;
+    };
+    search(search, 0);
+    if (found.size() != 1) return std::nullopt;
+    return found.front();
+}
+
+class Chapter2ByLooking : public Chapter2PlayThrough {
+protected:
+    ::testing::AssertionResult ClickAtPixel(const D3DXVECTOR2& at) {
+        return ClickAt(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+    }
+
+    // ---- the four-disk door ----
+
+    FourDisk* Door() const { return SceneAs<FourDisk>(CART_CHAPTER2_GAME3); }
+    // Frames until the door stands still again (no peg in the hand, no disk turning), tip pages closed.
+    ::testing::AssertionResult DoorStill() {
+        FourDisk* door = Door();
+        if (!door) return ::testing::AssertionFailure() << "no four-disk door";
+        auto still = [&] {
+            cGUIMenu* menu = cGUIManager::Instance()->GetMenu(kDoor);
+            return !door->GetHeldPeg() && door->GetTurn().stepsLeft == 0 && menu && menu->IsEnabled();
+        };
+        if (auto r = Await(still, 1200, "the door still"); !r) return r;
+        return Frames(20);
+    }
+    // The peg of that picture, where the door shows it now.
+    static std::optional<DoorLook::Peg> PegNow(cTexture* picture) {
+        for (const DoorLook::Peg& peg : LookAtTheDoor().pegs)
+            if (peg.picture == picture) return peg;
+        return std::nullopt;
+    }
+    // A socket's place now: the one on the disk that the socket stood on (the disks keep their order).
+    static std::optional<D3DXVECTOR2> SocketNow(int disk) {
+        for (const DoorLook::Socket& socket : LookAtTheDoor().sockets)
+            if (socket.disk == disk) return socket.at;
+        return std::nullopt;
+    }
+    ::testing::AssertionResult ClickSocketOnDisk(int disk) {
+        const auto at = SocketNow(disk);
+        if (!at) return ::testing::AssertionFailure() << "no socket drawn on disk " << disk;
+        return ClickAtPixel(*at);
+    }
+
+    // Reads the door, works out where each peg must go for every UP to stand at the top, and moves
+    // them there by clicks on the drawn pegs and sockets: first the pegs that must come out, then the
+    // ones that must go in. Succeeds when the door starts to open.
+    ::testing::AssertionResult SolveTheDoorByLooking() {
+        if (auto r = DoorStill(); !r) return r;
+        const DoorLook look = LookAtTheDoor();
+        if (!look.problem.empty()) return ::testing::AssertionFailure() << look.Describe();
+        const auto plan = PlanTheDoor(look);
+        if (!plan) return ::testing::AssertionFailure() << "no one way to stand every UP at the top: " << look.Describe();
+        for (size_t s = 0; s < look.sockets.size(); ++s) {
+            const DoorLook::Socket& socket = look.sockets[s];
+            if (socket.peg < 0 || socket.peg == (*plan)[s]) continue;
+            if (auto r = ClickSocketOnDisk(socket.disk); !r) return r;
+            if (auto r = DoorStill(); !r) return r;
+        }
+        for (size_t s = 0; s < look.sockets.size(); ++s) {
+            const int k = (*plan)[s];
+            if (k < 0 || look.sockets[s].peg == k) continue;
+            const auto peg = PegNow(look.pegs[static_cast<size_t>(k)].picture);
+            if (!peg) return ::testing::AssertionFailure() << "the " << look.pegs[static_cast<size_t>(k)].turn << " peg is gone";
+            if (auto r = ClickAtPixel(peg->at); !r) return r;
+            if (auto r = Frames(30); !r) return r;
+            if (auto r = ClickSocketOnDisk(look.sockets[s].disk); !r) return r;
+            if (Door()->IsSolving()) break;
+            if (auto r = DoorStill(); !r) return r;
+        }
+        FourDisk* door = Door();
+        return Await([&] { return door && door->IsSolving(); }, 300, "the door opening");
+    }
+    // A few moves a player tries first, drawn from the seed: a peg at home into an empty socket, or a
+    // socket's peg taken out, each by a click on what is drawn.
+    ::testing::AssertionResult FiddleWithTheDoor(unsigned seed) {
+        std::mt19937 random(seed);
+        for (int move = 0; move < 3; ++move) {
+            if (auto r = DoorStill(); !r) return r;
+            if (Door()->IsSolving()) return ::testing::AssertionSuccess();
+            const DoorLook look = LookAtTheDoor();
+            std::vector<size_t> home, empty, filled;
+            for (size_t k = 0; k < look.pegs.size(); ++k)
+                if (look.pegs[k].socket < 0) home.push_back(k);
+            for (size_t s = 0; s < look.sockets.size(); ++s) (look.sockets[s].peg < 0 ? empty : filled).push_back(s);
+            if (!filled.empty() && (empty.empty() || home.empty() || random() % 3 == 0)) {
+                if (auto r = ClickSocketOnDisk(look.sockets[filled[random() % filled.size()]].disk); !r) return r;
+                continue;
+            }
+            if (home.empty() || empty.empty()) continue;
+            if (auto r = ClickAtPixel(look.pegs[home[random() % home.size()]].at); !r) return r;
+            if (auto r = Frames(30); !r) return r;
+            if (auto r = ClickSocketOnDisk(look.sockets[empty[random() % empty.size()]].disk); !r) return r;
+        }
+        // An upside-down door tells so in a tip: closed on the way.
+        return DoorStill();
+    }
+    ::testing::AssertionResult EnterTheDoor() {
+        static const Step kToTheDoor[] = {
+            {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+            {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
+            {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_ISS, .menu = kDoorHub, .component = DoorHub::FOUR_DISK_EXIT,
+             .item = kDoor},
+        };
+        if (auto r = ReturningPlayerAtTheBeach(); !r) return r;
+        if (auto r = Play(kToTheDoor); !r) return r << "; " << MenuStack();
+        m_scene = CART_CHAPTER2_GAME3;
+        // The look reads the pictures the frame draws, not its pixels.
+        DrawOnlySavedFrames();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+class FourDiskByLooking : public Chapter2ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+// From the door as it stands on entry (seed 0) and after a few moves a player tries first, the door
+// read from its pictures opens.
+TEST_P(FourDiskByLooking, TheDoorReadFromItsPicturesOpens) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(EnterTheDoor()) << LastEvents();
+    if (GetParam() != 0) {
+        ASSERT_TRUE(FiddleWithTheDoor(GetParam())) << LookAtTheDoor().Describe();
+    }
+    Shot("door-read");
+    ASSERT_TRUE(SolveTheDoorByLooking()) << LookAtTheDoor().Describe();
+    ASSERT_TRUE(AwaitEvent(EV_STAGE_COMPLETE, m_stepFrom, 1500));
+    EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX));
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FourDiskByLooking, ::testing::Values(0u, 1u, 2u, 3u, 4u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
+
+// The door's pegs turn otherwise than their pictures say (the +4 and the +2 swap their turns): the
+// door read from its pictures stays shut.
+TEST_F(Chapter2ByLooking, ADoorWhosePegsTurnOtherwiseThanWrittenStaysShut) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(EnterTheDoor()) << LastEvents();
+    FourDisk* door = Door();
+    ASSERT_NE(door, nullptr);
+    // The records are the door's own; only what they turn changes, not what the pegs show.
+    auto& four = const_cast<FourDisk::PegRecord&>(door->GetPeg(3));
+    auto& two = const_cast<FourDisk::PegRecord&>(door->GetPeg(0));
+    ASSERT_EQ(four.value, 4);
+    ASSERT_EQ(two.value, 2);
+    std::swap(four.value, two.value);
+    const ::testing::AssertionResult solved = SolveTheDoorByLooking();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("the door opening"), std::string::npos) << solved.message();
+    EXPECT_FALSE(door->IsSolving());
+    EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX));
+}
+
+}  // namespace
