@@ -31,6 +31,10 @@ struct Seen {
     bool Says(const std::string& text) const { return shown.text.Find(text) != nullptr; }
 };
 
+// What the pictures of the scene in play say, read once while the scene stays (emptied as a test
+// enters a scene).
+twtest::TextureTexts g_sceneTexts;
+
 // The back buffer's size in pixels.
 POINT ScreenPixels() {
     const D3DXVECTOR2 screen = GetScreenWorldSize(), pixel = PixelsToWorldSize(1, 1);
@@ -112,7 +116,7 @@ DoorLook LookAtTheDoor() {
     twtest::cDrawnFrame frame;
     frame.Capture();
     std::vector<std::pair<twtest::ShownPicture, iGUIComponent*>> slots;
-    for (twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
+    for (twtest::ShownPicture& p : twtest::ReadShownPictures(frame, &g_sceneTexts)) {
         iGUIComponent* owner = frame.Owner(p.entry);
         if (const twtest::TextLabel* up = p.text.Find("UP")) {
             const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
@@ -183,6 +187,46 @@ std::optional<std::vector<int>> PlanTheDoor(const DoorLook& look) {
     search(search, 0);
     if (found.size() != 1) return std::nullopt;
     return found.front();
+}
+
+// ---- the bird-song pairs ----
+
+// A bird as the frame shows it: the name on its picture (its resting or singing picture: "bird7c" or
+// "bird7u" are bird7), where that name is drawn, and the component that draws it.
+struct BirdLook {
+    std::string name;
+    D3DXVECTOR2 at;
+    iGUIComponent* owner = nullptr;
+};
+// A note as the frame shows it: the letter written on it, and where.
+struct NoteLook {
+    char letter = 0;
+    D3DXVECTOR2 at;
+};
+
+std::vector<BirdLook> LookAtTheBirds(std::vector<NoteLook>* notes = nullptr) {
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::vector<BirdLook> birds;
+    for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame, &g_sceneTexts))
+        for (const twtest::TextLabel& label : p.text.labels) {
+            const std::string& t = label.text;
+            if (t.size() >= 6 && t.starts_with("bird") && (t.back() == 'c' || t.back() == 'u') &&
+                std::all_of(t.begin() + 4, t.end() - 1, [](char c) { return std::isdigit(c); })) {
+                if (const auto at = DrawnAt(frame, p.entry, label.box))
+                    birds.push_back({t.substr(0, t.size() - 1), *at, frame.Owner(p.entry)});
+            } else if (notes && t.size() == 1 && t[0] >= 'C' && t[0] <= 'G') {
+                if (const auto at = DrawnAt(frame, p.entry, label.box)) notes->push_back({t[0], *at});
+            }
+        }
+    return birds;
+}
+// The letters of the notes drawn, left to right.
+std::string NotesRead(std::vector<NoteLook> notes) {
+    std::sort(notes.begin(), notes.end(), [](const NoteLook& a, const NoteLook& b) { return a.at.x < b.at.x; });
+    std::string letters;
+    for (const NoteLook& n : notes) letters += n.letter;
+    return letters;
 }
 
 class Chapter2ByLooking : public Chapter2PlayThrough {
@@ -286,7 +330,82 @@ protected:
         if (auto r = ReturningPlayerAtTheBeach(); !r) return r;
         if (auto r = Play(kToTheDoor); !r) return r << "; " << MenuStack();
         m_scene = CART_CHAPTER2_GAME3;
+        g_sceneTexts.clear();
         // The look reads the pictures the frame draws, not its pixels.
+        DrawOnlySavedFrames();
+        return ::testing::AssertionSuccess();
+    }
+    // ---- the bird-song pairs ----
+
+    BirdSong* Birds() const { return SceneAs<BirdSong>(CART_CHAPTER2_GAME5); }
+    static std::optional<BirdLook> BirdNow(const std::string& name) {
+        for (const BirdLook& bird : LookAtTheBirds())
+            if (bird.name == name) return bird;
+        return std::nullopt;
+    }
+    // Frames until no note is drawn.
+    ::testing::AssertionResult NotesGone() {
+        return Await(
+            [] {
+                std::vector<NoteLook> notes;
+                LookAtTheBirds(&notes);
+                return notes.empty();
+            },
+            600, "the notes gone");
+    }
+    // Each bird clicked alone (in an order drawn from the seed), its notes read once all three are in,
+    // then the right button lets it go. The birds whose notes read alike are clicked in pairs; every
+    // pair must fly away. Fails without a pair clicked when the notes do not make pairs.
+    ::testing::AssertionResult SolveTheBirdsByLooking(unsigned seed = 0) {
+        std::map<std::string, std::vector<std::string>> bySong;  // notes read -> birds
+        std::string heard;
+        std::vector<BirdLook> order = LookAtTheBirds();
+        std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+        for (const BirdLook& bird : order) {
+            if (auto r = NotesGone(); !r) return r;
+            const auto now = BirdNow(bird.name);
+            if (!now) return ::testing::AssertionFailure() << bird.name << " is gone";
+            if (auto r = ClickAtPixel(now->at); !r) return r;
+            std::string read;
+            if (auto r = Await(
+                    [&] {
+                        std::vector<NoteLook> notes;
+                        LookAtTheBirds(&notes);
+                        read = NotesRead(notes);
+                        return notes.size() == 3;
+                    },
+                    300, "the notes of " + bird.name);
+                !r)
+                return r;
+            bySong[read].push_back(bird.name);
+            heard += bird.name + ": " + read + "; ";
+            if (auto r = RightClick(kBirds, bird.owner->GetId()); !r) return r;
+        }
+        for (const auto& [notes, birds] : bySong)
+            if (birds.size() != 2)
+                return ::testing::AssertionFailure() << birds.size() << " birds show the notes " << notes << ": " << heard;
+        for (const auto& [notes, birds] : bySong) {
+            if (auto r = NotesGone(); !r) return r;
+            for (const std::string& name : birds) {
+                const auto now = BirdNow(name);
+                if (!now) return ::testing::AssertionFailure() << name << " is gone before its pair";
+                if (auto r = ClickAtPixel(now->at); !r) return r;
+                if (auto r = Frames(20); !r) return r;
+            }
+            const auto gone = [&] { return !BirdNow(birds[0]) && !BirdNow(birds[1]); };
+            if (auto r = Await(gone, 1500, birds[0] + " and " + birds[1] + " flying away (" + notes + ")"); !r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult EnterTheBirds() {
+        static const Step kToTheBirds[] = {
+            {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+            {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::BIRD_SONG_EXIT, .item = kBirds},
+        };
+        if (auto r = ReturningPlayerAtTheBeach(); !r) return r;
+        if (auto r = Play(kToTheBirds); !r) return r << "; " << MenuStack();
+        m_scene = CART_CHAPTER2_GAME5;
+        g_sceneTexts.clear();
         DrawOnlySavedFrames();
         return ::testing::AssertionSuccess();
     }
@@ -332,6 +451,44 @@ TEST_F(Chapter2ByLooking, ADoorWhosePegsTurnOtherwiseThanWrittenStaysShut) {
     EXPECT_NE(std::string(solved.message()).find("the door opening"), std::string::npos) << solved.message();
     EXPECT_FALSE(door->IsSolving());
     EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX));
+}
+
+}  // namespace
+
+namespace {
+
+class BirdSongByLooking : public Chapter2ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+// The twenty birds read by their notes, in one order or another, and paired by clicks: all fly away
+// and the level completes.
+TEST_P(BirdSongByLooking, TheBirdsPairedByTheirNotesAllFlyAway) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX}, true));
+    ASSERT_TRUE(EnterTheBirds()) << LastEvents();
+    ASSERT_EQ(LookAtTheBirds().size(), 20u);
+    ASSERT_TRUE(SolveTheBirdsByLooking(GetParam()));
+    ASSERT_TRUE(AwaitEvent(EV_STAGE_COMPLETE, m_stepFrom, 1500));
+    EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME5_INDEX));
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BirdSongByLooking, ::testing::Values(0u, 1u, 2u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
+
+// Two songs that show the same notes (song 3 given song 0's): their four birds cannot be told apart
+// by looking, and the solver says so before it pairs any.
+TEST_F(Chapter2ByLooking, SongsWhoseNotesReadAlikeAreNotPairedByLooking) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX}, true));
+    ASSERT_TRUE(EnterTheBirds()) << LastEvents();
+    BirdSong* birds = Birds();
+    ASSERT_NE(birds, nullptr);
+    // The songs are the scene's own; only what one of them shows changes.
+    const_cast<BirdSong::SongRecord&>(birds->GetSong(3)).noteMap = birds->GetSong(0).noteMap;
+    const ::testing::AssertionResult solved = SolveTheBirdsByLooking();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("4 birds show the notes"), std::string::npos) << solved.message();
+    EXPECT_EQ(LookAtTheBirds().size(), 20u) << "no pair flew";
 }
 
 }  // namespace
