@@ -24,12 +24,7 @@ using namespace chapter2play;
 
 namespace {
 
-// A picture the frame draws, with what its texture says and the frame's entry that draws it.
-struct Seen {
-    twtest::ShownPicture shown;
-    iGUIComponent* owner = nullptr;
-    bool Says(const std::string& text) const { return shown.text.Find(text) != nullptr; }
-};
+std::string SeedName(const ::testing::TestParamInfo<unsigned>& info) { return "Seed" + std::to_string(info.param); }
 
 // What the pictures of the scene in play say, read once while the scene stays (emptied as a test
 // enters a scene).
@@ -429,9 +424,7 @@ TEST_P(FourDiskByLooking, TheDoorReadFromItsPicturesOpens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FourDiskByLooking, ::testing::Values(0u, 1u, 2u, 3u, 4u),
-                         [](const ::testing::TestParamInfo<unsigned>& info) {
-                             return "Seed" + std::to_string(info.param);
-                         });
+                         SeedName);
 
 // The door's pegs turn otherwise than their pictures say (the +4 and the +2 swap their turns): the
 // door read from its pictures stays shut.
@@ -472,9 +465,7 @@ TEST_P(BirdSongByLooking, TheBirdsPairedByTheirNotesAllFlyAway) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BirdSongByLooking, ::testing::Values(0u, 1u, 2u),
-                         [](const ::testing::TestParamInfo<unsigned>& info) {
-                             return "Seed" + std::to_string(info.param);
-                         });
+                         SeedName);
 
 // Two songs that show the same notes (song 3 given song 0's): their four birds cannot be told apart
 // by looking, and the solver says so before it pairs any.
