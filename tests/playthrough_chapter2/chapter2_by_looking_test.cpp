@@ -184,6 +184,45 @@ std::optional<std::vector<int>> PlanTheDoor(const DoorLook& look) {
     return found.front();
 }
 
+// A label as the frame shows it: its text, where its middle is drawn and where the middle of the
+// picture that carries it is drawn, in screen pixels.
+struct LabelLook {
+    std::string text;
+    D3DXVECTOR2 at;
+    D3DXVECTOR2 picture;
+};
+// Every label of the pictures drawn, in draw order.
+std::vector<LabelLook> LabelsDrawn() {
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::vector<LabelLook> labels;
+    for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame, &g_sceneTexts)) {
+        const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
+        for (const twtest::TextLabel& label : p.text.labels)
+            if (const auto at = DrawnAt(frame, p.entry, label.box); at && middle)
+                labels.push_back({label.text, *at, *middle});
+    }
+    return labels;
+}
+// The label on top of those drawn with the text (the last one drawn); empty when none is.
+std::optional<LabelLook> FindDrawn(const std::string& text) {
+    std::optional<LabelLook> found;
+    for (const LabelLook& label : LabelsDrawn())
+        if (label.text == text) found = label;
+    return found;
+}
+// Where the label is drawn.
+std::optional<D3DXVECTOR2> WhereDrawn(const std::string& text) {
+    const auto found = FindDrawn(text);
+    return found ? std::optional<D3DXVECTOR2>(found->at) : std::nullopt;
+}
+// Where the middle of the picture that carries the label is drawn.
+std::optional<D3DXVECTOR2> PictureDrawn(const std::string& text) {
+    const auto found = FindDrawn(text);
+    return found ? std::optional<D3DXVECTOR2>(found->picture) : std::nullopt;
+}
+float Distance(const D3DXVECTOR2& a, const D3DXVECTOR2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
 // ---- the bird-song pairs ----
 
 // A bird as the frame shows it: the name on its picture (its resting or singing picture: "bird7c" or
@@ -404,6 +443,102 @@ protected:
         DrawOnlySavedFrames();
         return ::testing::AssertionSuccess();
     }
+    // ---- items, by looking ----
+
+    // A click on the picture drawn with the label, then frames until its item has landed in the
+    // inventory.
+    ::testing::AssertionResult PickUpByLooking(const std::string& label) {
+        const auto at = WhereDrawn(label);
+        if (!at) return ::testing::AssertionFailure() << "no " << label << " drawn";
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = ClickAtPixel(*at); !r) return r;
+        return AwaitEvent(EV_ITEM_LANDED, from, 600);
+    }
+    // The inventory's picture with the icon's label clicked (the bar scrolled on by its next button
+    // until it shows); the item is then in the hand.
+    ::testing::AssertionResult TakeByLooking(const std::string& icon) {
+        for (int guard = 0; guard < 16; ++guard) {
+            if (auto r = Ready(); !r) return r;
+            if (const auto at = WhereDrawn(icon)) {
+                if (auto r = ClickAtPixel(*at); !r) return r;
+                if (auto r = Frames(10); !r) return r;
+                if (Player()->GetHeldItem()) return ::testing::AssertionSuccess();
+                return ::testing::AssertionFailure() << icon << " clicked, nothing in the hand";
+            }
+            const auto next = WhereDrawn("scroll_next");
+            if (!next) return ::testing::AssertionFailure() << "no " << icon << " in the inventory, and no way to scroll";
+            if (auto r = ClickAtPixel(*next); !r) return r;
+            if (auto r = Frames(60); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "no " << icon << " in the inventory";
+    }
+
+    // ---- the opossum's clearing ----
+
+    ::testing::AssertionResult EnterTheClearing() {
+        static const Step kToTheClearing[] = {
+            {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+            {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::OPOSSUM_EXIT, .item = kClearing},
+        };
+        if (auto r = ReturningPlayerAtTheBeach(); !r) return r;
+        if (auto r = Play(kToTheClearing); !r) return r << "; " << MenuStack();
+        m_scene = CART_CHAPTER2_GAME2;
+        g_sceneTexts.clear();
+        DrawOnlySavedFrames();
+        return Settle(100);
+    }
+    // The mark drawn nearest the point that shows where to click, on any picture but the opossum's.
+    static std::optional<D3DXVECTOR2> MarkNearest(const D3DXVECTOR2& point) {
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::optional<D3DXVECTOR2> nearest;
+        for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame, &g_sceneTexts)) {
+            if (p.text.Find("OPOSSUM")) continue;
+            for (const twtest::PictureMark& mark : p.text.marks)
+                if (const auto at = DrawnAt(frame, p.entry, mark.box);
+                    at && mark.label == "click" && (!nearest || Distance(*at, point) < Distance(*nearest, point)))
+                    nearest = at;
+        }
+        return nearest;
+    }
+    // As a new player meets the opossum on the list: the pointer goes to it and it runs to the other
+    // hole; the hole it left tells what to do (its tip); the coconut picked up and put into that
+    // hole; then the opossum, staying at the other hole, clicked until it is caught (it ducks the
+    // first time the pointer comes).
+    ::testing::AssertionResult CatchTheOpossumByLooking() {
+        const auto first = PictureDrawn("OPOSSUM");
+        if (!first) return ::testing::AssertionFailure() << "no opossum drawn";
+        PointAt(static_cast<int>(std::lround(first->x)), static_cast<int>(std::lround(first->y)));
+        std::optional<D3DXVECTOR2> moved;
+        auto ranOff = [&] {
+            moved = PictureDrawn("OPOSSUM");
+            return moved && Distance(*moved, *first) > 40.0f;
+        };
+        if (auto r = Await(ranOff, 600, "the opossum running to the other hole"); !r) return r;
+        // The hole it left: where it sat, a mark shows where that hole takes a click.
+        const auto left = MarkNearest(*first);
+        if (!left || Distance(*left, *first) > 60.0f) return ::testing::AssertionFailure() << "no hole marked where the opossum sat";
+        // Its ring comes 1.5 s after it vanished; the hole then takes a click that opens its tip.
+        if (auto r = Frames(150); !r) return r;
+        if (auto r = ClickAtPixel(*left); !r) return r;
+        if (auto r = Await([&] { return IsMenuShown(MENU_TIP_WINDOW); }, 200, "the hole's tip"); !r) return r;
+        Shot("clearing-hole-tip");
+        if (auto r = Ready(); !r) return r;
+        if (auto r = PickUpByLooking("coconutc"); !r) return r;
+        if (auto r = TakeByLooking("coconutu"); !r) return r;
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = ClickAtPixel(*left); !r) return r;
+        if (auto r = AwaitEvent(EV_ITEM_USED, from, 200); !r) return r << " (the coconut put into the hole it left)";
+        Shot("clearing-hole-plugged");
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (auto r = Frames(80); !r) return r;
+            const auto now = PictureDrawn("OPOSSUM");
+            if (!now) return ::testing::AssertionSuccess();  // caught: it flies to the panel
+            if (auto r = ClickAtPixel(*now); !r) return r;
+            if (twtest::RecordedIndexOf(EV_OBJECT_FOUND, from) >= 0) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the opossum was not caught";
+    }
 };
 
 class FourDiskByLooking : public Chapter2ByLooking, public ::testing::WithParamInterface<unsigned> {};
@@ -480,6 +615,44 @@ TEST_F(Chapter2ByLooking, SongsWhoseNotesReadAlikeAreNotPairedByLooking) {
     EXPECT_FALSE(solved);
     EXPECT_NE(std::string(solved.message()).find("4 birds show the notes"), std::string::npos) << solved.message();
     EXPECT_EQ(LookAtTheBirds().size(), 20u) << "no pair flew";
+}
+
+}  // namespace
+
+namespace {
+
+// A player at the list of the clearing catches the opossum by what the screen shows.
+TEST_F(Chapter2ByLooking, TheOpossumIsCaughtOnceTheCoconutPlugsTheHoleItLeft) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX}, true));
+    ASSERT_NO_FATAL_FAILURE(EditPlayer([](cPlayerProfile* bob) {
+        bob->GetGameProgress(CHAPTER2_INDEX, CHAPTER2_GAME2_INDEX).sprogress = Opossum::PHASE_ONE_DONE;
+    }));
+    ASSERT_TRUE(EnterTheClearing()) << LastEvents();
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(CatchTheOpossumByLooking()) << LastEvents() << "; " << MenuStack();
+    EXPECT_GE(twtest::RecordedIndexOf(EV_OBJECT_FOUND, from), 0);
+    EXPECT_NE(Progress(CHAPTER2_GAME2_INDEX) & (Opossum::LEFT_PLUGGED | Opossum::RIGHT_PLUGGED), 0);
+    EXPECT_FALSE(Player()->HasInventoryItem(ITEM_CHAPTER2_COCONUT));
+}
+
+// The holes take the coconut somewhere else than where they are drawn: the coconut put into the
+// drawn hole is not taken, and the opossum stays free.
+TEST_F(Chapter2ByLooking, HolesThatTakeTheCoconutElsewhereLeaveTheOpossumFree) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX}, true));
+    ASSERT_NO_FATAL_FAILURE(EditPlayer([](cPlayerProfile* bob) {
+        bob->GetGameProgress(CHAPTER2_INDEX, CHAPTER2_GAME2_INDEX).sprogress = Opossum::PHASE_ONE_DONE;
+    }));
+    ASSERT_TRUE(EnterTheClearing()) << LastEvents();
+    // The targets are the scene's own; only where they take a click changes, not what is drawn.
+    for (int target : {Opossum::LEFT_TARGET, Opossum::RIGHT_TARGET}) {
+        iGUIComponent* spot = Find(kClearing, target);
+        ASSERT_NE(spot, nullptr);
+        spot->SetPosition(spot->GetPosition() + D3DXVECTOR2(0.5f, 0.5f));
+    }
+    const ::testing::AssertionResult caught = CatchTheOpossumByLooking();
+    EXPECT_FALSE(caught);
+    EXPECT_NE(std::string(caught.message()).find("the coconut put into"), std::string::npos) << caught.message();
+    EXPECT_EQ(Progress(CHAPTER2_GAME2_INDEX), Opossum::PHASE_ONE_DONE);
 }
 
 }  // namespace
