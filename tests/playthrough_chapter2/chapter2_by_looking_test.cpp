@@ -265,6 +265,16 @@ std::string NotesRead(std::vector<NoteLook> notes) {
 
 class Chapter2ByLooking : public Chapter2PlayThrough {
 protected:
+    // The player of the records from the splash to the beach, then the way to the scene; the look
+    // starts afresh there, and the frames draw no pixels (the look reads the pictures they draw).
+    ::testing::AssertionResult Enter(std::span<const Step> way, int scene) {
+        if (auto r = ReturningPlayerAtTheBeach(); !r) return r;
+        if (auto r = Play(way); !r) return r << "; " << MenuStack();
+        m_scene = scene;
+        g_sceneTexts.clear();
+        DrawOnlySavedFrames();
+        return Settle(100);
+    }
     ::testing::AssertionResult ClickAtPixel(const D3DXVECTOR2& at) {
         return ClickAt(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
     }
@@ -361,13 +371,7 @@ protected:
             {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_ISS, .menu = kDoorHub, .component = DoorHub::FOUR_DISK_EXIT,
              .item = kDoor},
         };
-        if (auto r = ReturningPlayerAtTheBeach(); !r) return r;
-        if (auto r = Play(kToTheDoor); !r) return r << "; " << MenuStack();
-        m_scene = CART_CHAPTER2_GAME3;
-        g_sceneTexts.clear();
-        // The look reads the pictures the frame draws, not its pixels.
-        DrawOnlySavedFrames();
-        return ::testing::AssertionSuccess();
+        return Enter(kToTheDoor, CART_CHAPTER2_GAME3);
     }
     // ---- the bird-song pairs ----
 
@@ -436,12 +440,7 @@ protected:
             {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
             {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::BIRD_SONG_EXIT, .item = kBirds},
         };
-        if (auto r = ReturningPlayerAtTheBeach(); !r) return r;
-        if (auto r = Play(kToTheBirds); !r) return r << "; " << MenuStack();
-        m_scene = CART_CHAPTER2_GAME5;
-        g_sceneTexts.clear();
-        DrawOnlySavedFrames();
-        return ::testing::AssertionSuccess();
+        return Enter(kToTheBirds, CART_CHAPTER2_GAME5);
     }
     // ---- items, by looking ----
 
@@ -480,12 +479,7 @@ protected:
             {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
             {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::OPOSSUM_EXIT, .item = kClearing},
         };
-        if (auto r = ReturningPlayerAtTheBeach(); !r) return r;
-        if (auto r = Play(kToTheClearing); !r) return r << "; " << MenuStack();
-        m_scene = CART_CHAPTER2_GAME2;
-        g_sceneTexts.clear();
-        DrawOnlySavedFrames();
-        return Settle(100);
+        return Enter(kToTheClearing, CART_CHAPTER2_GAME2);
     }
     // The mark drawn nearest the point that shows where to click, on any picture but the opossum's.
     static std::optional<D3DXVECTOR2> MarkNearest(const D3DXVECTOR2& point) {
