@@ -26,6 +26,9 @@ namespace {
 
 std::string SeedName(const ::testing::TestParamInfo<unsigned>& info) { return "Seed" + std::to_string(info.param); }
 
+// The scenes' left edge: the HUD's panel with the inventory lies left of it.
+constexpr float kSceneLeft = -0.485f;
+
 // What the pictures of the scene in play say, read once while the scene stays (emptied as a test
 // enters a scene).
 twtest::TextureTexts g_sceneTexts;
@@ -55,6 +58,15 @@ std::optional<D3DXVECTOR2> DrawnAt(const twtest::cDrawnFrame& frame, int entry, 
 }
 
 twtest::PixelBox WholeTexture(const twtest::ShownPicture& p) { return {0, 0, p.texWidth, p.texHeight}; }
+
+// The pictures the frame draws that a player sees: those faded out (a picture waiting at alpha 0
+// for its moment) are not.
+std::vector<twtest::ShownPicture> PicturesSeen(const twtest::cDrawnFrame& frame) {
+    std::vector<twtest::ShownPicture> seen;
+    for (twtest::ShownPicture& p : twtest::ReadShownPictures(frame, &g_sceneTexts))
+        if ((frame.Entry(p.entry).colour >> 24) >= 0x80) seen.push_back(std::move(p));
+    return seen;
+}
 
 // A peg's eighth turns as written on it ("+2", "-3"), or none.
 std::optional<int> WrittenTurn(const twtest::PictureText& text) {
@@ -111,7 +123,7 @@ DoorLook LookAtTheDoor() {
     twtest::cDrawnFrame frame;
     frame.Capture();
     std::vector<std::pair<twtest::ShownPicture, iGUIComponent*>> slots;
-    for (twtest::ShownPicture& p : twtest::ReadShownPictures(frame, &g_sceneTexts)) {
+    for (twtest::ShownPicture& p : PicturesSeen(frame)) {
         iGUIComponent* owner = frame.Owner(p.entry);
         if (const twtest::TextLabel* up = p.text.Find("UP")) {
             const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
@@ -196,7 +208,7 @@ std::vector<LabelLook> LabelsDrawn() {
     twtest::cDrawnFrame frame;
     frame.Capture();
     std::vector<LabelLook> labels;
-    for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame, &g_sceneTexts)) {
+    for (const twtest::ShownPicture& p : PicturesSeen(frame)) {
         const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
         for (const twtest::TextLabel& label : p.text.labels)
             if (const auto at = DrawnAt(frame, p.entry, label.box); at && middle)
@@ -221,6 +233,27 @@ std::optional<D3DXVECTOR2> PictureDrawn(const std::string& text) {
     const auto found = FindDrawn(text);
     return found ? std::optional<D3DXVECTOR2>(found->picture) : std::nullopt;
 }
+// A mark as the frame shows it: its label, where its middle is drawn, and what the picture it stands
+// on says.
+struct MarkLook {
+    std::string label;
+    D3DXVECTOR2 at;
+    std::vector<std::string> picture;
+    bool onPictureSaying(const std::string& text) const {
+        return std::find(picture.begin(), picture.end(), text) != picture.end();
+    }
+};
+// Every mark with the label on the pictures drawn, in draw order.
+std::vector<MarkLook> MarksDrawn(const std::string& label) {
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::vector<MarkLook> marks;
+    for (const twtest::ShownPicture& p : PicturesSeen(frame))
+        for (const twtest::PictureMark& mark : p.text.marks)
+            if (const auto at = DrawnAt(frame, p.entry, mark.box); at && mark.label == label)
+                marks.push_back({mark.label, *at, p.text.Texts()});
+    return marks;
+}
 float Distance(const D3DXVECTOR2& a, const D3DXVECTOR2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // ---- the bird-song pairs ----
@@ -242,7 +275,7 @@ std::vector<BirdLook> LookAtTheBirds(std::vector<NoteLook>* notes = nullptr) {
     twtest::cDrawnFrame frame;
     frame.Capture();
     std::vector<BirdLook> birds;
-    for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame, &g_sceneTexts))
+    for (const twtest::ShownPicture& p : PicturesSeen(frame))
         for (const twtest::TextLabel& label : p.text.labels) {
             const std::string& t = label.text;
             if (t.size() >= 6 && t.starts_with("bird") && (t.back() == 'c' || t.back() == 'u') &&
@@ -274,6 +307,15 @@ protected:
         g_sceneTexts.clear();
         DrawOnlySavedFrames();
         return Settle(100);
+    }
+    // The way from the beach through the door hub's exit to its scene.
+    ::testing::AssertionResult EnterFromTheDoorHub(int exit, int menu, int scene) {
+        const Step way[] = {
+            {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+            {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
+            {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_ISS, .menu = kDoorHub, .component = exit, .item = menu},
+        };
+        return Enter(way, scene);
     }
     ::testing::AssertionResult ClickAtPixel(const D3DXVECTOR2& at) {
         return ClickAt(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
@@ -365,13 +407,7 @@ protected:
         return DoorStill();
     }
     ::testing::AssertionResult EnterTheDoor() {
-        static const Step kToTheDoor[] = {
-            {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
-            {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
-            {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_ISS, .menu = kDoorHub, .component = DoorHub::FOUR_DISK_EXIT,
-             .item = kDoor},
-        };
-        return Enter(kToTheDoor, CART_CHAPTER2_GAME3);
+        return EnterFromTheDoorHub(DoorHub::FOUR_DISK_EXIT, kDoor, CART_CHAPTER2_GAME3);
     }
     // ---- the bird-song pairs ----
 
@@ -454,22 +490,111 @@ protected:
         return AwaitEvent(EV_ITEM_LANDED, from, 600);
     }
     // The inventory's picture with the icon's label clicked (the bar scrolled on by its next button
-    // until it shows); the item is then in the hand.
+    // until it shows there, left of the scenes); the item is then in the hand.
     ::testing::AssertionResult TakeByLooking(const std::string& icon) {
+        const float barRight = WorldToPixel(kSceneLeft, 0.0f).x;
+        auto inBar = [&](const std::string& text) -> std::optional<D3DXVECTOR2> {
+            std::optional<D3DXVECTOR2> at;
+            for (const LabelLook& label : LabelsDrawn())
+                if (label.text == text && label.at.x < barRight) at = label.at;
+            return at;
+        };
         for (int guard = 0; guard < 16; ++guard) {
             if (auto r = Ready(); !r) return r;
-            if (const auto at = WhereDrawn(icon)) {
-                if (auto r = ClickAtPixel(*at); !r) return r;
+            if (auto r = Frames(30); !r) return r;
+            if (const auto at = inBar(icon)) {
+                // An item given back flies to its place first: it is clicked once it stands still.
+                if (auto r = Frames(10); !r) return r;
+                const auto still = inBar(icon);
+                if (!still || Distance(*still, *at) > 1.0f) continue;
+                if (auto r = ClickAtPixel(*still); !r) return r;
                 if (auto r = Frames(10); !r) return r;
                 if (Player()->GetHeldItem()) return ::testing::AssertionSuccess();
-                return ::testing::AssertionFailure() << icon << " clicked, nothing in the hand";
+                continue;
             }
-            const auto next = WhereDrawn("scroll_next");
+            const auto next = inBar("scroll_next");
             if (!next) return ::testing::AssertionFailure() << "no " << icon << " in the inventory, and no way to scroll";
             if (auto r = ClickAtPixel(*next); !r) return r;
             if (auto r = Frames(60); !r) return r;
         }
-        return ::testing::AssertionFailure() << "no " << icon << " in the inventory";
+        return ::testing::AssertionFailure() << "no " << icon << " in the inventory to take";
+    }
+    // With the item of the icon in the hand, a click on each mark that shows where to click, the
+    // nearest to `near` first, until the scene takes the item (one of the events comes); the item
+    // is taken from the inventory again whenever a click gives it back.
+    ::testing::AssertionResult UseOnMarks(const std::string& icon, const D3DXVECTOR2& near,
+                                          std::initializer_list<int> taken = {EV_ITEM_USED, EV_ITEM_USED_QUIET}) {
+        std::vector<MarkLook> marks = MarksDrawn("click");
+        std::stable_sort(marks.begin(), marks.end(), [&](const MarkLook& a, const MarkLook& b) {
+            return Distance(a.at, near) < Distance(b.at, near);
+        });
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        for (const MarkLook& mark : marks) {
+            if (auto r = Ready(); !r) return r;
+            if (!Player()->GetHeldItem())
+                if (auto r = TakeByLooking(icon); !r) return r;
+            if (auto r = ClickAtPixel(mark.at); !r) return r;
+            if (auto r = Frames(40); !r) return r;
+            for (int id : taken)
+                if (twtest::RecordedIndexOf(id, from) >= 0) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no mark drawn took the " << icon;
+    }
+    // A click on the picture with the label, once it is drawn (a picture that moves is clicked again
+    // where it stands now), until one of the events comes.
+    ::testing::AssertionResult ClickDrawnUntil(const std::string& label, int event, int tries = 5) {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            if (auto r = Ready(); !r) return r;
+            const auto at = PictureDrawn(label);
+            if (at)
+                if (auto r = ClickAtPixel(*at); !r) return r;
+            if (auto r = Frames(60); !r) return r;
+            if (twtest::RecordedIndexOf(event, from) >= 0) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << label << " clicked " << tries << " times, no event " << event;
+    }
+
+    // The mark that shows where to click drawn nearest the point, on any picture but one that says
+    // `besides` ("": on any).
+    static std::optional<D3DXVECTOR2> MarkNearestTo(const D3DXVECTOR2& point, const std::string& besides = "") {
+        std::optional<D3DXVECTOR2> nearest;
+        for (const MarkLook& mark : MarksDrawn("click"))
+            if ((besides.empty() || !mark.onPictureSaying(besides)) &&
+                (!nearest || Distance(mark.at, point) < Distance(*nearest, point)))
+                nearest = mark.at;
+        return nearest;
+    }
+    // A player with the games completed and the game's record left at the progress (before Start).
+    ::testing::AssertionResult WritePlayerAt(const std::vector<int>& completed, int game, int progress) {
+        WritePlayer(completed, true);
+        EditPlayer([&](cPlayerProfile* bob) { bob->GetGameProgress(CHAPTER2_INDEX, game).sprogress = progress; });
+        if (HasFatalFailure()) return ::testing::AssertionFailure() << "the player's records not written";
+        return ::testing::AssertionSuccess();
+    }
+    // A player at each item step's scene, in the phase where its items can be picked up.
+    ::testing::AssertionResult AtTheBeachsList() {
+        if (auto r = WritePlayerAt({}, CHAPTER2_GAME1_INDEX, Beach::FLAG_OBJECTS); !r) return r;
+        return Enter({}, CART_CHAPTER2_GAME1);
+    }
+    ::testing::AssertionResult AtTheCavesList() {
+        if (auto r = WritePlayerAt({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME5_INDEX},
+                                   CHAPTER2_GAME4_INDEX, Trap::FLAG_PHASE_TWO | Trap::FLAG_TRAP_SPRUNG);
+            !r)
+            return r;
+        return EnterFromTheDoorHub(DoorHub::TRAP_EXIT, kCave, CART_CHAPTER2_GAME4);
+    }
+    ::testing::AssertionResult AtTheSitesList() {
+        if (auto r = WritePlayerAt({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME4_INDEX,
+                                    CHAPTER2_GAME5_INDEX},
+                                   CHAPTER2_GAME6_INDEX, Excavation::FLAG_PHASE_TWO);
+            !r)
+            return r;
+        return EnterFromTheDoorHub(DoorHub::EXCAVATION_EXIT, kSite, CART_CHAPTER2_GAME6);
+    }
+    ::testing::AssertionResult AtTheClearingsList() {
+        if (auto r = WritePlayerAt({CHAPTER2_GAME1_INDEX}, CHAPTER2_GAME2_INDEX, Opossum::PHASE_ONE_DONE); !r) return r;
+        return EnterTheClearing();
     }
 
     // ---- the opossum's clearing ----
@@ -480,20 +605,6 @@ protected:
             {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::OPOSSUM_EXIT, .item = kClearing},
         };
         return Enter(kToTheClearing, CART_CHAPTER2_GAME2);
-    }
-    // The mark drawn nearest the point that shows where to click, on any picture but the opossum's.
-    static std::optional<D3DXVECTOR2> MarkNearest(const D3DXVECTOR2& point) {
-        twtest::cDrawnFrame frame;
-        frame.Capture();
-        std::optional<D3DXVECTOR2> nearest;
-        for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame, &g_sceneTexts)) {
-            if (p.text.Find("OPOSSUM")) continue;
-            for (const twtest::PictureMark& mark : p.text.marks)
-                if (const auto at = DrawnAt(frame, p.entry, mark.box);
-                    at && mark.label == "click" && (!nearest || Distance(*at, point) < Distance(*nearest, point)))
-                    nearest = at;
-        }
-        return nearest;
     }
     // As a new player meets the opossum on the list: the pointer goes to it and it runs to the other
     // hole; the hole it left tells what to do (its tip); the coconut picked up and put into that
@@ -510,7 +621,7 @@ protected:
         };
         if (auto r = Await(ranOff, 600, "the opossum running to the other hole"); !r) return r;
         // The hole it left: where it sat, a mark shows where that hole takes a click.
-        const auto left = MarkNearest(*first);
+        const auto left = MarkNearestTo(*first, "OPOSSUM");
         if (!left || Distance(*left, *first) > 60.0f) return ::testing::AssertionFailure() << "no hole marked where the opossum sat";
         // Its ring comes 1.5 s after it vanished; the hole then takes a click that opens its tip.
         if (auto r = Frames(150); !r) return r;
@@ -617,11 +728,7 @@ namespace {
 
 // A player at the list of the clearing catches the opossum by what the screen shows.
 TEST_F(Chapter2ByLooking, TheOpossumIsCaughtOnceTheCoconutPlugsTheHoleItLeft) {
-    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX}, true));
-    ASSERT_NO_FATAL_FAILURE(EditPlayer([](cPlayerProfile* bob) {
-        bob->GetGameProgress(CHAPTER2_INDEX, CHAPTER2_GAME2_INDEX).sprogress = Opossum::PHASE_ONE_DONE;
-    }));
-    ASSERT_TRUE(EnterTheClearing()) << LastEvents();
+    ASSERT_TRUE(AtTheClearingsList()) << LastEvents();
     const int from = static_cast<int>(twtest::g_recorded.size());
     ASSERT_TRUE(CatchTheOpossumByLooking()) << LastEvents() << "; " << MenuStack();
     EXPECT_GE(twtest::RecordedIndexOf(EV_OBJECT_FOUND, from), 0);
@@ -632,11 +739,7 @@ TEST_F(Chapter2ByLooking, TheOpossumIsCaughtOnceTheCoconutPlugsTheHoleItLeft) {
 // The holes take the coconut somewhere else than where they are drawn: the coconut put into the
 // drawn hole is not taken, and the opossum stays free.
 TEST_F(Chapter2ByLooking, HolesThatTakeTheCoconutElsewhereLeaveTheOpossumFree) {
-    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX}, true));
-    ASSERT_NO_FATAL_FAILURE(EditPlayer([](cPlayerProfile* bob) {
-        bob->GetGameProgress(CHAPTER2_INDEX, CHAPTER2_GAME2_INDEX).sprogress = Opossum::PHASE_ONE_DONE;
-    }));
-    ASSERT_TRUE(EnterTheClearing()) << LastEvents();
+    ASSERT_TRUE(AtTheClearingsList()) << LastEvents();
     // The targets are the scene's own; only where they take a click changes, not what is drawn.
     for (int target : {Opossum::LEFT_TARGET, Opossum::RIGHT_TARGET}) {
         iGUIComponent* spot = Find(kClearing, target);
@@ -648,5 +751,113 @@ TEST_F(Chapter2ByLooking, HolesThatTakeTheCoconutElsewhereLeaveTheOpossumFree) {
     EXPECT_NE(std::string(caught.message()).find("the coconut put into"), std::string::npos) << caught.message();
     EXPECT_EQ(Progress(CHAPTER2_GAME2_INDEX), Opossum::PHASE_ONE_DONE);
 }
+
+}  // namespace
+
+namespace {
+
+// The fishing rod on the beach: the rope, the fish hook and the worm picked up where they are drawn,
+// each taken from the inventory and tried on the marks that show where to click until the rod takes
+// it; then the finished rod clicked where it is marked.
+TEST_F(Chapter2ByLooking, TheRodIsTiedAndFoundByThePicturesDrawn) {
+    ASSERT_TRUE(AtTheBeachsList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("ropec"));
+    ASSERT_TRUE(PickUpByLooking("fishhook"));
+    // The worm can be taken only while it rests.
+    ASSERT_TRUE(ClickDrawnUntil("wormc", EV_ITEM_LANDED, 8));
+    // The rod's marks are the beach's only ones that show where to click.
+    const std::vector<MarkLook> rodMarks = MarksDrawn("click");
+    ASSERT_FALSE(rodMarks.empty());
+    for (const char* icon : {"ropeu", "fishhook", "wormu"}) ASSERT_TRUE(UseOnMarks(icon, rodMarks.front().at)) << icon;
+    EXPECT_EQ(Progress(CHAPTER2_GAME1_INDEX) & Beach::FLAG_WORM, Beach::FLAG_WORM);
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(Ready());
+    const auto finished = MarkNearestTo(rodMarks.front().at);
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(ClickAtPixel(*finished));
+    EXPECT_TRUE(AwaitEvent(EV_OBJECT_FOUND, from, 300)) << "the finished rod found";
+}
+
+// The trap cave's gate: the stone and the second skull picked up where they are drawn; the stone
+// tried on the marks until the floor button takes it (the spear then stays up with its skull), that
+// skull picked up, and each skull tried on the marks until a socket takes it: the gate opens.
+TEST_F(Chapter2ByLooking, TheGateIsReopenedByThePicturesDrawn) {
+    ASSERT_TRUE(AtTheCavesList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("rock0"));
+    ASSERT_TRUE(PickUpByLooking("skull1c"));
+    const auto stone = *PictureDrawn("button1idle");
+    ASSERT_TRUE(UseOnMarks("rock0", stone));
+    ASSERT_TRUE(ClickDrawnUntil("skull0", EV_ITEM_LANDED));
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    for (const char* icon : {"skull0", "skull1u"}) ASSERT_TRUE(UseOnMarks(icon, stone)) << icon;
+    EXPECT_TRUE(AwaitEvent(EV_TRAP_REOPEN_DONE, from, 1500));
+    EXPECT_EQ(Progress(CHAPTER2_GAME4_INDEX) & Trap::FLAG_GATE_REOPENED, Trap::FLAG_GATE_REOPENED);
+}
+
+// The excavation's egg: the spear picked up where it is drawn and dug with on the marks until it is
+// used up; the egg then lies in a hole, drawn, and is found by a click on it.
+TEST_F(Chapter2ByLooking, TheEggIsDugOutAndFoundByThePicturesDrawn) {
+    ASSERT_TRUE(AtTheSitesList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("spearc"));
+    const auto spear = *PictureDrawn("hole0");
+    ASSERT_TRUE(UseOnMarks("spearu", spear, {EV_ITEM_USED}));
+    ASSERT_TRUE(Ready());
+    std::string egg;
+    ASSERT_TRUE(Await(
+        [&] {
+            egg = PictureDrawn("egg1c") ? "egg1c" : PictureDrawn("egg2c") ? "egg2c" : "";
+            return !egg.empty();
+        },
+        300, "the egg drawn"));
+    ASSERT_TRUE(ClickDrawnUntil(egg, EV_OBJECT_FOUND));
+    EXPECT_EQ(Progress(CHAPTER2_GAME6_INDEX) & Excavation::FLAG_EGG_FOUND, Excavation::FLAG_EGG_FOUND);
+}
+
+}  // namespace
+
+namespace {
+
+// An item step whose targets take the item somewhere else than any mark shows.
+struct MovedTargets {
+    const char* name;
+    ::testing::AssertionResult (Chapter2ByLooking::*at)();
+    int menu;
+    std::vector<int> targets;
+    const char* pickUp;  // the label of the item's picture in the scene
+    const char* icon;    // and of its icon in the inventory
+};
+
+class MovedTargetsByLooking : public Chapter2ByLooking, public ::testing::WithParamInterface<MovedTargets> {
+public:
+    // The cases need the fixture's own members.
+    static std::vector<MovedTargets> Cases() {
+        return {
+            {"Rod", &MovedTargetsByLooking::AtTheBeachsList, kBeach, {Beach::ROD_HOTSPOT_LOW, Beach::ROD_HOTSPOT_HIGH},
+             "ropec", "ropeu"},
+            {"FloorButton", &MovedTargetsByLooking::AtTheCavesList, kCave, {Trap::STONE_SPOT}, "rock0", "rock0"},
+            {"DigSpots", &MovedTargetsByLooking::AtTheSitesList, kSite,
+             {Excavation::SPOT_LEFT, Excavation::SPOT_RIGHT, Excavation::GAUNTLET_SPOT}, "spearc", "spearu"},
+        };
+    }
+};
+
+// The targets moved off what is drawn (the pictures stay): no mark drawn takes the item.
+TEST_P(MovedTargetsByLooking, NoMarkDrawnTakesTheItem) {
+    const MovedTargets& c = GetParam();
+    ASSERT_TRUE((this->*c.at)()) << LastEvents();
+    for (int target : c.targets) {
+        iGUIComponent* spot = Find(c.menu, target);
+        ASSERT_NE(spot, nullptr) << target;
+        spot->SetPosition(spot->GetPosition() + D3DXVECTOR2(0.0f, 0.6f));
+    }
+    ASSERT_TRUE(PickUpByLooking(c.pickUp));
+    const ::testing::AssertionResult used = UseOnMarks(c.icon, D3DXVECTOR2(0.0f, 0.0f));
+    EXPECT_FALSE(used);
+    EXPECT_NE(std::string(used.message()).find(std::string("no mark drawn took the ") + c.icon), std::string::npos)
+        << used.message();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, MovedTargetsByLooking, ::testing::ValuesIn(MovedTargetsByLooking::Cases()),
+                         [](const ::testing::TestParamInfo<MovedTargets>& info) { return std::string(info.param.name); });
 
 }  // namespace
