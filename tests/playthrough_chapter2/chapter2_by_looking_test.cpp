@@ -734,6 +734,7 @@ TEST_F(Chapter2ByLooking, TheOpossumIsCaughtOnceTheCoconutPlugsTheHoleItLeft) {
     EXPECT_GE(twtest::RecordedIndexOf(EV_OBJECT_FOUND, from), 0);
     EXPECT_NE(Progress(CHAPTER2_GAME2_INDEX) & (Opossum::LEFT_PLUGGED | Opossum::RIGHT_PLUGGED), 0);
     EXPECT_FALSE(Player()->HasInventoryItem(ITEM_CHAPTER2_COCONUT));
+    End();
 }
 
 // The holes take the coconut somewhere else than where they are drawn: the coconut put into the
@@ -776,6 +777,7 @@ TEST_F(Chapter2ByLooking, TheRodIsTiedAndFoundByThePicturesDrawn) {
     ASSERT_TRUE(finished);
     ASSERT_TRUE(ClickAtPixel(*finished));
     EXPECT_TRUE(AwaitEvent(EV_OBJECT_FOUND, from, 300)) << "the finished rod found";
+    End();
 }
 
 // The trap cave's gate: the stone and the second skull picked up where they are drawn; the stone
@@ -792,6 +794,7 @@ TEST_F(Chapter2ByLooking, TheGateIsReopenedByThePicturesDrawn) {
     for (const char* icon : {"skull0", "skull1u"}) ASSERT_TRUE(UseOnMarks(icon, stone)) << icon;
     EXPECT_TRUE(AwaitEvent(EV_TRAP_REOPEN_DONE, from, 1500));
     EXPECT_EQ(Progress(CHAPTER2_GAME4_INDEX) & Trap::FLAG_GATE_REOPENED, Trap::FLAG_GATE_REOPENED);
+    End();
 }
 
 // The excavation's egg: the spear picked up where it is drawn and dug with on the marks until it is
@@ -811,6 +814,7 @@ TEST_F(Chapter2ByLooking, TheEggIsDugOutAndFoundByThePicturesDrawn) {
         300, "the egg drawn"));
     ASSERT_TRUE(ClickDrawnUntil(egg, EV_OBJECT_FOUND));
     EXPECT_EQ(Progress(CHAPTER2_GAME6_INDEX) & Excavation::FLAG_EGG_FOUND, Excavation::FLAG_EGG_FOUND);
+    End();
 }
 
 }  // namespace
