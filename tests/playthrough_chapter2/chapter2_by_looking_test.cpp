@@ -1,12 +1,11 @@
 // Chapter 2's puzzles and item steps solved by looking, as a new player meets them on the sample set:
-// every answer comes from the labels and writings of the pictures the frame draws (what each shows,
-// where it stands, how far it is turned) and every move is a click where that picture is drawn. Each
+// every answer comes from the labels, writings and marks of the pictures the frame draws (what each
+// shows, where it stands, how far it is turned) and every move is a click where that is drawn. Each
 // puzzle is solved from several positions, and a door or a song changed under the same pictures is
 // not: the pictures, not the game's tables, carry the answer.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <numbers>
 #include <optional>
