@@ -119,13 +119,22 @@ protected:
     void AllowErrorReport(const std::string& module, int line) {
         m_allowedReports.insert("--->Error in file: " + module + ", on line:" + std::to_string(line));
     }
+    // Reports of every line of a module (its name, or the end of its path after a "/") that the test
+    // provokes on purpose, as damaged data does wherever it is read.
+    void AllowErrorReportsOf(const std::string& module) { m_allowedModules.insert(module); }
     // The error reports of the log lines that no allowance covers, one line each with its count when
     // written once for many; "" when none.
     std::string UnprovokedErrorReports(const std::vector<std::string>& lines) const {
+        static const std::string kReport = "--->Error in file: ";
         std::string unprovoked;
         for (const std::string& line : lines) {
             std::string report;
-            if (twtest::ReportsOfLine(line, &report) > 0 && !m_allowedReports.count(report)) unprovoked += line + "\n";
+            if (twtest::ReportsOfLine(line, &report) <= 0 || m_allowedReports.count(report)) continue;
+            const std::string module = report.substr(kReport.size(), report.rfind(", on line:") - kReport.size());
+            const size_t slash = module.rfind('/');
+            if (m_allowedModules.count(module) || (slash != std::string::npos && m_allowedModules.count(module.substr(slash + 1))))
+                continue;
+            unprovoked += line + "\n";
         }
         return unprovoked;
     }
@@ -254,6 +263,7 @@ protected:
     std::array<ChapterEntry, CHAPTER_COUNT> m_savedChapters{};
     twtest::cTextBoxWatch m_texts;
     std::set<std::string> m_allowedReports;
+    std::set<std::string> m_allowedModules;
 };
 
 }  // namespace sampleplay

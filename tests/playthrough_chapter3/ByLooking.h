@@ -52,7 +52,8 @@ protected:
         cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
         for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
             iGUIComponent* component = menu->GetComponentAt(i);
-            cText* text = iGUIComponent::AsText(component);
+            // Not AsText: the view reports every component that is not a text.
+            cText* text = dynamic_cast<cText*>(component);
             if (!text || !text->IsVisible() || text->GetAlpha() < 0.99f || !text->GetText()) continue;
             const D3DXVECTOR2 at = WorldToPixel(component->GetCenter().x, component->GetCenter().y);
             texts.push_back({platform::WideToUtf8(text->GetText()), static_cast<int>(at.x), static_cast<int>(at.y)});
