@@ -3,7 +3,10 @@
 // textures where the frame draws them), and every move is a click at a place found there. Each solver
 // also runs on a set whose solution was changed under the same pictures, where it must fail: the
 // pictures, not the tables, told it the answer.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,6 +37,28 @@ std::optional<PixelBox> Shows(const std::vector<ShownPicture>& shown, const std:
         if (const twtest::TextLabel* found = picture.text.Find(label); found && !found->OfMark())
             return picture.screen;
     return std::nullopt;
+}
+
+// The middle of what the frame shows of a picture inside `box` (back-buffer pixels): the centre of
+// the box round the pixels where the texture lies on top, or the pixel of it nearest that centre;
+// none when nothing of it shows there.
+std::optional<POINT> MiddleOfWhatShows(const twtest::cDrawnFrame& frame, const cTexture* texture, const PixelBox& box) {
+    auto onTop = [&](int x, int y) {
+        return frame.At(PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)).texture == texture;
+    };
+    std::vector<POINT> shown;
+    int x0 = box.Right(), y0 = box.Bottom(), x1 = box.x, y1 = box.y;
+    for (int y = std::max(box.y, 0); y < std::min(box.Bottom(), 600); y += 2)
+        for (int x = std::max(box.x, 0); x < std::min(box.Right(), 800); x += 2)
+            if (onTop(x, y)) {
+                shown.push_back(POINT{x, y});
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    if (shown.empty()) return std::nullopt;
+    const POINT middle{(x0 + x1) / 2, (y0 + y1) / 2};
+    if (onTop(middle.x, middle.y)) return middle;
+    auto away = [&](const POINT& p) { return (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y); };
+    return *std::min_element(shown.begin(), shown.end(), [&](const POINT& a, const POINT& b) { return away(a) < away(b); });
 }
 
 class Chapter5ByLooking : public Chapter5PlayThrough {
@@ -140,6 +165,132 @@ protected:
         return ::testing::AssertionFailure() << "three strokes and nothing to read in the window";
     }
     bool m_shotFirst = true;
+
+    // ---- the night level's differences ----
+
+    // The pictures shown in one copy of the night and not in the other: each labelled picture of the
+    // night whose twin place in the other copy shows another picture. The copies' distance is read
+    // off the pictures that stand twice, one above the other; the lower copy begins at the top of the
+    // seam between them.
+    struct Difference {
+        std::string label;
+        POINT at{0, 0};
+    };
+    ::testing::AssertionResult FindDifferences(std::vector<Difference>* differences) {
+        differences->clear();
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<ShownPicture> shown = twtest::ReadShownPictures(frame);
+        std::map<int, int> distances;
+        for (const ShownPicture& a : shown)
+            for (const ShownPicture& b : shown)
+                if (a.texture == b.texture && a.screen.x == b.screen.x && b.screen.y - a.screen.y > 100)
+                    ++distances[b.screen.y - a.screen.y];
+        if (distances.empty()) return ::testing::AssertionFailure() << "no picture stands twice";
+        const int apart = std::max_element(distances.begin(), distances.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        const std::optional<PixelBox> seam = Shows(shown, "border");
+        if (!seam) return ::testing::AssertionFailure() << "no seam between the copies";
+        auto twinAt = [&](const ShownPicture& p, int dy) {
+            for (const ShownPicture& q : shown)
+                if (q.texture == p.texture && std::abs(q.screen.x - p.screen.x) <= 2 && std::abs(q.screen.y - (p.screen.y + dy)) <= 2)
+                    return true;
+            return false;
+        };
+        for (const ShownPicture& p : shown) {
+            const int y = p.screen.CentreY();
+            const bool upper = y < seam->y && y >= seam->y - apart;
+            const bool lower = y >= seam->y && y < seam->y + apart;
+            // The night's own pictures: the HUD's buttons and the finds flying to its panel are not.
+            const iGUIComponent* owner = frame.Owner(p.entry);
+            const bool ofTheNight = owner && owner->GetMenu() && owner->GetMenu()->GetId() == kNight;
+            if (!ofTheNight || p.screen == *seam || (!upper && !lower) || p.screen.height >= apart ||
+                (frame.Entry(p.entry).colour >> 24) < 0x80 || p.text.labels.empty())
+                continue;
+            if (twinAt(p, upper ? apart : -apart)) continue;
+            if (std::optional<POINT> at = MiddleOfWhatShows(frame, p.texture, p.screen))
+                differences->push_back({p.text.labels.front().text, *at});
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // Each difference clicked in the middle of what shows of it, the map piece's island map closed
+    // when it comes, until the copies show no difference. `clicked`: the labels, in order.
+    ::testing::AssertionResult FindDifferencesByLooking(std::vector<std::string>* clicked) {
+        cChapter5Cartridge* chapter = Chapter5();
+        std::map<std::string, int> tries;
+        for (int guard = 0; guard < 60; ++guard) {
+            if (auto r = Ready(); !r) return r;
+            if (chapter->IsMapRunning()) {
+                if (auto r = CloseTheMap(); !r) return r;
+                continue;
+            }
+            // The pointer rests over the HUD panel, out of the copies.
+            PointAt(60, 580);
+            if (auto r = Frames(2); !r) return r;
+            std::vector<Difference> differences;
+            if (auto r = FindDifferences(&differences); !r) return r;
+            if (differences.empty()) return ::testing::AssertionSuccess();
+            const Difference& next = differences.front();
+            if (++tries[next.label] > 3)
+                return ::testing::AssertionFailure() << "\"" << next.label << "\" stays a difference after three clicks";
+            clicked->push_back(next.label);
+            if (auto r = cGameRunner::ClickAt(next.at.x, next.at.y); !r) return r;
+            // The find flies to the panel.
+            if (auto r = Frames(150); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "the differences never ran out";
+    }
+
+    // ---- the search rounds ----
+
+    // The series started by a click on the scene's start mark; then in each round, once the card has
+    // gone, the picture that came into the scene clicked in the middle of what shows of it; until
+    // the last round's picture opens the island map, which is closed. `clicked`: the labels of the
+    // pictures clicked.
+    ::testing::AssertionResult PlayRoundsByLooking(std::vector<std::string>* clicked) {
+        if (auto r = Ready(); !r) return r;
+        const std::vector<ShownPicture> start = Look();
+        std::optional<PixelBox> mark;
+        for (const ShownPicture& picture : start)
+            if (const twtest::PictureMark* m = picture.text.FindMark("click"); m && !mark) mark = picture.OnScreen(m->box);
+        if (!mark) return ::testing::AssertionFailure() << "no start mark in sight";
+        if (auto r = ClickAt(*mark); !r) return r;
+        // What the scene showed before its first round: nothing of that is a round's picture.
+        std::set<const cTexture*> seen;
+        {
+            twtest::cDrawnFrame frame;
+            frame.Capture();
+            for (int i = 0; i < frame.Count(); ++i) seen.insert(frame.Entry(i).texture);
+        }
+        cChapter5Cartridge* chapter = Chapter5();
+        for (int round = 0; round <= Rounds::ROUNDS; ++round) {
+            if (auto r = Ready(); !r) return r << " (round " << round + 1 << ")";
+            if (chapter->IsMapRunning()) return CloseTheMap();
+            if (round == Rounds::ROUNDS) break;
+            std::optional<POINT> at;
+            const cTexture* came = nullptr;
+            std::string label;
+            auto arrived = [&] {
+                twtest::cDrawnFrame frame;
+                frame.Capture();
+                for (const ShownPicture& picture : twtest::ReadShownPictures(frame)) {
+                    const SpriteDrawEntry& e = frame.Entry(picture.entry);
+                    if (seen.count(picture.texture) || (e.colour >> 24) < 0xC0) continue;
+                    if ((at = MiddleOfWhatShows(frame, picture.texture, picture.screen))) {
+                        came = picture.texture;
+                        label = picture.text.labels.empty() ? "" : picture.text.labels.front().text;
+                        return true;
+                    }
+                }
+                return false;
+            };
+            if (auto r = Await(arrived, 300, "a picture coming into the scene"); !r) return r << " (round " << round + 1 << ")";
+            seen.insert(came);
+            clicked->push_back(label);
+            if (auto r = cGameRunner::ClickAt(at->x, at->y); !r) return r;
+            if (auto r = Frames(10); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "fifteen rounds and no island map";
+    }
 };
 
 const Step kToThePictures[] = {
@@ -186,6 +337,87 @@ TEST_F(Chapter5ByLooking, PicturesWhoseNamesWereSwappedRefuseWhatTheyShow) {
     EXPECT_FALSE(named);
     EXPECT_NE(std::string(named.message()).find("was refused"), std::string::npos) << named.message();
     EXPECT_EQ(typed.size(), 1u) << "the first picture read and refused";
+    End();
+}
+
+const Step kToTheRounds[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::GAME6_EXIT, .item = kRounds},
+};
+
+class Chapter5RoundsByLooking : public Chapter5ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(Chapter5RoundsByLooking, EachRoundsPictureIsClickedWhereItComesIntoTheScene) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME6_INDEX, GetParam())) << LastEvents();
+    ASSERT_TRUE(Play(kToTheRounds)) << LastEvents() << "; " << MenuStack();
+    std::vector<std::string> clicked;
+    ASSERT_TRUE(PlayRoundsByLooking(&clicked)) << LastEvents() << "; " << MenuStack();
+    EXPECT_EQ(clicked.size(), static_cast<size_t>(Rounds::ROUNDS));
+    EXPECT_EQ(clicked.back(), "map") << "the map comes last";
+    ASSERT_TRUE(AwaitEvent(EV_STAGE_COMPLETE, 0, 1500));
+    EXPECT_EQ(twtest::RecordedIndexOf(EV_ROUNDS_MISS, 0), -1) << "no miss on the way";
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Chapter5RoundsByLooking, ::testing::Values(1u, 2u, 3u));
+
+// The first round's picture taken out of what the rounds count, its picture as it was: it is clicked
+// where it shows, and the click is a miss that starts the rounds again.
+TEST_F(Chapter5ByLooking, ARoundWhosePictureNoLongerCountsIsMissedWhereItShows) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME6_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToTheRounds)) << LastEvents() << "; " << MenuStack();
+    Rounds* rounds = SceneAs<Rounds>(CART_CHAPTER5_GAME6);
+    ASSERT_NE(rounds, nullptr);
+    // The round table is drawn as the scene loads: the first round shows its last entry.
+    iGUIComponent* first = rounds->GetRoundObject(Rounds::ROUNDS - 1);
+    ASSERT_NE(first, nullptr);
+    rounds->GetManager().Remove(first->GetId());
+    std::vector<std::string> clicked;
+    EXPECT_FALSE(PlayRoundsByLooking(&clicked));
+    EXPECT_GE(twtest::RecordedIndexOf(EV_ROUNDS_MISS, 0), 0) << "the click on the picture shown was a miss";
+    EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME6_INDEX));
+    End();
+}
+
+const Step kToTheNight[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_ISS, .menu = kInterlude, .component = Interlude::NIGHT_EXIT, .item = kNight},
+};
+
+class Chapter5NightByLooking : public Chapter5ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(Chapter5NightByLooking, EachDifferenceBetweenTheCopiesIsClickedWhereItShows) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, GetParam())) << LastEvents();
+    ASSERT_TRUE(Play(kToTheNight)) << LastEvents() << "; " << MenuStack();
+    Shot("night-differences");
+    std::vector<std::string> clicked;
+    ASSERT_TRUE(FindDifferencesByLooking(&clicked)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(AwaitEvent(EV_STAGE_COMPLETE, 0, 1500)) << ToFind();
+    EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME3_INDEX));
+    EXPECT_NE(std::find(clicked.begin(), clicked.end(), "mapc"), clicked.end()) << "the map piece among them";
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Chapter5NightByLooking, ::testing::Values(1u, 2u, 3u));
+
+// The map piece to find moved from the upper copy, where it shows, to its twin in the lower copy,
+// which the draw hid: the piece shown stays a difference however often it is clicked.
+TEST_F(Chapter5ByLooking, ANightWhoseMapPieceMovedUnderItsHiddenTwinKeepsTheShownOne) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToTheNight)) << LastEvents() << "; " << MenuStack();
+    Night* night = SceneAs<Night>(CART_CHAPTER5_GAME3);
+    ASSERT_NE(night, nullptr);
+    // The lower copy's objects: the upper ones' ids + 100, in group 1.
+    const int twin = Night::MAP_PIECE + 100;
+    cHiddenObjectManager& manager = night->GetManager();
+    ASSERT_TRUE(manager.IsToFind(Night::MAP_PIECE));
+    manager.Remove(Night::MAP_PIECE);
+    manager.Activate(1, twin);
+    ASSERT_TRUE(manager.IsToFind(twin));
+    std::vector<std::string> clicked;
+    const ::testing::AssertionResult found = FindDifferencesByLooking(&clicked);
+    EXPECT_FALSE(found);
+    EXPECT_NE(std::string(found.message()).find("mapc"), std::string::npos) << found.message();
+    EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME3_INDEX));
     End();
 }
 
