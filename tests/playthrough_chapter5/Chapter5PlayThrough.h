@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -24,11 +25,15 @@
 #include "game/profiles/cGameProgress.h"
 #include "playthrough/ChapterPlayThrough.h"
 #include "program/tesselengine.h"
+#include "support/ClickAreas.h"
+#include "support/ShownPictures.h"
 
 
 namespace chapter5play {
 
 using namespace playthrough;
+using twtest::PixelBox;
+using twtest::ShownPicture;
 
 using Hub = cChapter5Game1;
 using Garden = cChapter5Game2;
@@ -50,6 +55,43 @@ constexpr int kInterlude = MENU_CHAPTER5_ISS;
 constexpr float kPlayAreaLeft = -0.46f;
 // The well's rope is let down by holding its lower control this many frames at a time.
 constexpr int kRopeHold = 60;
+
+// The pictures the shown menus draw now and what each says.
+inline std::vector<ShownPicture> Look() {
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    return twtest::ReadShownPictures(frame);
+}
+
+// Where the frame shows the picture whose own label reads so; nothing when none does.
+inline std::optional<PixelBox> Shows(const std::vector<ShownPicture>& shown, const std::string& label) {
+    for (const ShownPicture& picture : shown)
+        if (const twtest::TextLabel* found = picture.text.Find(label); found && !found->OfMark())
+            return picture.screen;
+    return std::nullopt;
+}
+
+// The middle of what the frame shows of a picture inside `box` (back-buffer pixels): the centre of
+// the box round the pixels where the texture lies on top, or the pixel of it nearest that centre;
+// none when nothing of it shows there.
+inline std::optional<POINT> MiddleOfWhatShows(const twtest::cDrawnFrame& frame, const cTexture* texture, const PixelBox& box) {
+    auto onTop = [&](int x, int y) {
+        return frame.At(PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)).texture == texture;
+    };
+    std::vector<POINT> shown;
+    int x0 = box.Right(), y0 = box.Bottom(), x1 = box.x, y1 = box.y;
+    for (int y = std::max(box.y, 0); y < std::min(box.Bottom(), 600); y += 2)
+        for (int x = std::max(box.x, 0); x < std::min(box.Right(), 800); x += 2)
+            if (onTop(x, y)) {
+                shown.push_back(POINT{x, y});
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    if (shown.empty()) return std::nullopt;
+    const POINT middle{(x0 + x1) / 2, (y0 + y1) / 2};
+    if (onTop(middle.x, middle.y)) return middle;
+    auto away = [&](const POINT& p) { return (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y); };
+    return *std::min_element(shown.begin(), shown.end(), [&](const POINT& a, const POINT& b) { return away(a) < away(b); });
+}
 
 class Chapter5PlayThrough : public ChapterPlayThrough {
 protected:
@@ -210,20 +252,27 @@ protected:
         return ClickOffered(kGarden, Garden::SLICE_SPOT, 300, "the slice's spot");
     }
 
-    // With the coal in the hand, the button pressed on the paper and the pointer dragged side to side
-    // over it, 16 pixels between rows and 48 between stops, each pass 12 pixels further right, until
-    // the map is done; then its island map closed.
+    // With the coal in the hand, the button pressed on the paper (the sheet's two pictures as the
+    // frame shows them) and the pointer dragged side to side over it, 16 pixels between rows and 48
+    // between stops, each pass 12 pixels further right, until the map is done; then its island map
+    // closed.
     ::testing::AssertionResult RubTheMap() {
         if (auto r = Await([&] { return IsMenuShown(MENU_SHADING_CLOSEUP); }, 600, "the paper"); !r) return r;
         const cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
         if (!profile || !profile->GetHeldItem() || profile->GetHeldItem()->GetId() != Coal::COAL)
             return ::testing::AssertionFailure() << "the coal is not in the hand";
+        if (auto r = Frames(40); !r) return r;
+        const std::vector<ShownPicture> shown = Look();
+        const std::optional<PixelBox> upper = Shows(shown, "mapbg0"), lower = Shows(shown, "mapbg1");
+        if (!upper || !lower) return ::testing::AssertionFailure() << "no paper in sight";
+        const int left = std::min(upper->x, lower->x), right = std::max(upper->Right(), lower->Right());
+        const int top = std::min(upper->y, lower->y), bottom = std::max(upper->Bottom(), lower->Bottom());
         std::vector<POINT> path;
         for (int pass = 0; pass < 8; ++pass)
-            for (int y = 160; y <= 440; y += 16) {
+            for (int y = top + 10; y <= bottom - 10; y += 16) {
                 std::vector<POINT> row;
-                for (int x = 350 + 12 * (pass % 4); x <= 597; x += 48) row.push_back(POINT{x, y + 8 * (pass / 4 % 2)});
-                if ((y - 160) / 16 % 2) std::reverse(row.begin(), row.end());
+                for (int x = left + 8 + 12 * (pass % 4); x <= right - 1; x += 48) row.push_back(POINT{x, y + 8 * (pass / 4 % 2)});
+                if ((y - top) / 16 % 2) std::reverse(row.begin(), row.end());
                 path.insert(path.end(), row.begin(), row.end());
             }
         const int from = static_cast<int>(twtest::g_recorded.size());

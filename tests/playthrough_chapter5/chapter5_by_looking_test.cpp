@@ -14,52 +14,11 @@
 
 #include "playthrough_chapter5/Chapter5PlayThrough.h"
 #include "platform/crt.h"
-#include "support/ClickAreas.h"
-#include "support/ShownPictures.h"
 #include "tools/lib/SampleDataSet.h"
 
 namespace {
 
 using namespace chapter5play;
-using twtest::PixelBox;
-using twtest::ShownPicture;
-
-// The pictures the shown menus draw now and what each says.
-std::vector<ShownPicture> Look() {
-    twtest::cDrawnFrame frame;
-    frame.Capture();
-    return twtest::ReadShownPictures(frame);
-}
-
-// Where the frame shows the picture whose own label reads so; nothing when none does.
-std::optional<PixelBox> Shows(const std::vector<ShownPicture>& shown, const std::string& label) {
-    for (const ShownPicture& picture : shown)
-        if (const twtest::TextLabel* found = picture.text.Find(label); found && !found->OfMark())
-            return picture.screen;
-    return std::nullopt;
-}
-
-// The middle of what the frame shows of a picture inside `box` (back-buffer pixels): the centre of
-// the box round the pixels where the texture lies on top, or the pixel of it nearest that centre;
-// none when nothing of it shows there.
-std::optional<POINT> MiddleOfWhatShows(const twtest::cDrawnFrame& frame, const cTexture* texture, const PixelBox& box) {
-    auto onTop = [&](int x, int y) {
-        return frame.At(PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)).texture == texture;
-    };
-    std::vector<POINT> shown;
-    int x0 = box.Right(), y0 = box.Bottom(), x1 = box.x, y1 = box.y;
-    for (int y = std::max(box.y, 0); y < std::min(box.Bottom(), 600); y += 2)
-        for (int x = std::max(box.x, 0); x < std::min(box.Right(), 800); x += 2)
-            if (onTop(x, y)) {
-                shown.push_back(POINT{x, y});
-                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-            }
-    if (shown.empty()) return std::nullopt;
-    const POINT middle{(x0 + x1) / 2, (y0 + y1) / 2};
-    if (onTop(middle.x, middle.y)) return middle;
-    auto away = [&](const POINT& p) { return (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y); };
-    return *std::min_element(shown.begin(), shown.end(), [&](const POINT& a, const POINT& b) { return away(a) < away(b); });
-}
 
 class Chapter5ByLooking : public Chapter5PlayThrough {
 protected:
@@ -103,6 +62,21 @@ protected:
     ::testing::AssertionResult TravelTo(std::initializer_list<Step> ways) {
         std::vector<Step> steps(ways);
         return Play(steps);
+    }
+
+    // A click in the middle of what the frame shows of the picture whose label reads so, once one does.
+    ::testing::AssertionResult ClickPicture(const std::string& label) {
+        std::optional<POINT> at;
+        auto shows = [&] {
+            twtest::cDrawnFrame frame;
+            frame.Capture();
+            for (const ShownPicture& p : twtest::ReadShownPictures(frame))
+                if (const twtest::TextLabel* l = p.text.Find(label); l && !l->OfMark())
+                    if ((at = MiddleOfWhatShows(frame, p.texture, p.screen))) return true;
+            return false;
+        };
+        if (auto r = Await(shows, 600, "a picture that reads \"" + label + "\""); !r) return r;
+        return cGameRunner::ClickAt(at->x, at->y);
     }
 
     // ---- the picture-guessing game ----
@@ -418,6 +392,54 @@ TEST_F(Chapter5ByLooking, ANightWhoseMapPieceMovedUnderItsHiddenTwinKeepsTheShow
     EXPECT_FALSE(found);
     EXPECT_NE(std::string(found.message()).find("mapc"), std::string::npos) << found.message();
     EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME3_INDEX));
+    End();
+}
+
+// To the coal level's list, the coal picked up and used on the paper's spot over the map piece (the
+// coal and the piece lie under the click areas' cut-outs and marks of the sample set: the paper is
+// what is read here).
+const Step kToThePaper[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_ISS, .menu = kInterlude, .component = Interlude::COAL_EXIT, .item = kCoal},
+    {.kind = STEP_PICK_UP, .scene = CART_CHAPTER5_GAME4, .menu = kCoal, .component = Coal::COAL},
+    {.kind = STEP_USE, .menu = kCoal, .component = Coal::PAPER_SPOT, .item = Coal::COAL},
+};
+
+class Chapter5CoalByLooking : public Chapter5ByLooking {
+protected:
+    // A player at the coal level's list, the paper open with the coal in the hand.
+    ::testing::AssertionResult AtThePaperWithTheCoal() {
+        WritePlayer({CHAPTER5_GAME1_INDEX, CHAPTER5_GAME2_INDEX, CHAPTER5_GAME3_INDEX}, true);
+        EditPlayer([](cPlayerProfile* bob) {
+            bob->GetGameProgress(CHAPTER5_INDEX, CHAPTER5_GAME4_INDEX).sprogress = Coal::FLAG_COUNTED_DONE;
+        });
+        if (HasFatalFailure()) return ::testing::AssertionFailure() << "no player written";
+        if (auto r = ReturningPlayerAtTheHub(); !r) return r;
+        if (auto r = Play(kToThePaper); !r) return r << "; " << MenuStack();
+        return Await([&] { return IsMenuShown(MENU_SHADING_CLOSEUP); }, 600, "the paper");
+    }
+};
+
+TEST_F(Chapter5CoalByLooking, TheCoalRubbedOverThePaperWhereItShowsBringsOutTheMap) {
+    ASSERT_TRUE(AtThePaperWithTheCoal()) << LastEvents() << "; " << MenuStack();
+    Shot("coal-paper");
+    ASSERT_TRUE(RubTheMap()) << LastEvents() << "; " << MenuStack();
+    EXPECT_TRUE(Await([&] { return (Progress(CHAPTER5_GAME4_INDEX) & Coal::FLAG_MAP_FOUND) != 0; }, 600, "the map piece found"));
+    EXPECT_FALSE(Player()->HasInventoryItem(Coal::COAL)) << "the coal used up";
+    End();
+}
+
+// The place that takes the coal moved off the paper, the paper as it was: rubbing all of it brings
+// out nothing.
+TEST_F(Chapter5CoalByLooking, ThePaperWhoseRubbingPlaceMovedAwayStaysBlank) {
+    ASSERT_TRUE(AtThePaperWithTheCoal()) << LastEvents() << "; " << MenuStack();
+    iGUIComponent* map = Find(MENU_SHADING_CLOSEUP, Coal::MAP);
+    ASSERT_NE(map, nullptr);
+    map->SetHitRect(GUIRect{-0.45f, 0.5f, -0.2f, 0.3f}, false);
+    const ::testing::AssertionResult rubbed = RubTheMap();
+    EXPECT_FALSE(rubbed);
+    EXPECT_NE(std::string(rubbed.message()).find("not done"), std::string::npos) << rubbed.message();
+    EXPECT_EQ(Progress(CHAPTER5_GAME4_INDEX) & Coal::FLAG_MAP_FOUND, 0);
     End();
 }
 
