@@ -4,6 +4,7 @@
 // also runs on a set whose solution was changed under the same pictures, where it must fail: the
 // pictures, not the tables, told it the answer.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -24,6 +25,18 @@ class Chapter5ByLooking : public Chapter5PlayThrough {
 protected:
     ::testing::AssertionResult ClickAt(const PixelBox& box) { return cGameRunner::ClickAt(box.CentreX(), box.CentreY()); }
     using Chapter5PlayThrough::ClickAt;
+
+    // The component's click area moved to `to` (world units), its picture as it was.
+    void MoveClickArea(int menu, int component, const GUIRect& to) {
+        iGUIComponent* c = Find(menu, component);
+        ASSERT_NE(c, nullptr) << "component " << component << " of menu " << menu;
+        c->SetHitRect(to, false);
+    }
+    // The solver was defeated, for the reason given.
+    static void ExpectDefeated(const ::testing::AssertionResult& solved, const std::string& why) {
+        EXPECT_FALSE(solved);
+        EXPECT_NE(std::string(solved.message()).find(why), std::string::npos) << solved.message();
+    }
 
     // Before Start: the set's text archive made again with the keys of the table at `path` edited.
     ::testing::AssertionResult EditTexts(const std::string& path,
@@ -77,6 +90,114 @@ protected:
         };
         if (auto r = Await(shows, 600, "a picture that reads \"" + label + "\""); !r) return r;
         return cGameRunner::ClickAt(at->x, at->y);
+    }
+
+    // ---- the items used where the frame shows their targets ----
+
+    // A picture picked up where it shows.
+    ::testing::AssertionResult PickUp(const std::string& label) {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = ClickPicture(label); !r) return r;
+        if (auto r = AwaitEvent(EV_ITEM_LANDED, from, 600); !r) return r << " (" << label << ")";
+        return Settle(40);
+    }
+    // The middle of the frame's marks that read so, on the pictures that show them `times` times or
+    // fewer (a background's once, the bees' eight times); none when no mark reads so.
+    static std::optional<POINT> MarksMiddle(const std::string& label, int atMost, int atLeast = 1) {
+        const std::vector<ShownPicture> shown = Look();
+        std::map<const cTexture*, int> count;
+        for (const ShownPicture& p : shown) ++count[p.texture];
+        long x = 0, y = 0, n = 0;
+        for (const ShownPicture& p : shown)
+            if (count[p.texture] >= atLeast && count[p.texture] <= atMost)
+                if (const twtest::PictureMark* m = p.text.FindMark(label)) {
+                    const PixelBox box = p.OnScreen(m->box);
+                    x += box.CentreX(), y += box.CentreY(), ++n;
+                }
+        if (!n) return std::nullopt;
+        return POINT{static_cast<LONG>(x / n), static_cast<LONG>(y / n)};
+    }
+
+    // The garden: the slice and the nail picked up; with the slice in the hand the pointer rests on
+    // the bees (their pictures' middle) and leads them, never farther than 50 pixels ahead, to the
+    // mark that reads "click", where the slice is set down; then the nail on the hive where the bees
+    // were (the background's mark that reads "Bees").
+    ::testing::AssertionResult LeadTheBeesByLooking() {
+        if (auto r = PickUp("nailc"); !r) return r;
+        if (auto r = PickUp("wsu"); !r) return r;
+        if (auto r = Take(ITEM_CHAPTER5_SLICE); !r) return r;
+        const std::optional<POINT> spot = MarksMiddle("click", 1);
+        if (!spot) return ::testing::AssertionFailure() << "no place for the slice in sight";
+        auto bees = [] { return MarksMiddle("Bees", 8, 2); };
+        std::optional<POINT> swarm = bees();
+        if (!swarm) return ::testing::AssertionFailure() << "no bees in sight";
+        PointAt(swarm->x, swarm->y);
+        if (auto r = Frames(30); !r) return r;
+        for (int step = 0; step < 300; ++step) {
+            if (!(swarm = bees())) return ::testing::AssertionFailure() << "the bees went out of sight";
+            const double dx = spot->x - swarm->x, dy = spot->y - swarm->y, d = std::sqrt(dx * dx + dy * dy);
+            if (d < 6.0) break;
+            const double k = d < 50.0 ? 1.0 : 50.0 / d;
+            PointAt(swarm->x + static_cast<int>(dx * k), swarm->y + static_cast<int>(dy * k));
+            if (auto r = Frames(4); !r) return r;
+        }
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = cGameRunner::ClickAt(spot->x, spot->y); !r) return r;
+        if (auto r = AwaitEvent(EV_GARDEN_SLICE_REACHED, from, 600); !r) return r << " (the bees on the slice)";
+        if (auto r = Take(ITEM_CHAPTER5_NAIL); !r) return r;
+        const std::optional<POINT> hive = MarksMiddle("Bees", 1);
+        if (!hive) return ::testing::AssertionFailure() << "no hive in sight";
+        const int nailFrom = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = cGameRunner::ClickAt(hive->x, hive->y); !r) return r;
+        return AwaitEvent(EV_GARDEN_HONEY_SHOWN, nailFrom, 600);
+    }
+
+    // The hub: the candle picked up and used on the well's mark; in the well that opens, hung on the
+    // rope's picture; then the lit rope's lower end held to go down. True when the shaft's top tile
+    // (cut at the well's window) went up the screen.
+    ::testing::AssertionResult LightTheWellByLooking() {
+        // The candle lies under the click areas' cut-outs of the sample set: picked up by its place.
+        if (auto r = ClickOffered(kHub, Hub::CANDLE, 600, "the candle"); !r) return r;
+        if (auto r = Settle(100); !r) return r;
+        if (auto r = Take(Hub::CANDLE); !r) return r;
+        const std::optional<POINT> well = MarksMiddle("The well", 1);
+        if (!well) return ::testing::AssertionFailure() << "no well in sight";
+        if (auto r = cGameRunner::ClickAt(well->x, well->y); !r) return r;
+        if (auto r = Await([&] { return IsMenuShown(kWell); }, 300, "the well"); !r) return r;
+        if (auto r = Frames(40); !r) return r;
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = ClickPicture("wrope"); !r) return r;
+        if (!AwaitEvent(EV_WELL_LIT, from, 300)) return ::testing::AssertionFailure() << "the well stays dark";
+        if (auto r = Ready(); !r) return r;
+        const std::vector<ShownPicture> shown = Look();
+        const std::optional<PixelBox> rope = Shows(shown, "wrope1"), top = Shows(shown, "wback0");
+        if (!rope || !top) return ::testing::AssertionFailure() << "no lit rope or shaft in sight";
+        const POINT end{rope->CentreX(), rope->Bottom() - rope->height / 4};
+        PointAt(end.x, end.y);
+        if (auto r = Frames(2); !r) return r;
+        PostMessageW(g_gameWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(end.x, end.y));
+        if (auto r = Frames(150); !r) return r;
+        PostMessageW(g_gameWindow, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+        if (auto r = Frames(120); !r) return r;
+        const std::optional<PixelBox> moved = Shows(Look(), "wback0");
+        if (moved && moved->Bottom() < top->Bottom() - 20) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the shaft did not go up the screen";
+    }
+
+    // The interlude hub's ten things, named in its task line by the numbers they show: each clicked
+    // in the middle of what shows of it, until none is left.
+    ::testing::AssertionResult CollectTheTenByLooking() {
+        Interlude* hub = SceneAs<Interlude>(CART_CHAPTER5_ISS);
+        if (!hub) return ::testing::AssertionFailure() << "no interlude hub";
+        for (const char* number : {"1", "2", "3", "4", "5", "31", "7", "8", "9", "10"}) {
+            if (auto r = Ready(); !r) return r;
+            const int left = hub->CountLeft();
+            if (auto r = ClickPicture(number); !r) return r;
+            if (!Await([&] { return hub->CountLeft() < left; }, 100, "the collection"))
+                return ::testing::AssertionFailure() << "the thing that reads \"" << number << "\" was not collected";
+            if (auto r = Frames(20); !r) return r;
+        }
+        return ::testing::AssertionSuccess();
     }
 
     // ---- the picture-guessing game ----
@@ -307,9 +428,7 @@ TEST_F(Chapter5ByLooking, PicturesWhoseNamesWereSwappedRefuseWhatTheyShow) {
     ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME5_INDEX, 1)) << LastEvents();
     ASSERT_TRUE(Play(kToThePictures)) << LastEvents() << "; " << MenuStack();
     std::vector<std::string> typed;
-    const ::testing::AssertionResult named = NamePicturesByLooking(&typed);
-    EXPECT_FALSE(named);
-    EXPECT_NE(std::string(named.message()).find("was refused"), std::string::npos) << named.message();
+    ExpectDefeated(NamePicturesByLooking(&typed), "was refused");
     EXPECT_EQ(typed.size(), 1u) << "the first picture read and refused";
     End();
 }
@@ -346,7 +465,7 @@ TEST_F(Chapter5ByLooking, ARoundWhosePictureNoLongerCountsIsMissedWhereItShows) 
     ASSERT_NE(first, nullptr);
     rounds->GetManager().Remove(first->GetId());
     std::vector<std::string> clicked;
-    EXPECT_FALSE(PlayRoundsByLooking(&clicked));
+    ExpectDefeated(PlayRoundsByLooking(&clicked), "a picture coming into the scene");
     EXPECT_GE(twtest::RecordedIndexOf(EV_ROUNDS_MISS, 0), 0) << "the click on the picture shown was a miss";
     EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME6_INDEX));
     End();
@@ -388,9 +507,7 @@ TEST_F(Chapter5ByLooking, ANightWhoseMapPieceMovedUnderItsHiddenTwinKeepsTheShow
     manager.Activate(1, twin);
     ASSERT_TRUE(manager.IsToFind(twin));
     std::vector<std::string> clicked;
-    const ::testing::AssertionResult found = FindDifferencesByLooking(&clicked);
-    EXPECT_FALSE(found);
-    EXPECT_NE(std::string(found.message()).find("mapc"), std::string::npos) << found.message();
+    ExpectDefeated(FindDifferencesByLooking(&clicked), "\"mapc\" stays a difference");
     EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME3_INDEX));
     End();
 }
@@ -433,13 +550,107 @@ TEST_F(Chapter5CoalByLooking, TheCoalRubbedOverThePaperWhereItShowsBringsOutTheM
 // out nothing.
 TEST_F(Chapter5CoalByLooking, ThePaperWhoseRubbingPlaceMovedAwayStaysBlank) {
     ASSERT_TRUE(AtThePaperWithTheCoal()) << LastEvents() << "; " << MenuStack();
-    iGUIComponent* map = Find(MENU_SHADING_CLOSEUP, Coal::MAP);
-    ASSERT_NE(map, nullptr);
-    map->SetHitRect(GUIRect{-0.45f, 0.5f, -0.2f, 0.3f}, false);
-    const ::testing::AssertionResult rubbed = RubTheMap();
-    EXPECT_FALSE(rubbed);
-    EXPECT_NE(std::string(rubbed.message()).find("not done"), std::string::npos) << rubbed.message();
+    ASSERT_NO_FATAL_FAILURE(MoveClickArea(MENU_SHADING_CLOSEUP, Coal::MAP, GUIRect{-0.45f, 0.5f, -0.2f, 0.3f}));
+    ExpectDefeated(RubTheMap(), "not done");
     EXPECT_EQ(Progress(CHAPTER5_GAME4_INDEX) & Coal::FLAG_MAP_FOUND, 0);
+    End();
+}
+
+const Step kToTheGarden[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::GAME2_EXIT, .item = kGarden},
+};
+
+class Chapter5ItemsByLooking : public Chapter5ByLooking {
+protected:
+    // A player at the garden's list, or at the hub's list.
+    ::testing::AssertionResult AtTheGardensList() {
+        WritePlayer({CHAPTER5_GAME1_INDEX}, true);
+        EditPlayer([](cPlayerProfile* bob) {
+            bob->GetGameProgress(CHAPTER5_INDEX, CHAPTER5_GAME2_INDEX).sprogress = Garden::BIT_PIECES;
+        });
+        if (HasFatalFailure()) return ::testing::AssertionFailure() << "no player written";
+        if (auto r = ReturningPlayerAtTheHub(); !r) return r;
+        if (auto r = Play(kToTheGarden); !r) return r << "; " << MenuStack();
+        return Settle(100);
+    }
+    ::testing::AssertionResult AtTheHubsList() {
+        WritePlayer({}, true);
+        EditPlayer([](cPlayerProfile* bob) {
+            bob->GetGameProgress(CHAPTER5_INDEX, CHAPTER5_GAME1_INDEX).sprogress = Hub::FLAG_LISTED;
+        });
+        if (HasFatalFailure()) return ::testing::AssertionFailure() << "no player written";
+        if (auto r = ReturningPlayerAtTheHub(); !r) return r;
+        return Settle(100);
+    }
+};
+
+TEST_F(Chapter5ItemsByLooking, TheBeesLedToTheSlicesMarkAndTheNailOnTheHiveOpenItWhereTheyShow) {
+    ASSERT_TRUE(AtTheGardensList()) << LastEvents();
+    Shot("garden-list");
+    // The bees clicked with nothing in the hand: the tip tells what to do.
+    const std::optional<POINT> bees = MarksMiddle("Bees", 8, 2);
+    ASSERT_TRUE(bees);
+    ASSERT_TRUE(cGameRunner::ClickAt(bees->x, bees->y));
+    ASSERT_TRUE(WaitUntil([&] { return Pointable(MENU_TIP_WINDOW, kTipClose); }, 300, "the bees' tip"));
+    ASSERT_TRUE(Frames(40));
+    Shot("garden-bees-tip");
+    ASSERT_TRUE(CloseTip());
+    ASSERT_TRUE(LeadTheBeesByLooking()) << LastEvents() << "; " << MenuStack();
+    Shot("garden-hive-open");
+    const int done = Garden::BIT_PIECES | Garden::BIT_SLICE | Garden::BIT_HIVE;
+    EXPECT_EQ(Progress(CHAPTER5_GAME2_INDEX) & done, done);
+    End();
+}
+
+// The slice's place moved away from its mark, the mark as it was: the bees led there and the slice
+// clicked on it are not set down.
+TEST_F(Chapter5ItemsByLooking, ASliceSpotMovedOffItsMarkTakesNoSlice) {
+    ASSERT_TRUE(AtTheGardensList()) << LastEvents();
+    ASSERT_NO_FATAL_FAILURE(MoveClickArea(kGarden, Garden::SLICE_SPOT, GUIRect{0.5f, 0.5f, 0.6f, 0.4f}));
+    ExpectDefeated(LeadTheBeesByLooking(), "the bees on the slice");
+    EXPECT_EQ(Progress(CHAPTER5_GAME2_INDEX) & Garden::BIT_SLICE, 0);
+    End();
+}
+
+TEST_F(Chapter5ItemsByLooking, TheCandleUsedOnTheWellAndHungOnItsRopeLightsItWhereTheyShow) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
+    Shot("well-gone-down");
+    EXPECT_EQ(Progress(CHAPTER5_GAME1_INDEX) & Hub::FLAG_LIT, Hub::FLAG_LIT);
+    End();
+}
+
+// The rope's place for the candle moved away from its picture, the picture as it was: the candle
+// clicked on the rope leaves the well dark.
+TEST_F(Chapter5ItemsByLooking, ARopeWhosePlaceMovedOffItsPictureTakesNoCandle) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    ASSERT_NO_FATAL_FAILURE(MoveClickArea(kWell, Hub::PLAIN_ROPE, GUIRect{-0.4f, 0.3f, -0.3f, 0.2f}));
+    ExpectDefeated(LightTheWellByLooking(), "stays dark");
+    EXPECT_EQ(Progress(CHAPTER5_GAME1_INDEX) & Hub::FLAG_LIT, 0);
+    End();
+}
+
+const Step kToTheInterlude[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
+};
+
+TEST_F(Chapter5ItemsByLooking, TheInterludesTenThingsAreCollectedByTheNumbersTheyShow) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToTheInterlude)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(CollectTheTenByLooking()) << LastEvents() << "; " << MenuStack();
+    Interlude* hub = SceneAs<Interlude>(CART_CHAPTER5_ISS);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->IsDone());
+    End();
+}
+
+// The seventh thing's place moved off its picture, the picture as it was: it is clicked and stays.
+TEST_F(Chapter5ItemsByLooking, AThingWhosePlaceMovedOffItsPictureIsNotCollected) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToTheInterlude)) << LastEvents() << "; " << MenuStack();
+    ASSERT_NO_FATAL_FAILURE(
+        MoveClickArea(kInterlude, Interlude::Collection().first + 6, GUIRect{0.5f, -0.4f, 0.55f, -0.45f}));
+    ExpectDefeated(CollectTheTenByLooking(), "\"7\" was not collected");
     End();
 }
 
