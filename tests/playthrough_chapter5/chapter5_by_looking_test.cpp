@@ -72,10 +72,6 @@ protected:
         srand(seed);
         return ::testing::AssertionSuccess();
     }
-    ::testing::AssertionResult TravelTo(std::initializer_list<Step> ways) {
-        std::vector<Step> steps(ways);
-        return Play(steps);
-    }
 
     // A click in the middle of what the frame shows of the picture whose label reads so, once one does.
     ::testing::AssertionResult ClickPicture(const std::string& label) {
@@ -101,8 +97,8 @@ protected:
         if (auto r = AwaitEvent(EV_ITEM_LANDED, from, 600); !r) return r << " (" << label << ")";
         return Settle(40);
     }
-    // The middle of the frame's marks that read so, on the pictures that show them `times` times or
-    // fewer (a background's once, the bees' eight times); none when no mark reads so.
+    // The middle of the frame's marks that read so, on pictures drawn from atLeast to atMost times (a
+    // background once, the bees eight times); none when no mark reads so.
     static std::optional<POINT> MarksMiddle(const std::string& label, int atMost, int atLeast = 1) {
         const std::vector<ShownPicture> shown = Look();
         std::map<const cTexture*, int> count;
@@ -235,18 +231,17 @@ protected:
         // The round backdrop; the window onto it is its middle half, inside the frame.
         const std::optional<PixelBox> backdrop = Shows(shown, "ballbg");
         if (!backdrop) return ::testing::AssertionFailure() << "no round window in sight";
-        const std::optional<PixelBox> window =
-            PixelBox{backdrop->x + backdrop->width / 4, backdrop->y + backdrop->height / 4, backdrop->width / 2,
-                     backdrop->height / 2};
+        const PixelBox window{backdrop->x + backdrop->width / 4, backdrop->y + backdrop->height / 4, backdrop->width / 2,
+                              backdrop->height / 2};
         const int offsets[][2] = {{0, 0}, {40, 0}, {0, 40}};
         for (const auto& offset : offsets) {
-            if (auto r = cGameRunner::ClickAt(window->CentreX() + offset[0], window->CentreY() + offset[1]); !r) return r;
+            if (auto r = cGameRunner::ClickAt(window.CentreX() + offset[0], window.CentreY() + offset[1]); !r) return r;
             // A stroke fills in over a second; the pointer may wander after it.
             if (auto r = Frames(130); !r) return r;
             if (auto r = Ready(); !r) return r;
             for (const ShownPicture& p : Look()) {
                 // What came out in the window: a picture drawn there that had nothing to read before.
-                if (before.count(p.texture) || !window->Contains(PixelBox{p.screen.CentreX(), p.screen.CentreY(), 0, 0}))
+                if (before.count(p.texture) || !window.Contains(PixelBox{p.screen.CentreX(), p.screen.CentreY(), 0, 0}))
                     continue;
                 for (const twtest::TextLabel& label : p.text.labels)
                     if (!label.OfMark()) *name = label.text;
@@ -318,9 +313,6 @@ protected:
                 if (auto r = CloseTheMap(); !r) return r;
                 continue;
             }
-            // The pointer rests over the HUD panel, out of the copies.
-            PointAt(60, 580);
-            if (auto r = Frames(2); !r) return r;
             std::vector<Difference> differences;
             if (auto r = FindDifferences(&differences); !r) return r;
             if (differences.empty()) return ::testing::AssertionSuccess();
