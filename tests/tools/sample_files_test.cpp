@@ -153,6 +153,25 @@ TEST(SamplePicture, FoundAndButtonLooksDifferVisiblyFromTheNormalOne) {
     EXPECT_GT(ChangedShare(hover, pressed), 0.5);
 }
 
+TEST(SamplePicture, ABrushIsOpaqueGreyWhiteInItsMiddleDiscAndBlackAtItsRim) {
+    const SamplePixels p = twtools::MakeSamplePicture("fx/brush0.png", 256, 256, ePictureStyle::Brush);
+    ASSERT_EQ(p.argb.size(), 256u * 256u);
+    for (uint32_t c : p.argb) {
+        ASSERT_EQ(Alpha(c), 0xFF);
+        ASSERT_TRUE((c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 16) & 0xFF)) << std::hex << c;
+    }
+    auto strength = [&](int x, int y) { return int(p.At(x, y) & 0xFF); };
+    // Full out to three quarters of the half side (96 pixels), then falling to nothing at the rim.
+    for (auto [x, y] : {std::pair{128, 128}, {128 - 94, 128}, {128, 128 + 94}, {128 + 66, 128 + 66}})
+        EXPECT_EQ(strength(x, y), 255) << x << "," << y;
+    EXPECT_GT(strength(128 + 100, 128), strength(128 + 110, 128));
+    EXPECT_GT(strength(128 + 110, 128), strength(128 + 120, 128));
+    for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}}) EXPECT_EQ(strength(x, y), 0) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 128}, {128, 255}}) EXPECT_LT(strength(x, y), 8) << x << "," << y;
+    // No label: its ink would be strength too.
+    EXPECT_TRUE(twtest::ReadPictureText(p).labels.empty());
+}
+
 TEST(SamplePicture, AFrameIsAnOpaqueRingWhoseMiddleShowsWhatLiesUnder) {
     const std::pair<int, int> sizes[] = {{16, 16}, {128, 64}, {256, 256}};
     for (const auto& [w, h] : sizes) {

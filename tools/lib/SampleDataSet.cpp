@@ -27,7 +27,7 @@ const NamedStyle kStyles[] = {
     {"background", ePictureStyle::Background},        {"object", ePictureStyle::Object},
     {"object-found", ePictureStyle::ObjectFound},     {"button-normal", ePictureStyle::ButtonNormal},
     {"button-hover", ePictureStyle::ButtonHover},     {"button-pressed", ePictureStyle::ButtonPressed},
-    {"frame", ePictureStyle::Frame},
+    {"frame", ePictureStyle::Frame},                  {"brush", ePictureStyle::Brush},
 };
 
 struct NamedSound {

@@ -146,6 +146,21 @@ void DrawObject(Canvas& canvas, uint32_t base, int inset, int border, bool found
         }
 }
 
+// Grey levels by the distance from the middle: white out to 3/4 of the half side, then falling
+// evenly to black at the half side, black beyond (the corners).
+void DrawBrush(Canvas& canvas) {
+    SamplePixels& p = canvas.p;
+    const int half = std::min(p.width, p.height);  // in doubled coordinates, as the pixel centres
+    const int full = half * 3 / 4;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const int dx = 2 * x + 1 - p.width, dy = 2 * y + 1 - p.height;
+            const double d = std::sqrt(double(dx) * dx + double(dy) * dy);
+            const int v = d <= full ? 255 : d >= half ? 0 : int(255.0 * (half - d) / (half - full));
+            canvas.Put(x, y, Rgb(v, v, v));
+        }
+}
+
 // A raised (or, pressed, sunken) bevel inside a one-pixel dark frame.
 void DrawButton(Canvas& canvas, uint32_t fill, int bevel, bool pressed) {
     SamplePixels& p = canvas.p;
@@ -292,6 +307,10 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
             y1 = band - 1;
             break;
         }
+        case ePictureStyle::Brush:
+            DrawBrush(canvas);
+            x1 = x0;  // no label: its ink would be strength
+            break;
         case ePictureStyle::ButtonNormal:
         case ePictureStyle::ButtonHover:
         case ePictureStyle::ButtonPressed: {

@@ -16,6 +16,8 @@ enum class ePictureStyle {
     ButtonHover,    // lighter than normal
     ButtonPressed,  // darker, sunken bevel, label shifted down-right
     Frame,          // an opaque ring with a transparent middle: what lies under it still shows
+    Brush,          // opaque grey levels, no label: white in a middle disc fading to black at the rim,
+                    // a soft round brush whose strength a scene reads from a colour channel
 };
 
 // Pixels as 0xAARRGGBB words, row by row from the top.
