@@ -24,6 +24,10 @@
 //   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>
 //            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
 //            its centre by the degrees given; the label is the rest of the line. Fits, holes and marks apply once every manifest is read, so they may come first.
+//   label   <path> <text>
+//            the text a picture named elsewhere shows instead of its file's base name (what its art
+//            would show: a letter on a lock, the part of a picture a jigsaw piece holds); the rest of
+//            the line, once for a picture
 //   sound   <archive> <path> <effect|score|ambience> <seconds>
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
 //                                               indented lines; naming a table again adds keys:
