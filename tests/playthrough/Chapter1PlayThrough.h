@@ -1,14 +1,14 @@
 #pragma once
 // Chapter 1 played on the sample data set as a player plays it, its puzzles solved from what the
-// screen shows. The answers come from the labels and marks the frame draws (PictureText.h), never
-// from the game's tables: the word lock spells the word its pieces show, taking for each letter a
+// screen shows. The answers come from the labels and marks of the pictures the frame draws
+// (PictureText.h, ShownPictures.h), where they show, never from the game's tables: the word lock spells the word its pieces show, taking for each letter a
 // tile whose name starts with it (the task's rule) and dropping it into the slot marked under the
-// letter; the jigsaw reads its board's cell marks and each pile's top piece from the pictures the
-// frame draws (the board is drawn scaled, the pieces turned), turns the piece upright and drops it on
-// the cell of its name. A puzzle whose answer changed under the same pictures is left unsolved.
+// letter; the jigsaw reads its board's cell marks and each pile's top piece with the quarter turns it
+// is drawn in, turns the piece upright and drops it on the cell of its name. A puzzle whose answer changed under the same pictures is left unsolved.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,12 +28,15 @@
 
 namespace playthrough {
 
-// Where something is seen on the screen, in back-buffer pixels, and what it reads.
+// A label or a mark of a picture the frame draws, where it shows (back-buffer pixels), and the
+// quarter turns the picture is drawn in.
 struct Seen {
     std::string text;
-    int x = 0;
-    int y = 0;
-    int quarterTurns = 0;  // the quarter turns it is drawn in
+    twtest::PixelBox box;
+    int quarterTurns = 0;
+    bool mark = false;
+    int X() const { return box.CentreX(); }
+    int Y() const { return box.CentreY(); }
 };
 
 // "A1" to "E5": a jigsaw cell's name, its row (A at the top) and column.
@@ -86,6 +89,31 @@ protected:
             600, "the scene taking clicks");
     }
 
+    // The labels and marks of the pictures the frame draws, each where its middle shows (no other
+    // picture drawn over it there). Read from the pictures rather than from the pixels: pictures
+    // drawn a hair off their pixels, or turned, do not always read from those.
+    std::vector<Seen> SeenOnScreen() {
+        if (!PointerAside()) return {};
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::vector<Seen> seen;
+        for (const twtest::ShownPicture& shown : twtest::ReadShownPictures(frame)) {
+            const D3DXMATRIX* turn = frame.Entry(shown.entry).rotation;
+            const double angle = turn ? std::atan2(turn->_12, turn->_11) : 0.0;
+            const int quarters = static_cast<int>(std::lround(angle / (M_PI / 2))) & 3;
+            auto add = [&](const std::string& text, const twtest::PixelBox& texels, bool mark) {
+                // A turned picture's parts are not placed: only its middle, where its label is.
+                const twtest::PixelBox box = quarters ? shown.screen : shown.OnScreen(texels);
+                const D3DXVECTOR2 middle = PixelToWorld(static_cast<float>(box.CentreX()), static_cast<float>(box.CentreY()));
+                if (frame.At(middle).entry == shown.entry) seen.push_back(Seen{text, box, quarters, mark});
+            };
+            for (const twtest::TextLabel& label : shown.text.labels)
+                if (!label.OfMark()) add(label.text, label.box, false);
+            for (const twtest::PictureMark& mark : shown.text.marks) add(mark.label, mark.box, true);
+        }
+        return seen;
+    }
+
     // ---- the word lock ----
 
     // For every letter the lock shows (a capital on a piece; the one in brackets is in place), a tile
@@ -94,134 +122,114 @@ protected:
     ::testing::AssertionResult SolveTheWordLock() {
         if (auto r = Settle(100); !r) return r;
         if (auto r = AwaitInput(MENU_CHAPTER1_GAME5); !r) return r;
-        if (auto r = PointerAside(); !r) return r;
-        const twtest::PictureText seen = ReadScreen();
-        std::vector<const twtest::TextLabel*> letters;
-        for (const twtest::TextLabel& label : seen.labels)
-            if (label.text.size() == 1 && std::isupper(static_cast<unsigned char>(label.text[0])))
-                letters.push_back(&label);
-        std::sort(letters.begin(), letters.end(), [](auto* a, auto* b) { return a->box.x < b->box.x; });
-        if (letters.size() < 7)
-            return ::testing::AssertionFailure() << "the lock shows " << letters.size() << " letters:\n" << seen.Describe();
-        const int lockTop = letters.front()->box.y;
-        std::vector<const twtest::TextLabel*> tiles;
-        for (const twtest::TextLabel& label : seen.labels)
-            if (IsTileName(label.text) && label.box.x >= SceneLeftPixel() && label.box.y > kTopSign &&
-                label.box.Bottom() < lockTop)
-                tiles.push_back(&label);
-        std::vector<const twtest::PictureMark*> slots;
-        for (const twtest::PictureMark& mark : seen.marks)
-            if (mark.label == "slot") slots.push_back(&mark);
-        for (const twtest::TextLabel* letter : letters) {
-            const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter->text[0])));
-            auto tile = std::find_if(tiles.begin(), tiles.end(), [&](auto* t) { return t->text[0] == wanted; });
-            if (tile == tiles.end())
-                return ::testing::AssertionFailure() << "no tile left for the letter " << letter->text << ":\n"
-                                                     << seen.Describe();
-            const twtest::PictureMark* slot = nullptr;
-            for (const twtest::PictureMark* m : slots)
-                if (m->box.y > letter->box.Bottom() &&
-                    (!slot || std::abs(m->box.CentreX() - letter->box.CentreX()) <
-                                  std::abs(slot->box.CentreX() - letter->box.CentreX())))
-                    slot = m;
-            if (!slot)
-                return ::testing::AssertionFailure() << "no slot under the letter " << letter->text << ":\n"
-                                                     << seen.Describe();
-            if (auto r = ClickAt((*tile)->box.CentreX(), (*tile)->box.CentreY()); !r) return r;
+        const std::vector<Seen> seen = SeenOnScreen();
+        std::vector<Seen> letters, tiles, slots;
+        for (const Seen& s : seen)
+            if (s.mark && s.text == "slot") slots.push_back(s);
+            else if (!s.mark && s.text.size() == 1 && std::isupper(static_cast<unsigned char>(s.text[0]))) letters.push_back(s);
+        std::sort(letters.begin(), letters.end(), [](const Seen& a, const Seen& b) { return a.box.x < b.box.x; });
+        if (letters.size() < 7) return ::testing::AssertionFailure() << "the lock shows " << letters.size() << " letters";
+        for (const Seen& s : seen)
+            if (!s.mark && IsTileName(s.text) && s.box.x >= SceneLeftPixel() && s.box.y > kTopSign &&
+                s.box.Bottom() < letters.front().box.y)
+                tiles.push_back(s);
+        for (const Seen& letter : letters) {
+            const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter.text[0])));
+            auto tile = std::find_if(tiles.begin(), tiles.end(), [&](const Seen& t) { return t.text[0] == wanted; });
+            if (tile == tiles.end()) return ::testing::AssertionFailure() << "no tile left for the letter " << letter.text;
+            // The slot marked under the letter; where another picture's marks blur that one, the
+            // place under the letter in the row the other slots stand in.
+            const Seen* slot = nullptr;
+            for (const Seen& m : slots)
+                if (m.box.y > letter.box.Bottom() &&
+                    (!slot || std::abs(m.X() - letter.X()) < std::abs(slot->X() - letter.X())))
+                    slot = &m;
+            if (!slot) return ::testing::AssertionFailure() << "no slot under the letter " << letter.text;
+            const bool under = std::abs(slot->X() - letter.X()) <= letter.box.width;
+            if (auto r = ClickAt(tile->X(), tile->Y()); !r) return r;
             if (auto r = Frames(45); !r) return r;
-            if (auto r = ClickAt(slot->box.CentreX(), slot->box.CentreY()); !r) return r;
-            if (auto r = Frames(80); !r) return r;
+            if (auto r = ClickAt(under ? slot->X() : letter.X(), slot->Y()); !r) return r;
+            // It flies in (up to a second across the scene) and presses in, the lock taking no clicks.
+            if (auto r = Frames(120); !r) return r;
+            if (auto r = AwaitInput(MENU_CHAPTER1_GAME5); !r) return r;
             tiles.erase(tile);
         }
         // The door opens behind the rising letters.
-        twtest::PictureText opened;
-        for (int wait = 0; wait < 12 && !opened.Find("compass"); ++wait) {
+        for (int wait = 0; wait < 12; ++wait) {
             if (auto r = Frames(50); !r) return r;
-            if (auto r = PointerAside(); !r) return r;
-            opened = ReadScreen();
+            for (const Seen& s : SeenOnScreen())
+                if (s.text == "compass") return ClickAt(s.X(), s.Y());
         }
-        const twtest::TextLabel* compass = opened.Find("compass");
-        if (!compass) return ::testing::AssertionFailure() << "the lock stays shut; the screen shows:\n" << opened.Describe();
-        return ClickAt(compass->box.CentreX(), compass->box.CentreY());
+        return ::testing::AssertionFailure() << "the lock stays shut";
     }
 
     // ---- the jigsaw ----
 
-    // The board's cell marks where the frame draws them (the board is drawn scaled: read from the
-    // picture the frame shows), by name.
-    std::map<std::string, Seen> CellMarks() {
-        twtest::cDrawnFrame frame;
-        frame.Capture();
-        std::map<std::string, Seen> cells;
-        for (const twtest::ShownPicture& shown : twtest::ReadShownPictures(frame)) {
-            std::map<std::string, Seen> here;
-            for (const twtest::PictureMark& mark : shown.text.marks)
-                if (IsCellName(mark.label)) {
-                    const twtest::PixelBox box = shown.OnScreen(mark.box);
-                    here[mark.label] = Seen{mark.label, box.CentreX(), box.CentreY()};
-                }
-            if (here.size() > cells.size()) cells = here;
-        }
-        return cells;
-    }
-    // The pieces the frame shows below the board on top of whatever lies under them (each pile's
-    // top piece), read from the pictures it draws (a turned picture's label does not read from the
-    // pixels), with the quarter turns it is drawn in.
-    std::vector<Seen> LoosePieces(int top) {
-        twtest::cDrawnFrame frame;
-        frame.Capture();
-        std::vector<Seen> pieces;
-        for (const twtest::ShownPicture& shown : twtest::ReadShownPictures(frame)) {
-            const int x = shown.screen.CentreX(), y = shown.screen.CentreY();
-            const D3DXVECTOR2 centre = PixelToWorld(static_cast<float>(x), static_cast<float>(y));
-            if (y < top || frame.At(centre).entry != shown.entry) continue;
-            const D3DXMATRIX* turn = frame.Entry(shown.entry).rotation;
-            const double angle = turn ? std::atan2(turn->_12, turn->_11) : 0.0;
-            const int quarters = static_cast<int>(std::lround(angle / (M_PI / 2))) & 3;
-            for (const twtest::TextLabel& label : shown.text.labels)
-                if (IsCellName(label.text)) pieces.push_back(Seen{label.text, x, y, quarters});
-        }
-        return pieces;
-    }
-    // A right click turns a carried piece a quarter turn on: an upright piece is drawn unturned.
-    static int RightClicksToUpright(int quarterTurns) { return (4 - quarterTurns) % 4; }
-
-    // Each pile's top piece, read, taken, turned upright and dropped on the cell of its name, until
-    // the piles are empty. Fails when a dropped piece does not lock.
+    // Each pile's top piece (a piece's name shown below the board), taken, turned upright and
+    // dropped on the cell its name marks on the board, until the piles are empty. Fails when a
+    // dropped piece does not lock.
     ::testing::AssertionResult SolveTheJigsaw() {
         Jigsaw* jigsaw = SceneAs<Jigsaw>(CART_CHAPTER1_GAME6);
         if (!jigsaw) return ::testing::AssertionFailure() << "no jigsaw";
         if (auto r = Settle(100); !r) return r;
         if (auto r = AwaitInput(MENU_CHAPTER1_GAME6); !r) return r;
+        // The board's marks, read while no piece lies on them.
+        std::map<std::string, Seen> cells;
+        int below = 0;
+        for (const Seen& s : SeenOnScreen())
+            if (s.mark && IsCellName(s.text)) {
+                cells[s.text] = s;
+                below = std::max(below, s.box.Bottom());
+            }
+        if (cells.size() != static_cast<size_t>(Jigsaw::PIECES))
+            return ::testing::AssertionFailure() << "the board shows " << cells.size() << " cell marks";
         auto placed = [&] {
             int count = 0;
             for (int n = 0; n < Jigsaw::PIECES; ++n) count += jigsaw->IsPiecePlaced(n);
             return count;
         };
         for (int guard = 0; guard <= Jigsaw::PIECES; ++guard) {
-            if (auto r = PointerAside(); !r) return r;
-            const std::map<std::string, Seen> cells = CellMarks();
-            if (cells.size() != static_cast<size_t>(Jigsaw::PIECES))
-                return ::testing::AssertionFailure() << "the board shows " << cells.size() << " cell marks";
-            int bottom = 0;
-            for (const auto& [name, cell] : cells) bottom = std::max(bottom, cell.y);
-            const std::vector<Seen> loose = LoosePieces(bottom + 40);
+            std::vector<Seen> loose;
+            for (const Seen& s : SeenOnScreen())
+                if (!s.mark && IsCellName(s.text) && s.Y() > below) loose.push_back(s);
             if (loose.empty()) return ::testing::AssertionSuccess();
             const Seen& piece = loose.front();
             const Seen& cell = cells.at(piece.text);
             const int before = placed();
-            if (auto r = ClickAt(piece.x, piece.y); !r) return r;
+            if (auto r = ClickAt(piece.X(), piece.Y()); !r) return r;
             if (auto r = Frames(30); !r) return r;
             for (int turn = 0; turn < RightClicksToUpright(piece.quarterTurns); ++turn) {
-                if (auto r = RightClickAt(piece.x, piece.y); !r) return r;
+                if (auto r = RightClickAt(piece.X(), piece.Y()); !r) return r;
                 if (auto r = Frames(40); !r) return r;
             }
-            if (auto r = ClickAt(cell.x, cell.y); !r) return r;
+            if (auto r = ClickAt(cell.X(), cell.Y()); !r) return r;
             if (auto r = Await([&] { return placed() > before; }, 150, "the piece locked"); !r)
-                return r << " (" << piece.text << ", read in " << piece.quarterTurns << " quarter turns)";
+                return r << " (" << piece.text << ", drawn in " << piece.quarterTurns << " quarter turns)";
             if (auto r = Frames(20); !r) return r;
         }
         return ::testing::AssertionFailure() << "pieces stayed on the piles";
+    }
+    // A right click turns a carried piece a quarter turn on: an upright piece is drawn unturned.
+    static int RightClicksToUpright(int quarterTurns) { return (4 - quarterTurns) % 4; }
+
+    // ---- the set ----
+
+    // Before Start: the archive of the set made again from the manifests as `edit` changes their files.
+    ::testing::AssertionResult RewriteArchive(const std::string& archive,
+                                              const std::function<void(twtools::SampleFile&)>& edit) {
+        twtools::SampleManifest manifest, one;
+        std::string error;
+        if (!twtools::LoadSampleManifest(sampleplay::kManifest, manifest, error)) return ::testing::AssertionFailure() << error;
+        for (twtools::SampleFile& file : manifest.files)
+            if (file.archive == archive) {
+                edit(file);
+                one.files.push_back(file);
+            }
+        for (const twtools::SampleArchive& a : manifest.archives)
+            if (a.path == archive) one.archives.push_back(a);
+        if (one.files.empty()) return ::testing::AssertionFailure() << "no archive " << archive << " in the set";
+        if (!twtools::WriteSampleDataSet(one, WorkFolder().string(), error)) return ::testing::AssertionFailure() << error;
+        return ::testing::AssertionSuccess();
     }
 
     // ---- players ----
@@ -241,8 +249,8 @@ protected:
             EditPlayer([&](cPlayerProfile* bob) { bob->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME5_INDEX).sprogress = 1 << word; });
     }
     // That player from the splash to the deck's hub.
-    ::testing::AssertionResult ReturningPlayerAtTheDeckHub() {
-        if (auto r = ReturningPlayerPlays(); !r) return r;
+    ::testing::AssertionResult ReturningPlayerAtTheDeckHub(unsigned seed = 1) {
+        if (auto r = ReturningPlayerPlays(seed); !r) return r;
         return WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck");
     }
     // Exactly the games up to `last` completed.
