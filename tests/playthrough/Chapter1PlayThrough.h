@@ -21,6 +21,7 @@
 #include "game/chapter1/cChapter1Game5.h"
 #include "game/chapter1/cChapter1Game6.h"
 #include "game/chapter1/cChapter1ISS.h"
+#include "game/hud/HudIds.h"
 #include "game/profiles/cGameProgress.h"
 #include "playthrough/ChapterPlayThrough.h"
 #include "support/ClickAreas.h"
@@ -211,6 +212,80 @@ protected:
     }
     // A right click turns a carried piece a quarter turn on: an upright piece is drawn unturned.
     static int RightClicksToUpright(int quarterTurns) { return (4 - quarterTurns) % 4; }
+
+    // ---- item steps ----
+
+    // Points in a grid across the box (back-buffer pixels) where the frame shows the entry on top.
+    static std::vector<POINT> PointsOn(const twtest::cDrawnFrame& frame, int entry, const twtest::PixelBox& box) {
+        constexpr int kAcross = 10;
+        std::vector<POINT> points;
+        for (int j = 0; j < kAcross; ++j)
+            for (int i = 0; i < kAcross; ++i) {
+                const float x = static_cast<float>(box.x) + (static_cast<float>(i) + 0.5f) * static_cast<float>(box.width) / kAcross;
+                const float y = static_cast<float>(box.y) + (static_cast<float>(j) + 0.5f) * static_cast<float>(box.height) / kAcross;
+                if (frame.At(PixelToWorld(x, y)).entry == entry)
+                    points.push_back(POINT{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))});
+            }
+        return points;
+    }
+    // Where the frame shows the component's picture on top.
+    std::vector<POINT> WhereDrawn(int menu, int component) {
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::vector<POINT> points;
+        for (int entry : frame.EntriesOf(Find(menu, component))) {
+            const SpriteDrawEntry& e = frame.Entry(entry);
+            const D3DXVECTOR2 a = WorldToPixel(e.left, e.top), b = WorldToPixel(e.right, e.bottom);
+            const twtest::PixelBox box{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                                       static_cast<int>(b.y - a.y)};
+            for (const POINT& p : PointsOn(frame, entry, box)) points.push_back(p);
+        }
+        return points;
+    }
+    // Where the frame shows the label of the mark that reads so.
+    std::vector<POINT> WhereMarked(const std::string& label) {
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        for (const twtest::ShownPicture& shown : twtest::ReadShownPictures(frame))
+            if (const twtest::PictureMark* mark = shown.text.FindMark(label))
+                return PointsOn(frame, shown.entry, shown.OnScreen(mark->labelBox));
+        return {};
+    }
+    // With an item in hand, a click at each point reaches the target as its menu serves a click: the
+    // menu shown and enabled, the target enabled, taking items and hit there. (The points lie where a
+    // picture of the scene shows on top, inside the scene's input bounds, right of the HUD's panel.)
+    ::testing::AssertionResult TakesTheItemAt(const std::vector<POINT>& points, int menu, int target,
+                                              const std::string& what) {
+        if (points.empty()) return ::testing::AssertionFailure() << "no " << what << " drawn";
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
+        iGUIComponent* t = m ? m->GetComponent(target) : nullptr;
+        if (!t || !gui->IsMenuShown(menu) || !m->IsEnabled() || !t->IsEnabled() || t->GetTag() != TAG_ITEM_TARGET)
+            return ::testing::AssertionFailure() << what << " takes no item now";
+        std::string missed;
+        int misses = 0;
+        for (const POINT& p : points) {
+            const D3DXVECTOR2 at = PixelToWorld(static_cast<float>(p.x), static_cast<float>(p.y));
+            if (!t->HitTest(at.x, at.y))
+                missed += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")", ++misses;
+        }
+        if (misses == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << what << " does not take the item at " << misses << " of " << points.size()
+                                             << " points where it is drawn:" << missed;
+    }
+    // The point of the ones given nearest their middle.
+    static POINT Middle(const std::vector<POINT>& points) {
+        long x = 0, y = 0;
+        for (const POINT& p : points) x += p.x, y += p.y;
+        const long n = std::max<long>(1, static_cast<long>(points.size()));
+        POINT best{};
+        long bestDistance = -1;
+        for (const POINT& p : points) {
+            const long d = (p.x - x / n) * (p.x - x / n) + (p.y - y / n) * (p.y - y / n);
+            if (bestDistance < 0 || d < bestDistance) best = p, bestDistance = d;
+        }
+        return best;
+    }
 
     // ---- the set ----
 
