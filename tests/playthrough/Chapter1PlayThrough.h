@@ -1,10 +1,12 @@
 #pragma once
 // Chapter 1 played on the sample data set as a player plays it, its puzzles solved from what the
-// screen shows. The answers come from the labels and marks of the pictures the frame draws
-// (PictureText.h, ShownPictures.h), where they show, never from the game's tables: the word lock spells the word its pieces show, taking for each letter a
-// tile whose name starts with it (the task's rule) and dropping it into the slot marked under the
-// letter; the jigsaw reads its board's cell marks and each pile's top piece with the quarter turns it
-// is drawn in, turns the piece upright and drops it on the cell of its name. A puzzle whose answer changed under the same pictures is left unsolved.
+// screen shows. The answers come from the labels and marks of the pictures the frame draws, where
+// they show (PictureText.h, ShownPictures.h), never from the game's tables: the word lock spells the
+// word its pieces show, taking for each letter a tile whose name starts with it (the task's rule)
+// and dropping it into the slot marked under the letter; the jigsaw reads its board's cell marks and
+// each pile's top piece with the quarter turns it is drawn in, turns the piece upright and drops it
+// on the cell of its name. A puzzle whose answer changed under the same pictures is left unsolved.
+// Item steps are checked where their targets are drawn.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -46,7 +48,8 @@ inline bool IsCellName(const std::string& text) {
 }
 // A word lock tile's name: lower-case words.
 inline bool IsTileName(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::islower(c) || c == ' '; });
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return std::islower(static_cast<unsigned char>(c)) || c == ' '; });
 }
 
 using G1 = cChapter1Game1;
@@ -105,7 +108,8 @@ protected:
             auto add = [&](const std::string& text, const twtest::PixelBox& texels, bool mark) {
                 // A turned picture's parts are not placed: only its middle, where its label is.
                 const twtest::PixelBox box = quarters ? shown.screen : shown.OnScreen(texels);
-                const D3DXVECTOR2 middle = PixelToWorld(static_cast<float>(box.CentreX()), static_cast<float>(box.CentreY()));
+                const D3DXVECTOR2 middle =
+                    PixelToWorld(static_cast<float>(box.CentreX()), static_cast<float>(box.CentreY()));
                 if (frame.At(middle).entry == shown.entry) seen.push_back(Seen{text, box, quarters, mark});
             };
             for (const twtest::TextLabel& label : shown.text.labels)
@@ -126,10 +130,13 @@ protected:
         const std::vector<Seen> seen = SeenOnScreen();
         std::vector<Seen> letters, tiles, slots;
         for (const Seen& s : seen)
-            if (s.mark && s.text == "slot") slots.push_back(s);
-            else if (!s.mark && s.text.size() == 1 && std::isupper(static_cast<unsigned char>(s.text[0]))) letters.push_back(s);
+            if (s.mark && s.text == "slot")
+                slots.push_back(s);
+            else if (!s.mark && s.text.size() == 1 && std::isupper(static_cast<unsigned char>(s.text[0])))
+                letters.push_back(s);
         std::sort(letters.begin(), letters.end(), [](const Seen& a, const Seen& b) { return a.box.x < b.box.x; });
-        if (letters.size() < 7) return ::testing::AssertionFailure() << "the lock shows " << letters.size() << " letters";
+        if (letters.size() < 7)
+            return ::testing::AssertionFailure() << "the lock shows " << letters.size() << " letters";
         for (const Seen& s : seen)
             if (!s.mark && IsTileName(s.text) && s.box.x >= SceneLeftPixel() && s.box.y > kTopSign &&
                 s.box.Bottom() < letters.front().box.y)
@@ -137,7 +144,8 @@ protected:
         for (const Seen& letter : letters) {
             const char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter.text[0])));
             auto tile = std::find_if(tiles.begin(), tiles.end(), [&](const Seen& t) { return t.text[0] == wanted; });
-            if (tile == tiles.end()) return ::testing::AssertionFailure() << "no tile left for the letter " << letter.text;
+            if (tile == tiles.end())
+                return ::testing::AssertionFailure() << "no tile left for the letter " << letter.text;
             // The slot marked under the letter; where another picture's marks blur that one, the
             // place under the letter in the row the other slots stand in.
             const Seen* slot = nullptr;
@@ -221,8 +229,10 @@ protected:
         std::vector<POINT> points;
         for (int j = 0; j < kAcross; ++j)
             for (int i = 0; i < kAcross; ++i) {
-                const float x = static_cast<float>(box.x) + (static_cast<float>(i) + 0.5f) * static_cast<float>(box.width) / kAcross;
-                const float y = static_cast<float>(box.y) + (static_cast<float>(j) + 0.5f) * static_cast<float>(box.height) / kAcross;
+                const float x = static_cast<float>(box.x) +
+                                (static_cast<float>(i) + 0.5f) * static_cast<float>(box.width) / kAcross;
+                const float y = static_cast<float>(box.y) +
+                                (static_cast<float>(j) + 0.5f) * static_cast<float>(box.height) / kAcross;
                 if (frame.At(PixelToWorld(x, y)).entry == entry)
                     points.push_back(POINT{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))});
             }
@@ -270,8 +280,8 @@ protected:
                 missed += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")", ++misses;
         }
         if (misses == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << what << " does not take the item at " << misses << " of " << points.size()
-                                             << " points where it is drawn:" << missed;
+        return ::testing::AssertionFailure() << what << " does not take the item at " << misses << " of "
+                                             << points.size() << " points where it is drawn:" << missed;
     }
     // The point of the ones given nearest their middle.
     static POINT Middle(const std::vector<POINT>& points) {
@@ -294,7 +304,8 @@ protected:
                                               const std::function<void(twtools::SampleFile&)>& edit) {
         twtools::SampleManifest manifest, one;
         std::string error;
-        if (!twtools::LoadSampleManifest(sampleplay::kManifest, manifest, error)) return ::testing::AssertionFailure() << error;
+        if (!twtools::LoadSampleManifest(sampleplay::kManifest, manifest, error))
+            return ::testing::AssertionFailure() << error;
         for (twtools::SampleFile& file : manifest.files)
             if (file.archive == archive) {
                 edit(file);
@@ -303,7 +314,8 @@ protected:
         for (const twtools::SampleArchive& a : manifest.archives)
             if (a.path == archive) one.archives.push_back(a);
         if (one.files.empty()) return ::testing::AssertionFailure() << "no archive " << archive << " in the set";
-        if (!twtools::WriteSampleDataSet(one, WorkFolder().string(), error)) return ::testing::AssertionFailure() << error;
+        if (!twtools::WriteSampleDataSet(one, WorkFolder().string(), error))
+            return ::testing::AssertionFailure() << error;
         return ::testing::AssertionSuccess();
     }
 
@@ -321,7 +333,9 @@ protected:
         for (int game = CHAPTER1_GAME1_INDEX; game < next; ++game) completed.push_back(game);
         WriteChapterPlayer(completed, kLeft, true, locksRunOut, {CHAPTER1_GAME5_INDEX, CHAPTER1_GAME6_INDEX});
         if (word >= 0)
-            EditPlayer([&](cPlayerProfile* bob) { bob->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME5_INDEX).sprogress = 1 << word; });
+            EditPlayer([&](cPlayerProfile* bob) {
+                bob->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME5_INDEX).sprogress = 1 << word;
+            });
     }
     // That player from the splash to the deck's hub.
     ::testing::AssertionResult ReturningPlayerAtTheDeckHub(unsigned seed = 1) {

@@ -12,8 +12,6 @@ using namespace playthrough;
 
 namespace {
 
-constexpr int kLockWordBits = 15;  // sprogress bits 0-3: the chosen word
-
 // From the deck's hub through the cabin to one of its two puzzles.
 const Step kToTheWordLock[] = {
     {.kind = STEP_TRAVEL, .menu = MENU_CHAPTER1_GAME1, .component = G1::EXIT_CABIN_HUB, .item = MENU_CHAPTER1_ISS},
@@ -115,8 +113,10 @@ TEST_F(JigsawByLooking, PiecesThatSwappedPicturesAreNotLaidRightByTheSameLook) {
         const std::pair<const char*, const char*> swaps[] = {{"0d.png", "1d.png"}, {"0s.png", "1s.png"}};
         for (const auto& [a, b] : swaps) {
             const std::string name = file.path.substr(file.path.find_last_of('/') + 1);
-            if (name == a) file.path.replace(file.path.size() - name.size(), name.size(), b);
-            else if (name == b) file.path.replace(file.path.size() - name.size(), name.size(), a);
+            if (name == a)
+                file.path.replace(file.path.size() - name.size(), name.size(), b);
+            else if (name == b)
+                file.path.replace(file.path.size() - name.size(), name.size(), a);
         }
     }));
     ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME6_INDEX));

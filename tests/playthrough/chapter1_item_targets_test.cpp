@@ -40,7 +40,9 @@ protected:
 
 TEST_F(ItemTargetsWhereDrawn, TheDecksCannonAndGullTakeTheSticksWhereverTheyAreDrawn) {
     ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME1_INDEX));
-    EditPlayer([](cPlayerProfile* bob) { bob->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME1_INDEX).sprogress = G1::BIT_PHASE_TWO; });
+    EditPlayer([](cPlayerProfile* bob) {
+        bob->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME1_INDEX).sprogress = G1::BIT_PHASE_TWO;
+    });
     ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
     ASSERT_TRUE(Settle(100));
     const std::vector<POINT> cannon = WhereMarked("Cannon");
@@ -71,7 +73,8 @@ TEST_F(ItemTargetsWhereDrawn, TheGalleysDoorTakesTheCleaverWhereverItIsDrawn) {
 }
 
 TEST_F(ItemTargetsWhereDrawn, TheHoldsLanternFuseAndChestTakeTheirItemsWhereverTheyAreDrawn) {
-    ASSERT_TRUE(Enter(CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3));
+    ASSERT_TRUE(
+        Enter(CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3));
     const std::vector<POINT> lantern = WhereDrawn(MENU_CHAPTER1_GAME3, G3::LANTERN);
     const std::vector<POINT> fuse = WhereDrawn(MENU_CHAPTER1_GAME3, G3::FUSE);
     const std::vector<POINT> chest = WhereDrawn(MENU_CHAPTER1_GAME3, G3::CHEST_CLOSED);
@@ -87,8 +90,9 @@ TEST_F(ItemTargetsWhereDrawn, TheHoldsLanternFuseAndChestTakeTheirItemsWhereverT
     ASSERT_TRUE(PickUpAndTake(MENU_CHAPTER1_GAME3, G3::KEYS, ITEM_CHAPTER1_KEYS)) << LastEvents();
     EXPECT_TRUE(TakesTheItemAt(chest, MENU_CHAPTER1_GAME3, G3::CHEST_CLOSED, "the chest"));
     ASSERT_TRUE(UseAt(chest));
-    ASSERT_TRUE(Await([&] { return Progress(CHAPTER1_GAME3_INDEX) == G3::MARK_PHASE_ONE + G3::MARK_FUSE + G3::MARK_CHEST; },
-                      300, "the chest open"));
+    ASSERT_TRUE(
+        Await([&] { return Progress(CHAPTER1_GAME3_INDEX) == G3::MARK_PHASE_ONE + G3::MARK_FUSE + G3::MARK_CHEST; },
+              300, "the chest open"));
     End();
 }
 
@@ -100,7 +104,8 @@ TEST_F(ItemTargetsWhereDrawn, TheCabinsDoorMechanismAndChestLockTakeTheirItemsWh
     ASSERT_TRUE(PickUpAndTake(MENU_CHAPTER1_GAME4, G4::HANDLE, ITEM_CHAPTER1_DOOR_HANDLE)) << LastEvents();
     EXPECT_TRUE(TakesTheItemAt(mechanism, MENU_CHAPTER1_GAME4, G4::MECHANISM, "the door mechanism"));
     ASSERT_TRUE(UseAt(mechanism));
-    ASSERT_TRUE(Await([&] { return (Progress(CHAPTER1_GAME4_INDEX) & G4::BIT_DOOR_OPEN) != 0; }, 300, "the handle fitted"));
+    ASSERT_TRUE(
+        Await([&] { return (Progress(CHAPTER1_GAME4_INDEX) & G4::BIT_DOOR_OPEN) != 0; }, 300, "the handle fitted"));
 
     ASSERT_TRUE(PickUpAndTake(MENU_CHAPTER1_GAME4, G4::KEY, ITEM_CHAPTER1_GOLDEN_KEY)) << LastEvents();
     EXPECT_TRUE(TakesTheItemAt(lock, MENU_CHAPTER1_GAME4, G4::LOCK, "the chest lock"));
