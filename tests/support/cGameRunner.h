@@ -75,6 +75,7 @@ protected:
     // The left button held on the component for the frames, then released.
     ::testing::AssertionResult Hold(int menuId, int componentId, int frames);
     ::testing::AssertionResult ClickAt(int x, int y);
+    ::testing::AssertionResult RightClickAt(int x, int y);
     void PointAt(int x, int y);
     // Key down and up (the loop turns Enter, Escape, Tab and Backspace into characters as well).
     ::testing::AssertionResult Key(int virtualKey);
@@ -120,6 +121,7 @@ private:
     // One pass of the loop; nothing once the quit message has come.
     void Pass();
     ::testing::AssertionResult Press(UINT down, UINT up, int heldFrames);
+    ::testing::AssertionResult PressAt(int x, int y, UINT down, UINT up);
     ::testing::AssertionResult PointAtComponent(int menuId, int componentId);
 
     std::filesystem::path m_dir;

@@ -120,7 +120,8 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
         "fit data/a/cup.png 32 64 pad=2,8,2,30\n"
         "clear data/a/bg.png 1 2 3 4\n"
         "mark data/a/bg.png -5 20 30 40 turn=-12.5 Cannon\n"
-        "picture a.pak data/a/lid.png 50 30 button-normal png pad=1,2,3,4\n");
+        "picture a.pak data/a/lid.png 50 30 button-normal png pad=1,2,3,4\n"
+        "label data/a/CUP.png [N] is set  # the rest of the line\n");
     ASSERT_EQ(m.files.size(), 3u);
     const auto& cup = m.files[0];
     EXPECT_EQ(cup.width, 64);
@@ -142,6 +143,8 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
     EXPECT_EQ(bg.width, 200);
     EXPECT_EQ(std::vector<int>(m.files[2].extras.pad, m.files[2].extras.pad + 4), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(m.files[2].extras.tight);
+    EXPECT_EQ(cup.extras.label, "[N] is set");
+    EXPECT_EQ(bg.extras.label, "");
 }
 
 // Words written on a picture name it too, before or after it, and keep their spaces.
@@ -229,6 +232,10 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object png\nwrite a.png 1 1 4 4", "m.txt:2: expected write <path>"},
         {"picture - a.png 10 10 object png\nwrite a.png -1 1 4 4 +2", "m.txt:2: a writing's place"},
         {"write a.png 1 1 4 4 +2", "m.txt:1: no picture \"a.png\" to write"},
+        {"picture - a.png 10 10 object png\nlabel a.png", "m.txt:2: expected label <path> <text>"},
+        {"picture - a.png 10 10 object png\nlabel a.png   # none", "m.txt:2: expected label <path> <text>"},
+        {"label a.png A", "m.txt:1: no picture \"a.png\" to label"},
+        {"picture - a.png 10 10 object png\nlabel a.png A\nlabel A.PNG B", "m.txt:3: \"A.PNG\" is labelled twice"},
         {"picture a.pak a.png 10 10 object png\npicture b.pak A.png 10 10 object png\nfit a.png 4 4",
          "m.txt:3: \"a.png\" is a picture in two archives"},
     };

@@ -167,7 +167,7 @@ public:
                 if (!ParseArchive(f, number)) return false;
                 continue;
             }
-            if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear" || f[0] == "write") {
+            if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear" || f[0] == "write" || f[0] == "label") {
                 if (!ParseLater(f, raw, number)) return false;
                 continue;
             }
@@ -203,6 +203,11 @@ public:
                     picture = &file;
                 }
             if (!picture) return Fail(later.line, "no picture \"" + later.path + "\" to " + later.kind);
+            if (later.kind == "label") {
+                if (!picture->extras.label.empty()) return Fail(later.line, "\"" + later.path + "\" is labelled twice");
+                picture->extras.label = later.mark.label;
+                continue;
+            }
             if (picture->jpg) return Fail(later.line, "a jpg keeps no transparency nor exact colours: make it png");
             if (later.kind != "fit") {
                 (later.kind == "mark"    ? picture->extras.marks
@@ -260,7 +265,11 @@ private:
         later.kind = f[0];
         later.source = m_source;
         later.line = number;
-        if (f[0] == "fit") {
+        if (f[0] == "label") {
+            const std::string text = Trim(AfterFields(StripComment(raw), 2));
+            if (f.size() < 3 || text.empty()) return Fail(number, "expected label <path> <text>");
+            later.mark.label = text;
+        } else if (f[0] == "fit") {
             long w = 0, h = 0;
             if (f.size() < 4 || f.size() > 5) return Fail(number, "expected fit <path> <width> <height> [pad=l,t,r,b]");
             if (!ParseInt(f[2], 1, kMaxPictureSide, w) || !ParseInt(f[3], 1, kMaxPictureSide, h))

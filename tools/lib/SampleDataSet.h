@@ -29,6 +29,10 @@
 //   write   <path> <x> <y> <width> <height> <words>
 //            words the art would show on a picture named elsewhere (a peg's count, an arrow on a
 //            dial), black on a pale patch filling the box, under the marks; applied as marks are
+//   label   <path> <text>
+//            the text a picture named elsewhere shows instead of its file's base name (what its art
+//            would show: a letter on a lock, the part of a picture a jigsaw piece holds); the rest of
+//            the line, once for a picture
 //   sound   <archive> <path> <effect|score|ambience> <seconds>
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
 //                                               indented lines; naming a table again adds keys:

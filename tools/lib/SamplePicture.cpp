@@ -233,15 +233,15 @@ namespace {
 // The style's picture filling the whole size; `tight` drops an object's margin (the padding round it
 // takes that part).
 SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePictureStyle style, bool tight,
-                       const int window[4], bool unlabelled) {
+                       const int window[4], bool unlabelled, const std::string& text) {
     SamplePixels pixels;
     pixels.width = width;
     pixels.height = height;
     pixels.argb.assign((size_t)width * height, kTransparent);
     Canvas canvas{pixels};
 
-    std::string label = PictureLabel(fileName);
-    const uint32_t base = NameColour(label);
+    const std::string label = text.empty() ? PictureLabel(fileName) : text;
+    const uint32_t base = NameColour(PictureLabel(fileName));
     const int small = std::min(width, height);
     const int border = std::max(1, small / 24);
     int x0 = border, y0 = border, x1 = width - border, y1 = height - border;  // where the label may draw
@@ -410,7 +410,7 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     if (std::min({pad[0], pad[1], pad[2], pad[3]}) < 0 || innerWidth <= 0 || innerHeight <= 0) return pixels;
     const bool padded = pad[0] || pad[1] || pad[2] || pad[3];
     const SamplePixels inner = DrawStyle(fileName, innerWidth, innerHeight, style, padded || extras.tight, extras.window,
-                                         extras.unlabelled);
+                                         extras.unlabelled, extras.label);
     if (!padded) {
         pixels = inner;
     } else {

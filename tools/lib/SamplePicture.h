@@ -28,7 +28,8 @@ struct SamplePixels {
     uint32_t At(int x, int y) const { return argb[(size_t)y * (size_t)width + (size_t)x]; }
 };
 
-// What a picture adds to its style. `pad`: transparent margins (left, top, right, bottom) round the
+// What a picture adds to its style. `label`: the text it shows (its colour still follows the file's
+// name). `pad`: transparent margins (left, top, right, bottom) round the
 // style's shape, which then fills the rest without a margin of its own (as it does with `tight`), so
 // that its visible box lies over a click area away from the picture's corner. `window`: a frame's one
 // opening (x, y, width, height from the top-left corner; width 0: the even ring's own middle), a wall
@@ -48,6 +49,7 @@ struct SampleMark {
     double turn = 0.0;
 };
 struct PictureExtras {
+    std::string label;  // written in place of the file's base name when not empty
     int pad[4] = {0, 0, 0, 0};
     bool tight = false;
     // No label: a picture the game draws turned or flipped, or one the game writes its own text on
