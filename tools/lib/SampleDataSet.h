@@ -24,7 +24,9 @@
 //   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>
 //            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
 //            its centre by the degrees given; the label is the rest of the line. Fits, holes and marks apply once every manifest is read, so they may come first.
-//   sound   <archive> <path> <effect|score|ambience> <seconds>
+//   sound   <archive> <path> <effect|score|ambience> <seconds> [step=<0-14>]
+//            step: an effect's note on its scale (SampleSound.h), from the lowest, where the note
+//            must be told by ear; without it the note follows the file's name
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
 //                                               indented lines; naming a table again adds keys:
 //     <key>=<value>                             the value as given ("^" breaks the line in the game)
@@ -68,6 +70,7 @@ struct SampleFile {
     // sound
     eSampleSound sound = eSampleSound::Effect;
     double seconds = 0.0;
+    int step = -1;  // an effect's note on its scale; -1: from its name
     // text table
     std::vector<SampleKey> keys;
     // raw content, unescaped; written as 16-bit units when `units`
