@@ -24,6 +24,9 @@
 //   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>
 //            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
 //            its centre by the degrees given; the label is the rest of the line. Fits, holes and marks apply once every manifest is read, so they may come first.
+//   write   <path> <x> <y> <width> <height> <words>
+//            words the art would show on a picture named elsewhere (a peg's count, an arrow on a
+//            dial), black on a pale patch filling the box, under the marks; applied as marks are
 //   sound   <archive> <path> <effect|score|ambience> <seconds> [step=<0-14>]
 //            step: an effect's note on its scale (SampleSound.h), from the lowest, where the note
 //            must be told by ear; without it the note follows the file's name
