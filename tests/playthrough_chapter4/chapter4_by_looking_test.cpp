@@ -10,12 +10,15 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/gui/cText.h"
 #include "playthrough_chapter4/ByEar.h"
 #include "playthrough_chapter4/Chapter4PlayThrough.h"
+#include "support/ClickAreas.h"
+#include "support/ShownPictures.h"
 
 using namespace chapter4play;
 
@@ -67,6 +70,32 @@ protected:
             }
         }
         return texts;
+    }
+
+    // The labels of the pictures the frame draws at full strength, each where it is drawn: its text,
+    // its box on the screen and that of its picture. A label drawn twice at one place (a picture and
+    // its glow) counts once.
+    struct Drawn {
+        std::string text;
+        PixelBox at;
+        PixelBox picture;
+    };
+    static std::vector<Drawn> LabelsDrawn() {
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::vector<Drawn> drawn;
+        for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
+            if ((frame.Entry(p.entry).colour >> 24) < 0x80) continue;
+            for (const twtest::TextLabel& label : p.text.labels) {
+                const PixelBox at = p.OnScreen(label.box);
+                const bool twice = std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) {
+                    return d.text == label.text && std::abs(d.at.CentreX() - at.CentreX()) < 4 &&
+                           std::abs(d.at.CentreY() - at.CentreY()) < 4;
+                });
+                if (!twice) drawn.push_back({label.text, at, p.screen});
+            }
+        }
+        return drawn;
     }
 
     // ---- the flute, played by ear ----
@@ -199,7 +228,202 @@ protected:
         }
         return TheStageEnds(from, 100) << " after the melodies heard and played back:" << played;
     }
+
+    // ---- the bone squares ----
+
+    // The task as the panel writes it: how many bones to take away, how many squares to leave.
+    static std::optional<std::pair<int, int>> ReadTheBoneTask() {
+        static const std::regex kTask("Take away ([0-9]+) bones? to leave ([0-9]+) squares?");
+        for (const std::string& text : ShownTexts())
+            if (std::smatch m; std::regex_search(text, m, kTask)) return std::make_pair(std::stoi(m[1]), std::stoi(m[2]));
+        return std::nullopt;
+    }
+
+    // The figure as it is drawn: each bone's place on the grid its pictures make (a horizontal bone
+    // lies on one of four lines and between two of four columns, a vertical one the other way round)
+    // and where its label is drawn.
+    struct Bone {
+        bool horizontal = false;
+        int line = 0;   // its line (horizontal) or column (vertical), 0-3 from the top or the left
+        int cell = 0;   // the cell along it, 0-2
+        PixelBox at;
+    };
+    static ::testing::AssertionResult SeeTheBones(std::vector<Bone>* bones) {
+        bones->clear();
+        std::vector<Drawn> drawn;
+        for (const Drawn& d : LabelsDrawn())
+            if (d.text.starts_with("bone")) drawn.push_back(d);
+        // The four lines and four columns, where the horizontal and the vertical bones lie.
+        auto fourOf = [](std::vector<int> centres) -> std::optional<std::vector<int>> {
+            std::sort(centres.begin(), centres.end());
+            std::vector<std::vector<int>> groups;
+            for (int c : centres) {
+                if (groups.empty() || c - groups.back().back() > 40) groups.emplace_back();
+                groups.back().push_back(c);
+            }
+            if (groups.size() != 4) return std::nullopt;
+            std::vector<int> lines;
+            for (const auto& g : groups) lines.push_back(g[g.size() / 2]);
+            return lines;
+        };
+        std::vector<int> ys, xs;
+        for (const Drawn& d : drawn) {
+            if (d.picture.width > d.picture.height) ys.push_back(d.at.CentreY());
+            else xs.push_back(d.at.CentreX());
+        }
+        const auto rows = fourOf(ys), columns = fourOf(xs);
+        if (!rows || !columns) return ::testing::AssertionFailure() << "no grid of four lines each way in " << drawn.size() << " bones";
+        auto nearest = [](const std::vector<int>& lines, int at) {
+            int best = 0;
+            for (int i = 1; i < 4; ++i)
+                if (std::abs(lines[size_t(i)] - at) < std::abs(lines[size_t(best)] - at)) best = i;
+            return best;
+        };
+        auto between = [](const std::vector<int>& lines, int at) {
+            int cell = 0;
+            while (cell < 2 && at > lines[size_t(cell + 1)]) ++cell;
+            return cell;
+        };
+        for (const Drawn& d : drawn) {
+            Bone bone;
+            bone.horizontal = d.picture.width > d.picture.height;
+            bone.at = d.at;
+            bone.line = bone.horizontal ? nearest(*rows, d.at.CentreY()) : nearest(*columns, d.at.CentreX());
+            bone.cell = bone.horizontal ? between(*columns, d.at.CentreX()) : between(*rows, d.at.CentreY());
+            bones->push_back(bone);
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The bones to take away for `squares` squares, from the bones drawn: a set of squares whose sides
+    // are the bones kept, as many as the task leaves, and no other square closed by them.
+    static std::optional<std::vector<size_t>> PlanTheBones(const std::vector<Bone>& bones, int taken, int squares) {
+        // A square of side k with its top-left cell at (row, column): its sides as bones.
+        struct Square {
+            std::vector<size_t> sides;
+        };
+        auto find = [&](bool horizontal, int line, int cell) -> std::optional<size_t> {
+            for (size_t b = 0; b < bones.size(); ++b)
+                if (bones[b].horizontal == horizontal && bones[b].line == line && bones[b].cell == cell) return b;
+            return std::nullopt;
+        };
+        std::vector<Square> all;
+        for (int k = 1; k <= 3; ++k)
+            for (int row = 0; row + k <= 3; ++row)
+                for (int column = 0; column + k <= 3; ++column) {
+                    Square square;
+                    bool whole = true;
+                    for (int i = 0; i < k; ++i)
+                        for (auto side : {find(true, row, column + i), find(true, row + k, column + i),
+                                          find(false, column, row + i), find(false, column + k, row + i)}) {
+                            if (side) square.sides.push_back(*side);
+                            whole = whole && side.has_value();
+                        }
+                    if (whole) all.push_back(square);
+                }
+        const size_t kept = bones.size() - static_cast<size_t>(taken);
+        std::vector<size_t> choice;
+        std::optional<std::vector<size_t>> plan;
+        auto closed = [&](const std::vector<bool>& present) {
+            int n = 0;
+            for (const Square& s : all)
+                n += std::all_of(s.sides.begin(), s.sides.end(), [&](size_t b) { return present[b]; });
+            return n;
+        };
+        auto search = [&](auto&& self, size_t next) -> void {
+            if (plan) return;
+            if (choice.size() == static_cast<size_t>(squares)) {
+                std::vector<bool> present(bones.size(), false);
+                for (size_t s : choice)
+                    for (size_t b : all[s].sides) present[b] = true;
+                if (static_cast<size_t>(std::count(present.begin(), present.end(), true)) != kept) return;
+                if (closed(present) != squares) return;
+                std::vector<size_t> away;
+                for (size_t b = 0; b < bones.size(); ++b)
+                    if (!present[b]) away.push_back(b);
+                plan = away;
+                return;
+            }
+            for (size_t s = next; s < all.size(); ++s) {
+                choice.push_back(s);
+                self(self, s + 1);
+                choice.pop_back();
+            }
+        };
+        search(search, 0);
+        return plan;
+    }
+
+    // The task read, the bones seen, the plan's bones clicked away where they are drawn, each once the
+    // one before has faded; the stage's end awaited (the closing dialog closed on the way).
+    ::testing::AssertionResult TakeTheBonesByLooking() {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = Settle(100); !r) return r;
+        const auto task = ReadTheBoneTask();
+        if (!task) {
+            std::string texts;
+            for (const std::string& t : ShownTexts()) texts += "\n  " + t;
+            return ::testing::AssertionFailure() << "no task in sight:" << texts;
+        }
+        std::vector<Bone> bones;
+        if (auto r = SeeTheBones(&bones); !r) return r;
+        if (bones.size() != 24) return ::testing::AssertionFailure() << bones.size() << " bones in sight";
+        const auto plan = PlanTheBones(bones, task->first, task->second);
+        if (!plan)
+            return ::testing::AssertionFailure() << "no way to leave " << task->second << " squares taking " << task->first;
+        for (size_t b : *plan) {
+            if (auto r = Ready(); !r) return r;
+            if (auto r = ClickAtBox(bones[b].at); !r) return r;
+            if (auto r = Frames(30); !r) return r;
+        }
+        return TheStageEnds(from) << " after taking " << plan->size() << " bones for " << task->second << " squares";
+    }
+
+    // The second hub's way to the bone squares taken; the task drawn on arrival is the given one, as
+    // if drawn (the test's seam: the draw is the game's).
+    ::testing::AssertionResult ToTheBoneSquares(int task) {
+        if (auto r = Play(std::span(kToTheFlute).first(1)); !r) return r;
+        if (auto r = ClickOffered(kSecondHub, SecondHub::BONE_SQUARES_EXIT, 1500, "the way to the bones"); !r) return r;
+        if (auto r = WaitUntil([&] { return IsMenuShown(kBones); }, 600, "the bones"); !r) return r;
+        auto* bones = SceneAs<Bones>(CART_CHAPTER4_GAME5);
+        if (!bones) return ::testing::AssertionFailure() << "no bone squares";
+        if (task >= 0) bones->UseVariant(task);
+        m_scene = CART_CHAPTER4_GAME5;
+        return Settle(100);
+    }
 };
+
+// ---- the bone squares ----
+
+// Every task the scene draws.
+class Chapter4BonesByLooking : public Chapter4ByLooking, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Chapter4BonesByLooking, TheTaskIsSolvedFromItsTextAndTheBonesDrawn) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({0, 1, 2, 3}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(ToTheBoneSquares(GetParam())) << LastEvents();
+    Shot("bones");
+    ASSERT_TRUE(TakeTheBonesByLooking()) << LastEvents();
+    ExpectCompleted({0, 1, 2, 3, 4});
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, Chapter4BonesByLooking, ::testing::Range(0, Bones::VARIANTS));
+
+// The panel asks for two squares taking eight bones while the scene wants three: the figure the text
+// asks for is not taken as solved.
+TEST_F(Chapter4ByLooking, TheBonesByLookingFailWhenTheSceneWantsOtherSquaresThanItsTaskSays) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({0, 1, 2, 3}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(ToTheBoneSquares(4)) << LastEvents();
+    // The test's seam: the task changed once its text stands.
+    SceneAs<Bones>(CART_CHAPTER4_GAME5)->UseVariant(2);
+    const ::testing::AssertionResult solved = TakeTheBonesByLooking();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("the puzzle did not end"), std::string::npos) << solved.message();
+    ExpectCompleted({0, 1, 2, 3});
+    End();
+}
 
 // ---- the flute ----
 
