@@ -72,20 +72,20 @@ protected:
         return texts;
     }
 
-    // The labels of the pictures the frame draws at full strength, each where it is drawn: its text,
-    // its box on the screen and that of its picture. A label drawn twice at one place (a picture and
-    // its glow) counts once.
+    // The labels of the pictures the frame draws at least half opaque (with `faint`, at all), each
+    // where it is drawn: its text, its box on the screen and that of its picture. A label drawn twice
+    // at one place (a picture and its glow) counts once.
     struct Drawn {
         std::string text;
         PixelBox at;
         PixelBox picture;
     };
-    static std::vector<Drawn> LabelsDrawn() {
+    static std::vector<Drawn> LabelsDrawn(bool faint = false) {
         twtest::cDrawnFrame frame;
         frame.Capture();
         std::vector<Drawn> drawn;
         for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
-            if ((frame.Entry(p.entry).colour >> 24) < 0x80) continue;
+            if ((frame.Entry(p.entry).colour >> 24) < (faint ? 1u : 0x80u)) continue;
             for (const twtest::TextLabel& label : p.text.labels) {
                 const PixelBox at = p.OnScreen(label.box);
                 const bool twice = std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) {
@@ -391,7 +391,152 @@ protected:
         m_scene = CART_CHAPTER4_GAME5;
         return Settle(100);
     }
+
+    // ---- the nine stones ----
+
+    // The gravestone as the close-up shows it: the key (nine letters, three rows of three) and each
+    // stone's letter, where it is drawn.
+    struct StonesLook {
+        std::string key;  // row by row
+        std::map<char, PixelBox> stones;
+    };
+    static ::testing::AssertionResult SeeTheStones(StonesLook* look) {
+        look->key.clear();
+        look->stones.clear();
+        std::string seen;
+        for (const Drawn& d : LabelsDrawn()) {
+            seen += " \"" + d.text + "\"";
+            std::string letters;
+            for (char c : d.text)
+                if (c != ' ') letters += c;
+            const bool capitals = !letters.empty() && std::all_of(letters.begin(), letters.end(), ::isupper);
+            if (capitals && letters.size() == 9) look->key = letters;
+            else if (capitals && letters.size() == 1) look->stones[letters[0]] = d.at;
+        }
+        if (look->key.size() != 9 || look->stones.size() != 9)
+            return ::testing::AssertionFailure() << "no key and nine lettered stones in sight:" << seen;
+        return ::testing::AssertionSuccess();
+    }
+    // The slot a place lies in, row by row, from the places of all nine stones: three rows and three
+    // columns of them.
+    static int SlotOf(const StonesLook& look, const PixelBox& at) {
+        std::vector<int> xs, ys;
+        for (const auto& [letter, box] : look.stones) xs.push_back(box.CentreX()), ys.push_back(box.CentreY());
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        auto third = [](const std::vector<int>& sorted, int v) {
+            // Between the third and fourth, and the sixth and seventh, of the nine.
+            return (v > (sorted[2] + sorted[3]) / 2) + (v > (sorted[5] + sorted[6]) / 2);
+        };
+        return 3 * third(ys, at.CentreY()) + third(xs, at.CentreX());
+    }
+
+    // The first two stones to exchange, the one on the first slot whose letter is not the key's and
+    // the one with that letter; none when every stone lies where the key shows its letter.
+    static std::optional<std::pair<char, char>> NextExchange(const StonesLook& look) {
+        for (int slot = 0; slot < 9; ++slot) {
+            const char wanted = look.key[static_cast<size_t>(slot)];
+            for (const auto& [letter, box] : look.stones)
+                if (SlotOf(look, box) == slot && letter != wanted) return std::make_pair(letter, wanted);
+        }
+        return std::nullopt;
+    }
+
+    // Two stones clicked at a time where their letters are drawn, until each lies where the key shows
+    // its letter; then the jolly roger, once it shows where the stones were, clicked.
+    ::testing::AssertionResult ArrangeTheStonesByLooking() {
+        for (int swaps = 0;; ++swaps) {
+            if (auto r = Ready(); !r) return r;
+            StonesLook look;
+            if (auto r = SeeTheStones(&look); !r) return r;
+            const auto pair = NextExchange(look);
+            if (!pair) break;
+            if (swaps == 9) return ::testing::AssertionFailure() << "the stones keep away from the key's order";
+            for (char letter : {pair->first, pair->second}) {
+                if (auto r = ClickAtBox(look.stones[letter]); !r) return r;
+                if (auto r = Frames(15); !r) return r;
+            }
+            if (auto r = Frames(80); !r) return r;
+            // Once they lie as the key shows, the stones go.
+            std::swap(look.stones[pair->first], look.stones[pair->second]);
+            if (!NextExchange(look)) break;
+        }
+        // The stones fade one after another; what lay under them shows once the last has gone.
+        std::optional<PixelBox> roger;
+        for (int frames = 0; frames < 600 && !roger; frames += 20) {
+            if (auto r = Frames(20); !r) return r;
+            bool stones = false;
+            std::optional<PixelBox> shown;
+            for (const Drawn& d : LabelsDrawn(true)) {
+                if (d.text == "jollyroger") shown = d.at;
+                stones = stones || d.text.starts_with("stone");
+            }
+            if (!stones) roger = shown;
+        }
+        if (!roger) return ::testing::AssertionFailure() << "the stones lie as the key shows, but nothing shows under them";
+        if (auto r = Frames(20); !r) return r;
+        return ClickAtBox(*roger);
+    }
 };
+
+// ---- the nine stones ----
+
+const Step kToTheGravestone[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_GAME1, .menu = kJungle, .component = Jungle::GAME3_EXIT,
+     .item = kGraveyard},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_GAME3, .menu = kGraveyard, .component = Graveyard::CLOSEUP_SPOT,
+     .item = MENU_GRAVE_CLOSEUP, .shot = "gravestone"},
+};
+
+// The stones as they lie first, and as two players' exchanges left them (stone 0 to stone 8's slots).
+class Chapter4StonesByLooking : public Chapter4ByLooking, public ::testing::WithParamInterface<std::vector<int>> {
+protected:
+    // A player at the jungle hub whose graveyard has its list to find (the fish found), the stones
+    // lying as the parameter says.
+    void WriteGraveyardPlayer(const std::vector<int>& slots) {
+        ASSERT_NO_FATAL_FAILURE(WritePlayer({0, 1}, true));
+        EditPlayer([&](cPlayerProfile* bob) {
+            cGameProgress& record = bob->GetGameProgress(CHAPTER4_INDEX, CHAPTER4_GAME3_INDEX);
+            record.sprogress = Graveyard::FLAG_OBJECTS;
+            record.genPurpose = slots;
+        });
+    }
+    bool RogerFound() const {
+        auto* graveyard = SceneAs<Graveyard>(CART_CHAPTER4_GAME3);
+        return graveyard && !graveyard->GetManager().IsToFind(Graveyard::JOLLY_ROGER) &&
+               (Progress(CHAPTER4_GAME3_INDEX) & Graveyard::FLAG_STONES);
+    }
+};
+
+TEST_P(Chapter4StonesByLooking, TheStonesAreSetByTheKeyAndTheJollyRogerFound) {
+    ASSERT_NO_FATAL_FAILURE(WriteGraveyardPlayer(GetParam()));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheGravestone)) << LastEvents();
+    ASSERT_TRUE(ArrangeTheStonesByLooking()) << LastEvents();
+    EXPECT_TRUE(Await([&] { return RogerFound(); }, 300, "the jolly roger found"));
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, Chapter4StonesByLooking,
+                         ::testing::Values(std::vector<int>{}, std::vector<int>{3, 4, 5, 6, 7, 8, 0, 1, 2},
+                                           std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+
+// Two stones' homes exchanged under the same pictures: set as the key shows, the stones stay.
+TEST_F(Chapter4StonesByLooking, TheStonesByLookingFailWhenTheirHomesAreNotTheKeys) {
+    ASSERT_NO_FATAL_FAILURE(WriteGraveyardPlayer({}));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheGravestone)) << LastEvents();
+    auto* graveyard = SceneAs<Graveyard>(CART_CHAPTER4_GAME3);
+    ASSERT_NE(graveyard, nullptr);
+    // The test's seam: the scene's own records of where the stones belong.
+    std::swap(const_cast<cMosaicStone&>(graveyard->Stone(0)).homeSlot,
+              const_cast<cMosaicStone&>(graveyard->Stone(1)).homeSlot);
+    const ::testing::AssertionResult arranged = ArrangeTheStonesByLooking();
+    EXPECT_FALSE(arranged);
+    EXPECT_NE(std::string(arranged.message()).find("nothing shows under them"), std::string::npos) << arranged.message();
+    EXPECT_FALSE(RogerFound());
+    End();
+}
 
 // ---- the bone squares ----
 
