@@ -96,9 +96,10 @@ protected:
         if (auto r = WaitGone(MENU_GAME_TYPE, 200); !r) return r;
         return PlayFromTheBook();
     }
-    // The player of the settings (written before Start) from the splash to the chapter's start.
-    ::testing::AssertionResult ReturningPlayerPlays() {
-        if (auto r = Start(); !r) return r;
+    // The player of the settings (written before Start) from the splash to the chapter's start; the
+    // run's random numbers from the seed on.
+    ::testing::AssertionResult ReturningPlayerPlays(unsigned seed = 1) {
+        if (auto r = Start(seed); !r) return r;
         if (auto r = ReachTheMainMenu(); !r) return r;
         return PlayFromTheBook();
     }

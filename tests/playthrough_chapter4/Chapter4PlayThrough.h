@@ -161,9 +161,10 @@ protected:
                                                  0,
                                                  0};
 
-    // That player from the splash to the jungle (its hub once it is completed).
-    ::testing::AssertionResult ReturningPlayerAtTheJungle() {
-        if (auto r = ReturningPlayerPlays(); !r) return r;
+    // That player from the splash to the jungle (its hub once it is completed), the run's random
+    // numbers from the seed on.
+    ::testing::AssertionResult ReturningPlayerAtTheJungle(unsigned seed = 1) {
+        if (auto r = ReturningPlayerPlays(seed); !r) return r;
         return WaitUntil([&] { return IsMenuShown(kJungle); }, 600, "jungle");
     }
 };

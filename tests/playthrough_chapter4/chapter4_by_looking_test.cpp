@@ -16,6 +16,7 @@
 
 #include "engine/gui/cText.h"
 #include "playthrough_chapter4/ByEar.h"
+#include "playthrough/SpotsByLooking.h"
 #include "playthrough_chapter4/Chapter4PlayThrough.h"
 #include "support/ClickAreas.h"
 #include "support/ShownPictures.h"
@@ -41,7 +42,7 @@ const Step kToTheFlute[] = {
     {.kind = STEP_LOOK, .scene = CART_CHAPTER4_GAME6},
 };
 
-class Chapter4ByLooking : public Chapter4PlayThrough {
+class Chapter4ByLooking : public SpotsByLooking<Chapter4PlayThrough> {
 protected:
     ::testing::AssertionResult ClickAtBox(const PixelBox& box) { return ClickAt(box.CentreX(), box.CentreY()); }
     // The stage-completed screen after a puzzle's last move (recorded from `from` on).
@@ -478,6 +479,46 @@ protected:
         return ClickAtBox(*roger);
     }
 };
+
+// ---- the spot-the-difference level ----
+
+const Step kToTheSpots[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_GAME1, .menu = kJungle, .component = Jungle::GAME2_EXIT, .item = kSpots,
+     .shot = "spots"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER4_GAME2},
+};
+
+// Each seed draws its own sixteen differences.
+class Chapter4SpotsByLooking : public Chapter4ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(Chapter4SpotsByLooking, TheDifferencesAreFoundByComparingTheCopies) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({0}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle(GetParam())) << LastEvents();
+    ASSERT_TRUE(Play(kToTheSpots)) << LastEvents();
+    ASSERT_TRUE(SolveTheSpotsByLooking(kSpots, EV_STAGE_COMPLETE)) << LastEvents() << "; " << ToFind();
+    ExpectCompleted({0, 1});
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Chapter4SpotsByLooking, ::testing::Values(1u, 7u, 2024u));
+
+// A record whose one object to find is the first bracelet, while the twin it keeps hidden is the first
+// web's: the copies show the web as the difference.
+TEST_F(Chapter4SpotsByLooking, TheDifferencesByLookingAreNotFoundWhenTheRecordHidesAnotherTwin) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({0}, true));
+    EditPlayer([](cPlayerProfile* bob) {
+        cGameProgress& record = bob->GetGameProgress(CHAPTER4_INDEX, CHAPTER4_GAME2_INDEX);
+        record.originalActiveItems = {100, 209};
+        record.activeItems = {100};
+    });
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheSpots)) << LastEvents();
+    const ::testing::AssertionResult solved = SolveTheSpotsByLooking(kSpots, EV_STAGE_COMPLETE);
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("the puzzle did not end"), std::string::npos) << solved.message();
+    ExpectCompleted({0});
+    End();
+}
 
 // ---- the nine stones ----
 
