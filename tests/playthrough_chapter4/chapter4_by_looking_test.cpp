@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -478,7 +479,93 @@ protected:
         if (auto r = Frames(20); !r) return r;
         return ClickAtBox(*roger);
     }
+
+    // ---- the caged monkey's sickle ----
+
+    // Where the scene's picture with the label is drawn (its label's box); none when it is not.
+    static std::optional<PixelBox> Drawing(const std::string& text, int menuId) {
+        std::set<const iGUIComponent*> parts;
+        cGUIMenu* menu = cGUIManager::Instance()->GetMenu(menuId);
+        for (int i = 0; menu && i < menu->GetComponentCount(); ++i) parts.insert(menu->GetComponentAt(i));
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::optional<PixelBox> found;
+        for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame))
+            if (const twtest::TextLabel* label = p.text.Find(text);
+                label && parts.count(frame.Owner(p.entry)) && (frame.Entry(p.entry).colour >> 24) >= 0x80)
+                found = p.OnScreen(label->box);
+        return found;
+    }
+
+    // The sickle picked up where it lies, taken from the inventory bar and clicked on the cage where
+    // the cage is drawn, as the door's tip says.
+    ::testing::AssertionResult CutTheDoorByLooking() {
+        if (auto r = Settle(100); !r) return r;
+        const auto sickle = Drawing("sickle", kCage);
+        if (!sickle) return ::testing::AssertionFailure() << "no sickle in sight";
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = ClickAtBox(*sickle); !r) return r;
+        if (auto r = AwaitEvent(EV_ITEM_LANDED, from, 600); !r) return r << " (the sickle picked up)";
+        if (auto r = Settle(50); !r) return r;
+        // The bar's slot takes its click below the picture the sickle shows there (its blade, above
+        // the holes cut over the cage floor): the slot, not the picture, is clicked.
+        if (auto r = Take(kSickleItem); !r) return r;
+        const auto cage = Drawing("cage", kCage);
+        if (!cage) return ::testing::AssertionFailure() << "no cage in sight";
+        const int used = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = ClickAtBox(*cage); !r) return r;
+        if (auto r = AwaitEvent(EV_ITEM_USED, used, 100); !r) return r << " (the sickle put to the cage)";
+        return Settle(150);
+    }
 };
+
+// ---- the caged monkey ----
+
+const Step kToTheCage[] = {
+    ToTheSecondHub(),
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_ISS, .menu = kSecondHub, .component = SecondHub::CAGED_MONKEY_EXIT,
+     .item = kCage, .shot = "cage"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER4_GAME4},
+};
+
+class Chapter4CageByLooking : public Chapter4ByLooking {
+protected:
+    // A player whose cage level has its list to find (the keys found), the door still tied.
+    void WriteCagePlayer() {
+        ASSERT_NO_FATAL_FAILURE(WritePlayer({0, 1, 2}, true));
+        EditPlayer([](cPlayerProfile* bob) {
+            bob->GetGameProgress(CHAPTER4_INDEX, CHAPTER4_GAME4_INDEX).sprogress = Cage::FLAG_KEYS_DONE;
+        });
+    }
+    bool DoorCut() const { return (Progress(CHAPTER4_GAME4_INDEX) & Cage::FLAG_DOOR_CUT) != 0; }
+};
+
+TEST_F(Chapter4CageByLooking, TheSickleIsTakenWhereItLiesAndCutsTheDoorWhereTheCageIsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(WriteCagePlayer());
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheCage)) << LastEvents();
+    ASSERT_TRUE(CutTheDoorByLooking()) << LastEvents() << "; " << MenuStack();
+    Shot("cage-door-cut");
+    EXPECT_TRUE(DoorCut());
+    EXPECT_FALSE(Player()->HasInventoryItem(kSickleItem));
+    End();
+}
+
+// The cage's click area moved off its picture: the sickle put where the cage is drawn cuts nothing.
+TEST_F(Chapter4CageByLooking, TheSickleByLookingCutsNothingWhenTheCageTakesClicksElsewhere) {
+    ASSERT_NO_FATAL_FAILURE(WriteCagePlayer());
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheCage)) << LastEvents();
+    // The test's seam: the cage's own hit rectangle, moved to the scene's far left.
+    iGUIComponent* cage = Find(kCage, Cage::CAGE);
+    ASSERT_NE(cage, nullptr);
+    cage->SetHitRect(GUIRect{-0.45f, -0.40f, -0.35f, -0.50f}, false);
+    const ::testing::AssertionResult cut = CutTheDoorByLooking();
+    EXPECT_FALSE(cut);
+    EXPECT_NE(std::string(cut.message()).find("the sickle put to the cage"), std::string::npos) << cut.message();
+    EXPECT_FALSE(DoorCut());
+    End();
+}
 
 // ---- the spot-the-difference level ----
 
