@@ -5,12 +5,14 @@
 // once its solution is changed under the same pictures and sounds the solver by looking fails: the
 // pictures, not the game's tables, carry the answer.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -74,20 +76,30 @@ protected:
         return texts;
     }
 
-    // The labels of the pictures the frame draws at least half opaque (with `faint`, at all), each
-    // where it is drawn: its text, its box on the screen and that of its picture. A label drawn twice
-    // at one place (a picture and its glow) counts once.
+    // The components of the menu.
+    static std::set<const iGUIComponent*> PartsOf(int menuId) {
+        std::set<const iGUIComponent*> parts;
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* menu = gui && menuId ? gui->GetMenu(menuId) : nullptr;
+        for (int i = 0; menu && i < menu->GetComponentCount(); ++i) parts.insert(menu->GetComponentAt(i));
+        return parts;
+    }
+    // The labels of the pictures the frame draws at least half opaque (with `faint`, at all), of the
+    // menu's components when one is given, each where it is drawn: its text, its box on the screen
+    // and that of its picture. A label drawn twice at one place (a picture and its glow) counts once.
     struct Drawn {
         std::string text;
         PixelBox at;
         PixelBox picture;
     };
-    static std::vector<Drawn> LabelsDrawn(bool faint = false) {
+    static std::vector<Drawn> LabelsDrawn(bool faint = false, int menuId = 0) {
+        const std::set<const iGUIComponent*> parts = PartsOf(menuId);
         twtest::cDrawnFrame frame;
         frame.Capture();
         std::vector<Drawn> drawn;
         for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
             if ((frame.Entry(p.entry).colour >> 24) < (faint ? 1u : 0x80u)) continue;
+            if (menuId && !parts.count(frame.Owner(p.entry))) continue;
             for (const twtest::TextLabel& label : p.text.labels) {
                 const PixelBox at = p.OnScreen(label.box);
                 const bool twice = std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& d) {
@@ -99,6 +111,130 @@ protected:
         }
         return drawn;
     }
+
+
+    // ---- things found by their names ----
+
+    // The letters of a text, lower case.
+    static std::string Letters(const std::string& text) {
+        std::string letters;
+        for (char c : text)
+            if (std::isalpha(static_cast<unsigned char>(c))) letters += static_cast<char>(std::tolower(c));
+        return letters;
+    }
+    static bool Within(const std::string& shorter, const std::string& longer) {
+        size_t at = 0;
+        for (char c : longer)
+            if (at < shorter.size() && c == shorter[at]) ++at;
+        return at == shorter.size();
+    }
+    // How near a picture's label comes to a name as a player reads them: 0 for the same word, more the
+    // further apart (a label cut short or run together, as "bsword" for a broad sword), -1 when it does
+    // not name it. A label's closing "c" (the picture before it is found) and its digits are not read.
+    static int NameMatch(const std::string& label, const std::string& name) {
+        std::string picture = Letters(label);
+        if (picture.size() > 2 && picture.back() == 'c') picture.pop_back();
+        auto score = [](const std::string& a, const std::string& b) {
+            if (a.empty() || b.empty()) return -1;
+            const int apart = std::abs(static_cast<int>(a.size()) - static_cast<int>(b.size()));
+            if (a == b) return 0;
+            const std::string& shorter = a.size() < b.size() ? a : b;
+            const std::string& longer = a.size() < b.size() ? b : a;
+            if (shorter.size() >= 3 && longer.find(shorter) != std::string::npos) return 10 + apart;
+            if (shorter.size() >= 2 && shorter[0] == longer[0] && Within(shorter, longer)) return 20 + apart;
+            return -1;
+        };
+        // The name as written, a count and "pieces" left out; then each of its words.
+        std::vector<std::string> words;
+        std::string word, whole;
+        std::istringstream in(name);
+        while (in >> word)
+            if (Letters(word) != "piece" && Letters(word) != "pieces" && !Letters(word).empty())
+                words.push_back(Letters(word)), whole += Letters(word);
+        int best = score(picture, whole);
+        if (words.size() > 1)
+            for (const std::string& w : words)
+                if (const int s = score(picture, w); s >= 0 && (best < 0 || 50 + s < best)) best = 50 + s;
+        return best;
+    }
+
+    // The things named found where the scene draws them: the picture whose label comes nearest to a
+    // name still to find clicked, until `names` gives none left or nothing drawn names one; then the
+    // end event awaited. `names` reads what is left from the screen.
+    ::testing::AssertionResult FindByNames(int menuId, const std::function<std::vector<std::string>()>& names,
+                                           int endEvent) {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        std::map<std::string, int> clicks;  // a picture's label and place
+        std::set<std::string> found;        // the names whose picture went with a click
+        for (int guard = 0; guard < 80 && twtest::RecordedIndexOf(endEvent, from) < 0; ++guard) {
+            if (auto r = Ready(); !r) return r;
+            const std::vector<Drawn> drawn = LabelsDrawn(false, menuId);
+            int best = -1;
+            const Drawn* pick = nullptr;
+            std::string named;
+            for (const std::string& name : names()) {
+                if (found.count(name)) continue;
+                for (const Drawn& d : drawn) {
+                    const std::string place = d.text + "@" + std::to_string(d.at.CentreX()) + "," + std::to_string(d.at.CentreY());
+                    const int s = NameMatch(d.text, name);
+                    if (s >= 0 && clicks[place] < 2 && (best < 0 || s < best)) best = s, pick = &d, named = name;
+                }
+            }
+            if (!pick) break;
+            const Drawn clicked = *pick;
+            ++clicks[clicked.text + "@" + std::to_string(clicked.at.CentreX()) + "," + std::to_string(clicked.at.CentreY())];
+            if (auto r = ClickAtBox(clicked.at); !r) return r;
+            if (auto r = Frames(60); !r) return r;
+            const std::vector<Drawn> after = LabelsDrawn(false, menuId);
+            const bool gone = std::none_of(after.begin(), after.end(), [&](const Drawn& d) {
+                return d.text == clicked.text && d.at.CentreX() == clicked.at.CentreX() && d.at.CentreY() == clicked.at.CentreY();
+            });
+            if (gone) found.insert(named);
+        }
+        if (AwaitEvent(endEvent, from, 600)) return ::testing::AssertionSuccess();
+        std::string left;
+        for (const std::string& name : names())
+            if (!found.count(name)) left += " \"" + name + "\"";
+        return ::testing::AssertionFailure() << "the things named were not all found; left:" << left;
+    }
+    // The names a task line lists after its first word ("Find bat0, bat1, crow, ..."), or none.
+    static std::vector<std::string> NamesOfTheTask(const std::string& starting) {
+        for (const std::string& text : ShownTexts()) {
+            if (!text.starts_with(starting)) continue;
+            std::vector<std::string> names;
+            std::string name;
+            for (char c : text.substr(starting.size()) + ",") {
+                if (c == ',' || c == '.') {
+                    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+                    while (!name.empty() && name.back() == ' ') name.pop_back();
+                    if (name.starts_with("and ")) name.erase(0, 4);
+                    if (!name.empty()) names.push_back(name);
+                    name.clear();
+                } else {
+                    name += c;
+                }
+            }
+            return names;
+        }
+        return {};
+    }
+    // The rows of the panel's task list, as written: the texts under its heading and above its counter.
+    static std::vector<std::string> TheListsRows() {
+        std::vector<std::string> rows;
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* panel = gui ? gui->GetMenu(MENU_HUD_PANEL) : nullptr;
+        for (int i = 0; panel && i < panel->GetComponentCount(); ++i) {
+            iGUIComponent* component = panel->GetComponentAt(i);
+            cText* text = iGUIComponent::AsText(component);
+            if (!text || !text->IsVisible() || text->GetAlpha() < 0.5f || !text->GetText()) continue;
+            const D3DXVECTOR2 at = WorldToPixel(component->GetCenter().x, component->GetCenter().y);
+            if (at.y > kListTop && at.y < kListBottom) rows.push_back(platform::WideToUtf8(text->GetText()));
+        }
+        return rows;
+    }
+    // The list's part of the panel, in screen pixels.
+    static constexpr float kListTop = 245.0f;
+    static constexpr float kListBottom = 540.0f;
 
     // ---- the flute, played by ear ----
 
@@ -484,9 +620,7 @@ protected:
 
     // Where the scene's picture with the label is drawn (its label's box); none when it is not.
     static std::optional<PixelBox> Drawing(const std::string& text, int menuId) {
-        std::set<const iGUIComponent*> parts;
-        cGUIMenu* menu = cGUIManager::Instance()->GetMenu(menuId);
-        for (int i = 0; menu && i < menu->GetComponentCount(); ++i) parts.insert(menu->GetComponentAt(i));
+        const std::set<const iGUIComponent*> parts = PartsOf(menuId);
         twtest::cDrawnFrame frame;
         frame.Capture();
         std::optional<PixelBox> found;
@@ -517,7 +651,166 @@ protected:
         if (auto r = AwaitEvent(EV_ITEM_USED, used, 100); !r) return r << " (the sickle put to the cage)";
         return Settle(150);
     }
+
+    // ---- the hubs ----
+
+    // The marks of the scene menu's pictures drawn, each with its label and where it is drawn.
+    static std::vector<Drawn> MarksDrawn(int menuId) {
+        const std::set<const iGUIComponent*> parts = PartsOf(menuId);
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::vector<Drawn> marks;
+        for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
+            if (!parts.count(frame.Owner(p.entry)) || (frame.Entry(p.entry).colour >> 24) < 0x80) continue;
+            for (const twtest::PictureMark& mark : p.text.marks) marks.push_back({mark.label, p.OnScreen(mark.box), p.screen});
+        }
+        return marks;
+    }
+    // A way taken by the mark that names where it leads ("to Chapter 4, scene 6"), once it is offered;
+    // the menu of the scene it leads to awaited.
+    ::testing::AssertionResult TakeTheWayByLooking(int hubMenu, const std::string& to, int toMenu) {
+        std::optional<PixelBox> way;
+        if (auto r = Await(
+                [&] {
+                    for (const Drawn& mark : MarksDrawn(hubMenu))
+                        if (mark.text == to) way = mark.at;
+                    return way.has_value();
+                },
+                600, "the way " + to);
+            !r)
+            return r;
+        if (auto r = Ready(); !r) return r;
+        if (auto r = ClickAtBox(*way); !r) return r;
+        return Await([&] { return IsMenuShown(toMenu); }, 600, "the scene " + to);
+    }
+
+    // The second hub's ten collected by their labels, as its task names them ("l0 to l9"): each picture
+    // so labelled clicked where it is drawn, until the task line says all are found.
+    ::testing::AssertionResult CollectTheTenByLooking() {
+        static const std::regex kNames("the ten small things ([a-z]+)([0-9]+) to ([a-z]+)([0-9]+)");
+        std::smatch task;
+        std::string text;
+        for (const std::string& t : ShownTexts())
+            if (std::regex_search(t, task, kNames)) {
+                text = t;
+                break;
+            }
+        if (text.empty()) return ::testing::AssertionFailure() << "no task naming the ten in sight";
+        std::regex_search(text, task, kNames);
+        const std::string stem = task[1];
+        const int first = std::stoi(task[2]), last = std::stoi(task[4]);
+        std::map<std::string, int> clicks;
+        for (int guard = 0; guard < 40; ++guard) {
+            if (auto r = Ready(); !r) return r;
+            std::optional<Drawn> next;
+            for (const Drawn& d : LabelsDrawn())
+                for (int n = first; n <= last && !next; ++n)
+                    if (d.text == stem + std::to_string(n) && clicks[d.text] < 3) next = d;
+            if (!next) break;
+            ++clicks[next->text];
+            if (auto r = ClickAtBox(next->at); !r) return r;
+            if (auto r = Frames(60); !r) return r;
+        }
+        for (const std::string& t : ShownTexts())
+            if (t.find("All ten found") != std::string::npos) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the task does not say all ten are found";
+    }
 };
+
+// ---- the jungle hub ----
+
+class Chapter4JungleByLooking : public Chapter4ByLooking, public ::testing::WithParamInterface<unsigned> {
+protected:
+    // The creatures the task names, found by their labels; then the list that follows, by its rows;
+    // its stage screen's continue.
+    ::testing::AssertionResult CompleteTheJungleByLooking() {
+        m_scene = CART_CHAPTER4_GAME1;
+        if (auto r = Settle(150); !r) return r;
+        const std::vector<std::string> creatures = NamesOfTheTask("Find ");
+        if (creatures.empty()) return ::testing::AssertionFailure() << "no task naming the creatures";
+        if (auto r = FindByNames(kJungle, [&] { return creatures; }, EV_TASK_LIST_REFRESH); !r) return r << " (creatures)";
+        if (auto r = Settle(150); !r) return r;
+        Shot("jungle-list");
+        return FindByNames(kJungle, TheListsRows, EV_STAGE_COMPLETE);
+    }
+};
+
+TEST_P(Chapter4JungleByLooking, TheCreaturesAndTheListAreFoundByTheirNamesAndAWayTakenByItsMark) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle(GetParam())) << LastEvents();
+    ASSERT_TRUE(CompleteTheJungleByLooking()) << LastEvents() << "; " << ToFind();
+    ASSERT_TRUE(Do({.kind = STEP_CONTINUE, .shot = "jungle-complete"})) << LastEvents();
+    ASSERT_TRUE(TakeTheWayByLooking(kJungle, "to Chapter 4, scene 2", kSpots)) << LastEvents();
+    ExpectCompleted({0});
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Chapter4JungleByLooking, ::testing::Values(1u, 7u, 2024u));
+
+// The list's names handed round among the jungle's things, each to the next one's picture: found by
+// the names, the list stays open.
+TEST_F(Chapter4JungleByLooking, TheListByLookingStaysOpenWhenItsNamesStandForOtherPictures) {
+    static const std::vector<std::string> kKeys = {"iguana", "finger", "gant", "staircase", "hm", "quiver",
+                                                   "ss", "medallion", "boar", "shark", "cskull", "gspider",
+                                                   "rmask", "chili", "vclaw", "quartz", "jaws"};
+    ASSERT_TRUE(WriteArchiveAgain([](twtools::SampleManifest& manifest) {
+        for (twtools::SampleFile& file : manifest.files) {
+            if (!file.path.ends_with("itemNames.txt")) continue;
+            std::vector<twtools::SampleKey*> names;
+            for (const std::string& key : kKeys)
+                for (twtools::SampleKey& k : file.keys)
+                    if (k.key == key) names.push_back(&k);
+            if (names.size() != kKeys.size()) continue;
+            const std::string first = names.front()->value;
+            for (size_t i = 0; i + 1 < names.size(); ++i) names[i]->value = names[i + 1]->value;
+            names.back()->value = first;
+            return file.archive;
+        }
+        return std::string();
+    }));
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    const ::testing::AssertionResult found = CompleteTheJungleByLooking();
+    EXPECT_FALSE(found);
+    EXPECT_NE(std::string(found.message()).find("the things named were not all found"), std::string::npos)
+        << found.message();
+    ExpectCompleted({});
+    ASSERT_TRUE(CloseWindow());
+}
+
+// ---- the second hub ----
+
+class Chapter4SecondHubByLooking : public Chapter4ByLooking {};
+
+// The ten collected as the task names them, then the way to the flute taken by its mark.
+TEST_F(Chapter4SecondHubByLooking, TheTenAreCollectedByTheirLabelsAndAWayTakenByItsMark) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({0, 1, 2}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(std::span(kToTheFlute).first(1))) << LastEvents();
+    m_scene = CART_CHAPTER4_ISS;
+    ASSERT_TRUE(Settle(100));
+    ASSERT_TRUE(CollectTheTenByLooking()) << LastEvents();
+    EXPECT_TRUE(SceneAs<SecondHub>(CART_CHAPTER4_ISS)->IsDone());
+    ASSERT_TRUE(TakeTheWayByLooking(kSecondHub, "to Chapter 4, scene 6", kFlute)) << LastEvents();
+    End();
+}
+
+// One of the ten takes its clicks away from its picture: collected by looking, the task stays open.
+TEST_F(Chapter4SecondHubByLooking, TheTenByLookingStayOpenWhenOneTakesClicksElsewhere) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({0, 1, 2}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(std::span(kToTheFlute).first(1))) << LastEvents();
+    m_scene = CART_CHAPTER4_ISS;
+    ASSERT_TRUE(Settle(100));
+    // The test's seam: the first collectable's hit rectangle, moved to the scene's far left.
+    iGUIComponent* first = Find(kSecondHub, SecondHub::Collection().first);
+    ASSERT_NE(first, nullptr);
+    first->SetHitRect(GUIRect{-0.47f, -0.45f, -0.45f, -0.47f}, false);
+    const ::testing::AssertionResult collected = CollectTheTenByLooking();
+    EXPECT_FALSE(collected);
+    EXPECT_FALSE(SceneAs<SecondHub>(CART_CHAPTER4_ISS)->IsDone());
+    End();
+}
 
 // ---- the caged monkey ----
 
@@ -636,12 +929,21 @@ protected:
     }
 };
 
-TEST_P(Chapter4StonesByLooking, TheStonesAreSetByTheKeyAndTheJollyRogerFound) {
+// The jolly roger found under the stones, the close-up left by its button's picture, and the rest of
+// the list found by its names.
+TEST_P(Chapter4StonesByLooking, TheStonesAreSetByTheKeyAndTheListFoundByItsNames) {
     ASSERT_NO_FATAL_FAILURE(WriteGraveyardPlayer(GetParam()));
     ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
     ASSERT_TRUE(Play(kToTheGravestone)) << LastEvents();
     ASSERT_TRUE(ArrangeTheStonesByLooking()) << LastEvents();
-    EXPECT_TRUE(Await([&] { return RogerFound(); }, 300, "the jolly roger found"));
+    ASSERT_TRUE(Await([&] { return RogerFound(); }, 300, "the jolly roger found"));
+    ASSERT_TRUE(Settle(100));
+    const auto back = Drawing("travelback0", MENU_GRAVE_CLOSEUP);
+    ASSERT_TRUE(back.has_value()) << "no way back from the close-up in sight";
+    ASSERT_TRUE(ClickAtBox(*back));
+    ASSERT_TRUE(WaitGone(MENU_GRAVE_CLOSEUP, 300));
+    ASSERT_TRUE(FindByNames(kGraveyard, TheListsRows, EV_STAGE_COMPLETE)) << LastEvents() << "; " << ToFind();
+    ExpectCompleted({0, 1, 2});
     End();
 }
 
