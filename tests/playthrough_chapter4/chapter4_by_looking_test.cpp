@@ -1,9 +1,15 @@
-// Chapter 4's puzzles and item steps solved as a new player solves them on the sample data set: every
-// answer comes from what the screen shows (the labels, writings and marks of the pictures drawn, the
-// texts the game writes) or, for the flute, from what the game plays (the tones of the mix), and
-// every move is a click where that is drawn. Each puzzle is solved over several draws or starts, and
-// once its solution is changed under the same pictures and sounds the solver by looking fails: the
-// pictures, not the game's tables, carry the answer.
+// Chapter 4's puzzles, item step and hubs solved as a new player solves them on the sample data set:
+// every answer comes from what the screen shows (the labels, writings and marks of the pictures drawn,
+// the texts the game writes) or, for the flute, from what the game plays (the tones of the mix), and
+// every move is a click where that is drawn. The jungle's creatures and list and the second hub's ten
+// are found by the names the panel writes; the spot-the-difference level by comparing its two copies,
+// over several draws; the graveyard's stones are set by the key on the gravestone, from several
+// starts, and its list found after them; the sickle is picked up and put to the cage where they are
+// drawn; the bone squares are solved for every task from the panel's text and the bones drawn; the
+// flute's melodies are heard and played back. Once a solution is changed under the same pictures and
+// sounds (names handed to other pictures, a record hiding another twin, stones whose homes are not the
+// key's, a click area moved off its picture, other squares wanted, another melody judged, two holes
+// that sound alike) the solver by looking fails: the pictures, not the game's tables, carry the answer.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -1018,6 +1024,26 @@ TEST_P(Chapter4FluteByEar, TheMelodiesArePlayedBackAsTheyAreHeard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FromMelody, Chapter4FluteByEar, ::testing::Values(0, 3));
+
+// Two holes given one note: by ear they cannot be told apart.
+TEST_F(Chapter4ByLooking, TheFluteByEarCannotBePlayedWhenTwoHolesSoundAlike) {
+    ASSERT_TRUE(WriteArchiveAgain([](twtools::SampleManifest& manifest) {
+        for (twtools::SampleFile& file : manifest.files)
+            if (file.path == "data/chapter4/game6/flute3.ogg") {
+                file.step = 4;  // the third hole's
+                return file.archive;
+            }
+        return std::string();
+    }));
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({0, 1, 2, 3, 4}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheFlute)) << LastEvents();
+    const ::testing::AssertionResult played = PlayTheFluteByEar();
+    EXPECT_FALSE(played);
+    EXPECT_NE(std::string(played.message()).find("two holes sound alike"), std::string::npos) << played.message();
+    ExpectCompleted({0, 1, 2, 3, 4});
+    ASSERT_TRUE(CloseWindow());
+}
 
 // The melody the flute judges by is moved a hole to the right once it has been heard: played back as
 // it sounded, it is wrong every time.
