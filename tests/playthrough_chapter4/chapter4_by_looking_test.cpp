@@ -786,15 +786,21 @@ TEST_F(Chapter4JungleByLooking, TheListByLookingStaysOpenWhenItsNamesStandForOth
 
 // ---- the second hub ----
 
-class Chapter4SecondHubByLooking : public Chapter4ByLooking {};
+class Chapter4SecondHubByLooking : public Chapter4ByLooking {
+protected:
+    // The player written, from the jungle hub to the second hub, its ten still to collect.
+    ::testing::AssertionResult AtTheSecondHub() {
+        if (auto r = ReturningPlayerAtTheJungle(); !r) return r;
+        if (auto r = Play(std::span(kToTheFlute).first(1)); !r) return r;
+        m_scene = CART_CHAPTER4_ISS;
+        return Settle(100);
+    }
+};
 
 // The ten collected as the task names them, then the way to the flute taken by its mark.
 TEST_F(Chapter4SecondHubByLooking, TheTenAreCollectedByTheirLabelsAndAWayTakenByItsMark) {
     ASSERT_NO_FATAL_FAILURE(WritePlayer({0, 1, 2}, true));
-    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
-    ASSERT_TRUE(Play(std::span(kToTheFlute).first(1))) << LastEvents();
-    m_scene = CART_CHAPTER4_ISS;
-    ASSERT_TRUE(Settle(100));
+    ASSERT_TRUE(AtTheSecondHub()) << LastEvents();
     ASSERT_TRUE(CollectTheTenByLooking()) << LastEvents();
     EXPECT_TRUE(SceneAs<SecondHub>(CART_CHAPTER4_ISS)->IsDone());
     ASSERT_TRUE(TakeTheWayByLooking(kSecondHub, "to Chapter 4, scene 6", kFlute)) << LastEvents();
@@ -804,10 +810,7 @@ TEST_F(Chapter4SecondHubByLooking, TheTenAreCollectedByTheirLabelsAndAWayTakenBy
 // One of the ten takes its clicks away from its picture: collected by looking, the task stays open.
 TEST_F(Chapter4SecondHubByLooking, TheTenByLookingStayOpenWhenOneTakesClicksElsewhere) {
     ASSERT_NO_FATAL_FAILURE(WritePlayer({0, 1, 2}, true));
-    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
-    ASSERT_TRUE(Play(std::span(kToTheFlute).first(1))) << LastEvents();
-    m_scene = CART_CHAPTER4_ISS;
-    ASSERT_TRUE(Settle(100));
+    ASSERT_TRUE(AtTheSecondHub()) << LastEvents();
     // The test's seam: the first collectable's hit rectangle, moved to the scene's far left.
     iGUIComponent* first = Find(kSecondHub, SecondHub::Collection().first);
     ASSERT_NE(first, nullptr);
