@@ -51,6 +51,8 @@ void cGameRunner::TearDown() {
     m_watch = nullptr;
     if (m_started && !m_shutDown) ShutdownGame();
     m_shutDown = true;
+    m_keepHeard = false;
+    m_heard.clear();
     platform::d3dtest::SkipPixels(false);
     m_drawOnlySaved = false;
     ResetProcessState();
@@ -92,7 +94,13 @@ fs::path cGameRunner::UserFolder() const {
 
 void cGameRunner::Pass() {
     if (!m_started || m_loopEnded) return;
-    platform::PumpSound(kSoundFramesPerStep);
+    if (m_keepHeard) {
+        const size_t at = m_heard.size();
+        m_heard.resize(at + static_cast<size_t>(platform::snd::kOutputChannels * kSoundFramesPerStep));
+        platform::PumpSound(kSoundFramesPerStep, m_heard.data() + at);
+    } else {
+        platform::PumpSound(kSoundFramesPerStep);
+    }
     if (!RunMessageLoopPass(&m_exitCode)) m_loopEnded = true;
     if (m_watch && !m_loopEnded) m_watch();
 }

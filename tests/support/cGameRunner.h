@@ -13,9 +13,11 @@
 //                              ASSERT_TRUE(Click(MENU_X, 3)); ASSERT_TRUE(WaitForEvent(EV_Y, 300)); }
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/screenCoords.h"
@@ -98,6 +100,10 @@ protected:
     // a long script spends its time on the game instead of the software rasterizer. SaveScreen then
     // draws the frame as it stands before it saves it.
     void DrawOnlySavedFrames();
+    // From now on each pass keeps the mix it plays, as a player hears it (interleaved 16-bit stereo
+    // at the mixer's rate); TakeHeardSound hands over what was kept and starts afresh.
+    void KeepHeardSound(bool keep) { m_keepHeard = keep; }
+    std::vector<int16_t> TakeHeardSound() { return std::exchange(m_heard, {}); }
     // Called after every pass of the loop from now on (null: none), to look at each frame's state.
     void WatchEachPass(std::function<void()> watch) { m_watch = std::move(watch); }
 
@@ -134,6 +140,8 @@ private:
     int m_exitCode = 0;
     POINT m_pointer{0, 0};
     std::function<void()> m_watch;
+    bool m_keepHeard = false;
+    std::vector<int16_t> m_heard;
 };
 
 }  // namespace twtest

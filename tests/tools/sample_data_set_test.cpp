@@ -194,6 +194,9 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"sound - a.ogg effect 0", "m.txt:1: sound seconds"},
         {"sound - a.ogg effect 61", "m.txt:1: sound seconds"},
         {"sound - a.ogg effect", "m.txt:1: expected sound"},
+        {"sound - a.ogg effect 1 step=15", "m.txt:1: only an effect takes step=<0-14>, found \"step=15\""},
+        {"sound - a.ogg effect 1 note=2", "m.txt:1: only an effect takes step="},
+        {"sound - a.ogg score 1 step=2", "m.txt:1: only an effect takes step="},
         {"  key=value", "m.txt:1: an indented key line belongs under a text line"},
         {"font - f.pak\n  key", "m.txt:2: an indented key line belongs under a text line"},
         {"text - t.txt\n  =value", "m.txt:2: a text key must not be empty"},
@@ -415,6 +418,33 @@ TEST_F(SampleDataSetTest, FilesOpenWithTheGamesReaders) {
     for (uint16_t u = 0; reader.GetChar(u);) units += char(u);
     EXPECT_EQ(units, "a;b;\n");
     screen.Close();
+}
+
+// An effect given its step sounds that note of the scale: five steps up is an octave, twice the
+// crossings of the tone's zero line; without a step the note follows the name.
+TEST_F(SampleDataSetTest, AnEffectsStepChoosesItsNote) {
+    const SampleManifest m = Parse("sound - low.ogg effect 0.4 step=0\n"
+                                   "sound - high.ogg effect 0.4 step=5\n"
+                                   "sound - named.ogg effect 0.4\n");
+    ASSERT_EQ(m.files.size(), 3u);
+    EXPECT_EQ(m.files[0].step, 0);
+    EXPECT_EQ(m.files[2].step, -1);
+    std::string error;
+    ASSERT_TRUE(twtools::WriteSampleDataSet(m, m_dir.string(), error)) << error;
+    auto crossings = [&](const char* name) {
+        platform::snd::EncodedSource source;
+        source.path = (m_dir / name).string();
+        platform::snd::PcmData pcm;
+        int rate = 0;
+        EXPECT_TRUE(platform::snd::DecodeOggWhole(source, &pcm, &rate)) << name;
+        const auto* samples = reinterpret_cast<const int16_t*>(pcm.bytes.data());
+        int n = 0;
+        for (size_t i = 1; i < pcm.bytes.size() / 2; ++i) n += (samples[i - 1] < 0) != (samples[i] < 0);
+        return n;
+    };
+    const int low = crossings("low.ogg");
+    EXPECT_GT(low, 0);
+    EXPECT_NEAR(crossings("high.ogg"), 2 * low, low / 10);
 }
 
 TEST_F(SampleDataSetTest, FontFileRegistersItsFace) {

@@ -361,7 +361,8 @@ private:
         static const Kind kKinds[] = {
             {"picture", eSampleKind::Picture, 7, 9,
              "picture <archive> <path> <width> <height> <style> <png|jpg> [pad=l,t,r,b] [window=x,y,w,h] [unlabelled]"},
-            {"sound", eSampleKind::Sound, 5, 5, "sound <archive> <path> <effect|score|ambience> <seconds>"},
+            {"sound", eSampleKind::Sound, 5, 6,
+             "sound <archive> <path> <effect|score|ambience> <seconds> [step=<0-14>]"},
             {"text", eSampleKind::Text, 3, 3, "text <archive> <path>"},
             {"raw", eSampleKind::Raw, 4, 1000, "raw <archive> <path> <bytes|units> <content>"},
             {"font", eSampleKind::Font, 3, 3, "font <archive> <path>"},
@@ -421,6 +422,14 @@ private:
                     if (f[3] == s.name) file.sound = s.sound, known = true;
                 if (!known) return Fail(number, "unknown sound kind \"" + f[3] + "\"");
                 if (!ParseSeconds(f[4], file.seconds)) return Fail(number, "sound seconds must be above 0 and at most 60");
+                if (f.size() == 6) {
+                    long step = 0;
+                    if (file.sound != eSampleSound::Effect || !f[5].starts_with("step=") ||
+                        !ParseInt(f[5].substr(5), 0, kEffectSteps - 1, step))
+                        return Fail(number, "only an effect takes step=<0-" + std::to_string(kEffectSteps - 1) +
+                                                ">, found \"" + f[5] + "\"");
+                    file.step = int(step);
+                }
                 break;
             }
             case eSampleKind::Raw: {
@@ -490,7 +499,7 @@ bool MakeBytes(const SampleFile& file, std::vector<uint8_t>& bytes, std::string&
             break;
         }
         case eSampleKind::Sound: {
-            const int id = SoundId(file.path);
+            const int id = file.step >= 0 ? file.step : SoundId(file.path);
             bytes = file.sound == eSampleSound::Effect ? MakeEffectOgg(id, file.seconds)
                     : file.sound == eSampleSound::Score ? MakeScoreOgg(id, file.seconds)
                                                         : MakeAmbienceOgg(id, file.seconds);

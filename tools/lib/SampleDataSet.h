@@ -33,7 +33,9 @@
 //            the text a picture named elsewhere shows instead of its file's base name (what its art
 //            would show: a letter on a lock, the part of a picture a jigsaw piece holds); the rest of
 //            the line, once for a picture
-//   sound   <archive> <path> <effect|score|ambience> <seconds>
+//   sound   <archive> <path> <effect|score|ambience> <seconds> [step=<0-14>]
+//            step: an effect's note on its scale (SampleSound.h), from the lowest, where the note
+//            must be told by ear; without it the note follows the file's name
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
 //                                               indented lines; naming a table again adds keys:
 //     <key>=<value>                             the value as given ("^" breaks the line in the game)
@@ -77,6 +79,7 @@ struct SampleFile {
     // sound
     eSampleSound sound = eSampleSound::Effect;
     double seconds = 0.0;
+    int step = -1;  // an effect's note on its scale; -1: from its name
     // text table
     std::vector<SampleKey> keys;
     // raw content, unescaped; written as 16-bit units when `units`
