@@ -68,7 +68,7 @@ protected:
         for (int m = 0; gui && m < gui->GetShownCount(); ++m) {
             cGUIMenu* menu = gui->GetShownAt(m);
             for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
-                cText* text = iGUIComponent::AsText(menu->GetComponentAt(i));
+                cText* text = dynamic_cast<cText*>(menu->GetComponentAt(i));  // AsText reports every non-text
                 if (!text || !text->IsVisible() || text->GetAlpha() < 0.5f || !text->GetText()) continue;
                 std::string line;
                 for (char c : platform::WideToUtf8(text->GetText())) {
@@ -167,11 +167,14 @@ protected:
     // The things named found where the scene draws them: the picture whose label comes nearest to a
     // name still to find clicked, until `names` gives none left or nothing drawn names one; then the
     // end event awaited. `names` reads what is left from the screen.
+    // A name in `kinds` stands for a kind of thing: it is looked for again after each find, until no
+    // picture drawn answers to it.
     ::testing::AssertionResult FindByNames(int menuId, const std::function<std::vector<std::string>()>& names,
-                                           int endEvent) {
+                                           int endEvent, const std::set<std::string>& kinds = {}) {
         const int from = static_cast<int>(twtest::g_recorded.size());
         std::map<std::string, int> clicks;  // a picture's label and place
         std::set<std::string> found;        // the names whose picture went with a click
+        std::set<std::string> foundOfKind;  // the kinds of which a picture went with a click
         for (int guard = 0; guard < 80 && twtest::RecordedIndexOf(endEvent, from) < 0; ++guard) {
             if (auto r = Ready(); !r) return r;
             const std::vector<Drawn> drawn = LabelsDrawn(false, menuId);
@@ -195,34 +198,49 @@ protected:
             const bool gone = std::none_of(after.begin(), after.end(), [&](const Drawn& d) {
                 return d.text == clicked.text && d.at.CentreX() == clicked.at.CentreX() && d.at.CentreY() == clicked.at.CentreY();
             });
-            if (gone) found.insert(named);
+            if (gone) (kinds.count(named) ? foundOfKind : found).insert(named);
         }
         if (AwaitEvent(endEvent, from, 600)) return ::testing::AssertionSuccess();
         std::string left;
         for (const std::string& name : names())
-            if (!found.count(name)) left += " \"" + name + "\"";
+            if (!found.count(name) && !foundOfKind.count(name)) left += " \"" + name + "\"";
         return ::testing::AssertionFailure() << "the things named were not all found; left:" << left;
     }
-    // The names a task line lists after its first word ("Find bat0, bat1, crow, ..."), or none.
-    static std::vector<std::string> NamesOfTheTask(const std::string& starting) {
+    // The things a task names by their kinds ("Find the winged creatures: bats, birds and a gargoyle"),
+    // each kind read as the creatures a player knows of it; a name of no known kind stands as written.
+    static std::vector<std::string> NamesByKind(const std::string& starting, std::set<std::string>* kinds) {
+        static const std::map<std::string, std::vector<std::string>> kKnown = {
+            {"bats", {"bat"}},
+            {"birds", {"crow", "owl", "toucan", "falcon", "vulture", "eagle", "hawk", "parrot", "raven", "gull"}},
+            {"insects", {"insect", "dragonfly", "butterfly", "beetle", "moth", "wasp", "bee"}},
+        };
+        std::vector<std::string> names;
         for (const std::string& text : ShownTexts()) {
             if (!text.starts_with(starting)) continue;
-            std::vector<std::string> names;
+            std::string list = text.substr(starting.size());
+            if (const size_t colon = list.find(':'); colon != std::string::npos) list.erase(0, colon + 1);
+            for (size_t at; (at = list.find(" and ")) != std::string::npos;) list.replace(at, 5, ",");
             std::string name;
-            for (char c : text.substr(starting.size()) + ",") {
-                if (c == ',' || c == '.') {
-                    while (!name.empty() && name.front() == ' ') name.erase(name.begin());
-                    while (!name.empty() && name.back() == ' ') name.pop_back();
-                    if (name.starts_with("and ")) name.erase(0, 4);
-                    if (!name.empty()) names.push_back(name);
-                    name.clear();
+            for (char c : list + ",") {
+                if (c != ',' && c != '.') {
+                    name += c == '\n' ? ' ' : c;
+                    continue;
+                }
+                std::istringstream words(name);
+                std::string word, kept;
+                while (words >> word)
+                    if (word != "a" && word != "an" && word != "the") kept += (kept.empty() ? "" : " ") + word;
+                name.clear();
+                if (kept.empty()) continue;
+                if (const auto kind = kKnown.find(kept); kind != kKnown.end()) {
+                    for (const std::string& member : kind->second) names.push_back(member), kinds->insert(member);
                 } else {
-                    name += c;
+                    names.push_back(kept);
                 }
             }
-            return names;
+            break;
         }
-        return {};
+        return names;
     }
     // The rows of the panel's task list, as written: the texts under its heading and above its counter.
     static std::vector<std::string> TheListsRows() {
@@ -231,7 +249,7 @@ protected:
         cGUIMenu* panel = gui ? gui->GetMenu(MENU_HUD_PANEL) : nullptr;
         for (int i = 0; panel && i < panel->GetComponentCount(); ++i) {
             iGUIComponent* component = panel->GetComponentAt(i);
-            cText* text = iGUIComponent::AsText(component);
+            cText* text = dynamic_cast<cText*>(component);  // AsText reports every non-text
             if (!text || !text->IsVisible() || text->GetAlpha() < 0.5f || !text->GetText()) continue;
             const D3DXVECTOR2 at = WorldToPixel(component->GetCenter().x, component->GetCenter().y);
             if (at.y > kListTop && at.y < kListBottom) rows.push_back(platform::WideToUtf8(text->GetText()));
@@ -732,9 +750,11 @@ protected:
     ::testing::AssertionResult CompleteTheJungleByLooking() {
         m_scene = CART_CHAPTER4_GAME1;
         if (auto r = Settle(150); !r) return r;
-        const std::vector<std::string> creatures = NamesOfTheTask("Find ");
+        std::set<std::string> kinds;
+        const std::vector<std::string> creatures = NamesByKind("Find ", &kinds);
         if (creatures.empty()) return ::testing::AssertionFailure() << "no task naming the creatures";
-        if (auto r = FindByNames(kJungle, [&] { return creatures; }, EV_TASK_LIST_REFRESH); !r) return r << " (creatures)";
+        if (auto r = FindByNames(kJungle, [&] { return creatures; }, EV_TASK_LIST_REFRESH, kinds); !r)
+            return r << " (creatures)";
         if (auto r = Settle(150); !r) return r;
         Shot("jungle-list");
         return FindByNames(kJungle, TheListsRows, EV_STAGE_COMPLETE);
