@@ -20,6 +20,7 @@
 #include "engine/gui/iParticleEmitter.h"
 #include "game/chapter2/Chapter2Ids.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/cHudProtocol.h"
 #include "game/play/CursorIds.h"
 #include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
@@ -726,7 +727,8 @@ void cChapter2Game3::HalfTurnTip() {
     if (ShowDialogTip(m_kit, L"stage13dialog0")) return;
     // No text to show: no tip will close, so the door and the clock go on at once.
     SetSceneMenuEnabled(true);
-    g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
+    // The panel stays open while the tip is due: a screen opened meanwhile keeps the clock.
+    cHudProtocol::ResumeClockUnlessHeld();
 }
 
 void cChapter2Game3::Sparkle() {

@@ -24,6 +24,7 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/chapter4/Chapter4Ids.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/cHudProtocol.h"
 #include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
 #include "game/play/sceneRows.h"
@@ -500,7 +501,8 @@ void cChapter4Game6::NoteDue(int index) {
 }
 
 void cChapter4Game6::MelodyPlayed() {
-    g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
+    // The clock runs while the melody plays, so the time-out screen may have come up and keeps it.
+    cHudProtocol::ResumeClockUnlessHeld();
     g_eventQueue.PostEvent(EV_CURSOR_FADE_IN, nullptr, 100);
     m_cursorFadedOut = false;
     if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(true);

@@ -27,6 +27,7 @@
 #include "engine/graphics/cFont.h"
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/cHudProtocol.h"
 #include "game/hud/cTipInfo.h"
 #include "game/play/CursorIds.h"
 #include "game/play/cSceneBuilder.h"
@@ -869,7 +870,8 @@ void cChapter5Game5::ShakeDone() {
 
 void cChapter5Game5::ShowNext() {
     m_kit.UnblockInput();
-    g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
+    // The time may have run out before the reveal paused the clock: the time-out screen keeps it.
+    cHudProtocol::ResumeClockUnlessHeld();
     // The vanished picture's fades leave it small and clear for its next game.
     const int leaving = GetCurrentPicture();
     if (leaving >= 0 && leaving < m_pictureCount) {
@@ -970,7 +972,8 @@ bool cChapter5Game5::OnSceneEvent(int id, void* data, int value) {
     case EV_LEVEL_ENTERED: LevelShown(); return true;
     case EV_TASK_PANEL_BUILD: TaskPanel(value); return true;
     case EV_ISLAND_MAP_HIDDEN: MapHidden(); return true;
-    case EV_TIP_CLOSED: g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1); return true;
+    // A tip closed over the shipyard or a dialog leaves the clock to that screen.
+    case EV_TIP_CLOSED: cHudProtocol::ResumeClockUnlessHeld(); return true;
     case EV_CURSOR_AUTO_MOVE: m_cursorWandering = true; return false;
     case EV_CURSOR_AUTO_MOVE_DONE: PenaltyMoveDone(); return true;
     case EV_GUESS_SHAKE: ShakeStarts(); return true;

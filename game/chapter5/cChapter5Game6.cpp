@@ -21,6 +21,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/cHudProtocol.h"
 #include "game/play/cSceneBuilder.h"
 #include "game/play/cSceneMenu.h"
 #include "game/play/sceneHelpers.h"
@@ -527,7 +528,8 @@ void cChapter5Game6::Freeze() {
 }
 
 void cChapter5Game6::Thaw() {
-    g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
+    // The clock runs through a find's flash, so the time-out screen may have come up and keeps it.
+    cHudProtocol::ResumeClockUnlessHeld();
     m_kit.UnblockInput();
     m_kit.EnableHudPanel();
     if (cGUIMenu* menu = kScene.Get()) menu->SetEnabled(true);

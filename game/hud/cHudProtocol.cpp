@@ -363,6 +363,10 @@ bool cHudProtocol::IsClockHeldByAScreen() {
     return shipyard && shipyard->IsActive();
 }
 
+void cHudProtocol::ResumeClockUnlessHeld() {
+    if (!IsClockHeldByAScreen()) g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
+}
+
 // While the focus pause lasts the framework owns the clock: only remember what to do on resume.
 void cHudProtocol::OnClockPause() {
     if (g_appPaused) {

@@ -35,6 +35,8 @@ public:
     // options, a skip dialog, an end screen or the shipyard. Whatever closes over it leaves the
     // clock to it.
     static bool IsClockHeldByAScreen();
+    // Posts EV_CLOCK_RESUME unless such a screen is up.
+    static void ResumeClockUnlessHeld();
 
     // The fast-click warning, kept for the HUD's life: the tip window copies it when shown.
     const cTipInfo& WarningTip() const { return m_warningTip; }

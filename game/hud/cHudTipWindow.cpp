@@ -396,7 +396,7 @@ void cHudTipWindow::OnClose() {
 void cHudTipWindow::OnTipClosed() {
     cGUIManager::Instance()->HideMenu(MENU_TIP_WINDOW);
     // Over the pause menu, a dialog, an end screen or the shipyard the clock stays theirs.
-    if (!cHudProtocol::IsClockHeldByAScreen()) g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
+    cHudProtocol::ResumeClockUnlessHeld();
     if (m_state.currentTip.closeEvent > 0) g_eventQueue.PostEvent(m_state.currentTip.closeEvent, nullptr, -1);
 }
 

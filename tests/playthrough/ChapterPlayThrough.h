@@ -68,6 +68,7 @@ constexpr int kScrollNext = 13;       // of MENU_HUD_PANEL
 constexpr int kSkipButton = 22222;    // of MENU_HUD_PANEL
 constexpr int kSkipYes = 4;           // of either skip dialog
 constexpr int kClickMarkerArea = 0;   // of MENU_CLICK_MARKER: the whole screen
+constexpr int kBoatButton = 8;        // of MENU_HUD_PANEL: a survivor's way to the shipyard
 
 class ChapterPlayThrough : public sampleplay::SampleDataPlayTest {
 protected:
@@ -95,9 +96,10 @@ protected:
         if (auto r = WaitGone(MENU_GAME_TYPE, 200); !r) return r;
         return PlayFromTheBook();
     }
-    // The player of the settings (written before Start) from the splash to the chapter's start.
-    ::testing::AssertionResult ReturningPlayerPlays() {
-        if (auto r = Start(); !r) return r;
+    // The player of the settings (written before Start) from the splash to the chapter's start; the
+    // run's random numbers from the seed on.
+    ::testing::AssertionResult ReturningPlayerPlays(unsigned seed = 1) {
+        if (auto r = Start(seed); !r) return r;
         if (auto r = ReachTheMainMenu(); !r) return r;
         return PlayFromTheBook();
     }
@@ -487,6 +489,33 @@ protected:
         bob->currentChapter = m_chapterIndex;
         bob->chapterProgress = m_chapterIndex + 1;
     }
+    // The player written before Start (Bob) made a survivor with this much of the chapter's time left.
+    void MakeSurvivor(float timeLeft) {
+        EditPlayer([&](cPlayerProfile* bob) {
+            bob->SetSurvivor();
+            bob->timeLeft[m_chapterIndex] = timeLeft;
+        });
+    }
+    static float TimeLeft() {
+        cPlayerProfile* player = Player();
+        return player ? player->GetCurrentTimeLeft() : 0.0f;
+    }
+    // The chapter's remaining time over the frames, 0.01 s each: it stands, or it runs down with them.
+    ::testing::AssertionResult TimeStandsFor(int frames) {
+        const float before = TimeLeft();
+        if (auto r = Frames(frames); !r) return r;
+        if (TimeLeft() == before) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the time ran from " << before << " s to " << TimeLeft() << " s in "
+                                             << frames << " frames; " << MenuStack();
+    }
+    ::testing::AssertionResult TimeRunsFor(int frames) {
+        const float before = TimeLeft();
+        if (auto r = Frames(frames); !r) return r;
+        const float ran = before - TimeLeft();
+        if (std::fabs(ran - 0.01f * static_cast<float>(frames)) < 0.05f) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the time ran " << ran << " s in " << frames << " frames; " << MenuStack();
+    }
+
     // Exactly the given games of the chapter completed.
     void ExpectCompleted(const std::vector<int>& games) const {
         for (int game = 0; game < kGamesPerChapter; ++game)

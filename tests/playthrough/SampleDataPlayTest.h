@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,36 @@ protected:
                                << missing;
         for (const std::string& line : LogLines())
             EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    }
+
+    // Before Start: the set's text archive made again without the key, as a data set that lacks it.
+    ::testing::AssertionResult DropTextKey(const std::string& key) {
+        return WriteArchiveAgain([&](twtools::SampleManifest& manifest) {
+            std::string archive;
+            for (twtools::SampleFile& file : manifest.files) {
+                const size_t before = file.keys.size();
+                std::erase_if(file.keys, [&](const twtools::SampleKey& k) { return k.key == key; });
+                if (file.keys.size() != before) archive = file.archive;
+            }
+            return archive;
+        }) << " (no table of the set holds " << key << ")";
+    }
+    // Before Start: one archive of the set made again from the manifests as `edit` changes them; the
+    // edit gives the archive it changed, "" when it found nothing to change.
+    ::testing::AssertionResult WriteArchiveAgain(const std::function<std::string(twtools::SampleManifest&)>& edit) {
+        twtools::SampleManifest manifest;
+        std::string error;
+        if (!twtools::LoadSampleManifest(kManifest, manifest, error)) return ::testing::AssertionFailure() << error;
+        const std::string archive = edit(manifest);
+        if (archive.empty()) return ::testing::AssertionFailure() << "nothing of the set changed";
+        twtools::SampleManifest part;
+        for (const twtools::SampleFile& file : manifest.files)
+            if (file.archive == archive) part.files.push_back(file);
+        for (const twtools::SampleArchive& a : manifest.archives)
+            if (a.path == archive) part.archives.push_back(a);
+        if (!twtools::WriteSampleDataSet(part, WorkFolder().string(), error))
+            return ::testing::AssertionFailure() << error;
+        return ::testing::AssertionSuccess();
     }
 
     // A player of an earlier run, the last player of the settings; `finished` completes every game.

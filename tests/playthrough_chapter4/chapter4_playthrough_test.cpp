@@ -8,9 +8,11 @@
 // behind the cut door); one solves the bone squares by its clicks; one with only the flute left
 // plays its seven melodies back, builds the boat and follows the next-chapter card to chapter 5 (a
 // stand-in here); and one with only the two puzzles left skips both with the HUD's skip button to the
-// same hand-over.
+// same hand-over. A survivor whose time ends while the flute plays a melody keeps it standing under
+// the time-out screen after the melody.
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "game/chapter1/cChapter1Game1.h"
@@ -408,6 +410,30 @@ TEST_F(Chapter4PlayThrough, APlayerWithBothPuzzlesLeftSkipsThemAndTheChapterHand
     EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(CHAPTER4_ISS_STAGE), Entered(4),
                                                      Completed(4), Entered(CHAPTER4_ISS_STAGE), Entered(5),
                                                      Completed(5)}));
+    End();
+}
+
+// The clock runs while the flute plays a melody for the player to hear, and the melody's end starts
+// it again after the pause at its last note: when the time ends on the way, the time-out screen keeps
+// it stopped.
+TEST_F(Chapter4PlayThrough, ASurvivorWhoseTimeEndsWhileAMelodyPlaysKeepsItStandingUnderTheTimeOutScreen) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX, CHAPTER4_GAME3_INDEX,
+                                         CHAPTER4_GAME4_INDEX, CHAPTER4_GAME5_INDEX},
+                                        true));
+    ASSERT_NO_FATAL_FAILURE(MakeSurvivor(600.0f));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(std::span(kFluteScript).first(2))) << LastEvents() << "; " << MenuStack();
+    const int listen = kMelodies[0].listen;
+    ASSERT_TRUE(Await([&] { return Offered(kFlute, listen); }, 900, "the listening area"));
+    ASSERT_TRUE(TimeRunsFor(50)) << "the level's own clock";
+
+    Player()->GetCurrentTimeLeft() = 0.1f;
+    ASSERT_TRUE(Click(kFlute, listen));
+    ASSERT_TRUE(WaitForEvent(EV_FLUTE_MELODY_PLAYED, 1200)) << MenuStack();
+    ASSERT_TRUE(IsMenuShown(MENU_TIME_OUT)) << MenuStack();
+    ASSERT_LT(TimeLeft(), 0.0f);
+    EXPECT_TRUE(TimeStandsFor(300));
+    Shot("flute-time-out");
     End();
 }
 

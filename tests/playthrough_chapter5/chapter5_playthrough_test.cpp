@@ -9,11 +9,15 @@
 // coal rubbed over the paper until the map shows); one names the fifteen pictures, and one skips
 // them with the HUD's skip button; and one with only the search rounds left plays them to the last
 // round's map, finishes the ship at the shipyard and follows the next-chapter card to chapter 6 (a
-// stand-in here).
+// stand-in here). A survivor's time stands while the shipyard opened over the picture game holds the
+// clock, also after its tip is closed, and under the time-out screen when the time ends on the way of
+// a level's own chain.
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "game/chapter1/cChapter1Game1.h"
@@ -365,20 +369,11 @@ protected:
         if (!game) return ::testing::AssertionFailure() << "no picture-guessing game";
         for (int named = 0; named < Pictures::GAME_PICTURES; ++named) {
             int current = -1;
-            auto inPlay = [&] {
-                current = -1;
-                for (int id = Pictures::PICTURE_FIRST; id < Pictures::PICTURE_FIRST + Pictures::CATALOGUE_ROWS; ++id)
-                    if (Offered(kPictures, id)) current = id - Pictures::PICTURE_FIRST;
-                return current >= 0 && !game->IsRevealing() && Offered(kPictures, Pictures::ANSWER_BOX);
-            };
-            if (auto r = Await(inPlay, 1500, "a picture in play"); !r) return r << " (" << named << " named)";
+            if (auto r = AwaitPictureInPlay(*game, &current); !r) return r << " (" << named << " named)";
             if (auto r = Click(kPictures, Pictures::PICTURE_FIRST + current); !r) return r;
             if (auto r = Frames(60); !r) return r;
             if (named == 0) Shot("pictures-stroked");
-            if (auto r = Click(kPictures, Pictures::ANSWER_BOX); !r) return r;
-            const wchar_t* name = game->GetEntry(current).names[0];
-            if (!name) return ::testing::AssertionFailure() << "picture " << current << " has no name";
-            if (auto r = Type(name); !r) return r;
+            if (auto r = TypeTheName(*game, current); !r) return r;
             const int from = static_cast<int>(twtest::g_recorded.size());
             if (auto r = Key(VK_RETURN); !r) return r;
             if (auto r = AwaitEvent(EV_GUESS_ACCEPTED, from, 300); !r) return r << " (picture " << current << ")";
@@ -386,6 +381,23 @@ protected:
             if (auto r = Frames(60); !r) return r;
         }
         return ::testing::AssertionFailure() << "fifteen named and no map";
+    }
+    // A picture offered and the answer box open for its name; the picture's entry.
+    ::testing::AssertionResult AwaitPictureInPlay(const Pictures& game, int* current) {
+        auto inPlay = [&] {
+            *current = -1;
+            for (int id = Pictures::PICTURE_FIRST; id < Pictures::PICTURE_FIRST + Pictures::CATALOGUE_ROWS; ++id)
+                if (Offered(kPictures, id)) *current = id - Pictures::PICTURE_FIRST;
+            return *current >= 0 && !game.IsRevealing() && Offered(kPictures, Pictures::ANSWER_BOX);
+        };
+        return Await(inPlay, 1500, "a picture in play");
+    }
+    // The entry's name typed into the answer box, not yet sent.
+    ::testing::AssertionResult TypeTheName(const Pictures& game, int entry) {
+        if (auto r = Click(kPictures, Pictures::ANSWER_BOX); !r) return r;
+        const wchar_t* name = game.GetEntry(entry).names[0];
+        if (!name) return ::testing::AssertionFailure() << "picture " << entry << " has no name";
+        return Type(name);
     }
 
     // The start area clicked; then in each round, once its card has slid away, the object it named
@@ -396,23 +408,31 @@ protected:
         if (auto r = ClickOffered(kRounds, Rounds::START_AREA, 1500, "the start"); !r) return r;
         for (int round = 0; round < Rounds::ROUNDS; ++round) {
             iGUIComponent* object = nullptr;
-            auto named = [&] {
-                object = rounds->GetCurrentObject();
-                return object && !IsMenuShown(MENU_ROUND_CARD) && Offered(kRounds, object->GetId());
-            };
-            if (auto r = Await(named, 1500, "a round's object"); !r) return r << " (round " << round << ")";
+            if (auto r = AwaitTheRoundsObject(*rounds, &object); !r) return r << " (round " << round << ")";
             if (round == 0) Shot("rounds-first-object");
             const int id = object->GetId();
-            // The stair's hit rectangle reaches under the HUD panel, where the scene hears no click:
-            // the player clicks the part of it that lies in the play area.
-            D3DXVECTOR2 at = object->GetPlacedHitRectCenter();
-            at.x = std::max(at.x, kPlayAreaLeft);
-            if (auto r = ClickAtWorld(at); !r) return r << " (object " << id << ")";
+            if (auto r = ClickInThePlayArea(*object); !r) return r;
             if (id == Rounds::MAP) return CloseTheMap();
             if (auto r = Await([&] { return rounds->GetCurrentObject() != object; }, 600, "the next round"); !r)
                 return r << " (round " << round << ", object " << id << ", round index " << rounds->GetRoundIndex() << ")";
         }
         return ::testing::AssertionFailure() << "fifteen rounds and no map";
+    }
+    // The round's object, once its card has slid away.
+    ::testing::AssertionResult AwaitTheRoundsObject(Rounds& rounds, iGUIComponent** object) {
+        auto named = [&] {
+            *object = rounds.GetCurrentObject();
+            return *object && !IsMenuShown(MENU_ROUND_CARD) && Offered(kRounds, (*object)->GetId());
+        };
+        return Await(named, 1500, "a round's object");
+    }
+    // The stair's hit rectangle reaches under the HUD panel, where the scene hears no click: the
+    // player clicks the part of an object that lies in the play area.
+    ::testing::AssertionResult ClickInThePlayArea(iGUIComponent& object) {
+        D3DXVECTOR2 at = object.GetPlacedHitRectCenter();
+        at.x = std::max(at.x, kPlayAreaLeft);
+        if (auto r = ClickAtWorld(at); !r) return r << " (object " << object.GetId() << ")";
+        return ::testing::AssertionSuccess();
     }
 
     // The shipyard's last build: the ship finished, the roadstead's ship-ready dialog closed by its
@@ -576,5 +596,114 @@ TEST_F(Chapter5PlayThrough, APlayerWithOnlyTheSearchRoundsLeftPlaysThemAndTheCha
     EXPECT_EQ(sampleplay::StartedChapter::activations, 1);
     End();
 }
+
+// ---- a survivor's time under a screen that holds the clock ----
+
+// A survivor with ten minutes of the chapter left, at the hub with every game before `game` done, then
+// by the first steps of that game's script into it.
+class Chapter5Clock : public Chapter5PlayThrough {
+protected:
+    ::testing::AssertionResult SurvivorIn(int game, std::span<const Step> script) {
+        std::vector<int> done;
+        for (int g = 0; g < game; ++g) done.push_back(g);
+        WritePlayer(done, true);
+        MakeSurvivor(600.0f);
+        if (HasFatalFailure()) return ::testing::AssertionFailure() << "no player written";
+        if (auto r = ReturningPlayerAtTheHub(); !r) return r;
+        return Play(script.first(2));
+    }
+};
+
+TEST_F(Chapter5Clock, ATipClosedInTheShipyardOverThePictureGameLeavesTheTimeStandingUntilTheWayBack) {
+    ASSERT_TRUE(SurvivorIn(CHAPTER5_GAME5_INDEX, kPicturesScript)) << LastEvents() << "; " << MenuStack();
+    Pictures* game = SceneAs<Pictures>(CART_CHAPTER5_GAME5);
+    ASSERT_NE(game, nullptr);
+    int entry = -1;
+    ASSERT_TRUE(AwaitPictureInPlay(*game, &entry));
+    ASSERT_TRUE(TimeRunsFor(100)) << "the level's own clock";
+
+    ASSERT_TRUE(Click(MENU_HUD_PANEL, kBoatButton)) << MenuStack();
+    ASSERT_TRUE(WaitForDialog(MENU_SHIPYARD, 300)) << LastEvents();
+    ASSERT_TRUE(WaitGone(MENU_FADER, 300));
+    // Nothing waits to be built, so the update button is off: its request, which brings the tip beside
+    // the pointer, is made where the button lies.
+    iGUIComponent* update = Find(MENU_SHIPYARD, SY_UPDATE);
+    ASSERT_NE(update, nullptr);
+    const D3DXVECTOR2 at = WorldToPixel(update->GetCenter().x, update->GetCenter().y);
+    PointAt(static_cast<int>(at.x), static_cast<int>(at.y));
+    ASSERT_TRUE(Frames(2));
+    g_eventQueue.PostEvent(EV_SY_UPDATE, nullptr, -1);
+    ASSERT_TRUE(WaitUntil([&] { return Pointable(MENU_TIP_WINDOW, kTipClose); }, 300, "the nothing-to-build tip"));
+    ASSERT_TRUE(Frames(40));
+    Shot("shipyard-nothing-to-build");
+    ASSERT_TRUE(Click(MENU_TIP_WINDOW, kTipClose));
+    ASSERT_TRUE(WaitGone(MENU_TIP_WINDOW, 300));
+    EXPECT_TRUE(TimeStandsFor(330)) << "under the shipyard";
+
+    ASSERT_TRUE(Click(MENU_SHIPYARD, SY_TRAVEL_BACK)) << MenuStack();
+    ASSERT_TRUE(WaitGone(MENU_SHIPYARD, 300));
+    ASSERT_TRUE(WaitGone(MENU_FADER, 300));
+    EXPECT_TRUE(Offered(kPictures, Pictures::ANSWER_BOX)) << MenuStack();
+    EXPECT_TRUE(TimeRunsFor(100)) << "back at the pictures";
+    End();
+}
+
+// The time runs out while a chain the level runs on its own is on its way (the picture named in the
+// frame the time ends, a found round object's flash), and the chain's end would start the clock
+// again: the time-out screen keeps it stopped.
+struct TimeOutCase {
+    const char* name;
+    int game;
+    int chainEnd;  // the event of the chain's end, after which the time is watched
+};
+const TimeOutCase kTimeOutCases[] = {
+    {"PictureNamedAsTheTimeEnds", CHAPTER5_GAME5_INDEX, EV_GUESS_NEXT},
+    {"RoundObjectFoundAsTheTimeEnds", CHAPTER5_GAME6_INDEX, EV_ROUNDS_CARD_OUT},
+};
+
+class Chapter5TimeOut : public Chapter5Clock, public ::testing::WithParamInterface<TimeOutCase> {
+protected:
+    // The level's move that starts the chain, with the time set to end just after it.
+    ::testing::AssertionResult EndTheTimeDuringTheChain() {
+        if (GetParam().game == CHAPTER5_GAME5_INDEX) {
+            Pictures* game = SceneAs<Pictures>(CART_CHAPTER5_GAME5);
+            if (!game) return ::testing::AssertionFailure() << "no picture-guessing game";
+            int entry = -1;
+            if (auto r = AwaitPictureInPlay(*game, &entry); !r) return r;
+            if (auto r = TypeTheName(*game, entry); !r) return r;
+            // Enter is taken as the key goes up, a frame after it went down; that frame's clock ends it.
+            Player()->GetCurrentTimeLeft() = 0.015f;
+            const int from = static_cast<int>(twtest::g_recorded.size());
+            if (auto r = Key(VK_RETURN); !r) return r;
+            return AwaitEvent(EV_GUESS_ACCEPTED, from, 10);
+        }
+        Rounds* rounds = SceneAs<Rounds>(CART_CHAPTER5_GAME6);
+        if (!rounds) return ::testing::AssertionFailure() << "no search rounds";
+        if (auto r = ClickOffered(kRounds, Rounds::START_AREA, 1500, "the start"); !r) return r;
+        iGUIComponent* object = nullptr;
+        if (auto r = AwaitTheRoundsObject(*rounds, &object); !r) return r;
+        // The flash lasts a second with the clock running.
+        Player()->GetCurrentTimeLeft() = 0.1f;
+        return ClickInThePlayArea(*object);
+    }
+};
+
+TEST_P(Chapter5TimeOut, TheTimeOutScreenKeepsTheTimeStandingAfterTheChainEnds) {
+    const TimeOutCase& c = GetParam();
+    ASSERT_TRUE(SurvivorIn(c.game, c.game == CHAPTER5_GAME5_INDEX ? std::span<const Step>(kPicturesScript)
+                                                                   : std::span<const Step>(kRoundsScript)))
+        << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(EndTheTimeDuringTheChain()) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(WaitForEvent(c.chainEnd, 600)) << MenuStack();
+    ASSERT_TRUE(IsMenuShown(MENU_TIME_OUT)) << MenuStack();
+    ASSERT_LT(TimeLeft(), 0.0f);
+    EXPECT_TRUE(TimeStandsFor(300));
+    Shot("time-out");
+    EXPECT_TRUE(IsMenuShown(MENU_TIME_OUT));
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, Chapter5TimeOut, ::testing::ValuesIn(kTimeOutCases),
+                         [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

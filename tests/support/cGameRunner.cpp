@@ -35,6 +35,10 @@ void cGameRunner::SetUp() {
     m_home = m_dir / "home";
     fs::create_directories(m_work);
     fs::create_directories(m_home);
+    PrepareProcess();
+}
+
+void cGameRunner::PrepareProcess() {
     setenv("XDG_DATA_HOME", m_home.string().c_str(), 1);
     fs::current_path(m_work);
     platform::SetManualClock(true);
@@ -65,7 +69,16 @@ fs::path cGameRunner::UserFolder() const {
 }
 
 ::testing::AssertionResult cGameRunner::Start(unsigned seed) {
-    if (m_started) return ::testing::AssertionFailure() << "the game was started already";
+    if (m_started && !m_shutDown) return ::testing::AssertionFailure() << "the game is running already";
+    if (m_shutDown) {
+        // The next run of the program: a process as at start, the folders as the last run left them.
+        ResetProcessState();
+        PrepareProcess();
+        if (m_drawOnlySaved) platform::d3dtest::SkipPixels(true);
+        m_started = m_loopEnded = m_shutDown = false;
+        m_exitCode = 0;
+        m_pointer = POINT{0, 0};
+    }
     g_eventQueue.AddListener(&RecordingListener);
     int exitCode = 0;
     m_started = StartGame(platform::GetModuleInstance(), SW_SHOWNORMAL, &exitCode);
@@ -236,15 +249,32 @@ void cGameRunner::DrawFrameNow(IDirect3DDevice9* device) {
     device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-std::string cGameRunner::SaveScreen(const std::string& name) {
+IDirect3DDevice9* cGameRunner::ShownFrame() {
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
     IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
-    if (!device) return "";
-    if (m_drawOnlySaved) {
+    if (device && m_drawOnlySaved) {
         platform::d3dtest::SkipPixels(false);
         DrawFrameNow(device);
         platform::d3dtest::SkipPixels(true);
     }
+    return device;
+}
+
+PictureText cGameRunner::ReadScreen(const PixelBox& area) {
+    IDirect3DDevice9* device = ShownFrame();
+    return device ? ReadFrameText(device, area) : PictureText{};
+}
+
+twtools::SamplePixels cGameRunner::ScreenPixels() {
+    twtools::SamplePixels pixels;
+    IDirect3DDevice9* device = ShownFrame();
+    if (device && !platform::d3dtest::ReadBackBuffer(device, pixels.argb, pixels.width, pixels.height)) pixels = {};
+    return pixels;
+}
+
+std::string cGameRunner::SaveScreen(const std::string& name) {
+    IDirect3DDevice9* device = ShownFrame();
+    if (!device) return "";
     const std::string path = (m_dir / (name + ".png")).string();
     if (!platform::d3dtest::SaveBackBufferPng(device, path)) {
         printf("[  SCREEN  ] could not save %s\n", path.c_str());

@@ -137,6 +137,24 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
     EXPECT_FALSE(m.files[2].extras.tight);
 }
 
+// Words written on a picture name it too, before or after it, and keep their spaces.
+TEST(SampleManifest, WritingsApplyToThePictureTheyName) {
+    const SampleManifest m = Parse(
+        "write data/a/peg.png 4 40 56 14 +2 turns  # the art's count\n"
+        "picture a.pak data/a/peg.png 64 64 object png\n"
+        "write data/a/PEG.png 0 0 10 10 UP\n");
+    ASSERT_EQ(m.files.size(), 1u);
+    const auto& writings = m.files[0].extras.writings;
+    ASSERT_EQ(writings.size(), 2u);
+    EXPECT_EQ(writings[0].x, 4);
+    EXPECT_EQ(writings[0].y, 40);
+    EXPECT_EQ(writings[0].width, 56);
+    EXPECT_EQ(writings[0].height, 14);
+    EXPECT_EQ(writings[0].label, "+2 turns");
+    EXPECT_EQ(writings[1].label, "UP");
+    EXPECT_TRUE(m.files[0].extras.marks.empty());
+}
+
 TEST(SampleManifest, TextFromKeyCapitalisesTheFirstLetterOnly) {
     const std::pair<const char*, const char*> cases[] = {
         {"blue perfume", "Blue perfume"}, {"Key", "Key"}, {"x", "X"}, {"3 coins", "3 coins"}, {"", ""}};
@@ -201,6 +219,9 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object png\nclear a.png 1 1 0 4", "m.txt:2: a mark's place and size"},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=1x to", "m.txt:2: expected turn=<degrees"},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=30", "m.txt:2: expected mark <path>"},
+        {"picture - a.png 10 10 object png\nwrite a.png 1 1 4 4", "m.txt:2: expected write <path>"},
+        {"picture - a.png 10 10 object png\nwrite a.png -1 1 4 4 +2", "m.txt:2: a writing's place"},
+        {"write a.png 1 1 4 4 +2", "m.txt:1: no picture \"a.png\" to write"},
         {"picture a.pak a.png 10 10 object png\npicture b.pak A.png 10 10 object png\nfit a.png 4 4",
          "m.txt:3: \"a.png\" is a picture in two archives"},
     };

@@ -13,6 +13,7 @@
 #include "platform/d3d_internal_testing.h"
 #include "platform/sound_ogg.h"
 #include "support/HeadlessScreen.h"
+#include "support/PictureText.h"
 #include "support/ProcessReset.h"
 #include "support/TestSupport.h"
 #include "tools/lib/BitmapFont5x7.h"
@@ -241,6 +242,29 @@ TEST(SamplePicture, PaddingMarksHolesAndWindowsLieWhereTheyAreAsked) {
     twtools::PictureExtras all;
     std::copy_n(std::begin({50, 0, 50, 0}), 4, all.pad);
     EXPECT_TRUE(twtools::MakeSamplePicture("o/x.png", 100, 10, ePictureStyle::Object, all).argb.empty());
+}
+
+// A writing is black words on a pale patch that fills its box, over the picture's own label, and the
+// picture reader reads it as a label of its own where it stands; marks still lie over it.
+TEST(SamplePicture, AWritingStandsOnItsPatchAndReadsAsALabel) {
+    twtools::PictureExtras extras;
+    extras.writings.push_back({10, 40, 44, 16, "-3", 0.0});
+    extras.writings.push_back({4, 4, 20, 12, "UP", 0.0});
+    extras.marks.push_back({0, 0, 8, 8, ""});
+    const SamplePixels p = twtools::MakeSamplePicture("d/trigger2.png", 64, 64, ePictureStyle::Object, extras);
+    ASSERT_EQ(p.width, 64);
+    std::set<uint32_t> inside;
+    for (int y = 40; y < 56; ++y)
+        for (int x = 10; x < 54; ++x) inside.insert(p.At(x, y));
+    EXPECT_EQ(inside, (std::set<uint32_t>{twtools::kWritingPatch, 0xFF000000u}));
+    EXPECT_EQ(p.At(10, 40), twtools::kWritingPatch) << "a patch pixel lines the box";
+    EXPECT_EQ(p.At(4, 4), twtools::kMarkFill) << "the mark lies over the writing";
+    const twtest::PictureText text = twtest::ReadPictureText(p);
+    const twtest::TextLabel* count = text.Find("-3");
+    ASSERT_NE(count, nullptr) << text.Describe();
+    EXPECT_TRUE((twtest::PixelBox{10, 40, 44, 16}.Contains(count->box))) << text.Describe();
+    EXPECT_GT(count->scale, 1) << "the largest scale that fits";
+    EXPECT_NE(text.Find("UP"), nullptr) << text.Describe();
 }
 
 TEST(SamplePicture, RefusesSizesItCannotMake) {

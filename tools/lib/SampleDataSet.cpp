@@ -167,7 +167,7 @@ public:
                 if (!ParseArchive(f, number)) return false;
                 continue;
             }
-            if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear") {
+            if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear" || f[0] == "write") {
                 if (!ParseLater(f, raw, number)) return false;
                 continue;
             }
@@ -205,7 +205,10 @@ public:
             if (!picture) return Fail(later.line, "no picture \"" + later.path + "\" to " + later.kind);
             if (picture->jpg) return Fail(later.line, "a jpg keeps no transparency nor exact colours: make it png");
             if (later.kind != "fit") {
-                (later.kind == "mark" ? picture->extras.marks : picture->extras.clears).push_back(later.mark);
+                (later.kind == "mark"    ? picture->extras.marks
+                 : later.kind == "write" ? picture->extras.writings
+                                         : picture->extras.clears)
+                    .push_back(later.mark);
                 continue;
             }
             // Fits of one picture from several places: the largest size, a box over every fit's box.
@@ -266,6 +269,13 @@ private:
                 return Fail(number, "expected pad=<left>,<top>,<right>,<bottom>, found \"" + f[4] + "\"");
             later.width = int(w);
             later.height = int(h);
+        } else if (f[0] == "write") {
+            long v[4] = {};
+            if (f.size() < 7) return Fail(number, "expected write <path> <x> <y> <width> <height> <words>");
+            for (int i = 0; i < 4; ++i)
+                if (!ParseInt(f[2 + i], i < 2 ? 0 : 1, kMaxPictureSide, v[i]))
+                    return Fail(number, "a writing's place must lie within 0.." + std::to_string(kMaxPictureSide) + ", its sides from 1");
+            later.mark = SampleMark{int(v[0]), int(v[1]), int(v[2]), int(v[3]), Trim(AfterFields(StripComment(raw), 6)), 0.0};
         } else {
             long v[4] = {};
             const bool mark = f[0] == "mark";

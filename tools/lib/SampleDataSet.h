@@ -24,6 +24,9 @@
 //   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>
 //            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
 //            its centre by the degrees given; the label is the rest of the line. Fits, holes and marks apply once every manifest is read, so they may come first.
+//   write   <path> <x> <y> <width> <height> <words>
+//            words the art would show on a picture named elsewhere (a peg's count, an arrow on a
+//            dial), black on a pale patch filling the box, under the marks; applied as marks are
 //   sound   <archive> <path> <effect|score|ambience> <seconds>
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
 //                                               indented lines; naming a table again adds keys:

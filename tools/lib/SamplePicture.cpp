@@ -164,14 +164,14 @@ void DrawButton(Canvas& canvas, uint32_t fill, int bevel, bool pressed) {
         }
 }
 
-std::vector<uint8_t> Encode(const std::vector<uint32_t>& argb, int width, int height, bool jpg) {
+std::vector<uint8_t> Encode(const std::vector<uint32_t>& argb, int width, int height, bool jpg, int quality) {
     // The platform's writer only writes files: a scratch file of this process, read back and removed.
     static std::atomic<unsigned> counter{0};
     const fs::path path = fs::temp_directory_path() /
                           ("tw_picture_" + std::to_string(getpid()) + "_" + std::to_string(counter++) +
                            (jpg ? ".jpg" : ".png"));
     std::vector<uint8_t> bytes;
-    if (!platform::d3dtest::SavePixelsImage(path.string(), argb, width, height, jpg) || !ReadBytes(path.string(), bytes))
+    if (!platform::d3dtest::SavePixelsImage(path.string(), argb, width, height, jpg, quality) || !ReadBytes(path.string(), bytes))
         bytes.clear();
     std::error_code ignored;
     fs::remove(path, ignored);
@@ -362,6 +362,24 @@ void DrawMark(Canvas& canvas, const SampleMark& mark) {
     canvas.Label(lines, (lx0 + lx1) / 2, (ly0 + ly1) / 2, scale, kMarkLabel, lx0, ly0, lx1, ly1);
 }
 
+// A pale patch with the words in black at the largest scale that fits, clipped to the picture.
+void DrawWriting(Canvas& canvas, const SampleMark& writing) {
+    const SamplePixels& p = canvas.p;
+    const int x0 = std::max(0, writing.x), y0 = std::max(0, writing.y);
+    const int x1 = std::min(p.width, writing.x + writing.width), y1 = std::min(p.height, writing.y + writing.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) canvas.Put(x, y, kWritingPatch);
+    // A pixel of patch all round keeps the words off the ink of what lies beside the patch.
+    if (x1 - x0 < 7 || y1 - y0 < 9) return;
+    const std::vector<std::string> lines = LabelLines(writing.label, x1 - x0 - 2, y1 - y0 - 2);
+    const int h = (int)lines.size() * (kGlyphHeight + 2) - 2;
+    size_t longest = 1;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    const int scale = std::clamp(std::min((x1 - x0 - 2) / TextWidth((int)longest), (y1 - y0 - 2) / h), 1, kMaxLabelScale);
+    canvas.Label(lines, (x0 + x1) / 2, (y0 + y1) / 2, scale, 0xFF000000, x0 + 1, y0 + 1, x1 - 1, y1 - 1);
+}
+
 }  // namespace
 
 SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
@@ -385,6 +403,7 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     }
     // Marks first: a hole lets a click area under the picture show through a mark as well.
     Canvas canvas{pixels};
+    for (const SampleMark& writing : extras.writings) DrawWriting(canvas, writing);
     // The larger first: a small area inside a larger one (a target in an exit's area) keeps its mark in view.
     std::vector<const SampleMark*> marks;
     for (const SampleMark& mark : extras.marks) marks.push_back(&mark);
@@ -399,11 +418,11 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
 }
 
 std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& argb, int width, int height) {
-    return Encode(argb, width, height, false);
+    return Encode(argb, width, height, false, 0);
 }
 
-std::vector<uint8_t> EncodeJpg(const std::vector<uint32_t>& argb, int width, int height) {
-    return Encode(argb, width, height, true);
+std::vector<uint8_t> EncodeJpg(const std::vector<uint32_t>& argb, int width, int height, int quality) {
+    return Encode(argb, width, height, true, quality);
 }
 
 }  // namespace twtools

@@ -33,7 +33,9 @@ struct SamplePixels {
 // with a window in it, opaque all round, its label in the largest band beside the window.
 // `clears`: transparent holes (their labels unused), where a picture would hide a click area drawn
 // under it, cut after the marks. `marks`: labelled marks drawn over everything, in colours no other
-// placeholder uses, where a click area has no picture of its own.
+// placeholder uses, where a click area has no picture of its own. `writings`: words the art would
+// show on the thing itself (a peg's count, an arrow on a dial, a note's name), black on a pale patch
+// that fills the box, written before the marks.
 struct SampleMark {
     int x = 0;
     int y = 0;
@@ -49,6 +51,7 @@ struct PictureExtras {
     int window[4] = {0, 0, 0, 0};
     std::vector<SampleMark> clears;
     std::vector<SampleMark> marks;
+    std::vector<SampleMark> writings;  // label: the words; turn unused
 };
 
 // The colours of a mark: its fill, its edge and its label. Placeholders take their colours from the
@@ -57,6 +60,8 @@ constexpr uint32_t kMarkFill = 0xFFFF00FF;
 constexpr uint32_t kMarkEdge = 0xFFFFFF00;
 constexpr uint32_t kMarkLabel = 0xFF00FFFF;
 inline bool IsMarkColour(uint32_t argb) { return argb == kMarkFill || argb == kMarkEdge || argb == kMarkLabel; }
+// The patch a writing stands on (its words are black).
+constexpr uint32_t kWritingPatch = 0xFFF4EED8;
 
 // "data/pak/room/blue_vase.png" -> "blue_vase".
 std::string PictureLabel(const std::string& fileName);
@@ -73,7 +78,7 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
 // File bytes of pixels, through the platform's picture writer; empty on failure. A JPG keeps no
 // transparency, so it suits opaque pictures only.
 std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& argb, int width, int height);
-std::vector<uint8_t> EncodeJpg(const std::vector<uint32_t>& argb, int width, int height);
+std::vector<uint8_t> EncodeJpg(const std::vector<uint32_t>& argb, int width, int height, int quality = 95);
 inline std::vector<uint8_t> EncodePng(const SamplePixels& p) { return EncodePng(p.argb, p.width, p.height); }
 inline std::vector<uint8_t> EncodeJpg(const SamplePixels& p) { return EncodeJpg(p.argb, p.width, p.height); }
 
