@@ -102,7 +102,24 @@ void cGameRunner::Pass() {
         platform::PumpSound(kSoundFramesPerStep);
     }
     if (!RunMessageLoopPass(&m_exitCode)) m_loopEnded = true;
+    if (!m_loopEnded) LookForWhitePictures();
     if (m_watch && !m_loopEnded) m_watch();
+}
+
+void cGameRunner::LookForWhitePictures() {
+    cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
+    IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
+    if (!device) return;
+    const int frames = platform::d3dtest::FramesPresentedWithWhite(device);
+    const int fresh = frames - m_whiteFramesSeen;
+    m_whiteFramesSeen = frames;
+    if (fresh <= 0 || m_whiteAllowed || m_whiteReported) return;
+    m_whiteReported = true;
+    std::string pictures;
+    for (const std::string& line : LogLines())
+        if (line.starts_with("Picture drawn white=")) pictures += "\n  " + line;
+    ADD_FAILURE() << "a frame was presented with pictures drawn plain white (their textures could not be had):"
+                  << pictures << "\nlast events: " << LastEvents();
 }
 
 ::testing::AssertionResult cGameRunner::Frames(int n) {

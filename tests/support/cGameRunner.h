@@ -106,6 +106,9 @@ protected:
     std::vector<int16_t> TakeHeardSound() { return std::exchange(m_heard, {}); }
     // Called after every pass of the loop from now on (null: none), to look at each frame's state.
     void WatchEachPass(std::function<void()> watch) { m_watch = std::move(watch); }
+    // A frame presented with a picture drawn plain white (the layer could not have its texture) fails
+    // the test, naming the pictures; a test that provokes one on purpose allows them meanwhile.
+    void AllowWhitePictures(bool allow) { m_whiteAllowed = allow; }
 
     std::vector<std::string> LogLines() const { return ReadLogLines(UserFile("WENDLOW-log.txt")); }
     bool LogHas(const std::string& line) const;
@@ -126,6 +129,8 @@ private:
 
     // One pass of the loop; nothing once the quit message has come.
     void Pass();
+    // Fails the test once for frames presented with white pictures since the last look (unless allowed).
+    void LookForWhitePictures();
     ::testing::AssertionResult Press(UINT down, UINT up, int heldFrames);
     ::testing::AssertionResult PressAt(int x, int y, UINT down, UINT up);
     ::testing::AssertionResult PointAtComponent(int menuId, int componentId);
@@ -137,6 +142,9 @@ private:
     bool m_loopEnded = false;
     bool m_shutDown = false;
     bool m_drawOnlySaved = false;
+    bool m_whiteAllowed = false;
+    bool m_whiteReported = false;
+    int m_whiteFramesSeen = 0;
     int m_exitCode = 0;
     POINT m_pointer{0, 0};
     std::function<void()> m_watch;
