@@ -93,6 +93,10 @@ public:
     int GetRunCount() const { return m_runCount; }
     const Run* GetRuns() const { return m_runs; }
 
+    // Runs drawn with a named picture whose texture is gone (its load failed, or it was released and
+    // not restored): they show their plain colour. Counted over the process, for the tests' watch.
+    static unsigned GetPicturesDrawnPlainCount() { return s_picturesDrawnPlain; }
+
     // Test seam: draws text entries through this instead of cText::Draw.
     using TextDrawHook = void (*)(cText* text);
     static void SetTextDrawHook(TextDrawHook hook);
@@ -116,6 +120,8 @@ private:
                    const D3DXVECTOR3& right, const D3DXVECTOR3& up, SpriteVertex* out) const;
     void ApplyRunStates(IDirect3DDevice9* device, const SpriteDrawEntry& first);
     void DrawText(cText* text);
+
+    static inline unsigned s_picturesDrawnPlain = 0;
 
     int m_zoomMinLayer = ZOOM_OFF_LAYER;
     int m_zoomMaxLayer = ZOOM_OFF_LAYER;

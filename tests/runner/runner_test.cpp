@@ -150,6 +150,19 @@ TEST_F(RunnerTest, AFramePresentedWithAWhitePictureFailsTheRunOnceNamingThePictu
     ASSERT_TRUE(Frames(5));
 }
 
+// The engine's own plain draw: a picture loaded again from a file that is gone loses its texture and
+// keeps its name, and the quad shows its plain colour.
+TEST_F(RunnerTest, APictureLeftWithoutItsTextureFailsTheRunNamingIt) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(60));
+    cTexture* logo = FindTexture(L"data/intro/devlogo.png");
+    ASSERT_NE(logo, &g_nullTexture);
+    logo->Load(L"data/intro/gone.png", logo->GetFormat(), true);
+    ASSERT_EQ(logo->GetD3DTexture(), nullptr);
+    EXPECT_NONFATAL_FAILURE((void)Frames(2), "Picture drawn white=data/intro/devlogo.png");
+    ASSERT_TRUE(Frames(5));
+}
+
 TEST_F(RunnerTest, AWhitePictureProvokedOnPurposeIsAllowed) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Frames(60));

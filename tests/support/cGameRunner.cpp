@@ -6,6 +6,7 @@
 
 #include "engine/framework/cEventQueue.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
+#include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
@@ -72,6 +73,8 @@ fs::path cGameRunner::UserFolder() const {
 
 ::testing::AssertionResult cGameRunner::Start(unsigned seed) {
     if (m_started && !m_shutDown) return ::testing::AssertionFailure() << "the game is running already";
+    m_plainPicturesSeen = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    m_whiteFramesSeen = 0;
     if (m_shutDown) {
         // The next run of the program: a process as at start, the folders as the last run left them.
         ResetProcessState();
@@ -111,8 +114,11 @@ void cGameRunner::LookForWhitePictures() {
     IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
     if (!device) return;
     const int frames = platform::d3dtest::FramesPresentedWithWhite(device);
-    const int fresh = frames - m_whiteFramesSeen;
+    int fresh = frames - m_whiteFramesSeen;
     m_whiteFramesSeen = frames;
+    const unsigned plain = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    if (plain != m_plainPicturesSeen) ++fresh;
+    m_plainPicturesSeen = plain;
     if (fresh <= 0 || m_whiteAllowed || m_whiteReported) return;
     m_whiteReported = true;
     std::string pictures;

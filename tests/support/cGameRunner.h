@@ -106,8 +106,9 @@ protected:
     std::vector<int16_t> TakeHeardSound() { return std::exchange(m_heard, {}); }
     // Called after every pass of the loop from now on (null: none), to look at each frame's state.
     void WatchEachPass(std::function<void()> watch) { m_watch = std::move(watch); }
-    // A frame presented with a picture drawn plain white (the layer could not have its texture) fails
-    // the test, naming the pictures; a test that provokes one on purpose allows them meanwhile.
+    // A frame presented with a picture drawn plain white (the layer could not have its texture, or the
+    // engine's texture of a named picture is gone) fails the test, naming the pictures; a test that
+    // provokes one on purpose allows them meanwhile.
     void AllowWhitePictures(bool allow) { m_whiteAllowed = allow; }
 
     std::vector<std::string> LogLines() const { return ReadLogLines(UserFile("WENDLOW-log.txt")); }
@@ -145,6 +146,7 @@ private:
     bool m_whiteAllowed = false;
     bool m_whiteReported = false;
     int m_whiteFramesSeen = 0;
+    unsigned m_plainPicturesSeen = 0;  // the engine's count of pictures drawn without their texture
     int m_exitCode = 0;
     POINT m_pointer{0, 0};
     std::function<void()> m_watch;
