@@ -298,7 +298,8 @@ void cFramework::SaveSettings() {
     if (writer.Open(g_settingsPath.c_str(), false, CIPHER_NONE)) {
         cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
         // While a stand-in plays (made this run or read from its own file) the settings keep the
-        // player they named: it may be the one of the file it stands in for, back once readable.
+        // player they named: it may be the one of the file it stands in for, back once readable;
+        // until then the next start finds the stand-in through that player's file.
         if (profile && !profile->IsStandIn()) {
             writer.WriteString(L"lastprofile", profile->GetName());
         } else if (const wchar_t* last = g_settingsTable.Find(L"lastprofile")) {

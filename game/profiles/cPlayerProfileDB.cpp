@@ -45,6 +45,16 @@ cPlayerProfile* cPlayerProfileDB::FindProfile(const wchar_t* name) {
     return nullptr;
 }
 
+cPlayerProfile* cPlayerProfileDB::FindSavedStandIn(const std::wstring& fileName) {
+    for (cPlayerProfile& profile : m_profiles) {
+        if (!profile.IsStandIn() || !SameName(profile.GetStandsInFor().c_str(), fileName.c_str())) continue;
+        // Saved by an earlier run: a stand-in made this run got a name no file had. The name joined
+        // is the store's own, a bare one from the folder's listing or from NewFileName.
+        if (GetFileAttributesW((m_folder + profile.GetFileName()).c_str()) != INVALID_FILE_ATTRIBUTES) return &profile;
+    }
+    return nullptr;
+}
+
 bool cPlayerProfileDB::Exists(const wchar_t* name) { return !name || FindProfile(name); }
 
 void cPlayerProfileDB::SelectProfile(const wchar_t* name, bool save) {

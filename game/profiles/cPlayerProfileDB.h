@@ -34,6 +34,9 @@ public:
     cPlayerProfile* FindProfile(const wchar_t* name);
     // A profile with this name (case-insensitive; the store never holds more than four); true for null.
     bool Exists(const wchar_t* name);
+    // The stand-in for this unreadable file (case-insensitive) that has a file of its own: one made
+    // this run and never saved holds no game yet. Null for none; the name is only compared.
+    cPlayerProfile* FindSavedStandIn(const std::wstring& fileName);
     // Makes the named profile current, first saving the one that was current when save is set.
     void SelectProfile(const wchar_t* name, bool save);
     // The same for one entry of the store: of two players of one name, the one meant.

@@ -39,6 +39,9 @@ void cProfileCartridge::ReloadProfiles() {
     // Of players who share the settings' name the first is taken; the store lists the readable
     // players before any stand-in.
     cPlayerProfile* chosen = last ? g_playerProfileDB.FindProfile(last) : nullptr;
+    // While a stand-in plays the settings go on naming the player of the file it stands in for: when
+    // that file still cannot be read, the stand-in played last plays on.
+    if (!chosen && last) chosen = g_playerProfileDB.FindSavedStandIn(std::wstring(last) + L".pro");
     if (!chosen) chosen = g_playerProfileDB.GetProfile(0);
     if (chosen) g_playerProfileDB.SelectProfile(*chosen, true);
 }

@@ -18,8 +18,8 @@ public:
     ~cProfileCartridge() override;
     void Unload() override {}
 
-    // Loads every profile again and selects the one named "lastprofile" in the settings table, or
-    // else the newest.
+    // Loads every profile again and selects the one named "lastprofile" in the settings table; when
+    // none reads under that name, the saved stand-in for that name's file; else the newest.
     void ReloadProfiles();
 };
 

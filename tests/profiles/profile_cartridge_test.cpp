@@ -65,6 +65,47 @@ TEST_F(ProfileCartridgeTest, UnknownLastProfileSelectsTheNewest) {
     EXPECT_EQ(g_playerProfileDB.GetCurrentProfile(), g_playerProfileDB.GetProfile(0));
 }
 
+// The settings go on naming the player whose file a stand-in plays for: the stand-in an earlier run
+// saved is chosen while that file stays unreadable, and nobody else's by that name.
+TEST_F(ProfileCartridgeTest, LastProfileWhoseFileCannotBeReadSelectsItsSavedStandIn) {
+    struct Case {
+        const char* what;
+        const wchar_t* last;
+        const wchar_t* bobFile;   // Bob.pro's lines
+        const wchar_t* standsIn;  // what Guest.pro stands in for; null: no Guest.pro
+        const wchar_t* chosen;
+    };
+    const wchar_t* nameless = L"game type=2\nchapter0hints=3\n";
+    const Case cases[] = {
+        {"the stand-in played last", L"Bob", nameless, L"Bob.pro", L"Guest"},
+        {"the name in other letters", L"bOB", nameless, L"Bob.pro", L"Guest"},
+        {"a stand-in made this run", L"Bob", nameless, nullptr, L"Ann"},
+        {"a stand-in for another file", L"Dan", nameless, L"Bob.pro", L"Ann"},
+        {"a name that leaves the folder", L"../Bob", nameless, L"Bob.pro", L"Ann"},
+        {"Bob's file reads again", L"Bob", L"player name=Bob\n", L"Bob.pro", L"Bob"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolders caseFolders;
+        g_appDataFolder = caseFolders.FolderW();
+        WriteProfileFile(caseFolders.Folder() / "Ann.pro", L"player name=Ann\n");
+        WriteProfileFile(caseFolders.Folder() / "Bob.pro", c.bobFile);
+        if (c.standsIn)
+            WriteProfileFile(caseFolders.Folder() / "Guest.pro", std::wstring(L"player name=Guest\nstands in for=") + c.standsIn + L"\n");
+        const std::vector<uint8_t> bob = ReadBytes(caseFolders.Folder() / "Bob.pro");
+        g_settingsTable.Clear();
+        g_settingsTable.Add(c.last, L"lastprofile");
+        g_profileCartridge.Load();
+
+        cPlayerProfile* current = g_playerProfileDB.GetCurrentProfile();
+        ASSERT_NE(current, nullptr);
+        EXPECT_STREQ(current->GetName(), c.chosen);
+        EXPECT_EQ(current->IsStandIn(), std::wstring(c.chosen) == L"Guest");
+        EXPECT_EQ(ReadBytes(caseFolders.Folder() / "Bob.pro"), bob);
+        g_playerProfileDB.Clear();
+    }
+}
+
 TEST_F(ProfileCartridgeTest, NoFilesGiveThePlaceholder) {
     Start();
     ASSERT_NE(g_playerProfileDB.GetCurrentProfile(), nullptr);

@@ -13,6 +13,7 @@
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/iCartridge.h"
+#include "engine/gui/cCheckbox.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cText.h"
 #include "engine/gui/iGUIComponent.h"
@@ -277,6 +278,20 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The row of the players dialog whose check box is on, as the dialog shows it; -1 for none or
+    // more than one.
+    int CheckedRow() const {
+        int checked = -1;
+        for (int row = 0; row < PROFILES_ROW_COUNT; ++row) {
+            iGUIComponent* c = Find(MENU_PROFILES, PROFILES_ROW_SELECT + row);
+            cCheckbox* box = c ? iGUIComponent::AsCheckbox(c) : nullptr;
+            if (!box || !box->IsVisible() || !box->IsOn()) continue;
+            if (checked >= 0) return -1;
+            checked = row;
+        }
+        return checked;
+    }
+
     // The row of the players dialog that shows the name.
     int RowOf(const wchar_t* name) const {
         for (int row = 0; row < PROFILES_ROW_COUNT; ++row) {
@@ -299,9 +314,10 @@ protected:
     // the game type answered when asked, the players dialog looked at (and the stand-in for Bob
     // picked there when `playTheGuest`), the book's play, the close box. After each run Anna and
     // Carl were listed, at most one file stands in for Bob's, his file is as it was, and the
-    // settings name `lastProfile`. Whether the game type was asked, start by start.
+    // settings name `lastProfile`. Whether the game type was asked, start by start, and (when given)
+    // the player the dialog showed checked as it opened.
     void FiveStarts(const std::vector<uint8_t>& damaged, bool playTheGuest, const std::wstring& lastProfile,
-                    std::vector<bool>* asked) {
+                    std::vector<bool>* asked, std::vector<std::wstring>* checkedAtStart = nullptr) {
         EveryChapterStandsIn();
         DrawOnlySavedFrames();
         for (int start = 1; start <= 5; ++start) {
@@ -320,6 +336,10 @@ protected:
                     << platform::WideToUtf8(player) << " in " << ::testing::PrintToString(listed);
             }
             EXPECT_LE(std::count(listed.begin(), listed.end(), std::wstring(L"Guest")), 1);
+            if (checkedAtStart) {
+                const int checked = CheckedRow();
+                checkedAtStart->push_back(checked >= 0 && checked < (int)listed.size() ? listed[checked] : L"");
+            }
             const int guest = RowOf(L"Guest");
             if (playTheGuest && g_playerProfileDB.GetProfile(guest) != g_playerProfileDB.GetCurrentProfile()) {
                 ASSERT_GE(guest, 0) << "a Guest stands in for Bob";
@@ -456,6 +476,50 @@ TEST_F(DamagedProfileRunnerTest, TheStandInPlayedAtEveryStartKeepsOneFileOfItsOw
     ASSERT_NO_FATAL_FAILURE(FiveStarts(profiletest::ReadBytes(UserFile("Bob.pro")), true, L"Bob", &asked));
     EXPECT_EQ(asked, (std::vector<bool>{true, false, false, false, false}));
     EXPECT_EQ(OtherProfileFiles(), std::vector<std::string>{"Guest.pro"});
+}
+
+// The settings go on naming Bob while his stand-in plays, so the next start once found nobody of
+// that name and took the newest player: whoever played the stand-in had to pick it again at every
+// start. It is current from the second start on; once Bob's file reads again, Bob is, and the Guest
+// is listed as a player of its own, its file as it left it.
+TEST_F(DamagedProfileRunnerTest, TheStandInPlayedLastIsCurrentAtTheNextStartUntilThePlayersFileReadsAgain) {
+    ASSERT_NO_FATAL_FAILURE(WriteAnnaAndCarl());
+    ASSERT_NO_FATAL_FAILURE(WriteBob(nullptr));
+    const std::vector<uint8_t> readable = profiletest::ReadBytes(UserFile("Bob.pro"));
+    ASSERT_NO_FATAL_FAILURE(WriteBob([](const std::wstring& t) { return WithoutLine(t, L"player name=Bob"); }));
+    std::vector<bool> asked;
+    std::vector<std::wstring> checked;
+    ASSERT_NO_FATAL_FAILURE(FiveStarts(profiletest::ReadBytes(UserFile("Bob.pro")), true, L"Bob", &asked, &checked));
+    EXPECT_EQ(checked, (std::vector<std::wstring>{L"Carl", L"Guest", L"Guest", L"Guest", L"Guest"}))
+        << "nobody has played the stand-in before the first start";
+    EXPECT_EQ(asked, (std::vector<bool>{true, false, false, false, false}));
+    ASSERT_EQ(OtherProfileFiles(), std::vector<std::string>{"Guest.pro"});
+    const std::vector<uint8_t> guestFile = profiletest::ReadBytes(UserFile("Guest.pro"));
+
+    PutBackBob(readable);
+    StartedChapter::loads = StartedChapter::activations = 0;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+    ASSERT_TRUE(Frames(150));
+    EXPECT_FALSE(IsMenuShown(MENU_GAME_TYPE));
+    std::vector<std::wstring> listed;
+    ASSERT_TRUE(ListedPlayers(&listed)) << LastEvents();
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"Guest", L"Bob", L"Carl", L"Anna"}));
+    ASSERT_EQ(CheckedRow(), 1);
+    EXPECT_FALSE(g_playerProfileDB.GetCurrentProfile()->IsStandIn());
+    EXPECT_FALSE(g_playerProfileDB.GetProfile(0)->IsStandIn()) << "Bob's file reads: nobody stands in for it";
+    ASSERT_TRUE(Click(MENU_PROFILES, PROFILES_BACK)) << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return !IsMenuShown(MENU_PROFILES); }, 300, "players closed")) << LastEvents();
+    ASSERT_TRUE(Frames(150));
+    ASSERT_TRUE(Click(MENU_CHAPTER_BOOK, BOOK_PLAY)) << LastEvents();
+    ASSERT_TRUE(WaitUntil([] { return StartedChapter::activations == 1; }, 200, "chapter started")) << LastEvents();
+    EXPECT_EQ(g_playerProfileDB.GetCurrentProfile()->currentChapter, 2) << "Bob's book opened at his chapter";
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(ExitCode(), 0);
+
+    EXPECT_EQ(ReadUnitText(UserFile("settings.ini")), "lastprofile=Bob\n");
+    ExpectEveryRecordKept(L"game type=1");
+    EXPECT_EQ(profiletest::ReadBytes(UserFile("Guest.pro")), guestFile);
 }
 
 // A survivor's clock line that held no number once read as 0 s (and "12abc" as 12 s): the book
