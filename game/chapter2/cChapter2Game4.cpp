@@ -622,6 +622,8 @@ bool cChapter2Game4::OnSceneEvent(int id, void* data, int value) {
         if (cGUIManager* gui = cGUIManager::InstanceIfExists())
             if (cSpriteRenderEngine* sprites = gui->GetSpriteRenderEngine())
                 sprites->SetZoom(-100, -100, 1.0f, D3DXVECTOR2(0.0f, 0.0f));
+        // No screen can hold the clock here: the idol's flight keeps the HUD's panel off until the
+        // warning covers it, and the warning is still on top now.
         g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
         return true;
     case EV_TRAP_WARNING_GONE:
@@ -641,6 +643,8 @@ bool cChapter2Game4::OnSceneEvent(int id, void* data, int value) {
     case EV_TRAP_REOPEN_DONE:
         if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->HideMenu(MENU_TRAP_WARNING);
         m_kit.UnblockInput();
+        // The warning has covered the HUD's panel since the sockets were filled: no screen can hold
+        // the clock here.
         g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
         return true;
     default: return false;

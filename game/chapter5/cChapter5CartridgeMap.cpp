@@ -351,6 +351,8 @@ void cChapter5Cartridge::TakeMapDown() {
 void cChapter5Cartridge::EndMap() {
     m_mapStep = MAP_CLOSED;
     cHudProtocol::HideMenu(MENU_FADER);
+    // The HUD's panel has been off and the clock stopped since the opening, so no screen has come up
+    // since; one that was up then had paused the clock already, and the clock is left to it.
     if (!m_clockWasPaused) g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
     cHudProtocol::SetMenuEnabled(MENU_HUD_PANEL, true);
     g_islandMapOpen = false;

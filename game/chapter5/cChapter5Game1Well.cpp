@@ -18,6 +18,7 @@
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/chapter5/cChapter5Game1.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/cHudProtocol.h"
 #include "game/play/CursorIds.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cHiddenObject.h"
@@ -594,7 +595,9 @@ void cChapter5Game1::UpdateHintScroll() {
     if (m_hintObject && m_hintComponent)
         m_hintObject->SetHintTarget(m_hintComponent->GetCenter() + offset, D3DXVECTOR2(0.0f, 0.0f), false, false);
     m_hintRunning = false;
-    g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
+    // The row choice ends with the row's click and lets the mouse in while the shaft scrolls: the
+    // pause menu or the shipyard opened meanwhile keeps the clock.
+    cHudProtocol::ResumeClockUnlessHeld();
     OnHintEvent(EV_HINT_FOR_ENTRY, m_hintData, m_hintValue);
     m_kit.UnblockInput();
 }

@@ -468,6 +468,8 @@ void cChapter5Game4::MapHidden() {
         gui->HideMenu(MENU_FADER);
         gui->ShowMenu(MENU_FADER, false, false);
     }
+    // The clock has stood since the map was rubbed clear, with the mouse shut out until the island map
+    // came and the HUD's panel off from then on: no screen can have been opened to hold it.
     g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
     g_eventQueue.PostEvent(EV_BACK_BUTTON_ON, nullptr, TAG_CHAPTER5_BACK_ISS);
 }

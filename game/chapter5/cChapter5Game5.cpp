@@ -736,7 +736,8 @@ void cChapter5Game5::TutorialTip() {
     m_kit.UnblockInput();
     const wchar_t* text = g_dialogsText.Find(L"stage44dialog0");
     if (!text || !*text) {
-        // No tip will close: the clock the first stroke paused runs again now.
+        // No tip will close: the clock the first stroke paused runs again now. No screen can hold it:
+        // the stroke shut the mouse out, and with it the HUD's panel and Escape, until this moment.
         g_eventQueue.PostEvent(EV_CLOCK_RESUME, nullptr, -1);
         return;
     }

@@ -69,6 +69,29 @@ constexpr int kSkipButton = 22222;    // of MENU_HUD_PANEL
 constexpr int kSkipYes = 4;           // of either skip dialog
 constexpr int kClickMarkerArea = 0;   // of MENU_CLICK_MARKER: the whole screen
 constexpr int kBoatButton = 8;        // of MENU_HUD_PANEL: a survivor's way to the shipyard
+constexpr int kHintButton = 2;        // of MENU_HUD_PANEL
+constexpr int kPauseButton = 3;       // of MENU_HUD_PANEL
+constexpr int kFirstTaskRow = 110;    // of MENU_HUD_PANEL: the task list's rows, tagged with their objects
+constexpr int kTaskRows = 10;
+
+// A screen a player opens, and closes again, by a click on a component or by a key (menu 0).
+struct ScreenAct {
+    int menu;
+    int component;
+    int key;
+};
+// A screen that holds a survivor's clock while it is up.
+struct HolderCase {
+    const char* name;
+    ScreenAct open;
+    int screen;
+    ScreenAct close;
+};
+// The two a survivor opens over any level from the HUD's panel: the shipyard by the boat button, the
+// pause menu by Escape.
+constexpr HolderCase kShipyardHolder{"Shipyard", {MENU_HUD_PANEL, kBoatButton, 0}, MENU_SHIPYARD,
+                                     {MENU_SHIPYARD, SY_TRAVEL_BACK, 0}};
+constexpr HolderCase kPauseMenuHolder{"PauseMenu", {0, 0, VK_ESCAPE}, MENU_PAUSE, {0, 0, VK_ESCAPE}};
 
 class ChapterPlayThrough : public sampleplay::SampleDataPlayTest {
 protected:
@@ -498,6 +521,9 @@ protected:
             bob->SetSurvivor();
             bob->timeLeft[m_chapterIndex] = timeLeft;
         });
+    }
+    ::testing::AssertionResult Act(const ScreenAct& act) {
+        return act.menu ? Click(act.menu, act.component) : Key(act.key);
     }
     static float TimeLeft() {
         cPlayerProfile* player = Player();

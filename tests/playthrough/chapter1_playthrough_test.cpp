@@ -31,9 +31,7 @@ constexpr int kGalley = MENU_CHAPTER1_GAME2;
 constexpr int kHold = MENU_CHAPTER1_GAME3;
 constexpr int kDoor = MENU_CHAPTER1_GAME4;
 constexpr int kCabin = MENU_CHAPTER1_ISS;
-// The HUD's panel buttons and the pause menu's save-and-exit.
-constexpr int kHintButton = 2;
-constexpr int kPauseButton = 3;
+// The pause menu's save-and-exit.
 constexpr int kPauseSaveExit = 1;
 
 // The deck: the eight counted pieces and the list, the sticks, the gull, the book and its shipyard.

@@ -274,34 +274,17 @@ TEST_F(Chapter2PlayThrough, APlayerWithTheBirdSongLeftSkipsItAndTheChapterHandsO
 
 // ---- a survivor's time under a screen that holds the clock ----
 
-// A screen a player opens, and closes again, by a click on a component or by a key (menu 0).
-struct ScreenAct {
-    int menu;
-    int component;
-    int key;
-};
-struct HolderCase {
-    const char* name;
-    ScreenAct open;
-    int screen;
-    ScreenAct close;
-};
 constexpr int kSkipNo = 5;  // of either skip dialog
 const HolderCase kHolderCases[] = {
-    {"Shipyard", {MENU_HUD_PANEL, kBoatButton, 0}, MENU_SHIPYARD, {MENU_SHIPYARD, SY_TRAVEL_BACK, 0}},
-    {"PauseMenu", {0, 0, VK_ESCAPE}, MENU_PAUSE, {0, 0, VK_ESCAPE}},
+    kShipyardHolder,
+    kPauseMenuHolder,
     {"SkipDialog", {MENU_HUD_PANEL, kSkipButton, 0}, MENU_SKIP_COST_DIALOG, {MENU_SKIP_COST_DIALOG, kSkipNo, 0}},
 };
 
 // The door's disks all upside down pause the clock until the half-turn tip closes; with no text for
 // the tip the door starts it again itself. The HUD's panel stays open meanwhile, and the screen a
 // survivor opens there keeps the clock until it is closed.
-class Chapter2Clock : public Chapter2PlayThrough, public ::testing::WithParamInterface<HolderCase> {
-protected:
-    ::testing::AssertionResult Act(const ScreenAct& act) {
-        return act.menu ? Click(act.menu, act.component) : Key(act.key);
-    }
-};
+class Chapter2Clock : public Chapter2PlayThrough, public ::testing::WithParamInterface<HolderCase> {};
 
 TEST_P(Chapter2Clock, AScreenOpenedBeforeTheUntoldHalfTurnTipKeepsTheTimeStandingUntilItCloses) {
     const HolderCase& c = GetParam();

@@ -10,8 +10,8 @@
 // them with the HUD's skip button; and one with only the search rounds left plays them to the last
 // round's map, finishes the ship at the shipyard and follows the next-chapter card to chapter 6 (a
 // stand-in here). A survivor's time stands while the shipyard opened over the picture game holds the
-// clock, also after its tip is closed, and under the time-out screen when the time ends on the way of
-// a level's own chain.
+// clock, also after its tip is closed, under the time-out screen when the time ends on the way of a
+// level's own chain, and under the pause menu or the shipyard opened while a hint scrolls the well.
 #include <span>
 #include <string>
 #include <vector>
@@ -255,14 +255,14 @@ TEST_F(Chapter5PlayThrough, APlayerWithOnlyTheSearchRoundsLeftPlaysThemAndTheCha
 // by the first steps of that game's script into it.
 class Chapter5Clock : public Chapter5PlayThrough {
 protected:
-    ::testing::AssertionResult SurvivorIn(int game, std::span<const Step> script) {
+    ::testing::AssertionResult SurvivorIn(int game, std::span<const Step> script, size_t steps = 2) {
         std::vector<int> done;
         for (int g = 0; g < game; ++g) done.push_back(g);
         WritePlayer(done, true);
         MakeSurvivor(600.0f);
         if (HasFatalFailure()) return ::testing::AssertionFailure() << "no player written";
         if (auto r = ReturningPlayerAtTheHub(); !r) return r;
-        return Play(script.first(2));
+        return Play(script.first(steps));
     }
 };
 
@@ -357,5 +357,63 @@ TEST_P(Chapter5TimeOut, TheTimeOutScreenKeepsTheTimeStandingAfterTheChainEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Chains, Chapter5TimeOut, ::testing::ValuesIn(kTimeOutCases),
                          [](const ::testing::TestParamInfo<TimeOutCase>& info) { return std::string(info.param.name); });
+
+// A hint asked from the task list for an object deep in the lit well scrolls the shaft to it with the
+// clock stopped. The row choice ends as the row is clicked and gives the mouse back, so the HUD's panel
+// hears the player while the shaft scrolls: the screen opened then keeps the clock after the scroll.
+class Chapter5WellHint : public Chapter5Clock, public ::testing::WithParamInterface<HolderCase> {
+protected:
+    // The task row of the listed well object that lies deepest in the shaft.
+    ::testing::AssertionResult DeepestWellRow(int* row) {
+        Hub* hub = SceneAs<Hub>(CART_CHAPTER5_GAME1);
+        if (!hub) return ::testing::AssertionFailure() << "no hub";
+        float deepest = 0.0f;
+        *row = -1;
+        for (const cHiddenObject* o : ListedIn(kWell))
+            for (int k = 0; k < kTaskRows; ++k) {
+                iGUIComponent* r = Find(MENU_HUD_PANEL, kFirstTaskRow + k);
+                const float depth = o->GetComponent() ? -o->GetComponent()->GetCenter().y : 0.0f;
+                if (r && r->GetTag() == o->GetParentId() && (*row < 0 || depth > deepest)) {
+                    *row = kFirstTaskRow + k;
+                    deepest = depth;
+                }
+            }
+        if (*row < 0) return ::testing::AssertionFailure() << "no row lists a well object; " << ToFind();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_P(Chapter5WellHint, TheScreenOpenedWhileTheShaftScrollsToAHintKeepsTheTimeStandingUntilItCloses) {
+    const HolderCase& c = GetParam();
+    // Up to the lit well.
+    ASSERT_TRUE(SurvivorIn(CHAPTER5_GAME1_INDEX, kHubScript, 7)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
+    Hub* hub = SceneAs<Hub>(CART_CHAPTER5_GAME1);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(Ready());
+    ASSERT_TRUE(TimeRunsFor(50)) << "the level's own clock";
+
+    int row = -1;
+    ASSERT_TRUE(DeepestWellRow(&row));
+    ASSERT_TRUE(ClickOffered(MENU_HUD_PANEL, kHintButton, 300, "the hint button"));
+    ASSERT_TRUE(ClickOffered(MENU_HUD_PANEL, row, 300, "the object's row"));
+    ASSERT_TRUE(hub->HintScrolling());
+    ASSERT_GT(hub->HintScrollDuration(), 0.5f) << "a scroll long enough to open a screen on the way";
+    ASSERT_TRUE(Act(c.open)) << MenuStack();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(c.screen); }, 100, "the screen"));
+    ASSERT_TRUE(hub->HintScrolling()) << "the screen came up after the scroll";
+    ASSERT_TRUE(WaitUntil([&] { return !hub->HintScrolling(); }, 600, "the scroll's end"));
+    EXPECT_TRUE(TimeStandsFor(300));
+    EXPECT_TRUE(IsMenuShown(c.screen));
+    Shot("well-hint-under-a-screen");
+
+    ASSERT_TRUE(Act(c.close)) << MenuStack();
+    ASSERT_TRUE(WaitGone(c.screen, 300));
+    ASSERT_TRUE(WaitGone(MENU_FADER, 300));
+    EXPECT_TRUE(TimeRunsFor(100)) << "back at the well";
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, Chapter5WellHint, ::testing::Values(kShipyardHolder, kPauseMenuHolder),
+                         [](const ::testing::TestParamInfo<HolderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
