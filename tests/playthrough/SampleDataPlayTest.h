@@ -26,6 +26,7 @@
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
+#include "support/ClickAreas.h"
 #include "support/TestHome.h"
 #include "support/TextBoxes.h"
 #include "support/cGameRunner.h"
@@ -101,8 +102,14 @@ protected:
         g_dataRequestLog.Enable();
         // Every text shown on the way is measured against its box.
         WatchEachPass([this] { m_texts.Look(Where()); });
+        // At every click, what the player looks at: nothing drawn over a click area a click reaches.
+        WatchEachClick([this] { LookAtClickAreas(); });
     }
     void TearDown() override {
+        if (m_clickAreas.Looks() > 0) {
+            printf("click areas: %d looks, %zu covered\n", m_clickAreas.Looks(), m_clickAreas.Misfits().size());
+            EXPECT_EQ(m_clickAreas.Report(), "") << "click areas covered where the player clicks; mend the sample set";
+        }
         cGameRunner::TearDown();
         ChapterTable() = m_savedChapters;
     }
@@ -148,6 +155,11 @@ protected:
     }
     // Where the run is, for the text report.
     virtual std::string Where() const { return "menus"; }
+    // The click areas a click reaches now, against the frame a player sees now.
+    void LookAtClickAreas() {
+        PresentNow();
+        m_clickAreas.Look(Where());
+    }
     // Every text shown so far stood inside its box and on the screen.
     void ExpectEveryTextInItsBox() const {
         for (const auto& [where, count] : m_texts.CountsByWhere()) printf("texts out of their boxes in %s: %d\n", where.c_str(), count);
@@ -205,6 +217,7 @@ protected:
 
     std::array<ChapterEntry, CHAPTER_COUNT> m_savedChapters{};
     twtest::cTextBoxWatch m_texts;
+    twtest::cClickAreaWatch m_clickAreas;
 };
 
 }  // namespace sampleplay

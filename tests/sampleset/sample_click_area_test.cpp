@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -69,21 +70,17 @@ void WriteSection(const std::string& file, const std::string& heading, const std
     for (const auto& [name, text] : sections) out << name << "\n" << text;
 }
 
-// An area as wide and high as most of the screen: a click anywhere counts, whatever is drawn.
-bool WholeScreen(const twtest::ClickArea& a) {
-    const D3DXVECTOR2 screen = GetScreenWorldSize();
-    return a.area.right - a.area.left >= 0.9f * screen.x && a.area.top - a.area.bottom >= 0.9f * screen.y;
-}
 
 // What the tests of this file share: the look at menus, the misfits and the fits.
 class ClickAreaLook {
 public:
-    explicit ClickAreaLook(int chapter) : m_chapter(chapter) {}
+    // `present`: draws the state as it stands into the back buffer.
+    ClickAreaLook(int chapter, std::function<void()> present) : m_chapter(chapter), m_present(std::move(present)) {}
 
-    // The menus as shown now: their enabled click components against the frame, then, one at a time,
-    // those that sleep, woken alone. A menu not shown is shown on top for the look. `covering`: menus
-    // whose components hear a click before these. `bounds`: where the menus take the mouse, when not
-    // everywhere.
+    // The menus as shown now: what a click reaches against the frame a player sees (a menu not shown
+    // is shown on top for the look), and for the fits, one at a time, the components that sleep,
+    // woken alone. `covering`: menus whose components hear a click before these. `bounds`: where the
+    // menus take the mouse, when not everywhere.
     void LookAt(const std::vector<int>& menus, const std::vector<int>& covering, const std::string& where,
                 const GUIRect* bounds = nullptr) {
         cGUIManager* gui = cGUIManager::InstanceIfExists();
@@ -100,16 +97,17 @@ public:
             std::vector<twtest::ClickArea> awake;
             if (shown)
                 for (const twtest::ClickArea& a : twtest::ClickAreasOf({menuId}, true, bounds))
-                    if (!WholeScreen(a)) awake.push_back(a);
+                    if (!twtest::CoversTheScreen(a)) awake.push_back(a);
             std::vector<twtest::ClickArea> others = before;
             others.insert(others.end(), awake.begin(), awake.end());
             for (const twtest::ClickArea& a : awake) Debug(frame, a);
-            Record(twtest::CheckClickAreas(frame, awake, before, where));
+            m_present();
+            m_watch.Look(where);
             for (const twtest::ClickArea& a : awake) m_fits.Add(frame, a, MarkLabel(a, m_chapter), &others);
             RecordBoxes({menuId}, m_boxes);
             for (const twtest::ClickArea& a : twtest::ClickAreasOf({menuId}, false, bounds)) {
                 iGUIComponent* c = a.component;
-                if (WholeScreen(a) || std::any_of(awake.begin(), awake.end(), [&](auto& w) { return w.component == c; }))
+                if (twtest::CoversTheScreen(a) || std::any_of(awake.begin(), awake.end(), [&](auto& w) { return w.component == c; }))
                     continue;
                 const bool wasVisible = c->IsVisible(), wasEnabled = c->IsEnabled(), menuEnabled = menu->IsEnabled();
                 const float wasAlpha = c->GetAlpha();
@@ -120,7 +118,6 @@ public:
                 if (c->GetFinalAlpha() < 0.5f) c->ClearAlphaFactors();
                 frame.Capture();
                 Debug(frame, a);
-                Record(twtest::CheckClickAreas(frame, {a}, others, where + (shown ? " awake" : " shown"), true));
                 m_fits.Add(frame, a, MarkLabel(a, m_chapter));
                 c->SetVisible(wasVisible);
                 c->SetEnabled(wasEnabled);
@@ -143,10 +140,8 @@ public:
 
     // The misfits as a failure, their count, and with TW_FIT_CLICK_AREAS the fits in the section.
     void Report(const std::string& section) {
-        std::string list;
-        for (const twtest::ClickMisfit& m : m_misfits) list += "  " + twtest::Describe(m) + "\n";
-        std::printf("%s: %zu click areas off their pictures\n", section.c_str(), m_misfits.size());
-        EXPECT_TRUE(m_misfits.empty()) << m_misfits.size() << " click areas off their pictures:\n" << list;
+        std::printf("%s: %zu click areas covered in %d looks\n", section.c_str(), m_watch.Misfits().size(), m_watch.Looks());
+        EXPECT_EQ(m_watch.Report(), "") << m_watch.Misfits().size() << " click areas covered";
         if (const char* file = std::getenv("TW_FIT_CLICK_AREAS")) {
             twtools::SampleManifest manifest;
             std::string error;
@@ -168,16 +163,9 @@ private:
         if (want && std::to_string(a.menu) + "/" + std::to_string(a.id) == want)
             std::printf("DEBUG %d/%d %s\n", a.menu, a.id, twtest::DebugArea(frame, a).c_str());
     }
-    void Record(const std::vector<twtest::ClickMisfit>& found) {
-        for (const twtest::ClickMisfit& m : found) {
-            const std::string key = std::to_string(m.menu) + "/" + std::to_string(m.id);
-            if (m_seen.insert(key).second) m_misfits.push_back(m);
-        }
-    }
-
     int m_chapter;
-    std::vector<twtest::ClickMisfit> m_misfits;
-    std::set<std::string> m_seen;
+    std::function<void()> m_present;
+    twtest::cClickAreaWatch m_watch;
     std::set<int> m_looked;
     std::map<std::string, GUIRect> m_boxes;
     std::map<std::string, GUIRect> m_doubled;
@@ -188,7 +176,7 @@ class ChapterClickAreaTest : public ChapterScenes {};
 
 // Each scene's menu and close-ups; the HUD's menus over them are the menus test's.
 TEST_P(ChapterClickAreaTest, EveryClickAreaShowsItsPictureOrAMark) {
-    ClickAreaLook look(m_chapterIndex);
+    ClickAreaLook look(m_chapterIndex, [this] { PresentNow(); });
     ASSERT_TRUE(StartTheChapter());
     ASSERT_TRUE(VisitEveryScene([&](iCartridge& scene, const cSceneDesc& desc) {
         if (std::getenv("TW_CLICK_AREA_SHOTS")) Shot(ClassName(&scene));
@@ -241,7 +229,7 @@ protected:
 };
 
 TEST_F(MenuClickAreaTest, EveryMenuTheHudAndTheEndScreensShowTheirPictures) {
-    ClickAreaLook look(CHAPTER1_INDEX);
+    ClickAreaLook look(CHAPTER1_INDEX, [this] { PresentNow(); });
     const std::vector<int> frontEnd = {MENU_MAIN,        MENU_PROFILES,   MENU_DELETE_PLAYER, MENU_OPTIONS,
                                        MENU_GAME_TYPE,   MENU_CHAPTER_BOOK, MENU_START_OVER,  MENU_NEW_PLAYER,
                                        MENU_QUIT_CONFIRM, MENU_AFTER_ENDING};

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/screenCoords.h"
+#include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cButton.h"
+#include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cHotspot.h"
@@ -53,6 +56,8 @@ std::vector<SpriteDrawEntry*> Submitted(iGUIComponent* component) {
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 
+bool OverText(const D3DXVECTOR2& p);
+
 int PowerOfTwo(int v) {
     int p = 1;
     while (p < v) p *= 2;
@@ -68,8 +73,11 @@ void cDrawnFrame::Capture() {
     m_entries.clear();
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui) return;
-    for (int m = 0; m < gui->GetShownCount(); ++m) {
-        cGUIMenu* menu = gui->GetShownAt(m);
+    std::vector<cGUIMenu*> menus;
+    for (int m = 0; m < gui->GetShownCount(); ++m) menus.push_back(gui->GetShownAt(m));
+    // The pointer is drawn over every shown menu.
+    if (cGUIMenu* cursor = gui->GetMenu(MENU_CURSOR); cursor && !gui->IsMenuShown(MENU_CURSOR)) menus.push_back(cursor);
+    for (cGUIMenu* menu : menus) {
         if (!menu || !menu->IsVisible() || menu->IsDetached()) continue;
         for (int i = 0; i < menu->GetComponentCount(); ++i) {
             iGUIComponent* component = menu->GetComponentAt(i);
@@ -204,6 +212,94 @@ std::vector<int> cDrawnFrame::Over(const D3DXVECTOR2& world, int after) const {
     return over;
 }
 
+bool cDrawnFrame::Look::Holds(uint32_t argb, int tolerance) const {
+    for (int c = 0; c < 3; ++c) {
+        const int v = static_cast<int>((argb >> (16 - 8 * c)) & 0xFF);
+        if (v < low[c] - tolerance || v > high[c] + tolerance) return false;
+    }
+    return true;
+}
+
+cDrawnFrame::Look cDrawnFrame::LookAt(int entry, const D3DXVECTOR2& world, float texelsPerPixel) const {
+    const Drawn& d = m_entries[static_cast<size_t>(entry)];
+    const SpriteDrawEntry& e = d.entry;
+    Look look;
+    if (!d.hides || e.destBlend == D3DBLEND_ONE) return look;
+    const bool copied = e.srcBlend == D3DBLEND_ONE && e.destBlend == D3DBLEND_ZERO;
+    const int entryAlpha = static_cast<int>(e.colour >> 24);
+    if (!copied && entryAlpha < 243) return look;
+    const bool textured = e.texture && e.texture->GetD3DTexture();
+    const bool modulate = e.colourOp == D3DTOP_MODULATE;
+    if (textured && !modulate && !(e.colourOp == D3DTOP_SELECTARG1 && e.colourArg1 == D3DTA_TEXTURE)) return look;
+    auto shade = [&](uint32_t texel, int c) {
+        const int t = static_cast<int>((texel >> (16 - 8 * c)) & 0xFF);
+        const int k = static_cast<int>((e.colour >> (16 - 8 * c)) & 0xFF);
+        return static_cast<uint8_t>(textured && modulate ? t * k / 255 : textured ? t : k);
+    };
+    std::vector<uint32_t> texels;
+    if (!textured) {
+        texels.push_back(e.colour);
+    } else {
+        D3DXVECTOR2 t;
+        if (!ToTexel(entry, world, &t)) return look;
+        Texel(e.texture, 0.0f, 0.0f, false);
+        const Pixels& p = m_pixels[e.texture];
+        if (p.argb.empty()) return look;
+        // The texture's own size may differ from the size ToTexel measures in.
+        int w = 0, h = 0;
+        TextureSize(e.texture, &w, &h);
+        const float x = t.x * static_cast<float>(p.width) / static_cast<float>(w);
+        const float y = t.y * static_cast<float>(p.height) / static_cast<float>(h);
+        const int reach = std::max(1, static_cast<int>(std::ceil(texelsPerPixel)));
+        const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+        const bool wrap = e.addressMode == D3DTADDRESS_WRAP;
+        for (int ty = cy - reach; ty <= cy + reach; ++ty)
+            for (int tx = cx - reach; tx <= cx + reach; ++tx) {
+                int ix = tx, iy = ty;
+                if (wrap) {
+                    ix = ((ix % p.width) + p.width) % p.width;
+                    iy = ((iy % p.height) + p.height) % p.height;
+                } else {
+                    ix = std::clamp(ix, 0, p.width - 1);
+                    iy = std::clamp(iy, 0, p.height - 1);
+                }
+                uint32_t argb = p.argb[static_cast<size_t>(iy) * static_cast<size_t>(p.width) + static_cast<size_t>(ix)];
+                if (p.opaque) argb |= 0xFF000000u;
+                texels.push_back(argb);
+            }
+    }
+    int opaque = 0, clear = 0;
+    for (uint32_t texel : texels) {
+        const int alpha = copied || !textured ? 255 : static_cast<int>(texel >> 24);
+        if (alpha >= 250) ++opaque;
+        else if (alpha * entryAlpha < 255 * 26) ++clear;
+    }
+    if (clear == static_cast<int>(texels.size())) {
+        look.kind = Look::CLEAR;
+        return look;
+    }
+    if (opaque != static_cast<int>(texels.size())) return look;
+    look.kind = Look::OPAQUE;
+    for (int c = 0; c < 3; ++c) {
+        look.low[c] = 255;
+        look.high[c] = 0;
+        for (uint32_t texel : texels) {
+            look.low[c] = std::min(look.low[c], shade(texel, c));
+            look.high[c] = std::max(look.high[c], shade(texel, c));
+        }
+    }
+    return look;
+}
+
+bool cDrawnFrame::Veiled(const D3DXVECTOR2& world) const {
+    if (OverText(world)) return true;
+    for (int i = 0; i < Count(); ++i) {
+        const Drawn& d = m_entries[static_cast<size_t>(i)];
+        if (!d.hides && !d.entry.text && Holds(i, world)) return true;
+    }
+    return false;
+}
+
 std::vector<int> cDrawnFrame::EntriesOf(const iGUIComponent* component) const {
     std::vector<int> found;
     for (int i = 0; i < Count(); ++i)
@@ -311,7 +407,10 @@ namespace {
 std::string Shows(const cDrawnFrame::Top& top) {
     if (top.entry < 0) return "nothing";
     std::string text = top.texture && top.texture->GetPath() ? twtools::PictureLabel(PathOf(top.texture)) : "a plain colour";
-    if (top.owner) text += " (" + std::to_string(top.owner->GetId()) + ")";
+    if (top.owner) {
+        const cGUIMenu* menu = top.owner->GetMenu();
+        text += " (" + (menu ? std::to_string(menu->GetId()) + "/" : std::string()) + std::to_string(top.owner->GetId()) + ")";
+    }
     return text;
 }
 
@@ -336,68 +435,266 @@ bool OverText(const D3DXVECTOR2& p) {
 
 }  // namespace
 
-std::vector<ClickMisfit> CheckClickAreas(const cDrawnFrame& frame, const std::vector<ClickArea>& areas,
-                                         const std::vector<ClickArea>& others, const std::string& where,
-                                         bool alone) {
-    std::map<const iGUIComponent*, const ClickArea*> byComponent;
-    for (const auto* list : {&others, &areas})
-        for (const ClickArea& a : *list) byComponent[a.component] = &a;
+// ---------------------------------------------------------------------------------------------
+// The presented frame
+
+bool PresentedFrame::Read() {
+    argb.clear();
+    width = height = 0;
+    cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
+    IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
+    return device && platform::d3dtest::ReadBackBuffer(device, argb, width, height) && width > 0 && height > 0;
+}
+
+bool PresentedFrame::PixelsAt(const D3DXVECTOR2& world, uint32_t out[9]) const {
+    // The pixel the renderer fills at the world point.
+    const D3DXVECTOR2 at = WorldToPixel(world.x, world.y);
+    const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
+    if (x < 1 || y < 1 || x >= width - 1 || y >= height - 1) return false;
+    // The pixel itself in the middle.
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            out[(dy + 1) * 3 + dx + 1] = argb[static_cast<size_t>(y + dy) * static_cast<size_t>(width) + static_cast<size_t>(x + dx)];
+    return true;
+}
+
+bool CoversTheScreen(const ClickArea& a) {
+    const D3DXVECTOR2 screen = GetScreenWorldSize();
+    return a.area.right - a.area.left >= 0.9f * screen.x && a.area.top - a.area.bottom >= 0.9f * screen.y;
+}
+
+std::vector<ClickArea> ReachableClickAreas() {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    if (!gui || gui->IsMouseInputShut()) return {};
+    std::vector<int> menus;
+    int keeper = gui->GetShownCount() - 1;
+    for (; keeper >= 0; --keeper) {
+        const cGUIMenu* menu = gui->GetShownAt(keeper);
+        if (!menu->IsDetached()) menus.push_back(menu->GetId());
+        if (!gui->IsPassThrough(menu->GetId())) break;
+    }
+    for (int below = 0; below < keeper; ++below) {
+        const cGUIMenu* menu = gui->GetShownAt(below);
+        if (!menu->IsDetached() && gui->IsAlwaysListen(menu->GetId())) menus.push_back(menu->GetId());
+    }
+    std::vector<ClickArea> areas;
+    const int filter = cGUIManager::GetInputTagFilter();
+    for (const ClickArea& a : ClickAreasOf(menus, true)) {
+        const cGUIMenu* menu = gui->GetMenu(a.menu);
+        if (menu && menu->IsVisible() && a.component->IsVisible() && (filter < 0 || a.component->GetTag() == filter))
+            areas.push_back(a);
+    }
+    return areas;
+}
+
+namespace {
+
+constexpr int kTolerance = 12;
+constexpr float kGridInset = 0.1f;
+constexpr int kMostPointsPerSide = 16;
+constexpr float kPixelsPerPoint = 5.0f;
+
+// Texels of the entry's picture per pixel of the screen along its width.
+float TexelsPerPixel(const cDrawnFrame& frame, int entry, const PresentedFrame& shown) {
+    const SpriteDrawEntry& e = frame.Entry(entry);
+    int w = 0, h = 0;
+    if (!cDrawnFrame::TextureSize(e.texture, &w, &h) || e.right == e.left) return 1.0f;
+    const float pixels = std::fabs(e.right - e.left) * static_cast<float>(shown.width) / GetScreenWorldSize().x;
+    const float texels = std::fabs(e.uv3.x - e.uv1.x) * static_cast<float>(w);
+    return pixels > 0.0f ? texels / pixels : 1.0f;
+}
+
+// The component's own pictures at the point, the top one first: how the first that is not clear there
+// looks (CLEAR when none shows there).
+cDrawnFrame::Look OwnLook(const cDrawnFrame& frame, const std::vector<int>& own, const D3DXVECTOR2& p,
+                          const PresentedFrame& shown) {
+    for (auto it = own.rbegin(); it != own.rend(); ++it) {
+        if (!frame.Holds(*it, p)) continue;
+        const cDrawnFrame::Look look = frame.LookAt(*it, p, TexelsPerPixel(frame, *it, shown));
+        if (look.kind != cDrawnFrame::Look::CLEAR) return look;
+    }
+    cDrawnFrame::Look clear;
+    clear.kind = cDrawnFrame::Look::CLEAR;
+    return clear;
+}
+
+bool Moving(iGUIComponent* c) {
+    const cGUIAnimator* animator = c->GetExistingAnimator();
+    return animator && animator->IsRunning();
+}
+
+bool OnOnePile(const ClickArea& a, const ClickArea& b) {
+    const D3DXVECTOR2 screen = GetScreenWorldSize();
+    const float dx = (a.area.left + a.area.right - b.area.left - b.area.right) * 0.5f;
+    const float dy = (a.area.top + a.area.bottom - b.area.top - b.area.bottom) * 0.5f;
+    return std::fabs(dx) < 0.01f * screen.x && std::fabs(dy) < 0.01f * screen.y;
+}
+
+bool IsMarkPixel(uint32_t argb) {
+    for (uint32_t mark : {twtools::kMarkFill, twtools::kMarkEdge, twtools::kMarkLabel}) {
+        bool near = true;
+        for (int c = 0; c < 3; ++c)
+            near = near && std::abs(static_cast<int>((argb >> (8 * c)) & 0xFF) - static_cast<int>((mark >> (8 * c)) & 0xFF)) <= 2 * kTolerance;
+        if (near) return true;
+    }
+    return false;
+}
+
+// The grid over the area, in the world, turned as the component is.
+std::vector<D3DXVECTOR2> GridPoints(const ClickArea& a, const PresentedFrame& shown) {
+    const GUIRect& r = a.area;
+    const D3DXVECTOR2 screen = GetScreenWorldSize();
+    const float w = r.right - r.left, h = r.top - r.bottom;
+    auto count = [](float pixels) {
+        return std::clamp(static_cast<int>(pixels / kPixelsPerPoint), 3, kMostPointsPerSide);
+    };
+    const int nx = count(w * static_cast<float>(shown.width) / screen.x);
+    const int ny = count(h * static_cast<float>(shown.height) / screen.y);
+    std::vector<D3DXVECTOR2> points;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const float fx = kGridInset + (1.0f - 2.0f * kGridInset) * static_cast<float>(i) / static_cast<float>(nx - 1);
+            const float fy = kGridInset + (1.0f - 2.0f * kGridInset) * static_cast<float>(j) / static_cast<float>(ny - 1);
+            D3DXVECTOR2 p(r.left + fx * w, r.top - fy * h);
+            if (a.component && a.component->IsRotated()) a.component->RotatePoint(&p.x, &p.y, false);
+            points.push_back(p);
+        }
+    return points;
+}
+
+// Whether the point lies past the box of every own picture by no more than the slack of the
+// original tables (their areas reach a few pixels past a picture's anchored edge).
+bool InSlack(const ClickArea& a, const D3DXVECTOR2& world) {
+    iGUIComponent* c = a.component;
+    D3DXVECTOR2 p = world;
+    if (c->IsRotated()) c->RotatePoint(&p.x, &p.y, true);
+    const D3DXVECTOR2 at = c->GetPosition() + c->GetOffset(), size = c->GetSize();
+    const float sx = kSlack * (a.area.right - a.area.left), sy = kSlack * (a.area.top - a.area.bottom);
+    return p.x >= at.x - sx && p.x <= at.x + size.x + sx && p.y <= at.y + sy && p.y >= at.y - size.y - sy;
+}
+
+std::string Covering(const cDrawnFrame& frame, const D3DXVECTOR2& p, uint32_t pixel, const iGUIComponent* own) {
+    if (IsMarkPixel(pixel)) return "a mark";
+    const cDrawnFrame::Top top = frame.At(p);
+    if (top.entry < 0 || top.owner == own) return "something drawn outside the menus";
+    return Shows(top);
+}
+
+}  // namespace
+
+std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
+                                                  const std::vector<ClickArea>& areas, const std::string& where) {
     std::vector<ClickMisfit> misfits;
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    if (!gui || shown.argb.empty()) return misfits;
+    std::map<const iGUIComponent*, std::vector<int>> entries;
+    for (const ClickArea& a : areas) entries[a.component] = frame.EntriesOf(a.component);
     for (const ClickArea& a : areas) {
-        std::set<const cTexture*> own;
-        for (int e : frame.EntriesOf(a.component)) own.insert(frame.Entry(e).texture);
+        iGUIComponent* c = a.component;
+        if (CoversTheScreen(a) || c->GetFinalAlpha() < 0.9f) continue;
+        const std::vector<int>& own = entries[c];
         const bool pictured = !own.empty();
-        const std::vector<D3DXVECTOR2> probes = ProbePoints(a, pictured);
-        // A picture that shows nothing now (an empty slot) has nothing to fit; a hotspot over a text
-        // shows the text.
-        if (!pictured && (!dynamic_cast<cHotspot*>(a.component) || OverText(probes.front()))) continue;
-        const std::vector<int> ownEntries = frame.EntriesOf(a.component);
+        const bool hotspot = dynamic_cast<cHotspot*>(c) != nullptr;
+        const D3DXVECTOR2 centre((a.area.left + a.area.right) * 0.5f, (a.area.top + a.area.bottom) * 0.5f);
+        // A component with nothing drawn now (an empty slot) has nothing to show; a hotspot over a
+        // text shows the text.
+        if (!pictured && (!hotspot || OverText(centre))) continue;
         // A picture the scene keeps clear until the player's strokes bring it out shows the surface
         // to stroke over it.
-        const bool hidden = pictured && std::all_of(own.begin(), own.end(), [&](const cTexture* t) {
-                                return frame.WhollyClear(const_cast<cTexture*>(t));
+        const bool hidden = pictured && std::all_of(own.begin(), own.end(), [&](int e) {
+                                return frame.WhollyClear(frame.Entry(e).texture);
                             });
-        std::string fails;
-        for (size_t i = 0; i < probes.size(); ++i) {
-            // Where the area reaches past every box its pictures are drawn in, no picture can lie
-            // under the pointer: the background's mark shows the area there.
-            const bool reached = std::any_of(ownEntries.begin(), ownEntries.end(),
-                                             [&](int e) { return frame.Holds(e, probes[i]); });
-            const bool wantsMark = !pictured || !reached;
-            if (hidden && reached) continue;
-            const cDrawnFrame::Top top = !alone     ? frame.At(probes[i])
-                                         : !wantsMark ? frame.AtOwn(probes[i], a.component)
-                                                      : frame.AtDecor(probes[i]);
-            const bool ok = top.entry >= 0 && (!wantsMark ? (top.owner == a.component || own.count(top.texture) > 0)
-                                                          : twtools::IsMarkColour(top.texel));
-            if (ok) continue;
-            // Woken alone, a picture with a hole where another click area lies over it shows that one
-            // there: a component that takes the click there, or a hotspot's mark.
-            if (alone && pictured) {
-                const cDrawnFrame::Top under = frame.At(probes[i]);
-                bool shared = under.owner && under.owner != a.component && TakesClicks(under.owner) &&
-                              under.owner->HitTest(probes[i].x, probes[i].y);
-                for (const auto& [component, other] : byComponent)
-                    shared = shared || (under.entry >= 0 && twtools::IsMarkColour(under.texel) && component != a.component &&
-                                        dynamic_cast<const cHotspot*>(component) &&
-                                        const_cast<iGUIComponent*>(component)->HitTest(probes[i].x, probes[i].y));
-                if (shared) continue;
-            }
-            // Another component that takes a click there too and shows its picture there has the point: a
-            // menu offers a click to every component it hits.
-            auto other = byComponent.find(top.owner);
-            if (top.owner && other != byComponent.end() && top.owner->IsEnabled() &&
-                top.owner->HitTest(probes[i].x, probes[i].y))
+        cGUIMenu* menu = c->GetMenu();
+        int judged = 0, covered = 0, bare = 0, shared = 0;
+        std::map<std::string, int> coverers;
+        for (const D3DXVECTOR2& p : GridPoints(a, shown)) {
+            uint32_t near[9];
+            if (!gui->InsideInputBounds(p.x, p.y) || (menu && !menu->InsideBounds(p.x, p.y)) || !c->HitTest(p.x, p.y) ||
+                frame.Veiled(p) || !shown.PixelsAt(p, near))
                 continue;
-            if (!fails.empty()) fails += ", ";
-            fails += std::string(kProbeNames[i]) + (wantsMark && pictured ? " (past its picture's box)" : "") +
-                     " shows " + Shows(top);
+            // A pixel either way: the edge of a picture falls on one pixel or the next.
+            auto shows = [&](const cDrawnFrame::Look& look) {
+                return look.kind == cDrawnFrame::Look::OPAQUE &&
+                       std::any_of(near, near + 9, [&](uint32_t pixel) { return look.Holds(pixel, kTolerance); });
+            };
+            const uint32_t pixel = near[4];
+            const bool inBox = std::any_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, p); });
+            if (hidden && inBox) continue;
+            const cDrawnFrame::Look look = OwnLook(frame, own, p, shown);
+            if (look.kind == cDrawnFrame::Look::UNSURE) continue;
+            const bool opaque = look.kind == cDrawnFrame::Look::OPAQUE;
+            if (!opaque && pictured && !inBox && InSlack(a, p)) continue;
+            ++judged;
+            if (shows(look) || (!opaque && IsMarkPixel(pixel))) continue;
+            // Another target's picture: a click there reaches both, yet this one hides under it. A
+            // picture on its way (a found object's flight) passes; on a pile (targets about one
+            // centre) only the top one shows until it is taken.
+            const ClickArea* other = nullptr;
+            for (const ClickArea& b : areas)
+                if (b.component != c && !entries[b.component].empty() && b.component->HitTest(p.x, p.y) &&
+                    shows(OwnLook(frame, entries[b.component], p, shown)))
+                    other = &b;
+            if (other && (Moving(other->component) || OnOnePile(*other, a))) {
+                --judged;
+                continue;
+            }
+            if (other) {
+                ++shared;
+                const int e = entries[other->component].back();
+                ++coverers["target " + twtools::PictureLabel(PathOf(frame.Entry(e).texture)) + " (" + AreaKey(*other) + ")"];
+            } else if (opaque) {
+                ++covered;
+                ++coverers[Covering(frame, p, pixel, c)];
+                if (const char* want = std::getenv("TW_CLICK_AREA_DEBUG"); want && AreaKey(a) == want) {
+                    const D3DXVECTOR2 at = WorldToPixel(p.x, p.y);
+                    std::printf("DEBUG %s at %.1f %.1f pixel %08x wants %02x%02x%02x..%02x%02x%02x\n", want, at.x, at.y,
+                                (unsigned)pixel, look.low[0], look.low[1], look.low[2], look.high[0], look.high[1],
+                                look.high[2]);
+                }
+            } else {
+                ++bare;
+            }
         }
-        if (fails.empty()) continue;
-        const std::string kind = pictured ? "its picture" : "a mark";
-        misfits.push_back(ClickMisfit{where, a.menu, a.id, "wants " + kind + ": " + fails});
+        // Under other targets an area may lie in part (a click there reaches both), not mostly.
+        if (covered == 0 && 4 * bare <= judged && 3 * shared <= judged) continue;
+        std::string what = pictured ? "its picture" : "a mark";
+        char counts[96];
+        std::snprintf(counts, sizeof counts, " shows at %d of %d points", judged - covered - bare - shared, judged);
+        what += counts;
+        for (const auto& [name, n] : coverers) what += "; under " + name + " at " + std::to_string(n);
+        if (covered) what += " (" + std::to_string(covered) + " covered)";
+        if (bare) what += "; " + std::to_string(bare) + " show neither";
+        misfits.push_back(ClickMisfit{where, a.menu, a.id, what});
     }
     return misfits;
+}
+
+void cClickAreaWatch::Look(const std::string& where) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    // A zoom moves what is drawn off the places the pictures' entries give.
+    if (!gui || !gui->GetSpriteRenderEngine() || !gui->GetSpriteRenderEngine()->IsZoomOff()) return;
+    const std::vector<ClickArea> areas = ReachableClickAreas();
+    if (areas.empty()) return;
+    PresentedFrame shown;
+    if (!shown.Read()) return;
+    cDrawnFrame frame;
+    frame.Capture();
+    ++m_looks;
+    const std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where);
+    if (const char* want = std::getenv("TW_CLICK_AREA_DEBUG"))
+        for (const ClickMisfit& m : found)
+            if (std::to_string(m.menu) + "/" + std::to_string(m.id) == want)
+                platform::d3dtest::SavePixelsImage("/tmp/click-area-" + std::to_string(m_looks) + ".png", shown.argb,
+                                                   shown.width, shown.height, false);
+    for (const ClickMisfit& m : found)
+        if (m_seen.insert(m.where + "|" + std::to_string(m.menu) + "/" + std::to_string(m.id)).second)
+            m_misfits.push_back(m);
+}
+
+std::string cClickAreaWatch::Report() const {
+    std::string text;
+    for (const ClickMisfit& m : m_misfits) text += Describe(m) + "\n";
+    return text;
 }
 
 std::string Describe(const ClickMisfit& m) {

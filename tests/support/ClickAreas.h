@@ -62,6 +62,19 @@ public:
     // A texture's size in pixels.
     static bool TextureSize(cTexture* texture, int* width, int* height);
 
+    // How an entry looks at a world point, as the renderer may draw it there: the range of its
+    // colours over the texels its filter may reach from a pixel there (the diffuse colour applied).
+    struct Look {
+        enum eKind { OPAQUE, CLEAR, UNSURE } kind = UNSURE;  // UNSURE: a blended edge, a fade, a glow
+        uint8_t low[3] = {0, 0, 0};   // red, green, blue
+        uint8_t high[3] = {0, 0, 0};
+        // The colour lies in the range, give or take the tolerance.
+        bool Holds(uint32_t argb, int tolerance) const;
+    };
+    Look LookAt(int entry, const D3DXVECTOR2& world, float texelsPerPixel) const;
+    // Whether an entry that hides nothing (a text, the pointer, a glow, a particle) is drawn at the point.
+    bool Veiled(const D3DXVECTOR2& world) const;
+
 private:
     struct Drawn {
         SpriteDrawEntry entry;
@@ -118,17 +131,56 @@ struct ClickMisfit {
     std::string what;
 };
 
-// Each area's probes against the frame: its own picture on top, opaque, or for a component that draws
-// nothing, and where an area reaches past every box its pictures are drawn in, a mark (a picture the
-// scene keeps wholly clear until the player's strokes bring it out counts as shown); a probe where another listed component that takes the click there too shows its own
-// picture belongs to that one (a menu offers a click to every component under it). `others`: components that take clicks before (for that rule) without
-// being checked here. `alone`: a component woken for the look is checked against its own picture
-// only, since what lies over it then (a closed door) is of another state.
-std::vector<ClickMisfit> CheckClickAreas(const cDrawnFrame& frame, const std::vector<ClickArea>& areas,
-                                         const std::vector<ClickArea>& others, const std::string& where,
-                                         bool alone = false);
-
 std::string Describe(const ClickMisfit& misfit);
+
+// The frame a player sees now: the back buffer as the last present left it.
+struct PresentedFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+    // False when there is no device or its pixels cannot be read.
+    bool Read();
+    // The pixel a click at the world point lands on (as the window's pixels map to the world) and the
+    // eight round it, row by row; false near the frame's edge.
+    bool PixelsAt(const D3DXVECTOR2& world, uint32_t argb[9]) const;
+};
+
+// An area as wide and high as most of the screen: a click anywhere counts, whatever is drawn.
+bool CoversTheScreen(const ClickArea& area);
+
+// The click areas a click reaches now, as the GUI routes it: the shown menus from the top down to the
+// first one that keeps the input, and the always-listen menus below that one; in each enabled,
+// visible menu its enabled components that answer a click (and pass the input tag filter). Empty
+// while the mouse is shut out.
+std::vector<ClickArea> ReachableClickAreas();
+
+// What a grid of points over each area shows in the presented frame (`frame` captured from the same
+// state): at each point, the component's own picture as it is drawn there (its texels, within the
+// filter's reach) or, where it has no picture or its area reaches past its picture's box, a mark.
+// Another picture or a mark drawn over the component's opaque picture covers it; so does a
+// component's picture drawn over another's area, but where that one is a click target lying within
+// the area (an object in a zone). Points a click does not reach (outside the menus' input bounds),
+// under a text, the pointer or a glow (drawn over everything, not a picture's), or on a picture that
+// fades are not judged. An area misfits when a point is covered, or when more than a quarter of its
+// points show neither its picture nor a mark.
+std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
+                                                  const std::vector<ClickArea>& areas, const std::string& where);
+
+// The check over the states a player meets: each look takes the presented frame (drawn just before
+// by the caller) and the click areas reached now; an area is listed once, where it misfit first.
+class cClickAreaWatch {
+public:
+    void Look(const std::string& where);
+    const std::vector<ClickMisfit>& Misfits() const { return m_misfits; }
+    // One line per misfit ("" when none).
+    std::string Report() const;
+    int Looks() const { return m_looks; }
+
+private:
+    std::vector<ClickMisfit> m_misfits;
+    std::set<std::string> m_seen;
+    int m_looks = 0;
+};
 // The component's place, area, probes and pictures as numbers, to find why an area misfits.
 std::string DebugArea(const cDrawnFrame& frame, const ClickArea& area);
 

@@ -45,6 +45,7 @@ void cGameRunner::SetUp() {
 void cGameRunner::TearDown() {
     if (HasFailure() && m_started && !m_shutDown) SaveScreen("failure");
     m_watch = nullptr;
+    m_clickWatch = nullptr;
     if (m_started && !m_shutDown) ShutdownGame();
     m_shutDown = true;
     platform::d3dtest::SkipPixels(false);
@@ -140,6 +141,7 @@ void cGameRunner::PointAt(int x, int y) {
 }
 
 ::testing::AssertionResult cGameRunner::Press(UINT down, UINT up, int heldFrames) {
+    if (m_clickWatch) m_clickWatch();
     const LPARAM at = MAKELPARAM(m_pointer.x, m_pointer.y);
     PostMessageW(g_gameWindow, down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, at);
     if (::testing::AssertionResult pressed = Frames(heldFrames); !pressed) return pressed;
@@ -219,15 +221,20 @@ void cGameRunner::DrawFrameNow(IDirect3DDevice9* device) {
     device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
+void cGameRunner::PresentNow() {
+    cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
+    IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
+    if (!device) return;
+    platform::d3dtest::SkipPixels(false);
+    DrawFrameNow(device);
+    platform::d3dtest::SkipPixels(m_drawOnlySaved);
+}
+
 std::string cGameRunner::SaveScreen(const std::string& name) {
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
     IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
     if (!device) return "";
-    if (m_drawOnlySaved) {
-        platform::d3dtest::SkipPixels(false);
-        DrawFrameNow(device);
-        platform::d3dtest::SkipPixels(true);
-    }
+    if (m_drawOnlySaved) PresentNow();
     const std::string path = (m_dir / (name + ".png")).string();
     if (!platform::d3dtest::SaveBackBufferPng(device, path)) {
         printf("[  SCREEN  ] could not save %s\n", path.c_str());

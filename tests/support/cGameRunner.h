@@ -90,6 +90,12 @@ protected:
     void DrawOnlySavedFrames();
     // Called after every pass of the loop from now on (null: none), to look at each frame's state.
     void WatchEachPass(std::function<void()> watch) { m_watch = std::move(watch); }
+    // Called before every click, press and hold the test gives from now on (null: none), with the
+    // state the player looks at when clicking.
+    void WatchEachClick(std::function<void()> watch) { m_clickWatch = std::move(watch); }
+    // Draws and presents the state as it stands, as the frame loop would, without updating anything;
+    // also while the frames change no pixel. The back buffer then holds what a player sees now.
+    void PresentNow();
 
     std::vector<std::string> LogLines() const { return ReadLogLines(UserFile("WENDLOW-log.txt")); }
     bool LogHas(const std::string& line) const;
@@ -117,6 +123,7 @@ private:
     int m_exitCode = 0;
     POINT m_pointer{0, 0};
     std::function<void()> m_watch;
+    std::function<void()> m_clickWatch;
 };
 
 }  // namespace twtest
