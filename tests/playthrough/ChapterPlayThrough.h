@@ -539,6 +539,7 @@ protected:
         ExpectACompleteSetAndACleanLog();
     }
 
+    int ChapterForMarks() const override { return m_chapterIndex; }
     std::string Where() const override {
         return "chapter " + std::to_string(m_chapterIndex + 1) + " scene " + std::to_string(m_scene);
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -103,12 +104,25 @@ protected:
         // Every text shown on the way is measured against its box.
         WatchEachPass([this] { m_texts.Look(Where()); });
         // At every click, what the player looks at: nothing drawn over a click area a click reaches.
+        // With TW_FIT_CLICK_AREAS (the generated manifest), the holes and marks that mend what is found
+        // are written in this test's section of it (run the play-through programs one at a time).
         WatchEachClick([this] { LookAtClickAreas(); });
+        if (std::getenv("TW_FIT_CLICK_AREAS")) {
+            m_clickFits.HolesAndMarksOnly();
+            m_clickAreas.GatherFits(&m_clickFits, ChapterForMarks());
+        }
     }
     void TearDown() override {
         if (m_clickAreas.Looks() > 0) {
             printf("click areas: %d looks, %zu covered\n", m_clickAreas.Looks(), m_clickAreas.Misfits().size());
             EXPECT_EQ(m_clickAreas.Report(), "") << "click areas covered where the player clicks; mend the sample set";
+        }
+        if (const char* file = std::getenv("TW_FIT_CLICK_AREAS"); file && !m_clickFits.Empty()) {
+            twtools::SampleManifest manifest;
+            std::string error;
+            EXPECT_TRUE(twtools::LoadSampleManifest(kManifest, manifest, error)) << error;
+            const std::string lines = m_clickFits.ManifestLines(manifest, {}, nullptr);
+            twtest::WriteManifestSection(file, "# == play-through " + twtest::CurrentTestName("."), lines);
         }
         cGameRunner::TearDown();
         ChapterTable() = m_savedChapters;
@@ -155,6 +169,8 @@ protected:
     }
     // Where the run is, for the text report.
     virtual std::string Where() const { return "menus"; }
+    // The chapter whose scene names the marks of exits give.
+    virtual int ChapterForMarks() const { return 0; }
     // The click areas a click reaches now, against the frame a player sees now.
     void LookAtClickAreas() {
         PresentNow();
@@ -218,6 +234,7 @@ protected:
     std::array<ChapterEntry, CHAPTER_COUNT> m_savedChapters{};
     twtest::cTextBoxWatch m_texts;
     twtest::cClickAreaWatch m_clickAreas;
+    twtest::cClickAreaFits m_clickFits;
 };
 
 }  // namespace sampleplay

@@ -38,39 +38,6 @@ using namespace sampleset;
 
 namespace {
 
-// What a mark says: where an exit leads, the place's name, or that it is a spot to click.
-std::string MarkLabel(const twtest::ClickArea& a, int chapter) {
-    const iGUIComponent* c = a.component;
-    wchar_t key[64];
-    if (c->GetEventId(iGUIComponent::EVENT_HOVER) == EV_EXIT_HOVER) {
-        std::swprintf(key, 64, L"gamestage%i%i", chapter, c->GetTag());
-        const wchar_t* name = g_sceneNamesText.Find(key);
-        return name ? "to " + platform::WideToUtf8(name) : "exit";
-    }
-    std::swprintf(key, 64, L"location_hint%i", c->GetId());
-    if (const wchar_t* name = g_sceneNamesText.Find(key)) return platform::WideToUtf8(name);
-    return "click";
-}
-
-// Replaces the section of the generated manifest under the heading line; the file keeps its opening
-// comment and its sections in the order of their headings, so a run writes the same bytes.
-void WriteSection(const std::string& file, const std::string& heading, const std::string& lines) {
-    std::ifstream in(file);
-    std::string opening, row, current;
-    std::map<std::string, std::string> sections;
-    while (std::getline(in, row)) {
-        if (row.starts_with("# == ")) current = row;
-        if (current.empty()) opening += row + "\n";
-        else if (row != current) sections[current] += row + "\n";
-    }
-    in.close();
-    sections[heading] = lines;
-    std::ofstream out(file);
-    out << opening;
-    for (const auto& [name, text] : sections) out << name << "\n" << text;
-}
-
-
 // What the tests of this file share: the look at menus, the misfits and the fits.
 class ClickAreaLook {
 public:
@@ -103,7 +70,7 @@ public:
             for (const twtest::ClickArea& a : awake) Debug(frame, a);
             m_present();
             m_watch.Look(where);
-            for (const twtest::ClickArea& a : awake) m_fits.Add(frame, a, MarkLabel(a, m_chapter), &others);
+            for (const twtest::ClickArea& a : awake) m_fits.Add(frame, a, twtest::MarkLabel(a, m_chapter), &others);
             RecordBoxes({menuId}, m_boxes);
             for (const twtest::ClickArea& a : twtest::ClickAreasOf({menuId}, false, bounds)) {
                 iGUIComponent* c = a.component;
@@ -118,7 +85,7 @@ public:
                 if (c->GetFinalAlpha() < 0.5f) c->ClearAlphaFactors();
                 frame.Capture();
                 Debug(frame, a);
-                m_fits.Add(frame, a, MarkLabel(a, m_chapter));
+                m_fits.Add(frame, a, twtest::MarkLabel(a, m_chapter));
                 c->SetVisible(wasVisible);
                 c->SetEnabled(wasEnabled);
                 c->SetAlpha(wasAlpha);
@@ -152,7 +119,7 @@ public:
                 if (auto doubled = m_doubled.find(key); doubled != m_doubled.end())
                     anchors[key] = twtest::AnchorsFrom(box, doubled->second);
             const std::string lines = m_fits.ManifestLines(manifest, anchors, &unknown);
-            WriteSection(file, "# == " + section, lines);
+            twtest::WriteManifestSection(file, "# == " + section, lines);
             for (const std::string& u : unknown) ADD_FAILURE() << "cannot fit " << u;
         }
     }

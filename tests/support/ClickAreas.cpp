@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <fstream>
 #include <sstream>
 
+#include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cTexture.h"
@@ -16,6 +19,7 @@
 #include "engine/gui/cHotspot.h"
 #include "engine/gui/cText.h"
 #include "engine/gui/iParticleEmitter.h"
+#include "game/hud/HudIds.h"
 #include "game/play/CursorIds.h"
 #include "platform/crt.h"
 #include "platform/d3d_internal_testing.h"
@@ -165,10 +169,15 @@ cDrawnFrame::Top cDrawnFrame::AtOwn(const D3DXVECTOR2& world, const iGUIComponen
 
 cDrawnFrame::Top cDrawnFrame::AtDecor(const D3DXVECTOR2& world) const { return TopAt(world, nullptr, true); }
 
-cDrawnFrame::Top cDrawnFrame::TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly) const {
-    for (int i = Count() - 1; i >= 0; --i) {
+cDrawnFrame::Top cDrawnFrame::Below(const D3DXVECTOR2& world, int entry, const iGUIComponent* skip) const {
+    return TopAt(world, nullptr, true, entry, skip);
+}
+
+cDrawnFrame::Top cDrawnFrame::TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly, int below,
+                                    const iGUIComponent* skip) const {
+    for (int i = (below < 0 ? Count() : below) - 1; i >= 0; --i) {
         const Drawn& d = m_entries[static_cast<size_t>(i)];
-        if (!d.hides || (only && d.owner != only)) continue;
+        if (!d.hides || (only && d.owner != only) || (skip && d.owner == skip)) continue;
         if (decorOnly && d.owner && TakesClicks(d.owner)) continue;
         float fx = 0.0f, fy = 0.0f;
         if (!Local(d, world, &fx, &fy) || fx < 0.0f || fx > 1.0f || fy < 0.0f || fy > 1.0f) continue;
@@ -523,6 +532,8 @@ bool Moving(iGUIComponent* c) {
     return animator && animator->IsRunning();
 }
 
+float Extent(const GUIRect& r) { return (r.right - r.left) * (r.top - r.bottom); }
+
 bool OnOnePile(const ClickArea& a, const ClickArea& b) {
     const D3DXVECTOR2 screen = GetScreenWorldSize();
     const float dx = (a.area.left + a.area.right - b.area.left - b.area.right) * 0.5f;
@@ -643,6 +654,12 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 const int e = entries[other->component].back();
                 ++coverers["target " + twtools::PictureLabel(PathOf(frame.Entry(e).texture)) + " (" + AreaKey(*other) + ")"];
             } else if (opaque) {
+                // A picture on its way over it (a found object's flight) passes.
+                const cDrawnFrame::Top top = frame.At(p);
+                if (top.owner && top.owner != c && Moving(top.owner)) {
+                    --judged;
+                    continue;
+                }
                 ++covered;
                 ++coverers[Covering(frame, p, pixel, c)];
                 if (const char* want = std::getenv("TW_CLICK_AREA_DEBUG"); want && AreaKey(a) == want) {
@@ -655,8 +672,9 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 ++bare;
             }
         }
-        // Under other targets an area may lie in part (a click there reaches both), not mostly.
-        if (covered == 0 && 4 * bare <= judged && 3 * shared <= judged) continue;
+        // Under other targets an area may lie in part (a click there reaches both): a third of it
+        // shows at least.
+        if (covered == 0 && 4 * bare <= judged && 3 * (judged - bare - shared) >= judged) continue;
         std::string what = pictured ? "its picture" : "a mark";
         char counts[96];
         std::snprintf(counts, sizeof counts, " shows at %d of %d points", judged - covered - bare - shared, judged);
@@ -680,6 +698,9 @@ void cClickAreaWatch::Look(const std::string& where) {
     cDrawnFrame frame;
     frame.Capture();
     ++m_looks;
+    if (m_fits)
+        for (const ClickArea& a : areas)
+            if (!CoversTheScreen(a)) m_fits->Add(frame, a, MarkLabel(a, m_chapter), &areas);
     const std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where);
     if (const char* want = std::getenv("TW_CLICK_AREA_DEBUG"))
         for (const ClickMisfit& m : found)
@@ -746,6 +767,35 @@ bool TexelRect(const cDrawnFrame& frame, int entry, iGUIComponent* component, co
 }
 
 }  // namespace
+
+std::string MarkLabel(const ClickArea& a, int chapter) {
+    const iGUIComponent* c = a.component;
+    wchar_t key[64];
+    if (c->GetEventId(iGUIComponent::EVENT_HOVER) == EV_EXIT_HOVER) {
+        std::swprintf(key, 64, L"gamestage%i%i", chapter, c->GetTag());
+        const wchar_t* name = g_sceneNamesText.Find(key);
+        return name ? "to " + platform::WideToUtf8(name) : "exit";
+    }
+    std::swprintf(key, 64, L"location_hint%i", c->GetId());
+    if (const wchar_t* name = g_sceneNamesText.Find(key)) return platform::WideToUtf8(name);
+    return "click";
+}
+
+void WriteManifestSection(const std::string& file, const std::string& heading, const std::string& lines) {
+    std::ifstream in(file);
+    std::string opening, row, current;
+    std::map<std::string, std::string> sections;
+    while (std::getline(in, row)) {
+        if (row.starts_with("# == ")) current = row;
+        if (current.empty()) opening += row + "\n";
+        else if (row != current) sections[current] += row + "\n";
+    }
+    in.close();
+    sections[heading] = lines;
+    std::ofstream out(file);
+    out << opening;
+    for (const auto& [name, text] : sections) out << name << "\n" << text;
+}
 
 std::string AreaKey(const ClickArea& a) { return std::to_string(a.menu) + "/" + std::to_string(a.id); }
 
@@ -822,10 +872,15 @@ void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std
         for (int entry : over) {
             iGUIComponent* owner = frame.Owner(entry);
             std::vector<GUIRect> pieces = {a.area};
-            // Asleep now, it is the decor over the area.
+            // Asleep now, it is the decor over the area. A target over a smaller one shows the smaller
+            // one whole (a click there reaches both); over a larger one it keeps its own area. Pieces
+            // on a pile or on their way are the puzzle's and the flights'.
             if (TakesClicks(owner) && owner->IsEnabled()) {
-                if (a.component->IsRotated() || owner->IsRotated()) continue;
-                pieces = Without(a.area, AreaOf(owner));
+                const GUIRect theirs = AreaOf(owner);
+                if (a.component->IsRotated() || owner->IsRotated() || Moving(owner) ||
+                    OnOnePile(ClickArea{0, 0, owner, theirs, 0}, a))
+                    continue;
+                if (Extent(theirs) <= Extent(a.area)) pieces = Without(a.area, theirs);
             }
             for (const GUIRect& piece : pieces) {
                 Rect rect{};
@@ -848,6 +903,17 @@ void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std
                     !m_marked.insert(key).second)
                     continue;
                 m_clears.push_back(Mark{path, w, h, rect, ""});
+                // Once the target under the hole is taken, the decor under it shows there what the hole cut.
+                const D3DXVECTOR2 middle((piece.left + piece.right) * 0.5f, (piece.top + piece.bottom) * 0.5f);
+                const cDrawnFrame::Top under = own.empty() ? cDrawnFrame::Top{} : frame.Below(middle, entry, a.component);
+                Rect source{}, target{};
+                int uw = 0, uh = 0;
+                if (under.entry >= 0 && cDrawnFrame::TextureSize(under.texture, &uw, &uh) &&
+                    frame.Entry(under.entry).addressMode != D3DTADDRESS_WRAP &&
+                    frame.Entry(entry).addressMode != D3DTADDRESS_WRAP &&
+                    TexelRect(frame, entry, a.component, piece, &source) &&
+                    TexelRect(frame, under.entry, a.component, piece, &target) && !PathOf(under.texture).empty())
+                    m_patches.push_back(Patch{Mark{PathOf(under.texture), uw, uh, target, ""}, Mark{path, w, h, source, ""}});
             }
         }
     }
@@ -857,7 +923,7 @@ void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std
             if (std::none_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, probe); }))
                 clipped(frame.AtDecor(probe), m_marks, label);
         Rect rect{};
-        if (!texelRect(own.front(), &rect)) return;
+        if (!m_sizes || !texelRect(own.front(), &rect)) return;
         AddFit(frame.Entry(own.front()).texture, rect, AreaKey(a));
         // A button's other looks keep the same box.
         if (auto* button = dynamic_cast<cButton*>(a.component)) {
@@ -938,6 +1004,27 @@ std::string cClickAreaFits::ManifestLines(const twtools::SampleManifest& manifes
                       pad[2], pad[3]);
         std::string text = line;
         lines.push_back(text);
+    }
+    // A rectangle of a texture in the pixels of the picture it is made from.
+    auto inPicture = [](const Mark& m, const twtools::SampleFile& file, int* out) {
+        const float sx = static_cast<float>(file.width) / static_cast<float>(m.width);
+        const float sy = static_cast<float>(file.height) / static_cast<float>(m.height);
+        out[0] = Round(m.rect.left * sx);
+        out[1] = Round(m.rect.top * sy);
+        out[2] = std::max(1, Round(m.rect.right * sx) - out[0]);
+        out[3] = std::max(1, Round(m.rect.bottom * sy) - out[1]);
+    };
+    for (const Patch& p : m_patches) {
+        const twtools::SampleFile* target = find(p.target.path);
+        const twtools::SampleFile* source = find(p.source.path);
+        if (!target || !source || target->jpg) continue;
+        int t[4], s[4];
+        inPicture(p.target, *target, t);
+        inPicture(p.source, *source, s);
+        std::ostringstream line;
+        line << "patch " << target->path << " " << t[0] << " " << t[1] << " " << t[2] << " " << t[3] << " " << source->path
+             << " " << s[0] << " " << s[1] << " " << s[2] << " " << s[3];
+        lines.push_back(line.str());
     }
     std::vector<const Mark*> all;
     for (const Mark& m : m_clears) all.push_back(&m);

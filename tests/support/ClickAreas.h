@@ -43,6 +43,8 @@ public:
     Top AtOwn(const D3DXVECTOR2& world, const iGUIComponent* component) const;
     // The same among the pictures of components that take no click (a scene's background and decor).
     Top AtDecor(const D3DXVECTOR2& world) const;
+    // The same among those drawn before the entry, but the component's own.
+    Top Below(const D3DXVECTOR2& world, int entry, const iGUIComponent* skip) const;
     // The entries after `after` that hide what lies under them and whose box holds the point,
     // whatever their picture shows there.
     std::vector<int> Over(const D3DXVECTOR2& world, int after) const;
@@ -85,7 +87,8 @@ private:
     };
     uint32_t Texel(cTexture* texture, float u, float v, bool wrap) const;
     bool Local(const Drawn& d, const D3DXVECTOR2& world, float* fx, float* fy) const;
-    Top TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly) const;
+    Top TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly, int below = -1,
+              const iGUIComponent* skip = nullptr) const;
 
     std::vector<Drawn> m_entries;
     struct Pixels {
@@ -166,21 +169,6 @@ std::vector<ClickArea> ReachableClickAreas();
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where);
 
-// The check over the states a player meets: each look takes the presented frame (drawn just before
-// by the caller) and the click areas reached now; an area is listed once, where it misfit first.
-class cClickAreaWatch {
-public:
-    void Look(const std::string& where);
-    const std::vector<ClickMisfit>& Misfits() const { return m_misfits; }
-    // One line per misfit ("" when none).
-    std::string Report() const;
-    int Looks() const { return m_looks; }
-
-private:
-    std::vector<ClickMisfit> m_misfits;
-    std::set<std::string> m_seen;
-    int m_looks = 0;
-};
 // The component's place, area, probes and pictures as numbers, to find why an area misfits.
 std::string DebugArea(const cDrawnFrame& frame, const ClickArea& area);
 
@@ -211,6 +199,10 @@ public:
     // area, as its component's anchors let it (by AreaKey; top-left for a component not listed).
     std::string ManifestLines(const twtools::SampleManifest& manifest, const std::map<std::string, Anchors>& anchors,
                               std::vector<std::string>* unknown) const;
+    // From now on only holes and marks are gathered: the sizes come from the looks that know how
+    // each box follows its picture.
+    void HolesAndMarksOnly() { m_sizes = false; }
+    bool Empty() const { return m_fits.empty() && m_marks.empty() && m_clears.empty(); }
 
     struct Rect {
         float left, top, right, bottom;  // texel coordinates
@@ -238,7 +230,45 @@ private:
     std::map<std::string, std::string> m_paths;  // lower-case -> as loaded
     std::vector<Mark> m_marks;
     std::vector<Mark> m_clears;
+    // What a hole cut (source) painted into the decor under it (target).
+    struct Patch {
+        Mark target;
+        Mark source;
+    };
+    std::vector<Patch> m_patches;
     std::set<std::string> m_marked;  // "path|left|top" of marks made
+    bool m_sizes = true;
+};
+
+// What a mark says: where an exit leads (the chapter's scene names), the place's name, or that it is
+// a spot to click.
+std::string MarkLabel(const ClickArea& area, int chapter);
+// Replaces the section under the heading ("# == ...") of the generated manifest with the lines; the
+// file keeps its opening comment and its sections in the order of their headings, so a run writes the
+// same bytes.
+void WriteManifestSection(const std::string& file, const std::string& heading, const std::string& lines);
+
+// The check over the states a player meets: each look takes the presented frame (drawn just before
+// by the caller) and the click areas reached now; an area is listed once, where it misfit first.
+// With fits given, each look also gathers the holes and marks that put the areas in view.
+class cClickAreaWatch {
+public:
+    void Look(const std::string& where);
+    void GatherFits(cClickAreaFits* fits, int chapter) {
+        m_fits = fits;
+        m_chapter = chapter;
+    }
+    const std::vector<ClickMisfit>& Misfits() const { return m_misfits; }
+    // One line per misfit ("" when none).
+    std::string Report() const;
+    int Looks() const { return m_looks; }
+
+private:
+    std::vector<ClickMisfit> m_misfits;
+    std::set<std::string> m_seen;
+    int m_looks = 0;
+    cClickAreaFits* m_fits = nullptr;
+    int m_chapter = 0;
 };
 
 }  // namespace twtest

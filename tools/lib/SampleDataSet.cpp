@@ -167,7 +167,7 @@ public:
                 if (!ParseArchive(f, number)) return false;
                 continue;
             }
-            if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear") {
+            if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear" || f[0] == "patch") {
                 if (!ParseLater(f, raw, number)) return false;
                 continue;
             }
@@ -204,6 +204,14 @@ public:
                 }
             if (!picture) return Fail(later.line, "no picture \"" + later.path + "\" to " + later.kind);
             if (picture->jpg) return Fail(later.line, "a jpg keeps no transparency nor exact colours: make it png");
+            if (later.kind == "patch") {
+                const bool known = std::any_of(m_out.files.begin(), m_out.files.end(), [&](const SampleFile& f) {
+                    return f.kind == eSampleKind::Picture && Lower(f.path) == Lower(later.patch.source);
+                });
+                if (!known) return Fail(later.line, "no picture \"" + later.patch.source + "\" to patch from");
+                picture->extras.patches.push_back(later.patch);
+                continue;
+            }
             if (later.kind != "fit") {
                 (later.kind == "mark" ? picture->extras.marks : picture->extras.clears).push_back(later.mark);
                 continue;
@@ -250,6 +258,7 @@ private:
         int height = 0;
         int pad[4] = {0, 0, 0, 0};
         SampleMark mark;
+        SamplePatch patch;
     };
 
     bool ParseLater(const std::vector<std::string>& f, const std::string& raw, int number) {
@@ -266,6 +275,13 @@ private:
                 return Fail(number, "expected pad=<left>,<top>,<right>,<bottom>, found \"" + f[4] + "\"");
             later.width = int(w);
             later.height = int(h);
+        } else if (f[0] == "patch") {
+            long v[8] = {};
+            if (f.size() != 11) return Fail(number, "expected patch <path> <x> <y> <width> <height> <source> <x> <y> <width> <height>");
+            for (int i = 0; i < 8; ++i)
+                if (!ParseInt(f[i < 4 ? 2 + i : 3 + i], (i % 4) < 2 ? -kMaxPictureSide : 1, kMaxPictureSide, v[i]))
+                    return Fail(number, "a patch's places and sizes must lie within -" + std::to_string(kMaxPictureSide) + ".." + std::to_string(kMaxPictureSide) + ", its sides from 1");
+            later.patch = SamplePatch{int(v[0]), int(v[1]), int(v[2]), int(v[3]), f[6], int(v[4]), int(v[5]), int(v[6]), int(v[7])};
         } else {
             long v[4] = {};
             const bool mark = f[0] == "mark";
@@ -461,10 +477,24 @@ private:
     std::vector<Later> m_later;
 };
 
-bool MakeBytes(const SampleFile& file, std::vector<uint8_t>& bytes, std::string& error) {
+// A picture as made, without its holes and patches: what a patch of another one takes from it.
+SamplePixels Unholed(const SampleManifest& manifest, const std::string& path) {
+    for (const SampleFile& f : manifest.files)
+        if (f.kind == eSampleKind::Picture && Lower(f.path) == Lower(path)) {
+            PictureExtras extras = f.extras;
+            extras.clears.clear();
+            extras.patches.clear();
+            return MakeSamplePicture(f.path, f.width, f.height, f.style, extras);
+        }
+    return {};
+}
+
+bool MakeBytes(const SampleManifest& manifest, const SampleFile& file, std::vector<uint8_t>& bytes, std::string& error) {
     switch (file.kind) {
         case eSampleKind::Picture: {
-            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.extras);
+            std::vector<SamplePixels> sources;
+            for (const SamplePatch& patch : file.extras.patches) sources.push_back(Unholed(manifest, patch.source));
+            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.extras, &sources);
             bytes = file.jpg ? EncodeJpg(pixels) : EncodePng(pixels);
             break;
         }
@@ -606,7 +636,7 @@ bool WriteSampleDataSet(const SampleManifest& manifest, const std::string& outFo
     for (const SampleArchive& a : manifest.archives) paks.emplace(a.path, PakBuilder(a.mode, a.key));
     for (const SampleFile& file : manifest.files) {
         std::vector<uint8_t> bytes;
-        if (!MakeBytes(file, bytes, error)) return false;
+        if (!MakeBytes(manifest, file, bytes, error)) return false;
         if (file.archive.empty()) {
             if (!WriteFile(root / file.path, bytes, error)) return false;
         } else if (!paks.at(file.archive).Add(BaseName(file.path), bytes)) {

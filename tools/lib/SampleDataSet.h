@@ -24,6 +24,11 @@
 //   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>
 //            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
 //            its centre by the degrees given; the label is the rest of the line. Fits, holes and marks apply once every manifest is read, so they may come first.
+//   patch   <path> <x> <y> <width> <height> <source> <x> <y> <width> <height>
+//            the source picture's rectangle (as made, without its holes) painted over the rectangle of
+//            a picture named elsewhere, its opaque pixels only, before that picture's holes: where the
+//            source, drawn over this one, has a hole over a target, what the hole cut out shows once
+//            the target is taken
 //   sound   <archive> <path> <effect|score|ambience> <seconds>
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
 //                                               indented lines; naming a table again adds keys:
