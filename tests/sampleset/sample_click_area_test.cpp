@@ -1,14 +1,15 @@
 // The click areas of the game's tables against the sample set's pictures: in every scene of every
-// chapter, built by the real builders on the generated set, the picture a player sees at the centre
-// and near the corners of each clickable component's area is that component's own (opaque), or, for
-// a component without a picture, the labelled mark of the set. Each component is looked at as the
-// scene shows it on entry and, if it only wakes later (a hidden object not drawn yet, a closed exit,
-// a close-up), alone in its awake state.
+// chapter, built by the real builders on the generated set, and in the menus and the HUD, the frame a
+// player sees shows over a grid of each area a click reaches the component's own picture, or, for a
+// component without a picture, the labelled mark of the set (cClickAreaWatch). The play-throughs
+// look the same way at every click they give, in the states a player meets.
 //
 // The same look writes the fits: with TW_FIT_CLICK_AREAS set to the generated manifest
 // (tools/sampledata/clickareas.txt), each test rewrites its own section of it with the sizes, margins
-// and marks that put the pictures over the areas. Run it twice after a change of the tables: a
-// picture that had to grow is measured again at its new size.
+// and marks that put the pictures over the areas (the components that wake later are woken alone for
+// that), and each play-through test its section of holes and marks from the states it meets. Run
+// this program twice after a change of the tables (a picture that had to grow is measured again at
+// its new size), then the play-through programs one at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -163,10 +163,6 @@ uint32_t cDrawnFrame::Texel(cTexture* texture, float u, float v, bool wrap) cons
 
 cDrawnFrame::Top cDrawnFrame::At(const D3DXVECTOR2& world) const { return TopAt(world, nullptr, false); }
 
-cDrawnFrame::Top cDrawnFrame::AtOwn(const D3DXVECTOR2& world, const iGUIComponent* component) const {
-    return TopAt(world, component, false);
-}
-
 cDrawnFrame::Top cDrawnFrame::AtDecor(const D3DXVECTOR2& world) const { return TopAt(world, nullptr, true); }
 
 cDrawnFrame::Top cDrawnFrame::Below(const D3DXVECTOR2& world, int entry, const iGUIComponent* skip) const {
@@ -640,9 +636,11 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             // Another target's picture: a click there reaches both, yet this one hides under it. A
             // picture on its way (a found object's flight) passes; on a pile (targets about one
             // centre) only the top one shows until it is taken.
+            // A target's picture may pass its area by the tables' slack.
             const ClickArea* other = nullptr;
             for (const ClickArea& b : areas)
-                if (b.component != c && !entries[b.component].empty() && b.component->HitTest(p.x, p.y) &&
+                if (b.component != c && !entries[b.component].empty() &&
+                    (b.component->HitTest(p.x, p.y) || InSlack(b, p)) &&
                     shows(OwnLook(frame, entries[b.component], p, shown)))
                     other = &b;
             if (other && (Moving(other->component) || OnOnePile(*other, a))) {
@@ -673,9 +671,10 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             }
         }
         // Under other targets an area may lie in part (a click there reaches both): a third of it
-        // shows at least.
-        if (covered == 0 && 4 * bare <= judged && 3 * (judged - bare - shared) >= judged) continue;
-        std::string what = pictured ? "its picture" : "a mark";
+        // shows at least. A twentieth may lie under a picture's blended edge.
+        if (20 * covered <= judged && 4 * bare <= judged && 3 * (judged - bare - shared - covered) >= judged) continue;
+        std::string what = pictured ? twtools::PictureLabel(PathOf(frame.Entry(own.back()).texture)) + ": its picture"
+                                    : std::string("its mark");
         char counts[96];
         std::snprintf(counts, sizeof counts, " shows at %d of %d points", judged - covered - bare - shared, judged);
         what += counts;

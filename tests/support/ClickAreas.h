@@ -1,10 +1,10 @@
 #pragma once
 // Click areas against what is drawn, as a player meets them: the pictures the shown menus would draw
 // now (draw entries in draw order, read at the texel), the clickable components with the areas their
-// clicks count in, and a check that at the centre and near the corners of each area the picture on
-// top is the component's own (opaque), or, for a component without a picture, a sample mark. The
-// same look gives the fits: the sizes and margins that put each placeholder's visible box over its
-// area, and the marks for the areas without a picture, written as sample manifest lines.
+// clicks count in, and a check over the presented frame that a grid of points over each area shows
+// the component's own picture or, for a component without a picture, a sample mark. The same look
+// gives the fits: the sizes and margins that put each placeholder's visible box over its area, the
+// holes and marks for the areas without a picture, written as sample manifest lines.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -39,8 +39,6 @@ public:
     // third: a disabled button's half alpha still shows it). Additive pictures, particles and the
     // pointer's own menu hide nothing.
     Top At(const D3DXVECTOR2& world) const;
-    // The same among one component's own pictures only.
-    Top AtOwn(const D3DXVECTOR2& world, const iGUIComponent* component) const;
     // The same among the pictures of components that take no click (a scene's background and decor).
     Top AtDecor(const D3DXVECTOR2& world) const;
     // The same among those drawn before the entry, but the component's own.

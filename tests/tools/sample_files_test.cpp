@@ -274,7 +274,7 @@ TEST(SamplePicture, APatchPaintsTheSourcesOpaquePixelsScaledBeforeTheHoles) {
     // The gull's right half, 20 x 20, painted twice its size at (10, 10); a hole at its corner.
     extras.patches.push_back({10, 10, 40, 40, "d/gull.png", 20, 0, 20, 20});
     extras.clears.push_back({10, 10, 4, 4, ""});
-    const std::vector<SamplePixels> sources = {gull};
+    const std::vector<const SamplePixels*> sources = {&gull};
     const SamplePixels deck = twtools::MakeSamplePicture("d/deck.png", 80, 60, ePictureStyle::Background, extras, &sources);
     EXPECT_EQ(deck.At(30, 30), gull.At(30, 10));
     EXPECT_EQ(deck.At(49, 49), gull.At(39, 19));

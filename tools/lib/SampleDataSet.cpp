@@ -477,23 +477,36 @@ private:
     std::vector<Later> m_later;
 };
 
-// A picture as made, without its holes and patches: what a patch of another one takes from it.
-SamplePixels Unholed(const SampleManifest& manifest, const std::string& path) {
-    for (const SampleFile& f : manifest.files)
-        if (f.kind == eSampleKind::Picture && Lower(f.path) == Lower(path)) {
-            PictureExtras extras = f.extras;
-            extras.clears.clear();
-            extras.patches.clear();
-            return MakeSamplePicture(f.path, f.width, f.height, f.style, extras);
-        }
-    return {};
-}
+// The pictures as made without their holes and patches, by lower-case path: what the patches of
+// others take from them. Each is made once.
+class cUnholed {
+public:
+    explicit cUnholed(const SampleManifest& manifest) : m_manifest(manifest) {}
+    const SamplePixels& Of(const std::string& path) {
+        const std::string key = Lower(path);
+        if (auto it = m_made.find(key); it != m_made.end()) return it->second;
+        SamplePixels& made = m_made[key];
+        for (const SampleFile& f : m_manifest.files)
+            if (f.kind == eSampleKind::Picture && Lower(f.path) == key) {
+                PictureExtras extras = f.extras;
+                extras.clears.clear();
+                extras.patches.clear();
+                made = MakeSamplePicture(f.path, f.width, f.height, f.style, extras);
+                break;
+            }
+        return made;
+    }
 
-bool MakeBytes(const SampleManifest& manifest, const SampleFile& file, std::vector<uint8_t>& bytes, std::string& error) {
+private:
+    const SampleManifest& m_manifest;
+    std::map<std::string, SamplePixels> m_made;
+};
+
+bool MakeBytes(cUnholed& unholed, const SampleFile& file, std::vector<uint8_t>& bytes, std::string& error) {
     switch (file.kind) {
         case eSampleKind::Picture: {
-            std::vector<SamplePixels> sources;
-            for (const SamplePatch& patch : file.extras.patches) sources.push_back(Unholed(manifest, patch.source));
+            std::vector<const SamplePixels*> sources;
+            for (const SamplePatch& patch : file.extras.patches) sources.push_back(&unholed.Of(patch.source));
             const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.extras, &sources);
             bytes = file.jpg ? EncodeJpg(pixels) : EncodePng(pixels);
             break;
@@ -634,9 +647,10 @@ bool WriteSampleDataSet(const SampleManifest& manifest, const std::string& outFo
     const fs::path root = outFolder;
     std::map<std::string, PakBuilder> paks;
     for (const SampleArchive& a : manifest.archives) paks.emplace(a.path, PakBuilder(a.mode, a.key));
+    cUnholed unholed(manifest);
     for (const SampleFile& file : manifest.files) {
         std::vector<uint8_t> bytes;
-        if (!MakeBytes(manifest, file, bytes, error)) return false;
+        if (!MakeBytes(unholed, file, bytes, error)) return false;
         if (file.archive.empty()) {
             if (!WriteFile(root / file.path, bytes, error)) return false;
         } else if (!paks.at(file.archive).Add(BaseName(file.path), bytes)) {

@@ -421,7 +421,7 @@ void Patch(Canvas& canvas, const SamplePatch& patch, const SamplePixels& source)
 }  // namespace
 
 SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
-                               const PictureExtras& extras, const std::vector<SamplePixels>* patchSources) {
+                               const PictureExtras& extras, const std::vector<const SamplePixels*>* patchSources) {
     SamplePixels pixels;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return pixels;
     const int* pad = extras.pad;
@@ -458,7 +458,7 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     });
     for (const SampleMark* mark : marks) DrawMark(canvas, *mark);
     for (size_t i = 0; patchSources && i < extras.patches.size() && i < patchSources->size(); ++i)
-        Patch(canvas, extras.patches[i], (*patchSources)[i]);
+        if ((*patchSources)[i]) Patch(canvas, extras.patches[i], *(*patchSources)[i]);
     for (const SampleMark& hole : extras.clears)
         for (int y = hole.y; y < hole.y + hole.height; ++y)
             for (int x = hole.x; x < hole.x + hole.width; ++x) canvas.Put(x, y, kTransparent);

@@ -85,7 +85,7 @@ uint32_t NameColour(const std::string& name);
 // holes (a patch whose source is missing paints nothing).
 SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
                                const PictureExtras& extras = {},
-                               const std::vector<SamplePixels>* patchSources = nullptr);
+                               const std::vector<const SamplePixels*>* patchSources = nullptr);
 
 // File bytes of pixels, through the platform's picture writer; empty on failure. A JPG keeps no
 // transparency, so it suits opaque pictures only.
