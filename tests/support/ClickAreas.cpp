@@ -700,13 +700,7 @@ void cClickAreaWatch::Look(const std::string& where) {
     if (m_fits)
         for (const ClickArea& a : areas)
             if (!CoversTheScreen(a)) m_fits->Add(frame, a, MarkLabel(a, m_chapter), &areas);
-    const std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where);
-    if (const char* want = std::getenv("TW_CLICK_AREA_DEBUG"))
-        for (const ClickMisfit& m : found)
-            if (std::to_string(m.menu) + "/" + std::to_string(m.id) == want)
-                platform::d3dtest::SavePixelsImage("/tmp/click-area-" + std::to_string(m_looks) + ".png", shown.argb,
-                                                   shown.width, shown.height, false);
-    for (const ClickMisfit& m : found)
+    for (const ClickMisfit& m : CheckPresentedClickAreas(frame, shown, areas, where))
         if (m_seen.insert(m.where + "|" + std::to_string(m.menu) + "/" + std::to_string(m.id)).second)
             m_misfits.push_back(m);
 }
