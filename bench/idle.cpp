@@ -77,7 +77,7 @@ bool WriteReturningPlayer(const fs::path& userFolder, bool windowed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::ShareOneHeapAcrossThreads();  // as the program does at its start
+    platform::SetUpHeap();  // as the program does at its start
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 10.0;
     const bool windowed = argc > 2 && std::strcmp(argv[2], "window") == 0;
 

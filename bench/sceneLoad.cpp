@@ -82,7 +82,7 @@ Load LoadDeck(const std::filesystem::path& folder, const std::vector<std::wstrin
 }  // namespace
 
 int main(int argc, char** argv) {
-    platform::ShareOneHeapAcrossThreads();  // as the program does at its start
+    platform::SetUpHeap();  // as the program does at its start
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);

@@ -146,6 +146,7 @@ struct TextLine {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::SetUpHeap();  // as the program does at its start
     const int frames = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
     const std::string framePng = argc > 2 ? argv[2] : "";
     if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);

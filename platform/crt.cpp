@@ -402,8 +402,11 @@ int _wremove(const wchar_t* path) {
     return ::remove(platform::ResolvePath(path).c_str());
 }
 
-void platform::ShareOneHeapAcrossThreads() {
+void platform::SetUpHeap() {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 1);
+    constexpr int kPictureBlocks = 32 << 20;  // the most glibc's heap takes
+    mallopt(M_MMAP_THRESHOLD, kPictureBlocks);
+    mallopt(M_TRIM_THRESHOLD, kPictureBlocks);
 #endif
 }

@@ -51,12 +51,16 @@ std::string ResolvePath(const wchar_t* widePath);
 // folders resolve case-insensitively and the last name stays as written.
 std::string ResolvePathForCreate(const std::string& utf8Path);
 
-// Called once at the start of the process, before any thread: every thread allocates from one heap.
-// A scene's pictures are decoded on worker threads and their memory is freed on the main thread just
-// after it makes their textures; from one heap the next texture reuses that memory at once, where
-// with a heap per thread it touches fresh pages (measured: making a scene's textures took three to
-// five times longer).
-void ShareOneHeapAcrossThreads();
+// Called once at the start of the process, before any thread: the heap as pictures want it. Pages
+// the process touches for the first time cost more than decoding into them (measured: a 1024x1024
+// PNG took twice its decoding to load into a texture on fresh pages, 1.3 times on reused ones).
+// - Every thread allocates from one heap. A scene's pictures are decoded on worker threads and their
+//   memory is freed on the main thread just after it makes their textures; from one heap the next
+//   texture reuses that memory at once, where with a heap per thread it touches fresh pages
+//   (measured: making a scene's textures took three to five times longer).
+// - Blocks under 32 MB (pictures up to 2048x2048) come from the heap, and up to 32 MB freed at its
+//   top stays with the process for the next pictures instead of going back to the system.
+void SetUpHeap();
 }
 
 // Wide-path fopen: the mode as on Windows ("rb", "wb", "ab", "a", "r", "w", "rt", "wt"); text mode adds nothing on Linux.

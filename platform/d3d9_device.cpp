@@ -570,15 +570,13 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
     return D3D_OK;
 }
 
-HRESULT Device::CreateTextureFrom(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool, PixelStore pixels,
-                                  IDirect3DTexture9** texture) {
+HRESULT Device::CreatePictureTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                     IDirect3DTexture9** texture) {
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     HRESULT hr = CheckTextureDesc(width, height, 1, format);
     if (FAILED(hr)) return hr;
-    if (pixels.Failed()) return E_OUTOFMEMORY;
-    if (pixels.size() != (size_t)width * height) return D3DERR_INVALIDCALL;
-    *texture = new Texture(this, width, height, format, 0, pool, std::move(pixels));
+    *texture = new Texture(this, width, height, format, 0, pool, PixelStore());
     return D3D_OK;
 }
 

@@ -124,13 +124,14 @@ bool SaveBackBufferPng(IDirect3DDevice9* device, const std::string& path) {
     return ReadBackBuffer(device, pixels, w, h) && SavePixelsImage(path, pixels, w, h, false);
 }
 
-bool SavePixelsImage(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height, bool jpg) {
+bool SavePixelsImage(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height, bool jpg,
+                     int jpgQuality) {
     if (width <= 0 || height <= 0 || pixels.size() < (size_t)width * height) return false;
     // SDL only reads the pixels to save them; the surface merely borrows them.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), width, height, 32,
                                                               width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
-    bool ok = (jpg ? IMG_SaveJPG(surface, path.c_str(), 95) : IMG_SavePNG(surface, path.c_str())) == 0;
+    bool ok = (jpg ? IMG_SaveJPG(surface, path.c_str(), jpgQuality) : IMG_SavePNG(surface, path.c_str())) == 0;
     SDL_FreeSurface(surface);
     return ok;
 }

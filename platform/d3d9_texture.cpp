@@ -21,6 +21,22 @@ uint32_t FromR5G6B5(uint16_t c) {
     b = (b << 3) | (b >> 2);
     return 0xff000000u | (r << 16) | (g << 8) | b;
 }
+// Every texel has full alpha. In blocks of fixed length, which the compiler makes vector code of.
+bool AllOpaque(const uint32_t* texels, size_t count) {
+    constexpr size_t kBlock = 1024, kLanes = 8;
+    size_t i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        uint32_t lanes[kLanes] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+        for (size_t j = i; j < i + kBlock; j += kLanes)
+            for (size_t k = 0; k < kLanes; ++k) lanes[k] &= texels[j + k];
+        uint32_t all = ~0u;
+        for (uint32_t lane : lanes) all &= lane;
+        if (all < 0xff000000u) return false;
+    }
+    for (; i < count; ++i)
+        if (texels[i] < 0xff000000u) return false;
+    return true;
+}
 }  // namespace
 
 PixelStore::PixelStore(size_t count, uint32_t fill) : size_(count), release_(std::free) {
@@ -144,15 +160,59 @@ HRESULT Texture::UnlockRect(UINT level) {
     return D3D_OK;
 }
 
-void Texture::ForceOpaque(PixelStore& pixels) const {
+void Texture::ForceOpaque(uint32_t* texels, size_t count) const {
     if (format_ != D3DFMT_A8R8G8B8)
-        for (uint32_t& p : pixels) p |= 0xff000000u;  // formats without alpha draw opaque
+        for (size_t i = 0; i < count; ++i) texels[i] |= 0xff000000u;  // formats without alpha draw opaque
 }
 
 void Texture::PixelsChanged() {
-    ForceOpaque(pixels_);
+    ForceOpaque(pixels_.data(), pixels_.size());
     dirty_ = true;
     silhouetteDirty_ = true;
+}
+
+bool Texture::TakePicture(std::unique_ptr<PictureSource> source, const TexelWriter& write) {
+    bool fresh = false;
+    if (SDL_Texture* tex = MakeSdlTexture(false, fresh)) {
+        if (!WriteTexels(tex, write)) return false;
+    } else {
+        // No SDL texture now: the texels wait in the CPU copy for the next draw.
+        PixelStore pixels = PixelStore::Uninitialised((size_t)width_ * height_);
+        if (pixels.Failed() || !write(pixels.data())) return false;
+        pixels_ = std::move(pixels);
+        PixelsChanged();
+    }
+    source_ = std::move(source);
+    return true;
+}
+
+bool Texture::WriteTexels(SDL_Texture* tex, const TexelWriter& write) {
+    const size_t count = (size_t)width_ * height_;
+    // The memory a new texture gets is most of what its loading costs beyond the decoding: where a
+    // lock hands out the texture's own memory, the texels are written there and nowhere else.
+    auto settle = [this, count](uint32_t* texels) {
+        ForceOpaque(texels, count);
+        opaque_ = format_ != D3DFMT_A8R8G8B8 || AllOpaque(texels, count);
+    };
+    void* memory = nullptr;
+    int pitch = 0;
+    if (device_->TexelsReadable() && SDL_LockTexture(tex, nullptr, &memory, &pitch) == 0) {
+        uint32_t* texels = static_cast<uint32_t*>(memory);
+        const bool packed = pitch == (int)width_ * 4;
+        const bool written = packed && write(texels);
+        if (written) settle(texels);
+        SDL_UnlockTexture(tex);
+        if (packed) {
+            dirty_ = !written;
+            return written;
+        }
+    }
+    PixelStore scratch = PixelStore::Uninitialised(count);
+    if (scratch.Failed() || !write(scratch.data())) return false;
+    settle(scratch.data());
+    SDL_UpdateTexture(tex, nullptr, scratch.data(), (int)(width_ * 4));
+    dirty_ = false;
+    return true;
 }
 
 bool Texture::EnsurePixels() {
@@ -160,7 +220,7 @@ bool Texture::EnsurePixels() {
     if (!source_) return false;
     PixelStore decoded;
     if (!DecodeSource(*source_, decoded) || decoded.size() != (size_t)width_ * height_) return false;
-    ForceOpaque(decoded);
+    ForceOpaque(decoded.data(), decoded.size());
     pixels_ = std::move(decoded);
     return true;
 }
@@ -172,37 +232,47 @@ bool Texture::CopyPixels(std::vector<uint32_t>& pixels) const {
     }
     PixelStore decoded;
     if (!source_ || !DecodeSource(*source_, decoded) || decoded.size() != (size_t)width_ * height_) return false;
-    ForceOpaque(decoded);
+    ForceOpaque(decoded.data(), decoded.size());
     pixels.assign(decoded.begin(), decoded.end());
     return true;
 }
 
-SDL_Texture* Texture::SdlTexture(bool silhouette) {
+SDL_Texture* Texture::MakeSdlTexture(bool silhouette, bool& fresh) {
+    fresh = false;
     if (!device_ || !device_->Renderer() || width_ == 0 || height_ == 0) return nullptr;
     SDL_Texture*& tex = silhouette ? silhouette_ : sdl_;
+    if (tex) return tex;
+    // Streaming where the layer reads the texels back for drawing (no copy: the renderer's own).
+    const int access = !silhouette && device_->TexelsReadable() ? SDL_TEXTUREACCESS_STREAMING
+                                                                 : SDL_TEXTUREACCESS_STATIC;
+    tex = SDL_CreateTexture(device_->Renderer(), SDL_PIXELFORMAT_ARGB8888, access, (int)width_, (int)height_);
+    if (!tex) return nullptr;
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    (silhouette ? silhouetteScale_ : scale_) = SDL_ScaleModeNearest;
+    (silhouette ? silhouetteDirty_ : dirty_) = true;
+    fresh = true;
+    return tex;
+}
+
+SDL_Texture* Texture::SdlTexture(bool silhouette) {
+    bool fresh = false;
+    SDL_Texture* tex = MakeSdlTexture(silhouette, fresh);
     bool& dirty = silhouette ? silhouetteDirty_ : dirty_;
-    const bool fresh = !tex;
-    if (!tex) {
-        // Streaming where the layer reads the texels back for drawing (no copy: the renderer's own).
-        const int access = !silhouette && device_->TexelsReadable() ? SDL_TEXTUREACCESS_STREAMING
-                                                                     : SDL_TEXTUREACCESS_STATIC;
-        tex = SDL_CreateTexture(device_->Renderer(), SDL_PIXELFORMAT_ARGB8888, access, (int)width_, (int)height_);
-        if (!tex) return nullptr;
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-        (silhouette ? silhouetteScale_ : scale_) = SDL_ScaleModeNearest;
-        dirty = true;
-    }
-    if (dirty) {
-        if (!EnsurePixels()) return nullptr;
+    if (tex && dirty) {
         // A queued draw may still read the old picture (a new texture has none).
         if (!fresh) SDL_RenderFlush(device_->Renderer());
+        // Texels dropped after their upload come from the source again, straight into the texture.
+        if (!silhouette && !pixels_.data() && source_)
+            return WriteTexels(tex, [this](uint32_t* texels) { return DecodeSource(*source_, texels); }) ? tex
+                                                                                                        : nullptr;
+        if (!EnsurePixels()) return nullptr;
         if (silhouette) {
             std::vector<uint32_t> white(pixels_.size());
             for (size_t i = 0; i < pixels_.size(); ++i) white[i] = (pixels_[i] & 0xff000000u) | 0x00ffffffu;
             SDL_UpdateTexture(tex, nullptr, white.data(), (int)(width_ * 4));
         } else {
             SDL_UpdateTexture(tex, nullptr, pixels_.data(), (int)(width_ * 4));
-            opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t p) { return p >= 0xff000000u; });
+            opaque_ = AllOpaque(pixels_.data(), pixels_.size());
         }
         dirty = false;
         // The device holds the texels now; the source gives them again when they are wanted.

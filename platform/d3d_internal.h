@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -81,7 +82,7 @@ struct DeviceState {
 void SetDefaultState(DeviceState& state, UINT backBufferWidth, UINT backBufferHeight);
 
 // The memory of a texture's CPU copy: allocated here, or a decoded picture's own buffer taken over,
-// so that loading a picture touches one buffer of that size instead of two.
+// so that decoding a picture again for a lock touches one buffer of that size instead of two.
 class PixelStore {
 public:
     using Release = void (*)(void*);
@@ -128,6 +129,12 @@ struct PictureSource {
 // The texels of a source again (width * height, ARGB, before the format's alpha rule); false when they
 // cannot be had (no memory).
 bool DecodeSource(const PictureSource& source, PixelStore& out);
+// The same written into memory of width * height texels, rows packed.
+bool DecodeSource(const PictureSource& source, uint32_t* texels);
+
+// Writes a texture's texels (width * height, ARGB, rows packed) into the memory given; false when it
+// cannot.
+using TexelWriter = std::function<bool(uint32_t* texels)>;
 
 class Texture final : public IDirect3DTexture9 {
 public:
@@ -150,9 +157,11 @@ public:
     // until its upload; writers of those lock it instead.
     PixelStore& Pixels() { return pixels_; }
     void PixelsChanged();
-    // From now on the texture drops its texels once they are uploaded and decodes the source again
-    // when it needs them; until it is locked, which makes it keep its texels.
-    void KeepSource(std::unique_ptr<PictureSource> source) { source_ = std::move(source); }
+    // A picture's texture (made without texels) takes its texels from the writer, on the device at
+    // once, and keeps the source: from now on it drops its texels once they are uploaded and decodes
+    // the source again when it needs them; until it is locked, which makes it keep its texels. False
+    // when the writer fails.
+    bool TakePicture(std::unique_ptr<PictureSource> source, const TexelWriter& write);
     bool HasSource() const { return source_ != nullptr; }
     // The texels, as ARGB, row by row (decoded again into pixels when the texture holds none now).
     bool CopyPixels(std::vector<uint32_t>& pixels) const;
@@ -177,7 +186,11 @@ private:
     ~Texture();
     // Decodes the source again when the texels were dropped; false when there are none to be had.
     bool EnsurePixels();
-    void ForceOpaque(PixelStore& pixels) const;
+    void ForceOpaque(uint32_t* texels, size_t count) const;
+    // The SDL texture, made (and marked stale) when missing; fresh tells that it was just made.
+    SDL_Texture* MakeSdlTexture(bool silhouette, bool& fresh);
+    // The writer's texels into the (non-silhouette) SDL texture, with the format's alpha rule.
+    bool WriteTexels(SDL_Texture* tex, const TexelWriter& write);
 
     Device* device_;
     UINT width_, height_;
@@ -233,10 +246,10 @@ public:
                           IDirect3DTexture9** texture, HANDLE* sharedHandle) override;
     HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                IDirect3DVertexBuffer9** vertexBuffer, HANDLE* sharedHandle) override;
-    // CreateTexture with the texels already made (width * height of them, ARGB): a picture loader
-    // hands over its decoded pixels rather than having a blank copy made and then overwritten.
-    HRESULT CreateTextureFrom(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool, PixelStore pixels,
-                              IDirect3DTexture9** texture);
+    // CreateTexture without texels, for a picture loader to give them (Texture::TakePicture) rather
+    // than have a blank copy made and then overwritten.
+    HRESULT CreatePictureTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                 IDirect3DTexture9** texture);
     HRESULT BeginScene() override;
     HRESULT EndScene() override;
     HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) override;

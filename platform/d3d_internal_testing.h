@@ -109,8 +109,10 @@ uint32_t ReadBackBufferPixel(IDirect3DDevice9* device, int x, int y);
 // Saves the back buffer as a PNG file.
 bool SaveBackBufferPng(IDirect3DDevice9* device, const std::string& path);
 
-// Writes ARGB pixels as a PNG (jpg false) or JPG file, to make picture fixtures.
-bool SavePixelsImage(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height, bool jpg);
+// Writes ARGB pixels as a PNG (jpg false) or JPG file (of the quality given, 0-100), to make picture
+// fixtures.
+bool SavePixelsImage(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height, bool jpg,
+                     int jpgQuality = 95);
 
 // Textures of the device that are alive (the font's line cache shows up here).
 int LiveTextureCount(IDirect3DDevice9* device);

@@ -151,6 +151,11 @@ namespace platform {
 // layer refused ("" after a success). The layer writes no log; the caller says which file it was.
 const char* LastTextureError();
 
+// What is damaged in a picture file's bytes that the decoder may still take: a JPG or PNG cut short,
+// whose missing end the decoder fills in without a word. "" when nothing is found (and for bytes
+// that are no JPG or PNG at all: the decoder speaks for those).
+const char* PictureDamage(const uint8_t* bytes, size_t size);
+
 // A picture decoded ahead of its texture, so that the decoding can run on another thread: Decode
 // touches no device and is safe on any thread; CreateTexture, on the device's thread, makes the
 // texture and puts it on the device at once. What D3DXCreateTextureFromFileInMemoryEx makes with

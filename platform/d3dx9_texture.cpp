@@ -133,78 +133,109 @@ void Resample(const SDL_Surface* src, UINT w, UINT h, DWORD filter, uint32_t* ou
 }
 
 // A colour-keyed picture takes the surface conversion, which turns its key into transparency.
-bool PlainTexels(SDL_Surface* s) {
-    return !s->format->palette && !SDL_MUSTLOCK(s) && !SDL_HasColorKey(s);
+bool PlainTexels(const SDL_Surface* s) {
+    return !s->format->palette && !SDL_MUSTLOCK(s) && !SDL_HasColorKey(const_cast<SDL_Surface*>(s));
 }
 
-// The decoded buffer itself becomes the texels when it has their size already (32-bit, 8 bits a
-// channel, rows packed): its channels are put into ARGB order in place and the texture takes it
-// over. Loading then writes one picture-sized buffer instead of two, and fresh memory is most of
-// what loading costs beyond the decoding. An empty store when the picture does not qualify.
-platform::d3d::PixelStore TakeDecoded(Decoded& image) {
-    SDL_Surface* s = image.source.get();
-    const SDL_PixelFormat* f = s->format;
-    if (!PlainTexels(s) || (s->flags & SDL_PREALLOC) || f->BytesPerPixel != 4 || s->pitch != s->w * 4 ||
-        f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss))
-        return {};
-    uint32_t* texels = static_cast<uint32_t*>(s->pixels);
-    const size_t count = (size_t)s->w * (size_t)s->h;
-    if (f->format == SDL_PIXELFORMAT_ABGR8888) {
-        // What a PNG with alpha decodes to: swap red and blue.
-        for (size_t i = 0; i < count; ++i) {
-            const uint32_t p = texels[i];
-            texels[i] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+// 32 bits a texel, 8 bits a channel: such a picture's texels become ARGB by moving bytes.
+bool WholeChannels(const SDL_PixelFormat* f) {
+    return f->BytesPerPixel == 4 && !f->Rloss && !f->Gloss && !f->Bloss && (!f->Amask || !f->Aloss);
+}
+
+// One row of such a picture in ARGB order (to may be from: in place).
+void ToArgb(const SDL_PixelFormat* f, const uint32_t* from, uint32_t* to, size_t count) {
+    if (f->format == SDL_PIXELFORMAT_ARGB8888) {
+        if (from != to) std::memcpy(to, from, count * 4);
+    } else if (f->format == SDL_PIXELFORMAT_ABGR8888) {
+        // What a PNG with alpha decodes to: swap red and blue. Eight at a time, read before written
+        // (so also in place): the compiler makes vector code of a loop of fixed length at -O2.
+        auto swap = [](uint32_t p) { return (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu); };
+        size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            uint32_t block[8];
+            for (int k = 0; k < 8; ++k) block[k] = swap(from[i + k]);
+            for (int k = 0; k < 8; ++k) to[i + k] = block[k];
         }
-    } else if (f->format != SDL_PIXELFORMAT_ARGB8888) {
+        for (; i < count; ++i) to[i] = swap(from[i]);
+    } else {
         const uint32_t rs = f->Rshift, gs = f->Gshift, bs = f->Bshift, as = f->Ashift;
         const uint32_t keepAlpha = f->Amask ? 0xffu : 0u, opaque = f->Amask ? 0u : 0xffu;
         for (size_t i = 0; i < count; ++i) {
-            const uint32_t p = texels[i];
-            texels[i] = ((((p >> as) & keepAlpha) | opaque) << 24) | (((p >> rs) & 0xff) << 16) |
-                        (((p >> gs) & 0xff) << 8) | ((p >> bs) & 0xff);
+            const uint32_t p = from[i];
+            to[i] = ((((p >> as) & keepAlpha) | opaque) << 24) | (((p >> rs) & 0xff) << 16) |
+                    (((p >> gs) & 0xff) << 8) | ((p >> bs) & 0xff);
         }
     }
+}
+
+// The decoded buffer itself becomes the texels when it has their size already (32-bit, 8 bits a
+// channel, rows packed): its channels are put into ARGB order in place and the store takes it over,
+// so that decoding again for a lock makes one picture-sized buffer, not two. An empty store when the
+// picture does not qualify.
+platform::d3d::PixelStore TakeDecoded(Decoded& image) {
+    SDL_Surface* s = image.source.get();
+    if (!PlainTexels(s) || (s->flags & SDL_PREALLOC) || !WholeChannels(s->format) || s->pitch != s->w * 4)
+        return {};
+    uint32_t* texels = static_cast<uint32_t*>(s->pixels);
+    const size_t count = (size_t)s->w * (size_t)s->h;
+    ToArgb(s->format, texels, texels, count);
     platform::d3d::PixelStore::Release release = (s->flags & SDL_SIMD_ALIGNED) ? SDL_SIMDFree : SDL_free;
     s->pixels = nullptr;  // freeing the surface now leaves them alone
     return platform::d3d::PixelStore::Adopt(texels, count, release);
 }
 
-// Converts the picture straight into the texels (one pass, no blank copy first).
-platform::d3d::PixelStore ConvertDecoded(Decoded& image) {
-    SDL_Surface* s = image.source.get();
-    if (!PlainTexels(s)) return {};
-    auto pixels = platform::d3d::PixelStore::Uninitialised((size_t)s->w * (size_t)s->h);
-    if (pixels.Failed() || SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
-                                             SDL_PIXELFORMAT_ARGB8888, pixels.data(), s->w * 4) != 0)
-        return {};
-    return pixels;
+// The picture at its own size straight into texels (one pass, no blank copy first); false when SDL
+// cannot convert it.
+bool CopyDecoded(const Decoded& image, uint32_t* texels) {
+    const SDL_Surface* s = image.source.get();
+    if (!PlainTexels(s)) return false;
+    if (WholeChannels(s->format)) {
+        const uint8_t* rows = static_cast<const uint8_t*>(s->pixels);
+        for (int y = 0; y < s->h; ++y)
+            ToArgb(s->format, reinterpret_cast<const uint32_t*>(rows + (size_t)y * s->pitch),
+                   texels + (size_t)y * s->w, (size_t)s->w);
+        return true;
+    }
+    return SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888, texels,
+                             s->w * 4) == 0;
 }
 
-// The texels of a w x h texture from the picture: the work a first load and a later decode share, so
-// that both give the same texels.
-HRESULT MakeTexels(Decoded& image, UINT w, UINT h, DWORD filter, D3DCOLOR colorKey,
-                   platform::d3d::PixelStore& pixels) {
-    if (w == (UINT)image.Width() && h == (UINT)image.Height()) {
-        pixels = TakeDecoded(image);
-        if (!pixels.data()) pixels = ConvertDecoded(image);
-    }
-    if (!pixels.data()) {
+// The colour key becomes transparent black.
+void ClearKey(uint32_t* texels, size_t count, D3DCOLOR colorKey) {
+    if (colorKey != 0)
+        for (size_t i = 0; i < count; ++i)
+            if (texels[i] == colorKey) texels[i] = 0;
+}
+
+// The texels of a w x h texture from the picture, into memory of w * h texels: the work a first load
+// and a later decode share, so that both give the same texels.
+HRESULT WriteTexels(Decoded& image, UINT w, UINT h, DWORD filter, D3DCOLOR colorKey, uint32_t* texels) {
+    if (w != (UINT)image.Width() || h != (UINT)image.Height() || !CopyDecoded(image, texels)) {
         const SDL_Surface* argb = image.Argb();
         if (!argb) {
             Fail(SDL_GetError());
             return D3DXERR_INVALIDDATA;
         }
-        pixels = platform::d3d::PixelStore::Uninitialised((size_t)w * h);
-        if (pixels.Failed()) {
-            Fail("out of memory");
-            return E_OUTOFMEMORY;
-        }
-        Resample(argb, w, h, filter, pixels.data());
+        Resample(argb, w, h, filter, texels);
     }
-    if (colorKey != 0)
-        for (uint32_t& p : pixels)
-            if (p == colorKey) p = 0;
+    ClearKey(texels, (size_t)w * h, colorKey);
     return D3D_OK;
+}
+
+// The same into a store of their own: the decoded buffer itself where it can be.
+HRESULT MakeTexels(Decoded& image, UINT w, UINT h, DWORD filter, D3DCOLOR colorKey,
+                   platform::d3d::PixelStore& pixels) {
+    if (w == (UINT)image.Width() && h == (UINT)image.Height()) pixels = TakeDecoded(image);
+    if (pixels.data()) {
+        ClearKey(pixels.data(), pixels.size(), colorKey);
+        return D3D_OK;
+    }
+    pixels = platform::d3d::PixelStore::Uninitialised((size_t)w * h);
+    if (pixels.Failed()) {
+        Fail("out of memory");
+        return E_OUTOFMEMORY;
+    }
+    return WriteTexels(image, w, h, filter, colorKey, pixels.data());
 }
 
 bool Decode(const void* data, size_t size, Decoded& out) {
@@ -234,10 +265,10 @@ bool ReadFile(LPCWSTR path, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-// A picture from its bytes to its texels, then to its texture.
+// A picture from its bytes to its decoded picture, then to its texture and its texels.
 struct platform::PreparedPicture::State {
     std::unique_ptr<platform::d3d::PictureSource> source = std::make_unique<platform::d3d::PictureSource>();
-    platform::d3d::PixelStore pixels;
+    Decoded decoded;
     D3DFORMAT format = D3DFMT_UNKNOWN;
     D3DXIMAGE_INFO info{};
     HRESULT result = D3DERR_INVALIDCALL;
@@ -250,10 +281,9 @@ struct platform::PreparedPicture::State {
     }
 
     HRESULT Run(UINT width, UINT height, D3DFORMAT asked, DWORD filter, D3DCOLOR colorKey) {
-        Decoded image;
-        if (!::Decode(source->bytes.data(), source->bytes.size(), image)) return D3DXERR_INVALIDDATA;
-        const UINT sw = (UINT)image.Width(), sh = (UINT)image.Height();
-        info = InfoOf(image);
+        if (!::Decode(source->bytes.data(), source->bytes.size(), decoded)) return D3DXERR_INVALIDDATA;
+        const UINT sw = (UINT)decoded.Width(), sh = (UINT)decoded.Height();
+        info = InfoOf(decoded);
         UINT w = width, h = height;
         if (w == D3DX_DEFAULT_NONPOW2 || w == D3DX_FROM_FILE) w = sw;
         if (h == D3DX_DEFAULT_NONPOW2 || h == D3DX_FROM_FILE) h = sh;
@@ -265,15 +295,15 @@ struct platform::PreparedPicture::State {
         }
         format = asked;
         if (format == D3DFMT_UNKNOWN || format == D3DFMT_FROM_FILE || (DWORD)format == D3DX_DEFAULT)
-            format = image.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+            format = decoded.hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
         source->width = w;
         source->height = h;
         source->filter = filter;
         source->colorKey = colorKey;
-        return MakeTexels(image, w, h, filter, colorKey, pixels);
+        return D3D_OK;
     }
 
-    // On the device's thread: the texture, with its texels on the device and its source kept.
+    // On the device's thread: the texture, with its texels written on the device and its source kept.
     HRESULT Create(IDirect3DDevice9* device, D3DPOOL pool, D3DXIMAGE_INFO* srcInfo, IDirect3DTexture9** texture) {
         if (FAILED(result)) {
             t_lastError = error;
@@ -286,17 +316,23 @@ struct platform::PreparedPicture::State {
             return D3DERR_INVALIDCALL;
         }
         IDirect3DTexture9* created = nullptr;
-        HRESULT hr = target->CreateTextureFrom(source->width, source->height, format, pool, std::move(pixels),
-                                               &created);
+        const platform::d3d::PictureSource& kept = *source;
+        HRESULT hr = target->CreatePictureTexture(kept.width, kept.height, format, pool, &created);
         if (FAILED(hr)) {
             Fail("the device made no texture");
             return hr;
         }
-        platform::d3d::Texture* made = platform::d3d::AsTexture(created);
-        made->PixelsChanged();
-        made->KeepSource(std::move(source));
-        // On the device now, so no draw waits for the upload and the texels need not stay in memory.
-        made->SdlTexture(false);
+        // The texels go straight from the decoded picture to the device: no copy of them stays.
+        HRESULT written = E_OUTOFMEMORY;  // the writer never ran: no memory to write into
+        auto write = [&](uint32_t* texels) {
+            written = WriteTexels(decoded, kept.width, kept.height, kept.filter, kept.colorKey, texels);
+            return SUCCEEDED(written);
+        };
+        if (!platform::d3d::AsTexture(created)->TakePicture(std::move(source), write)) {
+            created->Release();
+            if (written == E_OUTOFMEMORY) Fail("out of memory");
+            return written;
+        }
         *texture = created;
         return D3D_OK;
     }
@@ -306,6 +342,12 @@ bool platform::d3d::DecodeSource(const PictureSource& source, PixelStore& out) {
     Decoded image;
     return Decode(source.bytes.data(), source.bytes.size(), image) &&
            SUCCEEDED(MakeTexels(image, source.width, source.height, source.filter, source.colorKey, out));
+}
+
+bool platform::d3d::DecodeSource(const PictureSource& source, uint32_t* texels) {
+    Decoded image;
+    return Decode(source.bytes.data(), source.bytes.size(), image) &&
+           SUCCEEDED(WriteTexels(image, source.width, source.height, source.filter, source.colorKey, texels));
 }
 
 platform::PreparedPicture::PreparedPicture() = default;

@@ -48,9 +48,10 @@ signed char FSOUND_SetCurrentPosition(int channel, unsigned int frames);
 
 namespace platform {
 // Why the bytes of the last FSOUND_Sample_Load or FSOUND_Stream_Open on this thread gave no sound, in
-// words (the decoder's fault, or a stream cut short); "" after one that succeeded, and after one
-// refused before reading anything (no output, no bytes). The layer writes no log: the caller says
-// which sound it was.
+// words (the decoder's fault, or a stream cut short); "" after one refused before reading anything
+// (no output, no bytes). After one that succeeded: what is damaged in its bytes (a stretch the
+// decoder passes over, an end cut off), "" when nothing is; the sound plays what there is. The layer
+// writes no log: the caller says which sound it was.
 const char* LastSoundLoadError();
 
 // Test seam: where a channel is, in the units its sound is positioned in (stream bytes, sample

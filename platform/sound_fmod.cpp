@@ -110,6 +110,13 @@ bool StartLoad(const char* nameOrData, unsigned int mode, int offset, int length
     return g_initialised && SourceFrom(nameOrData, mode, offset, length, source);
 }
 
+// A load that gave sound: what of its bytes the decoder has to pass over is kept for the caller.
+template <class T>
+T* Loaded(T* loaded, const platform::snd::EncodedSource& source) {
+    t_lastLoadError = platform::snd::OggDamage(source);
+    return loaded;
+}
+
 // What the decoder said, for a load that gave nothing.
 template <class T>
 T* DecoderFailed() {
@@ -129,7 +136,7 @@ FSOUND_STREAM* FSOUND_Stream_Open(const char* nameOrData, unsigned int mode, int
     stream->decoder = std::move(decoder);
     stream->loop = LoopFromMode(mode);
     g_streams.insert(stream);
-    return stream;
+    return Loaded(stream, source);
 }
 
 int FSOUND_Stream_GetLength(FSOUND_STREAM* stream) {
@@ -202,7 +209,7 @@ FSOUND_SAMPLE* FSOUND_Sample_Load(int, const char* nameOrData, unsigned int mode
     if (!platform::snd::DecodeOggWhole(source, &sample->pcm, &sample->fileRate)) return DecoderFailed<FSOUND_SAMPLE>();
     sample->loop = LoopFromMode(mode);
     g_samples.insert(sample.get());
-    return sample.release();
+    return Loaded(sample.release(), source);
 }
 
 signed char FSOUND_Sample_GetDefaults(FSOUND_SAMPLE* sample, int* frequency, int* volume, int* pan, int* priority) {

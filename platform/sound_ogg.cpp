@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <vector>
 
 #include "platform/crt.h"
@@ -52,21 +53,6 @@ struct Reader {
         pos = 0;
         return !file || fseeko(file, 0, SEEK_SET) == 0;
     }
-    // At most the last `count` bytes.
-    std::vector<uint8_t> Tail(size_t count) {
-        if (!file) {
-            const size_t n = std::min(count, size);
-            return std::vector<uint8_t>(data + size - n, data + size);
-        }
-        std::vector<uint8_t> tail;
-        if (fseeko(file, 0, SEEK_END) != 0) return tail;
-        const off_t end = ftello(file);
-        const off_t n = std::min<off_t>((off_t)count, end < 0 ? 0 : end);
-        tail.resize((size_t)n);
-        if (fseeko(file, end - n, SEEK_SET) != 0 || std::fread(tail.data(), 1, tail.size(), file) != tail.size())
-            tail.clear();
-        return tail;
-    }
 };
 
 size_t ReadCallback(void* ptr, size_t size, size_t count, void* source) {
@@ -97,35 +83,63 @@ long TellCallback(void* source) {
 
 const ov_callbacks kCallbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
 
-// An OGG stream that lost its end: it starts as one, and its last whole page is not the page that
-// ends the stream, as the last page of a complete file is. The reader is back at its start after.
-bool CutShort(Reader* reader) {
-    // The largest page there can be: a header of 27 bytes, 255 lengths and 255 segments of 255.
-    constexpr size_t kLargestPage = 27 + 255 + 255 * 255;
-    uint8_t head[4] = {};
-    const bool ogg = reader->Restart() && ReadCallback(head, 1, 4, reader) == 4 && std::memcmp(head, "OggS", 4) == 0;
-    const std::vector<uint8_t> tail = ogg ? reader->Tail(2 * kLargestPage) : std::vector<uint8_t>();
-    reader->Restart();
-    if (tail.empty()) return false;
+// What a walk over every page of an OGG file finds. The reader is back at its start after.
+struct PageWalk {
+    bool ogg = false;       // it starts as an OGG stream
+    bool ends = false;      // its last whole page is the page that ends the stream
+    int64_t brokenAt = -1;  // the first byte of a stretch that is no whole page, or where pages are missing
+};
+
+PageWalk WalkPages(Reader* reader) {
+    constexpr long kChunk = 64 * 1024;
+    PageWalk walk;
+    if (!reader->Restart()) return walk;
     ogg_sync_state sync;
     ogg_sync_init(&sync);
-    bool ends = false;
-    if (char* buffer = ogg_sync_buffer(&sync, (long)tail.size())) {
-        std::memcpy(buffer, tail.data(), tail.size());
-        ogg_sync_wrote(&sync, (long)tail.size());
+    std::map<int, long> nextPage;  // by stream serial number
+    int64_t at = 0;                // where the next page or skipped stretch starts
+    bool first = true, more = true;
+    for (;;) {
         ogg_page page;
-        int got;
-        while ((got = ogg_sync_pageout(&sync, &page)) != 0)
-            if (got > 0) ends = ogg_page_eos(&page) != 0;
+        const long n = ogg_sync_pageseek(&sync, &page);
+        if (n < 0 && walk.brokenAt < 0) walk.brokenAt = at;  // bytes that are no page (its check fails)
+        if (n > 0) {
+            const int serial = ogg_page_serialno(&page);
+            const long number = ogg_page_pageno(&page);
+            auto next = nextPage.find(serial);
+            if (next != nextPage.end() && number != next->second && walk.brokenAt < 0) walk.brokenAt = at;
+            nextPage[serial] = number + 1;
+            walk.ends = ogg_page_eos(&page) != 0;
+        }
+        if (n != 0) {
+            at += n < 0 ? -n : n;
+            continue;
+        }
+        if (!more) break;
+        char* buffer = ogg_sync_buffer(&sync, kChunk);
+        const size_t got = buffer ? ReadCallback(buffer, 1, (size_t)kChunk, reader) : 0;
+        if (first) walk.ogg = got >= 4 && std::memcmp(buffer, "OggS", 4) == 0;
+        first = false;
+        more = got > 0 && ogg_sync_wrote(&sync, (long)got) == 0;
     }
     ogg_sync_clear(&sync);
-    return !ends;
+    reader->Restart();
+    return walk;
+}
+
+const char* const kCutShort = "cut short, the stream lacks its last page";
+
+// An OGG stream that lost its end: it starts as one, and its last whole page is not the page that
+// ends the stream, as the last page of a complete file is.
+bool CutShort(Reader* reader) {
+    const PageWalk walk = WalkPages(reader);
+    return walk.ogg && !walk.ends;
 }
 
 // The reason of a sound that gives nothing: a stream cut short says so first, whatever the decoder
 // made of what is left.
 bool FailOn(Reader* reader, const char* decoderReason) {
-    if (CutShort(reader)) return Fail(std::string("cut short, the stream lacks its last page (") + decoderReason + ")");
+    if (CutShort(reader)) return Fail(std::string(kCutShort) + " (" + decoderReason + ")");
     return Fail(decoderReason);
 }
 
@@ -290,6 +304,17 @@ bool ResampleToOutputRate(PcmData* pcm) {
 }
 
 const char* LastOggError() { return t_lastError.c_str(); }
+
+std::string OggDamage(const EncodedSource& source) {
+    Reader reader;
+    if (!reader.Open(source)) return "";
+    const PageWalk walk = WalkPages(&reader);
+    std::string damage;
+    if (walk.brokenAt >= 0)
+        damage = "damaged at byte " + std::to_string(walk.brokenAt) + ", the stretch up to its next whole page is skipped";
+    if (walk.ogg && !walk.ends) damage += (damage.empty() ? "" : "; ") + std::string(kCutShort);
+    return damage;
+}
 
 bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate) {
     t_lastError.clear();

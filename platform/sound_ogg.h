@@ -24,6 +24,10 @@ bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate = n
 // in words ("" after a success).
 const char* LastOggError();
 
+// What is damaged in an OGG that decodes: a stretch that is no whole page (garbage, or pages lost),
+// or an end cut off; "" when nothing is. Every page is read and checked, none decoded.
+std::string OggDamage(const EncodedSource& source);
+
 // Converts 16-bit PCM to the output rate in place (nothing to do when it already is), with the
 // loop head and tail that keep its loop point seamless.
 bool ResampleToOutputRate(PcmData* pcm);

@@ -297,6 +297,8 @@ void cFramework::SaveSettings() {
     cIniFileWriter writer;
     if (writer.Open(g_settingsPath.c_str(), false, CIPHER_NONE)) {
         cPlayerProfile* profile = g_playerProfileDB.GetCurrentProfile();
+        // While a stand-in plays (made this run or read from its own file) the settings keep the
+        // player they named: it may be the one of the file it stands in for, back once readable.
         if (profile && !profile->IsStandIn()) {
             writer.WriteString(L"lastprofile", profile->GetName());
         } else if (const wchar_t* last = g_settingsTable.Find(L"lastprofile")) {

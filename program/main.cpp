@@ -7,7 +7,7 @@ int main() {
     static char commandLine[] = "";  // the game takes no arguments
     // A close request may come at any moment, also before the window exists.
     platform::InstallCloseSignalHandlers();
-    platform::ShareOneHeapAcrossThreads();
+    platform::SetUpHeap();
     int code = WinMain(platform::GetModuleInstance(), nullptr, commandLine, SW_SHOWNORMAL);
     platform::ShutdownWindows();
     return code;

@@ -2,7 +2,7 @@
 # Keeps the library graph one way, platform <- engine <- game <- program: a library's folder includes
 # only its own headers and those of the libraries below it. tools/, tests/, bench/ and fuzz/ sit beside
 # the graph and may include every library; of each other only what their targets link (tests and fuzz
-# use the fixture writers in tools/, fuzz the tests' sound fixtures). Every C++ file of the tree is
+# use the fixture writers in tools/, fuzz the tests' sound fixtures, bench the tests' picture reader). Every C++ file of the tree is
 # read, whatever builds it; an include is placed by the file it names, looked up the way the compiler
 # would (beside the file, from the root, from tests/), so "../" and short paths count too.
 # Usage: check-layering.sh ROOT
@@ -21,7 +21,7 @@ game:     platform engine game
 program:  platform engine game program
 tools:    platform engine game program tools
 tests:    platform engine game program tools tests
-bench:    platform engine game program tools bench
+bench:    platform engine game program tools tests bench
 fuzz:     platform engine game program tools tests fuzz
 '
 

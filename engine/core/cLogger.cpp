@@ -156,9 +156,25 @@ void LogErrorWithEvents(const char* module, int line) {
     if (WriteReport(module, line) == 1) g_eventQueue.DumpLastFrame();
 }
 
+namespace {
+// Names from archives and decoders' words are outside input: a control character in them must not
+// break the line or hide what follows, so it is written as its code ("\x0A").
+std::wstring Printable(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        const uint32_t code = (uint32_t)c;
+        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0) || code == 0x2028 || code == 0x2029;
+        if (control) out += FormatToWString(code < 0x100 ? L"\\x%02X" : L"\\u%04X", code);
+        else out += c;
+    }
+    return out;
+}
+}  // namespace
+
 void LogUnreadableData(const wchar_t* what, const wchar_t* archive, const wchar_t* path, const char* reason) {
     std::wstring line = archive ? std::wstring(archive) + L": " : std::wstring();
     line += path ? path : L"";
     line += L" (" + platform::Utf8ToWide(reason ? reason : "") + L")";
-    g_logger.LogStringOnce(what, line.c_str());
+    g_logger.LogStringOnce(what, Printable(line).c_str());
 }

@@ -27,6 +27,25 @@ bool ReadAt(FILE* file, uint64_t offset, uint8_t* out, size_t count) {
     if (fseek(file, (long)offset, SEEK_SET) != 0) return false;
     return count == 0 || fread(out, 1, count, file) == count;
 }
+
+// An entry whose data does not lie inside the archive, or null. The one the archive's end cuts
+// through is the file that lost its end; without one, the first in the directory.
+const cPAKFile::Entry* EntryPastTheEnd(const std::vector<cPAKFile::Entry>& entries, uint64_t archiveSize) {
+    const cPAKFile::Entry* first = nullptr;
+    for (const cPAKFile::Entry& entry : entries) {
+        if ((uint64_t)entry.offset + entry.size <= archiveSize) continue;
+        if (entry.offset < archiveSize) return &entry;
+        if (!first) first = &entry;
+    }
+    return first;
+}
+
+// A name of the directory, byte by byte, for the log.
+std::wstring WidenName(const char* name) {
+    std::wstring wide;
+    for (const unsigned char* p = (const unsigned char*)name; *p; ++p) wide += (wchar_t)*p;
+    return wide;
+}
 }
 
 cPAKFile::cPAKFile()
@@ -147,11 +166,13 @@ bool cPAKFile::OpenNarrow(const char* path) {
         std::memcpy(entry.name, raw, NAME_FIELD_SIZE);
         entry.size = ReadU32(raw + ENTRY_SIZE_OFFSET);
         entry.offset = ReadU32(raw + ENTRY_DATA_OFFSET);
-        if ((uint64_t)entry.offset + entry.size > archiveSize) {
-            LOG_ERROR();
-            ClearDirectory();
-            return false;
-        }
+    }
+    if (const Entry* outside = EntryPastTheEnd(m_entries, archiveSize)) {
+        LOG_ERROR();
+        LogUnreadableData(L"Archive unreadable", m_widePath.c_str(), WidenName(outside->name).c_str(),
+                          "its data runs past the end of the archive; the archive is not used");
+        ClearDirectory();
+        return false;
     }
     m_archiveSize = archiveSize;
     for (uint32_t i = 0; i < count; ++i) m_names[FoldCaseAscii(m_entries[i].name)].push_back(i);
@@ -206,7 +227,13 @@ uint32_t cPAKFile::ExtractFileNarrow(const char* name) {
         return 0;
     }
     const Entry& entry = m_entries[found->back()];
-    if (entry.size == 0) return 0;
+    if (entry.size == 0) {
+        // There, but empty: data without bytes, as from the whole region, so a loader can tell it
+        // from a missing file.
+        m_fileBuffer.reset(new uint8_t[1]);
+        m_fileData = m_fileBuffer.get();
+        return 0;
+    }
 
     FILE* file = _wfopen(m_widePath.c_str(), L"rb");
     if (!file) {

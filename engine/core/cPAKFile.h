@@ -2,7 +2,8 @@
 // One PAK archive: a 32-byte header, a directory of 44-byte entries and the entries' data, all but
 // the header scrambled byte by byte with the mode and key from the header. Files are found by name
 // alone, case-insensitively; when names repeat, the last one in the directory wins.
-// Every number read from the file is checked against the file: a damaged archive is refused.
+// Every number read from the file is checked against the file: a damaged archive is refused, and a
+// file whose data runs past the archive's end is named in the log.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,8 @@ public:
     static constexpr int ENTRY_SIZE_OFFSET = 32;
     static constexpr int ENTRY_DATA_OFFSET = 36;
     static constexpr uint8_t MODE_SUBTRACT = 1;  // any other mode adds
+    // The words a loader names an empty file of an archive with.
+    static constexpr const char* EMPTY_FILE_REASON = "the archive holds it without bytes";
 
     struct Entry {
         char name[NAME_FIELD_SIZE];
@@ -35,7 +38,8 @@ public:
     bool Open(const wchar_t* path);
     bool OpenNarrow(const char* path);
 
-    // Makes the named file the extracted one; its size, 0 on failure.
+    // Makes the named file the extracted one; its size, 0 on failure. An empty file gives 0 too, but
+    // with GetFileData() not null, so that a loader can tell it from a missing one.
     uint32_t ExtractFile(const wchar_t* name);
     uint32_t ExtractFileNarrow(const char* name);
 

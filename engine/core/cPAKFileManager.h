@@ -23,7 +23,8 @@ public:
     cPAKFile* GetCurrentPAK() const { return m_current; }
     // For loaders: extracts from the current archive the file named by the path's last part (archives
     // hold files by name alone, so folders play no part). Its size, 0 when no archive is current or the
-    // file is missing or empty; the bytes are the current archive's GetFileData until its FreeFileData.
+    // file is missing or empty (GetFileData tells them apart, as cPAKFile::ExtractFile says); the bytes
+    // are the current archive's GetFileData until its FreeFileData.
     uint32_t ExtractForPath(const wchar_t* path);
     bool HasPAK(const wchar_t* path) const;
     cPAKFile* FindPAK(const wchar_t* path) const;

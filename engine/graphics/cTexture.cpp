@@ -77,6 +77,7 @@ bool cTexture::Load(const wchar_t* path, int format, bool keepPath) {
 bool cTexture::BeginLoad(const wchar_t* path, int format, bool keepPath, std::vector<uint8_t>& bytes,
                          std::wstring& archive) {
     ReleaseTexture();
+    m_damage = "";
     if (!keepPath) {
         // Copy before freeing: the path may be our own.
         wchar_t* copy = CopyString(path);
@@ -92,10 +93,13 @@ bool cTexture::BeginLoad(const wchar_t* path, int format, bool keepPath, std::ve
         g_dataRequestLog.Record(eDataRequest::PICTURE, path, size != 0);
         if (size == 0) {
             LogError("cTexture", 59);
+            if (pak->GetFileData())
+                LogUnreadableData(L"Picture unreadable", pak->GetPath().c_str(), path, cPAKFile::EMPTY_FILE_REASON);
         } else if (device) {
             // The texture keeps these bytes as they are, to decode them again when it must.
             bytes.assign(pak->GetFileData(), pak->GetFileData() + size);
             archive = pak->GetPath();
+            m_damage = platform::PictureDamage(bytes.data(), bytes.size());
         }
         pak->FreeFileData();
         if (!bytes.empty()) return true;
@@ -117,7 +121,11 @@ void cTexture::EndLoad(platform::PreparedPicture& picture, const wchar_t* archiv
     if (device && FAILED(picture.CreateTexture(device, D3DPOOL_MANAGED, &m_texture))) {
         m_texture = nullptr;
         ReportUnreadable(archive, path);
+    } else if (m_texture && *m_damage) {
+        // Drawn as far as the decoder got: the picture is named as damaged rather than unreadable.
+        LogUnreadableData(L"Picture damaged", archive, path, m_damage);
     }
+    m_damage = "";
     if (!m_texture && !keepPath) FreePath();
 }
 

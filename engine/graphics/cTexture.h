@@ -34,7 +34,8 @@ public:
     // Load in two halves, for loading many pictures at once (cPictureBatch): BeginLoad, on the
     // device's thread, takes the path and reads the picture's bytes from the current archive; true
     // when they are to be decoded (anywhere) and handed to EndLoad, back on the device's thread, which
-    // makes the texture or reports the picture (path, in archive) unreadable. Without a current archive BeginLoad loads
+    // makes the texture or reports the picture (path, in archive) unreadable, or damaged when it is
+    // drawn only in part (cut short). Without a current archive BeginLoad loads
     // the picture from the disk itself and returns false, as it does for a picture that is missing.
     bool BeginLoad(const wchar_t* path, int format, bool keepPath, std::vector<uint8_t>& bytes,
                    std::wstring& archive);
@@ -65,6 +66,9 @@ private:
     wchar_t* m_path = nullptr;
     int m_format = 0;
     D3DSURFACE_DESC m_levelDesc{};
+    // What BeginLoad found damaged in the picture's bytes (platform::PictureDamage), for EndLoad to
+    // name once the texture is made.
+    const char* m_damage = "";
 };
 
 // The shared placeholder: never holds a picture or a path; every failed lookup yields it.

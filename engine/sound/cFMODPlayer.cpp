@@ -28,6 +28,12 @@ const uint8_t* ExtractFromArchive(cPAKFile* pak, const wchar_t* path, uint32_t& 
     if (size == 0 && !data) LogErrorWithEvents(MODULE, missingLine);
     return data;
 }
+
+// Right after a load that gave sound: names the file when the library had to pass over some of it.
+void NameIfDamaged(const cPAKFile* pak, const wchar_t* path) {
+    const char* damage = platform::LastSoundLoadError();
+    if (*damage) LogUnreadableData(L"Sound damaged", pak ? pak->GetPath().c_str() : nullptr, path, damage);
+}
 }  // namespace
 
 constinit std::array<int, cFMODPlayer::CHANNEL_COUNT> g_fmodChannels = AllChannelsFree();
@@ -81,7 +87,8 @@ bool cFMODPlayer::LoadStream(int id, const wchar_t* path, bool failIfIdExists) {
     if (!NarrowPath(path, narrow, 230, 240)) return false;
 
     cSoundEntry* e = m_bank->PushBack(cSoundEntry());
-    if (cPAKFile* pak = g_pakFileManager.GetCurrentPAK()) {
+    cPAKFile* pak = g_pakFileManager.GetCurrentPAK();
+    if (pak) {
         // The stream reads while it plays, so it gets a copy that lives as long as the entry.
         uint32_t size = 0;
         const uint8_t* data = ExtractFromArchive(pak, path, size, 256);
@@ -106,6 +113,7 @@ bool cFMODPlayer::LoadStream(int id, const wchar_t* path, bool failIfIdExists) {
         m_bank->RemoveFirstIf([e](const cSoundEntry& x) { return &x == e; });
         return LoadSample(id, path, failIfIdExists);
     }
+    NameIfDamaged(pak, path);
     e->lengthMs = (uint32_t)FSOUND_Stream_GetLengthMs(e->stream);
     e->lengthBytes = (uint32_t)FSOUND_Stream_GetLength(e->stream);
     e->bytesPerSecond = e->lengthMs >= 1000 ? e->lengthBytes / (e->lengthMs / 1000) : 0;
@@ -124,9 +132,9 @@ bool cFMODPlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
     if (!NarrowPath(path, narrow, 383, 393)) return false;
 
     FSOUND_SAMPLE* sample = nullptr;
-    // Bytes that were there but gave no sound: named with the library's reason (a missing file is
-    // the data set's gap, reported where it is wanted).
-    bool unreadable = false;
+    // Why bytes that were there gave no sound, to name the file with (a missing file is the data
+    // set's gap, reported where it is wanted).
+    const char* reason = "";
     cPAKFile* pak = g_pakFileManager.GetCurrentPAK();
     if (pak) {
         // Decoded during the call: the archive's buffer can go right after.
@@ -134,21 +142,22 @@ bool cFMODPlayer::LoadSample(int id, const wchar_t* path, bool failIfIdExists) {
         const uint8_t* data = ExtractFromArchive(pak, path, size, 406);
         if (data && size > 0) {
             sample = FSOUND_Sample_Load(FSOUND_FREE, reinterpret_cast<const char*>(data), FSOUND_LOADMEMORY, 0, (int)size);
-            unreadable = !sample;
+            if (!sample) reason = platform::LastSoundLoadError();
+        } else if (data) {
+            reason = cPAKFile::EMPTY_FILE_REASON;
         }
         pak->FreeFileData();
     } else {
         g_dataRequestLog.RecordFromDisk(eDataRequest::SOUND, path);
         sample = FSOUND_Sample_Load(FSOUND_FREE, narrow.c_str(), FSOUND_NORMAL, 0, 0);
-        unreadable = !sample && FileExists(path);
+        if (!sample && FileExists(path)) reason = platform::LastSoundLoadError();
     }
     if (!sample) {
-        const char* reason = platform::LastSoundLoadError();
-        if (unreadable && *reason)
-            LogUnreadableData(L"Sound unreadable", pak ? pak->GetPath().c_str() : nullptr, path, reason);
+        if (*reason) LogUnreadableData(L"Sound unreadable", pak ? pak->GetPath().c_str() : nullptr, path, reason);
         Report(428);
         return false;
     }
+    NameIfDamaged(pak, path);
     cSoundEntry* e = m_bank->PushBack(cSoundEntry());
     e->sample = sample;
     int frequency = 0;

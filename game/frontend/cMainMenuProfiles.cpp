@@ -286,7 +286,8 @@ void cMainMenuProfiles::OnSelect(void* data) {
         box->SetOn(true);
         return;
     }
-    g_playerProfileDB.SelectProfile(chosen->GetName(), true);
+    // The row's own player, not the first of its name.
+    g_playerProfileDB.SelectProfile(*chosen, true);
     m_menu.UpdateNameLabel();
     for (int k = 0; k < PROFILES_ROW_COUNT; ++k) {
         if (k == row) continue;
@@ -306,28 +307,26 @@ void cMainMenuProfiles::OnSelected(int value) {
     g_eventQueue.PostEvent(EV_BOOK_HIDE, nullptr, -1, BOOK_DELAY_SECONDS);
 }
 
-const wchar_t* cMainMenuProfiles::DeleteTargetName() const {
+cPlayerProfile* cMainMenuProfiles::DeleteTarget() const {
     if (!m_state.deleteTarget) return nullptr;
-    cPlayerProfile* row = g_playerProfileDB.GetProfile(m_state.deleteTarget->GetId() - PROFILES_ROW_DELETE);
-    return row ? row->GetName() : nullptr;
+    return g_playerProfileDB.GetProfile(m_state.deleteTarget->GetId() - PROFILES_ROW_DELETE);
 }
 
 void cMainMenuProfiles::OnDeleteAsk() {
-    const wchar_t* name = DeleteTargetName();
-    if (!name) {
+    cPlayerProfile* target = DeleteTarget();
+    if (!target) {
         LogErrorWithEvents(kModule, __LINE__);
         return;
     }
-    SetText(MENU_DELETE_PLAYER, DELETE_PLAYER_NAME, (std::wstring(name) + L" ?").c_str());
+    SetText(MENU_DELETE_PLAYER, DELETE_PLAYER_NAME, (std::wstring(target->GetName()) + L" ?").c_str());
     mainmenu::OpenDialog(MENU_DELETE_PLAYER);
 }
 
 void cMainMenuProfiles::OnDeleteYes() {
     g_eventQueue.PostEvent(EV_STORE_OPTIONS, nullptr, -1);
-    const wchar_t* target = DeleteTargetName();
-    if (target) {
-        const std::wstring name(target);
-        if (g_playerProfileDB.DeleteProfile(name.c_str()) == 1) Self(EV_BOOK_HIDE);
+    // The row's own player: another of the same name keeps its file.
+    if (cPlayerProfile* target = DeleteTarget()) {
+        if (g_playerProfileDB.DeleteProfile(*target) == 1) Self(EV_BOOK_HIDE);
     } else {
         LogErrorWithEvents(kModule, __LINE__);
     }

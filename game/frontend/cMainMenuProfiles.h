@@ -4,6 +4,7 @@
 class cMainMenuCartridge;
 class cEventDispatchTable;
 class cEditbox;
+class cPlayerProfile;
 class iGUIComponent;
 struct cMainMenuState;
 
@@ -46,8 +47,8 @@ private:
     // Takes the whole screen's mouse, darkens the screen behind the dialog unless it is dark
     // already, and opens the dialog.
     static void OpenOverFader(int menuId);
-    // The name of the profile of the delete button last clicked, or null.
-    const wchar_t* DeleteTargetName() const;
+    // The profile of the row whose delete button was last clicked, or null.
+    cPlayerProfile* DeleteTarget() const;
     void Self(int id, int value = -1);
 
     cMainMenuCartridge& m_menu;

@@ -340,6 +340,7 @@ enum eKeyKind {
     KEY_GAME_TYPE,
     KEY_CHAPTER_PROGRESS,
     KEY_CREATION_TIME,
+    KEY_STANDS_IN_FOR,
     KEY_FTP,  // per chapter, counted from 1 in the key
     KEY_PLAYTIME,  // per chapter, counted from 1 in the key
     KEY_TUTORIAL_PROGRESS,
@@ -375,6 +376,7 @@ const GlobalKey kGlobalKeys[] = {
     {L"game type", KEY_GAME_TYPE},
     {L"chapter progress", KEY_CHAPTER_PROGRESS},
     {L"creation time", KEY_CREATION_TIME},
+    {L"stands in for", KEY_STANDS_IN_FOR},  // written by stand-ins only
     {L"chapter%i ftp", KEY_FTP},
     {L"playtime%i", KEY_PLAYTIME},
     {L"tutorial progress", KEY_TUTORIAL_PROGRESS},
@@ -453,10 +455,15 @@ const std::unordered_map<std::wstring, KeyTarget>& KeyTable() {
     return table;
 }
 
-// A float from the file: false for values no clock or volume can hold (nan, infinities, beyond
-// the float range), so such a line is ignored rather than stored.
+// A float from the file: false unless the whole value, blanks aside, is one number that a clock or
+// a volume can hold (not nan, infinities or beyond the float range). Such a line counts as missing:
+// text read as 0 would take a survivor's whole chapter clock.
 bool ParseFloat(const wchar_t* text, float& out) {
-    double value = _wtof(text);
+    wchar_t* end = nullptr;
+    const double value = WcsToDoubleC(text, &end);
+    if (!end || end == text) return false;
+    while (*end == L' ' || *end == L'\t' || *end == L'\r') ++end;
+    if (*end) return false;
     if (!std::isfinite(value) || std::fabs(value) > (double)FLT_MAX) return false;
     out = (float)value;
     return true;
@@ -476,6 +483,45 @@ bool ParseCreationTime(const wchar_t* text, uint64_t& out) {
     }
     if (value == 0) return false;
     out = value;
+    return true;
+}
+
+// A file name as a value line can hold it and give it back: '%', '=' (the reader takes the text
+// before the last one for the key) and control characters as '%' and six hex digits.
+std::wstring EncodeFileName(const std::wstring& fileName) {
+    std::wstring value;
+    for (wchar_t ch : fileName) {
+        if (ch == L'%' || ch == L'=' || ch < 0x20 || ch == 0x7F)
+            value += FormatToWString(L"%%%06X", (unsigned)ch);
+        else
+            value += ch;
+    }
+    return value;
+}
+
+// The file name EncodeFileName wrote; false for a value it cannot have written or a name that is
+// no bare file name.
+bool DecodeFileName(const wchar_t* value, std::wstring& out) {
+    std::wstring name;
+    for (const wchar_t* at = value; *at; ++at) {
+        if (*at != L'%') {
+            name += *at;
+            continue;
+        }
+        unsigned code = 0;
+        for (int digit = 1; digit <= 6; ++digit) {
+            const wchar_t hex = at[digit];
+            int v = (hex >= L'0' && hex <= L'9') ? hex - L'0'
+                    : (hex >= L'A' && hex <= L'F') ? hex - L'A' + 10 : -1;
+            if (v < 0) return false;
+            code = code * 16 + (unsigned)v;
+        }
+        if (code == 0 || code > 0x10FFFF) return false;
+        name += (wchar_t)code;
+        at += 6;
+    }
+    if (!cPlayerProfile::IsSafeFileName(name)) return false;
+    out = name;
     return true;
 }
 
@@ -619,6 +665,9 @@ bool cPlayerProfile::WriteTo(cIniFileWriter& writer) {
             case KEY_CREATION_TIME:
                 out.String(global.key, FormatToWString(L"%I64u", (unsigned long long)creationTime).c_str());
                 break;
+            case KEY_STANDS_IN_FOR:
+                if (!m_standsInFor.empty()) out.String(global.key, EncodeFileName(m_standsInFor).c_str());
+                break;
             case KEY_FTP:
                 for (int c = 0; c < CHAPTER_SLOTS; ++c) out.Int(Key(global.key, c + 1), chapters[c].ftp);
                 break;
@@ -709,6 +758,7 @@ cPlayerProfile::eLoadResult cPlayerProfile::Load(const wchar_t* path) {
                     break;
                 case KEY_CHAPTER_PROGRESS: chapterProgress = Clamp(number, 0, CHAPTER_SLOTS); break;
                 case KEY_CREATION_TIME: ParseCreationTime(value, creationTime); break;
+                case KEY_STANDS_IN_FOR: DecodeFileName(value, m_standsInFor); break;
                 case KEY_FTP: chapter.ftp = Clamp(number, 0, 1); break;
                 case KEY_PLAYTIME: if (ParseFloat(value, real)) timeLeft[target.chapter] = real; break;
                 case KEY_TUTORIAL_PROGRESS: tutorialProgress = Clamp(number, 0, kMaxTutorialProgress); break;

@@ -101,10 +101,17 @@ public:
     void SetFileName(const std::wstring& fileName) { m_fileName = fileName; }
     // A bare file name that stays inside the folder it is joined to (no separators, not "." or "..").
     static bool IsSafeFileName(const std::wstring& fileName);
-    // Set by the store on the default profile that stands in, for this run, for a file it could not
-    // read: that file's player may still be the one the settings name, so they go on naming them.
+    // Set by the store on the profile that stands in, for this run, for a file it could not read: a
+    // default "Guest" made for it, or the one an earlier run saved for it. That file's player may
+    // still be the one the settings name, so they go on naming them.
     bool IsStandIn() const { return m_standIn; }
-    void MarkStandIn() { m_standIn = true; }
+    void MarkStandIn(const std::wstring& fileName) {
+        m_standIn = true;
+        m_standsInFor = fileName;
+    }
+    // The file this profile was made to stand in for ("" for a player of its own). Its own file
+    // keeps it, so that later loads know the stand-in again while that file stays unreadable.
+    const std::wstring& GetStandsInFor() const { return m_standsInFor; }
 
     // Writes the whole profile into folder + file name, replacing the old file only once the new
     // one is complete. Takes the global settings block, and stamps the creation time on the first
@@ -156,6 +163,7 @@ private:
 
     std::wstring m_fileName;
     bool m_standIn = false;
+    std::wstring m_standsInFor;
     // Inventory ids read while no item was defined yet: kept so that a save in that window writes
     // them back instead of dropping the player's inventory.
     std::vector<int> m_pendingInventory[CHAPTER_SLOTS];

@@ -1,5 +1,7 @@
 #include "game/profiles/cPlayerProfileDB.h"
 
+#include <algorithm>
+
 #include "engine/core/cLogger.h"
 #include "platform/crt.h"
 #include "platform/win32.h"
@@ -46,10 +48,23 @@ cPlayerProfile* cPlayerProfileDB::FindProfile(const wchar_t* name) {
 bool cPlayerProfileDB::Exists(const wchar_t* name) { return !name || FindProfile(name); }
 
 void cPlayerProfileDB::SelectProfile(const wchar_t* name, bool save) {
-    cPlayerProfile* profile = FindProfile(name);
-    if (!profile || profile == m_current) return;
+    if (cPlayerProfile* profile = FindProfile(name)) SelectProfile(*profile, save);
+}
+
+void cPlayerProfileDB::SelectProfile(cPlayerProfile& entry, bool save) {
+    if (&entry == m_current) return;
+    if (!Holds(entry)) {
+        LOG_ERROR();
+        return;
+    }
     if (save && m_current) m_current->Save(m_folder.c_str());
-    m_current = profile;
+    m_current = &entry;
+}
+
+bool cPlayerProfileDB::Holds(const cPlayerProfile& entry) const {
+    for (const cPlayerProfile& profile : m_profiles)
+        if (&profile == &entry) return true;
+    return false;
 }
 
 void cPlayerProfileDB::Clear() {
@@ -103,6 +118,12 @@ int cPlayerProfileDB::DeleteProfile(const wchar_t* name) {
     if (GetProfileCount() < 2 || !name) return -1;
     cPlayerProfile* doomed = FindProfile(name);
     if (!doomed) return 0;
+    return DeleteProfile(*doomed);
+}
+
+int cPlayerProfileDB::DeleteProfile(cPlayerProfile& entry) {
+    if (GetProfileCount() < 2 || !Holds(entry)) return -1;
+    cPlayerProfile* doomed = &entry;
 
     // The file this profile was read from or written to, whatever name the caller used.
     const std::wstring& fileName = doomed->GetFileName();
@@ -114,18 +135,15 @@ int cPlayerProfileDB::DeleteProfile(const wchar_t* name) {
         if (safe && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return 0;
     }
 
-    auto entry = m_profiles.begin();
-    while (&*entry != doomed) ++entry;
+    auto place = m_profiles.begin();
+    while (&*place != doomed) ++place;
     if (doomed != m_current) {
-        m_profiles.erase(entry);
+        m_profiles.erase(place);
         return 0;
     }
-    cPlayerProfile* neighbour = entry == m_profiles.begin() ? &*std::next(entry) : &*std::prev(entry);
-    // The neighbour's name may be the deleted one's too (two files with the same player name):
-    // then the neighbour itself takes over, never the entry about to go.
-    cPlayerProfile* next = FindProfile(neighbour->GetName());
-    m_current = (next && next != doomed) ? next : neighbour;
-    m_profiles.erase(entry);
+    // The neighbour itself, not the first of its name: two players may share one.
+    m_current = place == m_profiles.begin() ? &*std::next(place) : &*std::prev(place);
+    m_profiles.erase(place);
     return 1;
 }
 
@@ -148,51 +166,90 @@ void cPlayerProfileDB::LoadAll() { LoadFiles(FindProfileFiles()); }
 
 void cPlayerProfileDB::LoadFiles(std::vector<FileMatch> matches) {
     if (!matches.empty()) Clear();
-    // A profile's own creation time ranks it: every save renews the file, so the file system's time
-    // only says when it was last saved. Every file is read once; the newest four usable ones stay,
-    // newest first, and of equal times the one found later first.
-    struct Candidate {
-        cPlayerProfile profile;
+    // Every file is read once to rank it, and the few the store keeps once more into it, so that a
+    // folder of many files never holds more than one profile besides the store's. A profile's own
+    // creation time ranks it: every save renews the file, so the file system's time only says when
+    // it was last saved.
+    struct Ranked {
         std::wstring fileName;
-        bool unreadable;
+        uint64_t created;  // the file's time
+        uint64_t rank;     // the profile's creation time, else the file's
+        size_t found;
+        std::wstring standsInFor;
     };
-    std::vector<Candidate> newest;
-    for (const FileMatch& match : matches) {
-        Candidate candidate{cPlayerProfile(), match.fileName, false};
-        const cPlayerProfile::eLoadResult result = candidate.profile.Load((m_folder + match.fileName).c_str());
+    std::vector<Ranked> readable;
+    std::vector<Ranked> unreadable;
+    for (size_t i = 0; i < matches.size(); ++i) {
+        const FileMatch& match = matches[i];
+        cPlayerProfile profile;
+        const cPlayerProfile::eLoadResult result = profile.Load((m_folder + match.fileName).c_str());
         if (result == cPlayerProfile::LOAD_REJECTED) {
-            // Not a file the game wrote: leave it alone and never write over it.
+            // Not a file the game wrote: leave it alone and never write over it. The profiles are
+            // read again when the main menu opens: the file is named once a run.
             LOG_ERROR();
-            g_logger.LogString(L"Profile file skipped", match.fileName.c_str());
+            g_logger.LogStringOnce(L"Profile file skipped", match.fileName.c_str());
             continue;
         }
-        candidate.unreadable = result == cPlayerProfile::LOAD_UNREADABLE || result == cPlayerProfile::LOAD_NAMELESS;
-        // What a file without its name line gave belongs to a player who is not known: the stand-in
-        // starts afresh instead of carrying it under another name.
-        if (candidate.unreadable) candidate.profile = cPlayerProfile();
-        // A file from before the key existed keeps the file system's time, and its next save keeps it.
-        if (candidate.profile.creationTime == 0) candidate.profile.creationTime = match.created;
-        auto place = newest.begin();
-        while (place != newest.end() && place->profile.creationTime > candidate.profile.creationTime) ++place;
-        if (place - newest.begin() >= MAX_PROFILES) continue;
-        newest.insert(place, std::move(candidate));
-        if ((int)newest.size() > MAX_PROFILES) newest.pop_back();
+        const uint64_t rank = profile.creationTime != 0 ? profile.creationTime : match.created;
+        if (result == cPlayerProfile::LOAD_OK)
+            readable.push_back({match.fileName, match.created, rank, i, profile.GetStandsInFor()});
+        else
+            unreadable.push_back({match.fileName, match.created, match.created, i, std::wstring()});
     }
-    for (Candidate& candidate : newest) {
-        if (candidate.unreadable) {
-            // The file may still hold a player (a read error, a missing permission, damage): the
-            // default "Guest" that stands in for it saves into a file of its own, never over that one.
-            LOG_ERROR();
-            // The profiles are read again when the main menu opens: the file is named once a run.
-            g_logger.LogStringOnce(L"Profile file unreadable", candidate.fileName.c_str());
-            candidate.fileName = NewFileName(candidate.profile.GetName());
-            if (candidate.fileName.empty()) continue;
-            candidate.profile.MarkStandIn();
+    // Newest first; of equal times the one found later first.
+    auto newestFirst = [](const Ranked& a, const Ranked& b) { return a.rank != b.rank ? a.rank > b.rank : a.found > b.found; };
+    std::sort(readable.begin(), readable.end(), newestFirst);
+    std::sort(unreadable.begin(), unreadable.end(), newestFirst);
+    auto standsInFor = [](const Ranked& file, const Ranked& unreadableFile) {
+        return SameName(file.standsInFor.c_str(), unreadableFile.fileName.c_str());
+    };
+    auto isStandInFile = [&](const Ranked& file) {
+        for (const Ranked& other : unreadable)
+            if (standsInFor(file, other)) return true;
+        return false;
+    };
+
+    // The players first: a stand-in, which holds no one's game but its own, never takes the place of
+    // one (however new the unreadable file it stands in for).
+    for (const Ranked& file : readable) {
+        if (GetProfileCount() >= MAX_PROFILES) break;
+        if (!isStandInFile(file)) AppendRead(file.fileName, file.created);
+    }
+    for (const Ranked& file : unreadable) {
+        // The file may still hold a player (a read error, a missing permission, damage): nothing is
+        // ever saved over it, and the profiles are read again when the main menu opens.
+        LOG_ERROR();
+        g_logger.LogStringOnce(L"Profile file unreadable", file.fileName.c_str());
+        if (GetProfileCount() >= MAX_PROFILES) continue;
+        // The stand-in an earlier run saved for it plays on; only a file without one gets a new one.
+        auto own = std::find_if(readable.begin(), readable.end(), [&](const Ranked& r) { return standsInFor(r, file); });
+        if (own != readable.end()) {
+            if (AppendRead(own->fileName, own->created)) m_profiles.back().MarkStandIn(file.fileName);
+            continue;
         }
-        candidate.profile.SetFileName(candidate.fileName);
-        m_profiles.push_back(std::move(candidate.profile));
+        cPlayerProfile standIn;
+        const std::wstring fileName = NewFileName(standIn.GetName());
+        if (fileName.empty()) continue;
+        standIn.SetFileName(fileName);
+        standIn.MarkStandIn(file.fileName);
+        m_profiles.push_back(std::move(standIn));
     }
     if (m_profiles.empty()) CreateProfile(PLACEHOLDER_NAME);
+}
+
+bool cPlayerProfileDB::AppendRead(const std::wstring& fileName, uint64_t created) {
+    m_profiles.emplace_back();
+    cPlayerProfile& profile = m_profiles.back();
+    if (profile.Load((m_folder + fileName).c_str()) != cPlayerProfile::LOAD_OK) {
+        // Changed on disk since it was ranked: left out, and so never written over.
+        LOG_ERROR();
+        m_profiles.pop_back();
+        return false;
+    }
+    // A file from before the key existed keeps the file system's time, and its next save keeps it.
+    if (profile.creationTime == 0) profile.creationTime = created;
+    profile.SetFileName(fileName);
+    return true;
 }
 
 bool cPlayerProfileDB::SaveCurrent() {

@@ -36,6 +36,8 @@ public:
     bool Exists(const wchar_t* name);
     // Makes the named profile current, first saving the one that was current when save is set.
     void SelectProfile(const wchar_t* name, bool save);
+    // The same for one entry of the store: of two players of one name, the one meant.
+    void SelectProfile(cPlayerProfile& entry, bool save);
     void Clear();
     // Selects the named profile or makes a new one and saves it at once. Nothing for a null name,
     // a name the name box cannot produce, or a full store. The profile current afterwards, or null.
@@ -44,10 +46,15 @@ public:
     // could not be deleted (logged; the profile stays, as its file would bring it back); 1: the
     // current profile was deleted and a neighbour became current.
     int DeleteProfile(const wchar_t* name);
-    // Loads the four newest "*.pro" files of the folder, newest first by the creation time a
-    // profile holds (by the file's otherwise); a placeholder when none is usable. A file that
-    // cannot be read, or whose name line cannot, is left as it is: a default "Guest" stands in for
-    // it (IsStandIn) and saves into a file of its own.
+    // The same for one entry of the store (-1 as well for an entry it does not hold); the file
+    // deleted is that entry's own.
+    int DeleteProfile(cPlayerProfile& entry);
+    // Loads the four newest readable "*.pro" files of the folder, newest first by the creation time
+    // a profile holds (by the file's otherwise); a placeholder when none is usable. A file that
+    // cannot be read, or whose name line cannot, is left as it is: a "Guest" stands in for it
+    // (IsStandIn) in a place the readable players leave free, the newest such file first. The
+    // stand-in saves into a file of its own, which records the file it stands in for: while that
+    // file stays unreadable, later loads take the stand-in from there instead of making another.
     void LoadAll();
     // Saves the current profile into the folder; false (logged) when there is none or it failed.
     bool SaveCurrent();
@@ -60,6 +67,10 @@ public:
 private:
     // A file name for a new profile that no profile of the store uses and no file of the folder has.
     std::wstring NewFileName(const wchar_t* name) const;
+    // Reads the file into a new entry at the end of the store; false (nothing added) when it no
+    // longer reads whole. `created`: the file's own time, for a profile without one.
+    bool AppendRead(const std::wstring& fileName, uint64_t created);
+    bool Holds(const cPlayerProfile& entry) const;
 
     std::wstring m_folder;
     std::list<cPlayerProfile> m_profiles;  // a list: entries keep their address while others come and go

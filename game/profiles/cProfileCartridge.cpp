@@ -36,9 +36,9 @@ void cProfileCartridge::ReloadProfiles() {
     g_playerProfileDB.Clear();
     g_playerProfileDB.LoadAll();
     const wchar_t* last = g_settingsTable.Find(L"lastprofile");
-    if (last && g_playerProfileDB.FindProfile(last)) {
-        g_playerProfileDB.SelectProfile(last, true);
-    } else if (cPlayerProfile* newest = g_playerProfileDB.GetProfile(0)) {
-        g_playerProfileDB.SelectProfile(newest->GetName(), true);
-    }
+    // Of players who share the settings' name the first is taken; the store lists the readable
+    // players before any stand-in.
+    cPlayerProfile* chosen = last ? g_playerProfileDB.FindProfile(last) : nullptr;
+    if (!chosen) chosen = g_playerProfileDB.GetProfile(0);
+    if (chosen) g_playerProfileDB.SelectProfile(*chosen, true);
 }

@@ -174,6 +174,16 @@ TEST_F(LoggerTest, LinesWrittenOnceARun) {
               std::vector<std::string>{"Picture unreadable=a.pak: data/a.png (bad)"});
 }
 
+// Names of damaged data come from outside: whatever line breaks they hold, each stays one line, with
+// the breaking characters written as their codes and the rest as it was.
+TEST_F(LoggerTest, DamagedDataIsNamedOnOneLine) {
+    LogUnreadableData(L"Sound damaged", L"a.pak", L"data/\n\u0085x\u2028y\tz.ogg", "cut\r\nshort");
+    LogUnreadableData(L"Picture damaged", nullptr, L"data/\u00e9t\u00e9.png", "bad");
+    EXPECT_EQ(twtest::SplitCrLfLines(ReadLog()),
+              (std::vector<std::string>{"Sound damaged=a.pak: data/\\x0A\\x85x\\u2028y\\x09z.ogg (cut\\x0D\\x0Ashort)",
+                                        "Picture damaged=data/\u00e9t\u00e9.png (bad)"}));
+}
+
 TEST(Logger, DefaultPathIsTheBareFileName) {
     cLogger logger;
     EXPECT_STREQ(logger.GetPath(), L"WENDLOW-log.txt");

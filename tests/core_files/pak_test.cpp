@@ -103,20 +103,46 @@ TEST_F(PakTest, EmptyArchiveOpensAndHasNothing) {
     EXPECT_EQ(ErrorsFrom("cPAKFile"), 3);
 }
 
+// An empty file gives no bytes but data to point at, read one by one or from the whole region, so a
+// loader can tell it from a missing file (no data, and a report).
+TEST_F(PakTest, AnEmptyFileIsToldFromAMissingOne) {
+    twtools::PakBuilder builder(1, 40);
+    ASSERT_TRUE(builder.Add("a.txt", std::string("aa")));
+    ASSERT_TRUE(builder.Add("empty.txt", std::vector<uint8_t>()));
+    ASSERT_TRUE(builder.WriteTo(Path("e.pak")));
+    cPAKFile pak;
+    ASSERT_TRUE(pak.OpenNarrow(Path("e.pak").c_str()));
+    for (bool whole : {false, true}) {
+        if (whole) {
+            ASSERT_EQ(pak.LoadWhole(), 2u);
+        }
+        EXPECT_EQ(pak.ExtractFileNarrow("empty.txt"), 0u) << whole;
+        EXPECT_NE(pak.GetFileData(), nullptr) << whole;
+        EXPECT_EQ(ErrorsFrom("cPAKFile"), whole ? 1 : 0);
+        EXPECT_EQ(pak.ExtractFileNarrow("missing.txt"), 0u) << whole;
+        EXPECT_EQ(pak.GetFileData(), nullptr) << whole;
+        EXPECT_EQ(ErrorsFrom("cPAKFile"), whole ? 2 : 1);
+    }
+}
+
 namespace {
 struct DamageCase {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
+    // The file whose data runs past the end, as the log names it; null when the damage lies elsewhere.
+    const char* named = nullptr;
 };
 }
 
 // Every number in the file is checked: a damaged archive is reported and refused, never read past.
+// A file whose data runs past the end is named once with the archive, its name written safely.
 TEST_F(PakTest, DamagedArchivesAreRefused) {
     twtools::PakBuilder builder(1, 171);
     ASSERT_TRUE(builder.Add("one.txt", std::string("11111111")));
     ASSERT_TRUE(builder.Add("two.txt", std::string("2222")));
     const std::vector<uint8_t> good = builder.Build();
     const uint32_t size = (uint32_t)good.size();
+    const std::string breakName("two\r\n\x7F.txt\0", 12);
 
     const std::vector<DamageCase> cases = {
         {"shorter than the header", [](std::vector<uint8_t>& a) { a.resize(20); }},
@@ -126,24 +152,50 @@ TEST_F(PakTest, DamagedArchivesAreRefused) {
         {"count that wraps 32-bit size sums", [](std::vector<uint8_t>& a) { twtools::PatchEntryCount(a, 0x5D1745D2u); }},
         {"name without terminator",
          [](std::vector<uint8_t>& a) { twtools::PatchEntryBytes(a, 1, 0, std::vector<uint8_t>(30, 'x')); }},
-        {"offset past the end", [size](std::vector<uint8_t>& a) { twtools::PatchEntryU32(a, 0, 36, size + 1); }},
-        {"size past the end", [](std::vector<uint8_t>& a) { twtools::PatchEntryU32(a, 1, 32, 5); }},
+        {"offset past the end", [size](std::vector<uint8_t>& a) { twtools::PatchEntryU32(a, 0, 36, size + 1); },
+         "one.txt"},
+        {"size past the end", [](std::vector<uint8_t>& a) { twtools::PatchEntryU32(a, 1, 32, 5); }, "two.txt"},
         {"offset plus size overflow",
          [](std::vector<uint8_t>& a) {
              twtools::PatchEntryU32(a, 0, 36, 0xFFFFFFF8u);
              twtools::PatchEntryU32(a, 0, 32, 0x10u);
-         }},
-        {"huge size", [](std::vector<uint8_t>& a) { twtools::PatchEntryU32(a, 0, 32, 0xFFFFFFFFu); }},
-        {"data cut short", [](std::vector<uint8_t>& a) { a.resize(a.size() - 1); }},
+         },
+         "one.txt"},
+        {"huge size", [](std::vector<uint8_t>& a) { twtools::PatchEntryU32(a, 0, 32, 0xFFFFFFFFu); }, "one.txt"},
+        {"data cut short", [](std::vector<uint8_t>& a) { a.resize(a.size() - 1); }, "two.txt"},
+        // The end cuts through the second file; the first, wholly past it, is not the one named.
+        {"cut inside a file, another past the end",
+         [size](std::vector<uint8_t>& a) {
+             twtools::PatchEntryU32(a, 0, 36, size + 100);
+             a.resize(a.size() - 1);
+         },
+         "two.txt"},
+        {"control characters in the name of the file cut short",
+         [&breakName](std::vector<uint8_t>& a) {
+             twtools::PatchEntryBytes(a, 1, 0, std::vector<uint8_t>(breakName.begin(), breakName.end()));
+             a.resize(a.size() - 1);
+         },
+         "two\\x0D\\x0A\\x7F.txt"},
     };
     for (const DamageCase& c : cases) {
         std::vector<uint8_t> bytes = good;
         c.damage(bytes);
         ASSERT_TRUE(twtools::WriteBytes(Path("bad.pak"), bytes));
         const int before = ErrorsFrom("cPAKFile");
+        const size_t linesBefore = LogLines().size();
         cPAKFile pak;
         EXPECT_FALSE(pak.OpenNarrow(Path("bad.pak").c_str())) << c.name;
-        EXPECT_EQ(ErrorsFrom("cPAKFile"), before + 1) << c.name;
+        EXPECT_FALSE(pak.OpenNarrow(Path("bad.pak").c_str())) << c.name;
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_EQ(ErrorsFrom("cPAKFile"), before + 2) << c.name;
+        std::vector<std::string> named;
+        for (size_t i = linesBefore; i < lines.size(); ++i)
+            if (lines[i].rfind("Archive unreadable=", 0) == 0) named.push_back(lines[i]);
+        std::vector<std::string> expected;
+        if (c.named)
+            expected.push_back("Archive unreadable=" + Path("bad.pak") + ": " + c.named +
+                               " (its data runs past the end of the archive; the archive is not used)");
+        EXPECT_EQ(named, expected) << c.name;
         EXPECT_EQ(pak.GetEntryCount(), 0) << c.name;
         EXPECT_EQ(pak.ExtractFileNarrow("one.txt"), 0u) << c.name;
         EXPECT_EQ(pak.LoadWhole(), 0u) << c.name;

@@ -1,4 +1,5 @@
 // D3DX texture loading: power-of-two sizes, formats, JPG, colour key, failures.
+#include <SDL_image.h>
 #include <fstream>
 #include "d3d_fixture.h"
 
@@ -37,6 +38,23 @@ protected:
 };
 
 std::vector<uint32_t> Filled(int n, uint32_t colour) { return std::vector<uint32_t>((size_t)n, colour); }
+
+// A picture file's texels as SDL's own decoder and conversion give them, rows packed (empty when the
+// file is not w x h).
+std::vector<uint32_t> SdlDecoded(const std::string& path, int w, int h) {
+    std::vector<uint32_t> texels;
+    SDL_Surface* decoded = IMG_Load(path.c_str());
+    SDL_Surface* argb = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (argb && argb->w == w && argb->h == h)
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* row = static_cast<const uint8_t*>(argb->pixels) + (size_t)y * argb->pitch;
+            texels.insert(texels.end(), reinterpret_cast<const uint32_t*>(row),
+                          reinterpret_cast<const uint32_t*>(row) + w);
+        }
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(decoded);
+    return texels;
+}
 
 }  // namespace
 
@@ -256,4 +274,115 @@ TEST_F(D3dTextureLoadTest, DeviceLossRestoresAPictureFromItsBytes) {
     EXPECT_FALSE(TextureHoldsTexels(t));
     drawAndCheck("after the reset");
     t->Release();
+}
+
+// What a picture's texture draws is its texels, one for one, as loaded and as decoded again after a
+// device loss: pictures of every layout the decoder gives (32-bit with alpha, 24-bit of odd width),
+// at their own size and stretched, with a colour key and with an opaque format.
+TEST_F(D3dTextureLoadTest, APictureDrawsItsTexelsLoadedAndAfterALoss) {
+    auto pattern = [](int w, int h, uint32_t alpha) {
+        std::vector<uint32_t> p((size_t)w * h);
+        for (size_t i = 0; i < p.size(); ++i)
+            p[i] = (i % 3 == 0 ? alpha : 0xff000000u) | (uint32_t)((i * 0x2f1d37u + 0x405060u) & 0xffffffu);
+        return p;
+    };
+    struct Case {
+        const char* name;
+        int w, h;
+        bool jpg;
+        UINT size;  // D3DX_DEFAULT: powers of two, stretched
+        D3DFORMAT format;
+        D3DCOLOR key;
+        uint32_t alpha;  // of every third texel
+    } cases[] = {
+        {"alpha.png", 16, 8, false, D3DX_DEFAULT, D3DFMT_A8R8G8B8, 0, 0x60000000u},
+        {"exact.jpg", 6, 3, true, D3DX_DEFAULT_NONPOW2, D3DFMT_A8R8G8B8, 0, 0xff000000u},
+        {"stretched.jpg", 6, 3, true, D3DX_DEFAULT, D3DFMT_A8R8G8B8, 0, 0xff000000u},
+        {"stretched.png", 5, 7, false, D3DX_DEFAULT, D3DFMT_A8R8G8B8, 0, 0x60000000u},
+        {"keyed.png", 4, 4, false, D3DX_DEFAULT, D3DFMT_A8R8G8B8, 0xff405060u, 0xff000000u},
+        {"opaque.png", 8, 4, false, D3DX_DEFAULT, D3DFMT_R5G6B5, 0, 0x60000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> picture = pattern(c.w, c.h, c.alpha);
+        IDirect3DTexture9* t = nullptr;
+        const std::string path = Picture(c.name, c.w, c.h, picture, c.jpg);
+        ASSERT_EQ(Load(path, c.format, &t, c.size, D3DX_DEFAULT, c.key), D3D_OK);
+        int w = 0, h = 0;
+        const std::vector<uint32_t> texels = Pixels(t, &w, &h);
+        ASSERT_EQ(texels.size(), (size_t)w * h);
+        if (c.size == D3DX_DEFAULT_NONPOW2) {
+            ASSERT_EQ(w, c.w);
+        }
+        if (w == c.w && h == c.h) {
+            // At its own size the texture holds the picture as SDL decodes it, with the key and format rules.
+            const std::vector<uint32_t> decoded = SdlDecoded(path, c.w, c.h);
+            ASSERT_EQ(decoded.size(), texels.size());
+            for (size_t i = 0; i < texels.size(); ++i) {
+                const uint32_t expected = decoded[i] == c.key ? 0u : decoded[i];
+                ASSERT_EQ(texels[i], c.format == D3DFMT_A8R8G8B8 ? expected : expected | 0xff000000u) << i;
+            }
+        }
+        if (c.key != 0) {
+            EXPECT_EQ(texels[0], 0u);
+        }
+        if (c.format != D3DFMT_A8R8G8B8) {
+            for (uint32_t p : texels) ASSERT_EQ(A(p), 255);
+        }
+
+        auto drawn = [&](const char* when) {
+            GameStates();
+            dev->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            dev->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+            dev->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+            dev->SetTexture(0, t);
+            dev->BeginScene();
+            ClearTo(0xff000000);
+            DrawQuads({Quad{100, 100, 100.0f + (float)w, 100.0f + (float)h}});
+            dev->EndScene();
+            dev->SetTexture(0, nullptr);
+            std::vector<uint32_t> seen;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) seen.push_back(Px(100 + x, 100 + y));
+            EXPECT_EQ(seen, texels) << when;
+        };
+        drawn("as loaded");
+        InjectDeviceLoss(dev);
+        D3DPRESENT_PARAMETERS p = DefaultTestParameters();
+        ASSERT_EQ(dev->Reset(&p), D3D_OK);
+        EXPECT_FALSE(TextureHoldsTexels(t));
+        drawn("after the reset");
+        t->Release();
+    }
+}
+
+// A picture that is opaque but for one texel is blended, not copied: the background shows through
+// that texel, wherever it lies (first, deep inside, in the last odd texels).
+TEST_F(D3dTextureLoadTest, OneClearTexelKeepsAPictureBlended) {
+    struct Case {
+        int w, h, clear;
+    } cases[] = {{64, 32, 0}, {64, 32, 1500}, {40, 30, 1100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clear);
+        std::vector<uint32_t> picture = Filled(c.w * c.h, 0xff2040c0u);
+        picture[(size_t)c.clear] = 0x00ffffffu;
+        const std::string path = Picture("clear" + std::to_string(c.clear) + ".png", c.w, c.h, picture);
+        IDirect3DTexture9* loaded = nullptr;
+        ASSERT_EQ(Load(path, D3DFMT_A8R8G8B8, &loaded, D3DX_DEFAULT_NONPOW2), D3D_OK);
+        IDirect3DTexture9* locked = MakeTexture((UINT)c.w, (UINT)c.h, picture);
+        for (IDirect3DTexture9* t : {loaded, locked}) {
+            GameStates();
+            dev->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+            dev->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+            dev->SetTexture(0, t);
+            dev->BeginScene();
+            ClearTo(0xffff0000u);
+            DrawQuads({Quad{100, 100, 100.0f + (float)c.w, 100.0f + (float)c.h}});
+            dev->EndScene();
+            dev->SetTexture(0, nullptr);
+            EXPECT_EQ(Px(100 + c.clear % c.w, 100 + c.clear / c.w), 0xffff0000u) << (t == loaded ? "loaded" : "locked");
+            EXPECT_EQ(Px(100 + (c.clear + 1) % c.w, 100 + (c.clear + 1) / c.w), 0xff2040c0u);
+            t->Release();
+        }
+    }
 }

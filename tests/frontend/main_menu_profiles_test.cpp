@@ -463,6 +463,48 @@ INSTANTIATE_TEST_SUITE_P(MainMenuProfiles, Deletions,
                                          Deletion{"AnotherKeepsTheCurrent", 0, L"Cy", {L"Bo", L"Cy", L"-"}, false}),
                          [](const testing::TestParamInfo<Deletion>& info) { return std::string(info.param.label); });
 
+// Two files may hold players of one name (a player typed "Guest", the Guests of damaged files). A
+// row once selected and deleted the first player of its name: the click on the second Guest kept
+// the first one current, and its deletion took the first one's file.
+TEST_F(MainMenuProfiles, EachRowSelectsAndDeletesItsOwnPlayerWhenTwoShareAName) {
+    UseFolder();
+    const wchar_t* folder = g_playerProfileDB.GetFolder();
+    // b.pro first: the later player is the newer one, listed first.
+    for (int hints : {2, 1}) {
+        cPlayerProfile guest;
+        guest.gameType = cPlayerProfile::GAME_TYPE_RELAXED;
+        guest.chapters[0].hints = hints;
+        guest.SetFileName(hints == 1 ? L"a.pro" : L"b.pro");
+        ASSERT_TRUE(guest.Save(folder));
+    }
+    g_playerProfileDB.LoadAll();
+    ASSERT_NO_FATAL_FAILURE(Players({L"Ann"}));
+    ASSERT_NO_FATAL_FAILURE(Start());
+
+    OpenPlayers();
+    ASSERT_EQ(TextOf(MENU_PROFILES, PROFILES_ROW_NAME + 1), L"Guest");
+    Click(Component(MENU_PROFILES, PROFILES_ROW_SELECT + 1));
+    EXPECT_EQ(g_playerProfileDB.GetCurrentProfile(), g_playerProfileDB.GetProfile(1));
+    EXPECT_EQ(g_playerProfileDB.GetCurrentProfile()->chapters[0].hints, 2);
+    EXPECT_TRUE(RowBox(1)->IsOn());
+    EXPECT_FALSE(RowBox(0)->IsOn());
+    RunFor(1.0);
+
+    OpenPlayers();
+    Click(Component(MENU_PROFILES, PROFILES_ROW_SELECT + 2));
+    ASSERT_STREQ(Current(), L"Ann");
+    RunFor(1.0);
+    OpenPlayers();
+    Click(Component(MENU_PROFILES, PROFILES_ROW_DELETE + 1));
+    RunFor(0.6);
+    Click(Component(MENU_DELETE_PLAYER, CONFIRM_YES));
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "a.pro"));
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "b.pro"));
+    ASSERT_EQ(g_playerProfileDB.GetProfileCount(), 2);
+    EXPECT_EQ(g_playerProfileDB.GetProfile(0)->chapters[0].hints, 1);
+    EXPECT_STREQ(Current(), L"Ann");
+}
+
 TEST_F(MainMenuProfiles, NoOnDeleteKeepsThePlayer) {
     ASSERT_NO_FATAL_FAILURE(Players({L"Ann", L"Bo"}));
     ASSERT_NO_FATAL_FAILURE(Start());

@@ -127,6 +127,41 @@ TEST_F(GraphicsTextureTest, DamagedPicturesInAnArchiveAreNamedOnceWithTheReason)
     EXPECT_EQ(AllErrors(), 0);
 }
 
+// Pictures in an archive that are cut short or empty: a cut one is drawn as far as the decoder gets
+// and named as damaged, an empty one is reported missing (cTexture, 59) and named as unreadable; each
+// is named once however often it is loaded, the whole pictures beside them are not named.
+TEST_F(GraphicsTextureTest, PicturesCutShortOrEmptyInAnArchiveAreNamedOnce) {
+    const twtools::SamplePixels pixels = twtools::MakeSamplePicture("room.png", 64, 48, twtools::ePictureStyle::Background);
+    const std::vector<uint8_t> png = twtools::EncodePng(pixels), jpg = twtools::EncodeJpg(pixels);
+    ASSERT_FALSE(png.empty());
+    ASSERT_FALSE(jpg.empty());
+    // A third of the JPG lost; the PNG without its end chunk, the one loss its decoder takes.
+    const std::vector<uint8_t> cutJpg(jpg.begin(), jpg.begin() + (std::ptrdiff_t)jpg.size() * 2 / 3);
+    const std::vector<uint8_t> cutPng(png.begin(), png.end() - 12);
+    SelectArchive({{"cut.jpg", cutJpg}, {"cut.png", cutPng}, {"empty.png", {}}, {"room.jpg", jpg}, {"room.png", png}});
+    const std::string archive = Path("pictures.pak");
+
+    cTextureList first, second;
+    for (cTextureList* list : {&first, &second})
+        for (const wchar_t* path : {L"data/room/cut.jpg", L"data/room/cut.png", L"data/room/empty.png",
+                                    L"data/room/room.jpg", L"data/room/room.png"})
+            EXPECT_TRUE(list->Load(path, 21));
+    EXPECT_NE(first.Find(L"data/room/cut.jpg")->GetD3DTexture(), nullptr);
+    EXPECT_NE(first.Find(L"data/room/cut.png")->GetD3DTexture(), nullptr);
+    EXPECT_EQ(first.Find(L"data/room/empty.png"), &g_nullTexture);
+    EXPECT_EQ(Errors("cTexture", 59), 2);
+
+    std::vector<std::string> named;
+    for (const std::string& line : LogLines())
+        if (line.rfind("Picture ", 0) == 0) named.push_back(line);
+    EXPECT_EQ(named.size(), 3u) << ::testing::PrintToString(named);
+    for (const char* cut : {"cut.jpg", "cut.png"})
+        EXPECT_EQ(LinesNaming(named, "Picture damaged=" + archive + ": data/room/" + cut + " (cut short"), 1)
+            << ::testing::PrintToString(named);
+    EXPECT_EQ(LinesNaming(named, "Picture unreadable=" + archive + ": data/room/empty.png ("), 1)
+        << ::testing::PrintToString(named);
+}
+
 TEST_F(GraphicsTextureTest, ArchiveLookupUsesTheFileNameOnly) {
     SelectArchive({{"palm1.png", MakeSolidPng(32, 16, 0xFF00FF00)}});
     // A file on the disk at the asked path must not be used while an archive is current.

@@ -4,12 +4,59 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
+#include <sys/resource.h>
 #include <unistd.h>
 #include "support/TestSupport.h"
 #include "platform/crt.h"
 #include "platform/wintime.h"
 
+extern "C" __attribute__((weak)) void __asan_init();
+
 namespace {
+long MinorPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Pictures' worth of memory (a few 1024x1024 textures and their decoded buffers), every page written,
+// then freed.
+void UseAndFreePictureMemory() {
+    constexpr size_t kBlock = 4u << 20;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 4; ++i) {
+        volatile unsigned char* block = static_cast<unsigned char*>(std::malloc(kBlock));
+        for (size_t at = 0; at < kBlock; at += 4096) block[at] = 1;
+        blocks.push_back(const_cast<unsigned char*>(block));
+    }
+    for (void* block : blocks) std::free(block);
+}
+
+// The heap keeps what pictures free for the next ones: pages touched afresh cost more than decoding
+// into them. In a fresh child process, which alone takes the heap set-up.
+TEST(Crt, MemoryPicturesFreeIsUsedAgainWithoutFreshPages) {
+#if defined(__GLIBC__)
+    if (&__asan_init) GTEST_SKIP() << "AddressSanitizer's heap is its own";
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::SetUpHeap();
+            UseAndFreePictureMemory();
+            const long before = MinorPageFaults();
+            UseAndFreePictureMemory();
+            // Next to none of the 4096 pages is touched afresh.
+            std::exit(MinorPageFaults() - before < 256 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+#else
+    GTEST_SKIP() << "the heap set-up is glibc's";
+#endif
+}
+
 TEST(Crt, MicrosoftRandSequence) {
     EXPECT_EQ(RAND_MAX, 32767);
     srand(1);

@@ -243,3 +243,103 @@ TEST(HostileProfiles, CreationTimesTheGameCannotWriteAreIgnored) {
         EXPECT_EQ(p.creationTime, expected);
     }
 }
+
+// A Guest stands in for an unreadable file only in a place the readable players leave free, however
+// new the file: the readable players among the newest four are all listed.
+TEST(HostileProfiles, AStandInTakesOnlyAPlaceTheReadablePlayersLeave) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> readable;  // newest first, all older than the damaged file
+        std::vector<std::wstring> listed;
+    };
+    const Case cases[] = {
+        {"four players", {"Dee", "Cid", "Ben", "Ann"}, {L"Dee", L"Cid", L"Ben", L"Ann"}},
+        {"five players", {"Eve", "Dee", "Cid", "Ben", "Ann"}, {L"Eve", L"Dee", L"Cid", L"Ben"}},
+        {"two players", {"Ben", "Ann"}, {L"Ben", L"Ann", L"Guest"}},
+        {"none", {}, {L"Guest"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolders folders;
+        std::vector<cPlayerProfileDB::FileMatch> matches = {{L"Bob.pro", 1000}};
+        WriteProfileFile(folders.Folder() / "Bob.pro", L"game type=2\nchapter0hints=3\n");
+        uint64_t time = 900;
+        for (const std::string& name : c.readable) {
+            WriteProfileFile(folders.Folder() / (name + ".pro"), L"player name=" + platform::Utf8ToWide(name) + L"\n");
+            matches.push_back({platform::Utf8ToWide(name + ".pro"), time--});
+        }
+        cPlayerProfileDB db;
+        db.SetFolder(folders.FolderW().c_str());
+        db.LoadFiles(matches);
+        EXPECT_EQ(Names(db), c.listed);
+        for (int i = 0; i < db.GetProfileCount(); ++i)
+            EXPECT_EQ(db.GetProfile(i)->IsStandIn(), std::wstring(db.GetProfile(i)->GetName()) == L"Guest") << i;
+    }
+}
+
+// The stand-in saves into a file of its own, which says whose file it stands in for: while that file
+// stays unreadable, every later load takes the stand-in from there, whatever the damaged file's time
+// and name; once the file reads again, its player is back and the Guest is a player like any other.
+TEST(HostileProfiles, TheStandInsOwnFileStandsInAgainUntilTheDamagedFileReads) {
+    for (const char* damagedName : {"Bob.pro", "a=b%c.pro", "tab\tand line\n.pro"}) {
+        SCOPED_TRACE(damagedName);
+        TempFolders folders;
+        const fs::path damaged = folders.Folder() / damagedName;
+        const std::wstring damagedW = platform::Utf8ToWide(damagedName);
+        WriteProfileFile(damaged, L"game type=2\nchapter0hints=3\n");
+        const std::vector<uint8_t> bytes = ReadBytes(damaged);
+        WriteProfileFile(folders.Folder() / "Ann.pro", L"player name=Ann\n");
+
+        for (int load = 1; load <= 3; ++load) {
+            SCOPED_TRACE(load);
+            cPlayerProfileDB db;
+            db.SetFolder(folders.FolderW().c_str());
+            // The damaged file is always the newest.
+            std::vector<cPlayerProfileDB::FileMatch> matches = {{L"Ann.pro", 10}, {damagedW, 100u * (uint64_t)load}};
+            if (load > 1) matches.push_back({L"Guest.pro", 20});
+            db.LoadFiles(matches);
+            ASSERT_EQ(Names(db), (std::vector<std::wstring>{L"Ann", L"Guest"}));
+            cPlayerProfile* guest = db.GetProfile(1);
+            EXPECT_TRUE(guest->IsStandIn());
+            EXPECT_EQ(guest->GetFileName(), L"Guest.pro");
+            EXPECT_EQ(guest->GetStandsInFor(), damagedW);
+            EXPECT_EQ(guest->chapters[1].hints, load == 1 ? 5 : 8) << "the stand-in's own game goes on";
+            guest->chapters[1].hints = 8;
+            db.SelectProfile(*guest, false);
+            ASSERT_TRUE(db.SaveCurrent());
+            EXPECT_EQ(ReadBytes(damaged), bytes);
+            EXPECT_EQ(folders.FolderFiles(), (std::set<std::string>{"Ann.pro", "Guest.pro", damagedName}));
+        }
+
+        WriteProfileFile(damaged, L"player name=Bob\n");
+        cPlayerProfileDB db;
+        db.SetFolder(folders.FolderW().c_str());
+        db.LoadFiles({{L"Ann.pro", 10}, {L"Guest.pro", 20}, {damagedW, 400}});
+        // The Guest was made after Bob's file (it has a creation time of its own, Bob's file none).
+        EXPECT_EQ(Names(db), (std::vector<std::wstring>{L"Guest", L"Bob", L"Ann"}));
+        EXPECT_FALSE(db.GetProfile(0)->IsStandIn());
+    }
+}
+
+// What a stand-in's file says it stands in for is outside input: only a bare file name is taken.
+TEST(HostileProfiles, StandInLinesTheGameCannotHaveWrittenAreIgnored) {
+    TempFolders folders;
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"Bob.pro", L"Bob.pro"},
+        {L"a%00003Db.pro", L"a=b.pro"},
+        {L"../Bob.pro", L""},
+        {L"a%00002Fb.pro", L""},
+        {L"%000000", L""},
+        {L"%ZZZZZZ.pro", L""},
+        {L"a%12", L""},
+        {L"..", L""},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(platform::WideToUtf8(value));
+        WriteProfileFile(folders.Folder() / "Kim.pro", L"player name=Kim\nstands in for=" + value + L"\n");
+        cPlayerProfile p;
+        ASSERT_EQ(p.Load((folders.FolderW() + L"Kim.pro").c_str()), cPlayerProfile::LOAD_OK);
+        EXPECT_EQ(p.GetStandsInFor(), expected);
+        EXPECT_FALSE(p.IsStandIn()) << "only the store marks a stand-in";
+    }
+}

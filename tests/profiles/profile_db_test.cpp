@@ -370,6 +370,30 @@ TEST(ProfileDB, DeletingOneOfTwoNamesakesKeepsAValidCurrent) {
     EXPECT_TRUE(db.SaveCurrent());
 }
 
+// Of players who share a name, the entry given is the one selected or deleted, with its own file;
+// a profile the store does not hold is refused.
+TEST(ProfileDB, SelectingOrDeletingAnEntryTakesThatEntry) {
+    TempFolders folders;
+    WriteNamed(folders, "a.pro", L"Guest", L"chapter0hints=1\n");
+    WriteNamed(folders, "b.pro", L"Guest", L"chapter0hints=2\n");
+    WriteNamed(folders, "c.pro", L"Guest", L"chapter0hints=3\n");
+    cPlayerProfileDB db;
+    LoadInOrder(db, folders, {"a.pro", "b.pro", "c.pro"});
+    cPlayerProfile* second = db.GetProfile(1);
+    cPlayerProfile* third = db.GetProfile(2);
+    db.SelectProfile(*third, false);
+    EXPECT_EQ(db.GetCurrentProfile(), third);
+
+    cPlayerProfile stranger;
+    db.SelectProfile(stranger, false);
+    EXPECT_EQ(db.GetCurrentProfile(), third);
+    EXPECT_EQ(db.DeleteProfile(stranger), -1);
+
+    EXPECT_EQ(db.DeleteProfile(*third), 1);
+    EXPECT_EQ(db.GetCurrentProfile(), second) << "the neighbour, not the first of its name";
+    EXPECT_EQ(folders.FolderFiles(), (std::set<std::string>{"a.pro", "b.pro"}));
+}
+
 // Nothing is left on disk to bring the player back: the failed deletion is logged, the player goes.
 TEST(ProfileDB, AFileAlreadyGoneIsLoggedAndItsPlayerGoes) {
     TempFolders folders;

@@ -323,9 +323,8 @@ TEST(ProfileFile, LoadRules) {
              EXPECT_EQ(p.settings.envvol, 1.0f);
              EXPECT_EQ(p.chapters[0].games[0].skiplock, 35.0f);
          }},
-        {"garbage numbers read as 0", L"sfxvol=abc\nchapter0hints=x\nsprogress11=--4\n",
+        {"garbage whole numbers read as 0", L"chapter0hints=x\nsprogress11=--4\n",
          [](const cPlayerProfile& p) {
-             EXPECT_EQ(p.settings.sfxvol, 0.0f);
              EXPECT_EQ(p.chapters[0].hints, 0);
              EXPECT_EQ(p.chapters[1].games[1].sprogress, 0);
          }},
@@ -374,6 +373,47 @@ TEST(ProfileFile, LoadRules) {
         const bool named = FoldCaseAscii(c.text.c_str()).find(L"player name=") != std::wstring::npos;
         EXPECT_EQ(result, named ? cPlayerProfile::LOAD_OK : cPlayerProfile::LOAD_NAMELESS);
         c.check(p);
+    }
+}
+
+// "playtime4=x?!" once read as 0 s, so a survivor's chapter 4 had no time left and the next save
+// wrote 0.000 over the line; "12abc" read as 12. A clock or volume line is taken only when its whole
+// value, blanks aside, is a number; otherwise it counts as missing, whatever the save writes back.
+TEST(ProfileFile, ClockAndVolumeLinesThatHoldNoNumberCountAsMissing) {
+    TempFolders folders;
+    g_settingsBlock = cSettingsBlock();
+    struct Case {
+        const char* what;
+        const wchar_t* value;  // null: no line
+        float time;            // chapter 4's clock loaded (survivor limit 60 minutes)
+        float volume;          // the effects volume loaded
+    };
+    const Case cases[] = {
+        {"no line", nullptr, 3600.0f, 1.0f},
+        {"text", L"x?!", 3600.0f, 1.0f},
+        {"a number with text after it", L"12abc", 3600.0f, 1.0f},
+        {"an empty value", L"", 3600.0f, 1.0f},
+        {"blanks", L"   ", 3600.0f, 1.0f},
+        {"two points", L"0.5.5", 3600.0f, 1.0f},
+        {"a number", L"0.25", 0.25f, 0.25f},
+        {"a number between blanks", L" 0.25 ", 0.25f, 0.25f},
+        {"a clock beyond four times the limit", L"99999", 14400.0f, 99999.0f},
+        {"a clock below 0", L"-5", 0.0f, -5.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring text;
+        if (c.value) text = std::wstring(L"playtime4=") + c.value + L"\nsfxvol=" + c.value + L"\n";
+        text += L"player name=Kim\ngame type=2\n";
+        cPlayerProfile p = LoadText(folders, text);
+        EXPECT_EQ(p.timeLeft[3], c.time);
+        EXPECT_EQ(p.settings.sfxvol, c.volume);
+
+        p.SetFileName(L"saved.pro");
+        ASSERT_TRUE(p.Save(folders.FolderW().c_str()));
+        const std::wstring saved = ReadProfileText(folders.Folder() / "saved.pro");
+        const std::wstring line = L"\nplaytime4=" + FormatToWString(L"%.3f", c.time) + L"\n";
+        EXPECT_NE(saved.find(line), std::wstring::npos) << platform::WideToUtf8(line);
     }
 }
 

@@ -4,6 +4,7 @@
 // players whose files were damaged, who lose nothing through a run.
 // The chapters' own cartridges come later: the first row of the chapter table makes one of the
 // test's own, which records that it was started.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <filesystem>
@@ -12,6 +13,9 @@
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/iCartridge.h"
+#include "engine/gui/cGUIManager.h"
+#include "engine/gui/cText.h"
+#include "engine/gui/iGUIComponent.h"
 #include "game/frontend/FrontendIds.h"
 #include "game/frontend/MainMenuIds.h"
 #include "game/frontend/cSplashCartridge.h"
@@ -206,8 +210,8 @@ std::wstring WithLine(std::wstring text, const std::wstring& line, const std::ws
 
 class DamagedProfileRunnerTest : public MainMenuRunnerTest {
 protected:
-    // Bob's file as the game writes it, with his items, then changed by `damage`; Bob is the last
-    // player of the settings.
+    // Bob's file as the game writes it, with his items, then changed by `damage` (when given); Bob
+    // is the last player of the settings.
     void WriteBob(const std::function<std::wstring(const std::wstring&)>& damage) {
         fs::create_directories(UserFolder());
         cPlayerProfile bob = PlayerWithProgress();
@@ -215,10 +219,132 @@ protected:
         ASSERT_TRUE(bob.Save(UserFolderW().c_str()));
         std::wstring text = profiletest::ReadProfileText(UserFile("Bob.pro"));
         for (int id : kBobsItems) text += L"chapter2inventory=" + std::to_wstring(id) + L"\n";
-        const std::wstring damaged = damage(text);
-        ASSERT_NE(damaged, text) << "the damage took";
+        const std::wstring damaged = damage ? damage(text) : text;
+        if (damage) {
+            ASSERT_NE(damaged, text) << "the damage took";
+        }
         profiletest::WriteProfileFile(UserFile("Bob.pro"), damaged);
         ASSERT_TRUE(twtools::WriteUnitTextFile(UserFile("settings.ini").string(), L"lastprofile=Bob\n"));
+    }
+
+    // Anna, then Carl: players of earlier runs who have chosen their game types, made before Bob.
+    void WriteAnnaAndCarl() {
+        fs::create_directories(UserFolder());
+        const std::wstring folder = UserFolderW();
+        cPlayerProfileDB db;
+        db.SetFolder(folder.c_str());
+        for (const wchar_t* name : {L"Anna", L"Carl"}) {
+            cPlayerProfile* player = db.CreateProfile(name);
+            ASSERT_NE(player, nullptr);
+            player->SetSurvivor();
+            ASSERT_TRUE(player->Save(folder.c_str()));
+        }
+    }
+
+    // Bob's file put back as a restore from a backup or a synced folder puts it: a new file of the
+    // same bytes, so with a newer time than every file the last run wrote.
+    void PutBackBob(const std::vector<uint8_t>& bytes) {
+        fs::remove(UserFile("Bob.pro"));
+        profiletest::WriteBytes(UserFile("Bob.pro"), bytes);
+    }
+
+    // The profile files on disk besides Anna's, Carl's and Bob's.
+    std::vector<std::string> OtherProfileFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(UserFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() == ".pro" && name != "Anna.pro" && name != "Carl.pro" && name != "Bob.pro")
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    // The rows of the players dialog opened from the main menu, top to bottom, as the dialog on top
+    // shows them: the name of each row that holds a player.
+    ::testing::AssertionResult ListedPlayers(std::vector<std::wstring>* names) {
+        if (auto r = Click(MENU_MAIN, MAIN_PLAYERS_BUTTON); !r) return r;
+        if (auto r = WaitForDialog(MENU_PROFILES, 300); !r) return r;
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        if (!gui || !gui->IsMenuActive(MENU_PROFILES)) return ::testing::AssertionFailure() << "the players dialog is not on top";
+        names->clear();
+        for (int row = 0; row < PROFILES_ROW_COUNT && g_playerProfileDB.GetProfile(row); ++row) {
+            iGUIComponent* name = Find(MENU_PROFILES, PROFILES_ROW_NAME + row);
+            cText* text = name ? iGUIComponent::AsText(name) : nullptr;
+            if (!text || !text->IsVisible() || !text->GetText())
+                return ::testing::AssertionFailure() << "row " << row << " shows no name";
+            names->push_back(text->GetText());
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The row of the players dialog that shows the name.
+    int RowOf(const wchar_t* name) const {
+        for (int row = 0; row < PROFILES_ROW_COUNT; ++row) {
+            iGUIComponent* c = Find(MENU_PROFILES, PROFILES_ROW_NAME + row);
+            cText* text = c ? iGUIComponent::AsText(c) : nullptr;
+            if (text && text->GetText() && std::wstring(text->GetText()) == name) return row;
+        }
+        return -1;
+    }
+
+    // Answers the game type relaxed when the dialog comes within the frames; whether it came.
+    bool AnswerTheGameTypeIfAsked(int frames) {
+        if (!WaitForDialog(MENU_GAME_TYPE, frames)) return false;
+        EXPECT_TRUE(Click(MENU_GAME_TYPE, GAME_TYPE_RELAXED));
+        EXPECT_TRUE(WaitUntil([&] { return !IsMenuShown(MENU_GAME_TYPE); }, 200, "game type closed")) << LastEvents();
+        return true;
+    }
+
+    // Five starts in a row, each on what the last one left, Bob's damaged file put back before each:
+    // the game type answered when asked, the players dialog looked at (and the stand-in for Bob
+    // picked there when `playTheGuest`), the book's play, the close box. After each run Anna and
+    // Carl were listed, at most one file stands in for Bob's, his file is as it was, and the
+    // settings name `lastProfile`. Whether the game type was asked, start by start.
+    void FiveStarts(const std::vector<uint8_t>& damaged, bool playTheGuest, const std::wstring& lastProfile,
+                    std::vector<bool>* asked) {
+        EveryChapterStandsIn();
+        DrawOnlySavedFrames();
+        for (int start = 1; start <= 5; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            PutBackBob(damaged);
+            StartedChapter::loads = StartedChapter::activations = 0;
+            ASSERT_TRUE(Start());
+            ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+            bool typeAsked = AnswerTheGameTypeIfAsked(250);
+            ASSERT_TRUE(Frames(150));
+
+            std::vector<std::wstring> listed;
+            ASSERT_TRUE(ListedPlayers(&listed)) << LastEvents();
+            for (const wchar_t* player : {L"Anna", L"Carl"}) {
+                EXPECT_EQ(std::count(listed.begin(), listed.end(), std::wstring(player)), 1)
+                    << platform::WideToUtf8(player) << " in " << ::testing::PrintToString(listed);
+            }
+            EXPECT_LE(std::count(listed.begin(), listed.end(), std::wstring(L"Guest")), 1);
+            const int guest = RowOf(L"Guest");
+            if (playTheGuest && g_playerProfileDB.GetProfile(guest) != g_playerProfileDB.GetCurrentProfile()) {
+                ASSERT_GE(guest, 0) << "a Guest stands in for Bob";
+                ASSERT_TRUE(Click(MENU_PROFILES, PROFILES_ROW_SELECT + guest)) << LastEvents();
+                ASSERT_TRUE(WaitUntil([&] { return !IsMenuShown(MENU_PROFILES); }, 300, "players closed")) << LastEvents();
+                typeAsked = AnswerTheGameTypeIfAsked(250) || typeAsked;
+            } else {
+                ASSERT_TRUE(Click(MENU_PROFILES, PROFILES_BACK)) << LastEvents();
+                ASSERT_TRUE(WaitUntil([&] { return !IsMenuShown(MENU_PROFILES); }, 300, "players closed")) << LastEvents();
+            }
+            ASSERT_TRUE(Frames(150));
+            if (playTheGuest) {
+                EXPECT_STREQ(g_playerProfileDB.GetCurrentProfile()->GetName(), L"Guest");
+            }
+            asked->push_back(typeAsked);
+
+            ASSERT_TRUE(Click(MENU_CHAPTER_BOOK, BOOK_PLAY)) << LastEvents();
+            ASSERT_TRUE(WaitUntil([] { return StartedChapter::activations == 1; }, 200, "chapter started")) << LastEvents();
+            ASSERT_TRUE(CloseWindow());
+            EXPECT_EQ(ExitCode(), 0);
+
+            EXPECT_LE(OtherProfileFiles().size(), 1u) << "stand-in files: " << ::testing::PrintToString(OtherProfileFiles());
+            EXPECT_EQ(profiletest::ReadBytes(UserFile("Bob.pro")), damaged) << "Bob's file is never written over";
+            EXPECT_EQ(ReadUnitText(UserFile("settings.ini")), "lastprofile=" + platform::WideToUtf8(lastProfile) + "\n");
+        }
     }
 
     // Bob from the start to his chapter's start by the book's play (answering the game type relaxed,
@@ -296,6 +422,112 @@ TEST_F(DamagedProfileRunnerTest, ADamagedNameLineLeavesThePlayersFileAndTheSetti
     int named = 0;
     for (const std::string& line : LogLines()) named += line.find("Bob.pro") != std::string::npos ? 1 : 0;
     EXPECT_EQ(named, 1) << "one log line names the file, though the profiles are read twice";
+}
+
+// A damaged Bob.pro put back before every start (a restore, a synced folder) once gave a new Guest
+// file at every start, each newer than every player, until Anna and then Carl were no longer listed.
+// The readable players keep their places, and the stand-in for Bob takes a free one; with nobody of
+// the settings' name loaded the newest player is chosen, and the close names that player.
+TEST_F(DamagedProfileRunnerTest, AFileWithoutItsNameLinePutBackAtEveryStartPushesNoPlayerOut) {
+    ASSERT_NO_FATAL_FAILURE(WriteAnnaAndCarl());
+    ASSERT_NO_FATAL_FAILURE(WriteBob([](const std::wstring& t) { return WithoutLine(t, L"player name=Bob"); }));
+    std::vector<bool> asked;
+    ASSERT_NO_FATAL_FAILURE(FiveStarts(profiletest::ReadBytes(UserFile("Bob.pro")), false, L"Carl", &asked));
+    EXPECT_EQ(asked, std::vector<bool>(5, false)) << "Carl, who has chosen, plays";
+    EXPECT_EQ(OtherProfileFiles(), std::vector<std::string>{}) << "nobody played the stand-in";
+}
+
+TEST_F(DamagedProfileRunnerTest, AFileWithAStrayByteBeforeItPutBackAtEveryStartPushesNoPlayerOut) {
+    ASSERT_NO_FATAL_FAILURE(WriteAnnaAndCarl());
+    ASSERT_NO_FATAL_FAILURE(WriteBob(nullptr));
+    std::vector<uint8_t> shifted = profiletest::ReadBytes(UserFile("Bob.pro"));
+    shifted.insert(shifted.begin(), 0x41);
+    std::vector<bool> asked;
+    ASSERT_NO_FATAL_FAILURE(FiveStarts(shifted, false, L"Carl", &asked));
+    EXPECT_EQ(asked, std::vector<bool>(5, false)) << "Carl, who has chosen, plays";
+}
+
+// The player who plays the stand-in at every start plays on in one file of its own: asked the game
+// type once, and the settings go on naming Bob, whose file may come back readable.
+TEST_F(DamagedProfileRunnerTest, TheStandInPlayedAtEveryStartKeepsOneFileOfItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(WriteAnnaAndCarl());
+    ASSERT_NO_FATAL_FAILURE(WriteBob([](const std::wstring& t) { return WithoutLine(t, L"player name=Bob"); }));
+    std::vector<bool> asked;
+    ASSERT_NO_FATAL_FAILURE(FiveStarts(profiletest::ReadBytes(UserFile("Bob.pro")), true, L"Bob", &asked));
+    EXPECT_EQ(asked, (std::vector<bool>{true, false, false, false, false}));
+    EXPECT_EQ(OtherProfileFiles(), std::vector<std::string>{"Guest.pro"});
+}
+
+// A survivor's clock line that held no number once read as 0 s (and "12abc" as 12 s): the book
+// said there was no time left for chapter 4 and the close saved 0.000 over the line. Such a line
+// reads as a missing one: the chapter's full hour, shown in the book and saved.
+TEST_F(DamagedProfileRunnerTest, AClockLineThatHoldsNoNumberGivesTheChapterItsFullTime) {
+    struct Case {
+        const char* what;
+        const wchar_t* line;  // null: no line
+    };
+    const Case cases[] = {
+        {"text", L"playtime4=x?!"},
+        {"a number with text after it", L"playtime4=12abc"},
+        {"an empty value", L"playtime4="},
+        {"no line", nullptr},
+    };
+    EveryChapterStandsIn();
+    DrawOnlySavedFrames();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(UserFolder());
+        cPlayerProfile dora;
+        dora.SetName(L"Dora");
+        dora.SetSurvivor();
+        dora.chapterProgress = 4;
+        dora.SetFileName(L"Dora.pro");
+        ASSERT_TRUE(dora.Save(UserFolderW().c_str()));
+        const std::wstring text = profiletest::ReadProfileText(UserFile("Dora.pro"));
+        const std::wstring damaged = c.line ? WithLine(text, L"playtime4=3600.000", c.line) : WithoutLine(text, L"playtime4=3600.000");
+        ASSERT_NE(damaged, text);
+        profiletest::WriteProfileFile(UserFile("Dora.pro"), damaged);
+        ASSERT_TRUE(twtools::WriteUnitTextFile(UserFile("settings.ini").string(), L"lastprofile=Dora\n"));
+
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+        ASSERT_TRUE(Frames(150));
+        ASSERT_STREQ(g_playerProfileDB.GetCurrentProfile()->GetName(), L"Dora");
+        EXPECT_EQ(g_playerProfileDB.GetCurrentProfile()->GetChapterTime(3), 3600.0f);
+        // The book opens at chapter 4 with its time, not with the words for no time left.
+        ASSERT_TRUE(IsMenuShown(MENU_CHAPTER_BOOK));
+        iGUIComponent* time = Find(MENU_CHAPTER_BOOK, BOOK_TIME);
+        iGUIComponent* none = Find(MENU_CHAPTER_BOOK, BOOK_COMPLETED);
+        ASSERT_NE(time, nullptr);
+        ASSERT_NE(none, nullptr);
+        EXPECT_TRUE(time->IsVisible() && time->GetFinalAlpha() > 0.9f);
+        EXPECT_FALSE(none->IsVisible());
+        const wchar_t* shown = iGUIComponent::AsText(time)->GetText();
+        EXPECT_EQ(std::wstring(shown ? shown : L""), L"60 min.");
+        ASSERT_TRUE(CloseWindow());
+
+        EXPECT_NE(profiletest::ReadProfileText(UserFile("Dora.pro")).find(L"\nplaytime4=3600.000\n"), std::wstring::npos);
+    }
+}
+
+// A file whose player name the game could never have made is skipped and left alone; the profiles
+// are read twice a run (at the start and when the main menu has the items), its name once.
+TEST_F(DamagedProfileRunnerTest, ASkippedFileIsNamedOnceInTheLog) {
+    fs::create_directories(UserFolder());
+    profiletest::WriteProfileFile(UserFile("Eve.pro"), L"player name=Eve/..\ngame type=1\n");
+    const std::vector<uint8_t> bytes = profiletest::ReadBytes(UserFile("Eve.pro"));
+    ASSERT_TRUE(twtools::WriteUnitTextFile(UserFile("settings.ini").string(), L"lastprofile=Eve\n"));
+    DrawOnlySavedFrames();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+    ASSERT_TRUE(WaitForDialog(MENU_NEW_PLAYER, 300)) << "only the placeholder is left";
+    ASSERT_TRUE(CloseWindow());
+
+    int named = 0;
+    for (const std::string& line : LogLines()) named += line.find("Eve.pro") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    EXPECT_TRUE(LogHas("Profile file skipped=Eve.pro"));
+    EXPECT_EQ(profiletest::ReadBytes(UserFile("Eve.pro")), bytes);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine_fixture.h"
 #include "platform/dsound.h"
 #include "tools/lib/PakBuilder.h"
+#include "tools/lib/SampleSound.h"
 
 using namespace soundtest;
 
@@ -114,9 +115,11 @@ TEST_F(SoundArchive, DamagedSoundsAreNamedOnceWithTheReason) {
         const std::vector<uint8_t>* bytes;
         const char* reason;  // how the reason starts
     };
+    const std::vector<uint8_t> empty;
     const Case cases[] = {{"noise.ogg", &noise, "not an OGG Vorbis stream"},
                           {"short-header.ogg", &inItsHeaders, "cut short"},
-                          {"short-sound.ogg", &beforeItsSound, "cut short"}};
+                          {"short-sound.ogg", &beforeItsSound, "cut short"},
+                          {"empty.ogg", &empty, "the archive holds it without bytes"}};
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {{"fine.ogg", tools::MakeSineOgg(1, 44100, 0.2, 441)}};
     for (const Case& c : cases) files.push_back({c.name, *c.bytes});
     const std::wstring pak = MakePak(files);
@@ -140,6 +143,63 @@ TEST_F(SoundArchive, DamagedSoundsAreNamedOnceWithTheReason) {
         int lines = 0;
         for (const std::string& line : named) lines += line.rfind(start, 0) == 0 && line.back() == ')';
         EXPECT_EQ(lines, 1) << start << " in " << ::testing::PrintToString(named);
+    }
+}
+
+// Sounds in an archive with garbage inside or cut to a third or two thirds: they still load and
+// play what the decoder can take, as a stream and as a sample, and each file is named once with its
+// archive and the reason, however often it is loaded; a whole sound beside them is not named.
+TEST_F(SoundArchive, SoundsDamagedInsideOrCutShortPlayAndAreNamedOnce) {
+    const std::vector<uint8_t> ogg = twtools::MakeAmbienceOgg(1, 6.0);
+    std::vector<uint8_t> garbage = ogg;
+    uint32_t seed = 4242;
+    for (size_t i = ogg.size() / 3; i < ogg.size() / 3 + 200; ++i)
+        garbage[i] = (uint8_t)((seed = seed * 1103515245u + 12345u) >> 16);
+    const std::vector<uint8_t> third(ogg.begin(), ogg.begin() + (std::ptrdiff_t)ogg.size() / 3);
+    const std::vector<uint8_t> twoThirds(ogg.begin(), ogg.begin() + (std::ptrdiff_t)ogg.size() * 2 / 3);
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* bytes;
+        const char* reason;  // how the reason starts
+    };
+    const Case cases[] = {{"garbage", &garbage, "damaged at byte "},
+                          {"third", &third, "cut short"},
+                          {"two-thirds", &twoThirds, "cut short"}};
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {{"fine.ogg", ogg}};
+    for (const Case& c : cases)
+        for (const char* kind : {"-stream.ogg", "-sample.ogg"}) files.push_back({c.name + std::string(kind), *c.bytes});
+    const std::wstring pak = MakePak(files);
+    int id = 700;
+    for (const auto& [name, bytes] : files) {
+        engine->RegisterSound(platform::Utf8ToWide("data/x/" + name).c_str(), ++id);
+        const bool stream = name.find("-stream") != std::string::npos;
+        for (int round = 0; round < 2; ++round) {
+            {
+                cScopedPAKSelection selection(pak.c_str());
+                ASSERT_TRUE(engine->LoadSound(id, false, stream)) << name;
+            }
+            ASSERT_NE(stream ? (void*)Entry(id)->stream : (void*)Entry(id)->sample, nullptr) << name;
+            engine->PlayEnv(id, 1.0f, 0.0f, 0.0f, false, false);
+            Run(0.05);
+            EXPECT_GT(Rms(Pump(2205)), 100.0) << name << " round " << round;
+            engine->StopEnv(id, 0.0f);
+            engine->UnloadSound(id);
+            Run(0.1);
+        }
+    }
+
+    std::vector<std::string> named;
+    for (const std::string& line : twtest::SplitCrLfLines(Log()))
+        if (line.rfind("Sound ", 0) == 0) named.push_back(line);
+    EXPECT_EQ(named.size(), 2 * std::size(cases)) << ::testing::PrintToString(named);
+    for (const Case& c : cases) {
+        for (const char* kind : {"-stream.ogg", "-sample.ogg"}) {
+            const std::string start =
+                "Sound damaged=" + platform::WideToUtf8(pak) + ": data/x/" + c.name + kind + " (" + c.reason;
+            int lines = 0;
+            for (const std::string& line : named) lines += line.rfind(start, 0) == 0 && line.back() == ')';
+            EXPECT_EQ(lines, 1) << start << " in " << ::testing::PrintToString(named);
+        }
     }
 }
 

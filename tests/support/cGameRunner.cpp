@@ -35,6 +35,10 @@ void cGameRunner::SetUp() {
     m_home = m_dir / "home";
     fs::create_directories(m_work);
     fs::create_directories(m_home);
+    PrepareProcess();
+}
+
+void cGameRunner::PrepareProcess() {
     setenv("XDG_DATA_HOME", m_home.string().c_str(), 1);
     fs::current_path(m_work);
     platform::SetManualClock(true);
@@ -66,7 +70,16 @@ fs::path cGameRunner::UserFolder() const {
 }
 
 ::testing::AssertionResult cGameRunner::Start(unsigned seed) {
-    if (m_started) return ::testing::AssertionFailure() << "the game was started already";
+    if (m_started && !m_shutDown) return ::testing::AssertionFailure() << "the game is running already";
+    if (m_shutDown) {
+        // The next run of the program: a process as at start, the folders as the last run left them.
+        ResetProcessState();
+        PrepareProcess();
+        if (m_drawOnlySaved) platform::d3dtest::SkipPixels(true);
+        m_started = m_loopEnded = m_shutDown = false;
+        m_exitCode = 0;
+        m_pointer = POINT{0, 0};
+    }
     g_eventQueue.AddListener(&RecordingListener);
     int exitCode = 0;
     m_started = StartGame(platform::GetModuleInstance(), SW_SHOWNORMAL, &exitCode);
@@ -230,11 +243,21 @@ void cGameRunner::PresentNow() {
     platform::d3dtest::SkipPixels(m_drawOnlySaved);
 }
 
-std::string cGameRunner::SaveScreen(const std::string& name) {
+IDirect3DDevice9* cGameRunner::ShownFrame() {
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
     IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
+    if (device && m_drawOnlySaved) PresentNow();
+    return device;
+}
+
+PictureText cGameRunner::ReadScreen(const PixelBox& area) {
+    IDirect3DDevice9* device = ShownFrame();
+    return device ? ReadFrameText(device, area) : PictureText{};
+}
+
+std::string cGameRunner::SaveScreen(const std::string& name) {
+    IDirect3DDevice9* device = ShownFrame();
     if (!device) return "";
-    if (m_drawOnlySaved) PresentNow();
     const std::string path = (m_dir / (name + ".png")).string();
     if (!platform::d3dtest::SaveBackBufferPng(device, path)) {
         printf("[  SCREEN  ] could not save %s\n", path.c_str());

@@ -20,6 +20,7 @@
 
 #include "engine/core/screenCoords.h"
 #include "platform/win32.h"
+#include "support/PictureText.h"
 #include "support/TestSupport.h"
 
 class iGUIComponent;
@@ -41,7 +42,9 @@ protected:
     std::filesystem::path UserFile(const std::string& name) const { return UserFolder() / name; }
 
     // The program's start-up up to its message loop, then the random seed set to the seed. Every
-    // event from the first on is recorded (TestSupport.h's recorder).
+    // event from the first on is recorded (TestSupport.h's recorder). After CloseWindow it starts
+    // the program again, as a player does: the process as at start, the folders and their files as
+    // the last run left them.
     ::testing::AssertionResult Start(unsigned seed = 1);
     bool IsRunning() const { return m_started && !m_loopEnded; }
 
@@ -84,6 +87,9 @@ protected:
 
     // Saves the last drawn frame as <test folder>/<name>.png and prints the path; "" when no frame.
     std::string SaveScreen(const std::string& name);
+    // The sample pictures' labels and marks the last drawn frame shows in the area (back-buffer
+    // pixels; the whole frame when it has no width), read from its pixels; nothing when no frame.
+    PictureText ReadScreen(const PixelBox& area = {});
     // From now on the frames change no pixel (the loop, the draws and the hit tests run as always):
     // a long script spends its time on the game instead of the software rasterizer. SaveScreen then
     // draws the frame as it stands before it saves it.
@@ -105,8 +111,14 @@ protected:
     static std::string LastEvents(size_t count = 12);
 
 private:
+    // What SetUp sets in the process for a run: the per-user folder, the working folder, the
+    // stepped clock and the pumped sound.
+    void PrepareProcess();
     // Draws the current state once, as the frame loop does, without updating anything.
     void DrawFrameNow(IDirect3DDevice9* device);
+    // The device with the last frame in its back buffer (drawn now when frames draw no pixels); null
+    // when there is none.
+    IDirect3DDevice9* ShownFrame();
 
     // One pass of the loop; nothing once the quit message has come.
     void Pass();

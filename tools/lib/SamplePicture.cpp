@@ -164,14 +164,14 @@ void DrawButton(Canvas& canvas, uint32_t fill, int bevel, bool pressed) {
         }
 }
 
-std::vector<uint8_t> Encode(const std::vector<uint32_t>& argb, int width, int height, bool jpg) {
+std::vector<uint8_t> Encode(const std::vector<uint32_t>& argb, int width, int height, bool jpg, int quality) {
     // The platform's writer only writes files: a scratch file of this process, read back and removed.
     static std::atomic<unsigned> counter{0};
     const fs::path path = fs::temp_directory_path() /
                           ("tw_picture_" + std::to_string(getpid()) + "_" + std::to_string(counter++) +
                            (jpg ? ".jpg" : ".png"));
     std::vector<uint8_t> bytes;
-    if (!platform::d3dtest::SavePixelsImage(path.string(), argb, width, height, jpg) || !ReadBytes(path.string(), bytes))
+    if (!platform::d3dtest::SavePixelsImage(path.string(), argb, width, height, jpg, quality) || !ReadBytes(path.string(), bytes))
         bytes.clear();
     std::error_code ignored;
     fs::remove(path, ignored);
@@ -466,11 +466,11 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
 }
 
 std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& argb, int width, int height) {
-    return Encode(argb, width, height, false);
+    return Encode(argb, width, height, false, 0);
 }
 
-std::vector<uint8_t> EncodeJpg(const std::vector<uint32_t>& argb, int width, int height) {
-    return Encode(argb, width, height, true);
+std::vector<uint8_t> EncodeJpg(const std::vector<uint32_t>& argb, int width, int height, int quality) {
+    return Encode(argb, width, height, true, quality);
 }
 
 }  // namespace twtools

@@ -90,7 +90,7 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
 // File bytes of pixels, through the platform's picture writer; empty on failure. A JPG keeps no
 // transparency, so it suits opaque pictures only.
 std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& argb, int width, int height);
-std::vector<uint8_t> EncodeJpg(const std::vector<uint32_t>& argb, int width, int height);
+std::vector<uint8_t> EncodeJpg(const std::vector<uint32_t>& argb, int width, int height, int quality = 95);
 inline std::vector<uint8_t> EncodePng(const SamplePixels& p) { return EncodePng(p.argb, p.width, p.height); }
 inline std::vector<uint8_t> EncodeJpg(const SamplePixels& p) { return EncodeJpg(p.argb, p.width, p.height); }
 

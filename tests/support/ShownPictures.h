@@ -1,0 +1,30 @@
+#pragma once
+// The pictures a frame shows and what they say: each drawn picture's texture read for its labels and
+// marks (PictureText.h), with where the frame draws it. A picture drawn scaled or filtered does not
+// read from the frame's pixels, but its texture does, and its texels map onto the screen.
+#include <vector>
+
+#include "support/PictureText.h"
+
+namespace twtest {
+
+class cDrawnFrame;
+
+// A picture the frame draws and what its texture says (boxes in texels).
+struct ShownPicture {
+    int entry = -1;  // in the frame's draw order
+    cTexture* texture = nullptr;
+    PictureText text;
+    PixelBox screen;  // round the entry as drawn, in back-buffer pixels
+    // Texels of the picture where the frame draws them, in back-buffer pixels (an entry drawn
+    // upright: a turned one's rotation is not undone).
+    PixelBox OnScreen(const PixelBox& texels) const;
+
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;  // the part of the texture drawn
+    int texWidth = 0, texHeight = 0;
+};
+// Every picture entry of the captured frame (ClickAreas.h) whose texture has a label or a mark, in
+// draw order; each texture is read once.
+std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame);
+
+}  // namespace twtest

@@ -1,0 +1,451 @@
+// The placeholder pictures' labels and marks read back from their pixels: generated pictures of many
+// names, sizes and styles, PNG and JPG files decoded as the game decodes them, textures, frames, and
+// the main menu of the sample data set as a player sees it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/frontend/MainMenuIds.h"
+#include "platform/d3d_internal_testing.h"
+#include "playthrough/SampleDataPlayTest.h"
+#include "support/ClickAreas.h"
+#include "support/HeadlessScreen.h"
+#include "support/PictureText.h"
+#include "support/ProcessReset.h"
+#include "support/ShownPictures.h"
+#include "tools/lib/BitmapFont5x7.h"
+#include "tools/lib/SamplePicture.h"
+
+namespace {
+
+using twtest::eInk;
+using twtest::PictureText;
+using twtest::PixelBox;
+using twtest::ReadPictureText;
+using twtools::ePictureStyle;
+using twtools::MakeSamplePicture;
+using twtools::SampleMark;
+using twtools::SamplePixels;
+
+const char* const kInkNames[] = {"black", "white", "mark"};
+
+// The exact colour each ink is written in.
+uint32_t InkColour(eInk ink) {
+    return ink == eInk::Black ? 0xFF000000u : ink == eInk::White ? 0xFFFFFFFFu : twtools::kMarkLabel;
+}
+
+// What was read, drawn again where it was read: each font pixel of each line is the ink's colour in
+// the picture, and no other pixel of the line's cells is (a wrong scale, place or letter shows).
+void ExpectDrawnAsRead(const SamplePixels& p, const twtest::TextLabel& label) {
+    for (const twtest::TextLine& line : label.lines) {
+        const int s = line.scale;
+        ASSERT_EQ(line.box.width, twtools::TextWidth(int(line.text.size())) * s) << line.text;
+        ASSERT_EQ(line.box.height, twtools::kGlyphHeight * s) << line.text;
+        int wrong = 0;
+        for (int y = line.box.y; y < line.box.Bottom(); ++y)
+            for (int x = line.box.x; x < line.box.Right(); ++x) {
+                const int cell = (x - line.box.x) / (twtools::kGlyphAdvance * s);
+                const int gx = (x - line.box.x) / s - cell * twtools::kGlyphAdvance, gy = (y - line.box.y) / s;
+                const bool font = gx < twtools::kGlyphWidth && twtools::GlyphPixel(line.text[size_t(cell)], gx, gy);
+                wrong += font != (p.At(x, y) == InkColour(line.ink));
+            }
+        EXPECT_EQ(wrong, 0) << "\"" << line.text << "\" at " << line.box.x << "," << line.box.y << " scale " << s;
+    }
+}
+
+// The file as the game decodes it.
+SamplePixels Decode(const std::vector<uint8_t>& bytes, IDirect3DDevice9* device, D3DFORMAT format = D3DFMT_A8R8G8B8,
+                    IDirect3DTexture9** keep = nullptr) {
+    SamplePixels p;
+    IDirect3DTexture9* texture = nullptr;
+    if (D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), UINT(bytes.size()), D3DX_DEFAULT_NONPOW2,
+                                            D3DX_DEFAULT_NONPOW2, 1, 0, format, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                            D3DX_DEFAULT, 0, nullptr, nullptr, &texture) != D3D_OK)
+        return p;
+    platform::d3dtest::ReadTexturePixels(texture, p.argb, p.width, p.height);
+    if (keep) *keep = texture;
+    else texture->Release();
+    return p;
+}
+
+// The tests that decode or draw open a screen of their own, closed before the process is put back.
+class PictureTextTest : public twtest::CleanProcessTest {};
+
+// ---------------------------------------------------------------------------------------------
+// Labels
+
+struct LabelCase {
+    const char* file;
+    int width;
+    int height;
+    ePictureStyle style;
+    std::vector<std::string> lines;  // as the picture breaks its label
+    eInk ink;
+    int scale;
+};
+
+const LabelCase kLabels[] = {
+    {"data/pak/room/blue_vase.png", 256, 128, ePictureStyle::Background, {"blue_vase"}, eInk::White, 4},
+    {"data/mainmenu/options0.png", 128, 64, ePictureStyle::ButtonNormal, {"options0"}, eInk::Black, 2},
+    {"data/mainmenu/options1.png", 128, 64, ePictureStyle::ButtonHover, {"options1"}, eInk::Black, 2},
+    {"data/mainmenu/options2.png", 128, 64, ePictureStyle::ButtonPressed, {"options2"}, eInk::White, 2},
+    {"data/mainmenu/quit0.png", 64, 64, ePictureStyle::ButtonNormal, {"quit0"}, eInk::Black, 1},
+    {"data/mainmenu/yes0.png", 256, 64, ePictureStyle::ButtonNormal, {"yes0"}, eInk::White, 2},
+    {"data/a/lamp.png", 90, 70, ePictureStyle::Object, {"lamp"}, eInk::Black, 2},
+    {"data/a/lamp.png", 90, 70, ePictureStyle::ObjectFound, {"lamp"}, eInk::Black, 2},
+    {"data/a/violet.png", 128, 64, ePictureStyle::Object, {"violet"}, eInk::White, 2},
+    {"data/a/deep_blue.png", 128, 64, ePictureStyle::Background, {"deep_blue"}, eInk::White, 2},
+    {"data/chapter1/game1/back0.png", 1024, 1024, ePictureStyle::Background, {"back0"}, eInk::Black, 4},
+    {"a/the_long_name_of_a_thing.png", 64, 64, ePictureStyle::Object, {"the_", "long_", "name_", "of_a_", "thing"},
+     eInk::Black, 1},
+    {"a/menu.back-left.png", 48, 64, ePictureStyle::Background, {"menu.", "back-", "left"}, eInk::White, 1},
+    {"a/0.png", 32, 32, ePictureStyle::Background, {"0"}, eInk::Black, 1},
+    {"a/frame_top.png", 256, 128, ePictureStyle::Frame, {"frame_top"}, eInk::Black, 1},
+    {"a/c1img.png", 40, 20, ePictureStyle::Background, {"c1img"}, eInk::Black, 1},
+};
+
+TEST(PictureText, ReadsEveryPicturesLabelWithItsLinesScaleAndInk) {
+    for (const LabelCase& c : kLabels) {
+        const SamplePixels p = MakeSamplePicture(c.file, c.width, c.height, c.style);
+        const PictureText read = ReadPictureText(p);
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(int(c.style)) + "\n" + read.Describe());
+        ASSERT_EQ(read.labels.size(), 1u);
+        const twtest::TextLabel& label = read.labels[0];
+        std::string joined;
+        std::vector<std::string> lines;
+        for (const twtest::TextLine& line : label.lines) lines.push_back(line.text), joined += line.text;
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(label.text, joined);
+        EXPECT_STREQ(kInkNames[int(label.ink)], kInkNames[int(c.ink)]);
+        EXPECT_EQ(label.scale, c.scale);
+        EXPECT_TRUE(read.marks.empty());
+        ExpectDrawnAsRead(p, label);
+    }
+}
+
+// Every character the font has, in marks of a picture: the whole table reads back, each glyph as
+// itself, across line breaks after '_', '-', '.' and ' '.
+TEST(PictureText, ReadsEveryCharacterOfTheFont) {
+    std::string all;
+    for (int c = ' ' + 1; c <= '~'; ++c) all += char(c);
+    twtools::PictureExtras extras;
+    for (size_t i = 0; i < all.size(); i += 16)
+        extras.marks.push_back(SampleMark{8, 8 + int(i / 16) * 40, 496, 36, all.substr(i, 16), 0.0});
+    extras.marks.push_back(SampleMark{8, 260, 496, 36, "to Chapter 1, scene 5", 0.0});
+    const SamplePixels p = MakeSamplePicture("a/glyphs.png", 512, 320, ePictureStyle::Background, extras);
+    const PictureText read = ReadPictureText(p);
+    ASSERT_EQ(read.marks.size(), extras.marks.size()) << read.Describe();
+    for (size_t i = 0; i < extras.marks.size(); ++i) {
+        const SampleMark& made = extras.marks[i];
+        EXPECT_EQ(read.marks[i].label, made.label);
+        EXPECT_EQ(read.marks[i].box, (PixelBox{made.x, made.y, made.width, made.height}));
+        EXPECT_FALSE(read.marks[i].turned);
+    }
+    for (const twtest::TextLabel& label : read.labels) ExpectDrawnAsRead(p, label);
+}
+
+TEST_F(PictureTextTest, JpgLabelsReadAsThePngOnes) {
+    twtest::cHeadlessScreen screen;
+    ASSERT_TRUE(screen.Open());
+    struct Case {
+        const char* file;
+        int width, height;
+    };
+    for (const Case& c : {Case{"scenes/harbour.jpg", 200, 150}, Case{"data/chapter1/game1/back0.jpg", 1024, 1024},
+                          Case{"a/blue_vase.jpg", 256, 128}, Case{"a/c1img.jpg", 40, 20}, Case{"a/plum.jpg", 128, 64},
+                          Case{"a/menu.back-left.jpg", 48, 64}, Case{"a/0.jpg", 32, 32}}) {
+        const SamplePixels made = MakeSamplePicture(c.file, c.width, c.height, ePictureStyle::Background);
+        const SamplePixels jpg = Decode(twtools::EncodeJpg(made), screen.GetDevice());
+        ASSERT_EQ(jpg.width, c.width) << c.file;
+        const PictureText png = ReadPictureText(made), read = ReadPictureText(jpg);
+        ASSERT_EQ(read.labels.size(), 1u) << c.file << "\n" << read.Describe();
+        EXPECT_EQ(read.labels[0].text, twtools::PictureLabel(c.file));
+        EXPECT_EQ(read.labels[0].box, png.labels[0].box) << c.file;
+        EXPECT_EQ(read.labels[0].ink, png.labels[0].ink) << c.file;
+    }
+}
+
+TEST_F(PictureTextTest, PngFilesAndTexturesOfEitherFormatReadAsTheirPixels) {
+    twtest::cHeadlessScreen screen;
+    ASSERT_TRUE(screen.Open());
+    twtools::PictureExtras extras;
+    extras.marks.push_back(SampleMark{20, 86, 200, 36, "Given letter", 0.0});
+    const SamplePixels made = MakeSamplePicture("data/a/letter_box.png", 256, 128, ePictureStyle::Background, extras);
+    const PictureText expected = ReadPictureText(made);
+    ASSERT_EQ(expected.Texts(), (std::vector<std::string>{"letter_box", "Given letter"})) << expected.Describe();
+    for (D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
+        IDirect3DTexture9* texture = nullptr;
+        Decode(twtools::EncodePng(made), screen.GetDevice(), format, &texture);
+        ASSERT_NE(texture, nullptr);
+        const PictureText read = twtest::ReadTextureText(texture);
+        texture->Release();
+        EXPECT_EQ(read.Describe(), expected.Describe()) << "format " << int(format);
+    }
+}
+
+TEST(PictureText, ReadsMarksUprightTurnedAndOneInsideAnother) {
+    twtools::PictureExtras extras;
+    extras.marks = {SampleMark{290, 141, 139, 215, "to Chapter 1, scene 4", 0.0},
+                    SampleMark{160, 179, 39, 171, "click", -14.3},
+                    SampleMark{320, 290, 60, 40, "Bees", 0.0},  // inside the first one
+                    SampleMark{470, 20, 80, 40, "Chest", 0.0},  // cut by the picture's edge
+                    SampleMark{20, 20, 8, 8, "", 0.0},          // too small for a label
+                    SampleMark{440, 380, 64, 90, "to Chapter 1, scene 5", 0.0}};  // its label broken at spaces
+    const SamplePixels p = MakeSamplePicture("data/chapter1/game1/back0.png", 512, 512, ePictureStyle::Background, extras);
+    const PictureText read = ReadPictureText(p);
+    SCOPED_TRACE(read.Describe());
+    ASSERT_EQ(read.marks.size(), 6u);
+
+    const twtest::PictureMark* exit = read.FindMark("to Chapter 1, scene 4");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->box, (PixelBox{290, 141, 139, 215}));
+    EXPECT_FALSE(exit->turned);
+    EXPECT_TRUE(exit->box.Contains(exit->labelBox));
+
+    const twtest::PictureMark* turned = read.FindMark("click");
+    ASSERT_NE(turned, nullptr);
+    EXPECT_TRUE(turned->turned);
+    // The turned box's middle is the mark's middle; its upright box holds the turned corners.
+    EXPECT_NEAR(turned->box.x + turned->box.width / 2.0, 160 + 39 / 2.0, 1.0);
+    EXPECT_NEAR(turned->box.y + turned->box.height / 2.0, 179 + 171 / 2.0, 1.0);
+    EXPECT_GT(turned->box.width, 39 + 30);
+
+    const twtest::PictureMark* inner = read.FindMark("Bees");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->box, (PixelBox{320, 290, 60, 40}));
+
+    const twtest::PictureMark* cut = read.FindMark("Chest");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->box, (PixelBox{470, 20, 42, 40}));
+
+    // Lines that ended in a space stand half a cell left of the last one: the spaces come back.
+    const twtest::PictureMark* narrow = read.FindMark("to Chapter 1, scene 5");
+    ASSERT_NE(narrow, nullptr);
+    const twtest::TextLabel* lines = read.Find("to Chapter 1, scene 5");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_GT(lines->lines.size(), 2u);
+    EXPECT_EQ(lines->box, narrow->labelBox);
+
+    const twtest::PictureMark* small = read.FindMark("");
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->box, (PixelBox{20, 20, 8, 8}));
+
+    // The picture's own label is read beside the marks' ones.
+    // The picture's own label shows only where no mark covers it: "b" lies under the turned mark,
+    // "0" under the first one.
+    EXPECT_NE(read.Find("ack"), nullptr);
+    for (const twtest::TextLabel& label : read.labels) ExpectDrawnAsRead(p, label);
+}
+
+TEST(PictureText, APictureWithoutALabelReadsNothing) {
+    SamplePixels solid{64, 48, std::vector<uint32_t>(64 * 48, 0xFF336699u)};
+    SamplePixels clear{64, 48, std::vector<uint32_t>(64 * 48, 0u)};
+    SamplePixels black{64, 48, std::vector<uint32_t>(64 * 48, 0xFF000000u)};
+    for (const SamplePixels& p : {solid, clear, black, MakeSamplePicture("data/a/", 128, 64, ePictureStyle::Background),
+                                  MakeSamplePicture("data/a/", 128, 64, ePictureStyle::ButtonPressed),
+                                  MakeSamplePicture("data/a/", 64, 64, ePictureStyle::Frame)}) {
+        const PictureText read = ReadPictureText(p);
+        EXPECT_TRUE(read.labels.empty() && read.marks.empty()) << read.Describe();
+    }
+    EXPECT_TRUE(ReadPictureText(SamplePixels{}).labels.empty());
+}
+
+// A glyph's shape with other ink of its colour a pixel from its cell is part of something else (a
+// drawing, another font's text): it is no label. Two pixels off, it stands on its own.
+TEST(PictureText, AGlyphWithInkBesideItsCellIsNoLabel) {
+    const int x0 = 15, y0 = 10;  // the cell of a '1' at scale 1
+    struct Line {
+        int x, y, width, height;
+        bool reads;
+    };
+    for (const Line& line : {Line{x0 - 1, y0, 1, 7, false}, Line{x0 + 5, y0, 1, 7, false}, Line{x0, y0 - 1, 5, 1, false},
+                             Line{x0, y0 + 7, 5, 1, false}, Line{x0 - 2, y0, 1, 7, true}, Line{x0, y0 + 8, 5, 1, true}}) {
+        SamplePixels p{40, 30, std::vector<uint32_t>(40 * 30, 0xFFA0A0A0u)};
+        for (int y = 0; y < twtools::kGlyphHeight; ++y)
+            for (int x = 0; x < twtools::kGlyphWidth; ++x)
+                if (twtools::GlyphPixel('1', x, y)) p.argb[size_t((y0 + y) * 40 + x0 + x)] = 0xFF000000u;
+        for (int y = line.y; y < line.y + line.height; ++y)
+            for (int x = line.x; x < line.x + line.width; ++x) p.argb[size_t(y * 40 + x)] = 0xFF000000u;
+        const PictureText read = ReadPictureText(p);
+        EXPECT_EQ(read.Texts(), line.reads ? std::vector<std::string>{"1"} : std::vector<std::string>{})
+            << "line at " << line.x << "," << line.y << "\n" << read.Describe();
+    }
+}
+
+// Two pictures side by side, as a frame shows them: an area reads only what lies wholly in it, with
+// boxes in the whole picture's pixels.
+TEST(PictureText, AnAreaReadsWhatLiesWhollyInIt) {
+    const SamplePixels left = MakeSamplePicture("a/yes0.png", 128, 64, ePictureStyle::ButtonNormal);
+    const SamplePixels right = MakeSamplePicture("a/no0.png", 128, 64, ePictureStyle::ButtonNormal);
+    SamplePixels both{300, 100, std::vector<uint32_t>(300 * 100, 0xFF202020u)};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) {
+            both.argb[size_t((y + 20) * 300 + x + 10)] = left.At(x, y);
+            both.argb[size_t((y + 30) * 300 + x + 160)] = right.At(x, y);
+        }
+    const PictureText whole = ReadPictureText(both);
+    ASSERT_EQ(whole.Texts(), (std::vector<std::string>{"yes0", "no0"})) << whole.Describe();
+    const PictureText yes = ReadPictureText(left);
+    const PictureText no = ReadPictureText(right);
+    EXPECT_EQ(whole.labels[0].box, (PixelBox{yes.labels[0].box.x + 10, yes.labels[0].box.y + 20,
+                                             yes.labels[0].box.width, yes.labels[0].box.height}));
+
+    const PictureText area = ReadPictureText(both, PixelBox{150, 0, 150, 100});
+    ASSERT_EQ(area.Texts(), std::vector<std::string>{"no0"}) << area.Describe();
+    EXPECT_EQ(area.labels[0].box, (PixelBox{no.labels[0].box.x + 160, no.labels[0].box.y + 30, no.labels[0].box.width,
+                                            no.labels[0].box.height}));
+    // A label that runs on through a glyph cut by the area's edge is not read at all.
+    const PixelBox& yesBox = whole.labels[0].box;
+    const PixelBox cut{0, 0, yesBox.x + 2 * twtools::kGlyphAdvance * whole.labels[0].scale + 2, 100};
+    EXPECT_TRUE(ReadPictureText(both, cut).labels.empty()) << ReadPictureText(both, cut).Describe();
+}
+
+// The picture with one column doubled in every `every` (from `offset` on), as a picture drawn a hair
+// wider than 1:1 shows with the nearest texel.
+SamplePixels Widened(const SamplePixels& p, int every, int offset) {
+    SamplePixels wide{0, p.height, {}};
+    std::vector<int> columns;
+    for (int x = 0; x < p.width; ++x) {
+        columns.push_back(x);
+        if ((x + offset) % every == 0) columns.push_back(x);
+    }
+    wide.width = int(columns.size());
+    for (int y = 0; y < p.height; ++y)
+        for (int x : columns) wide.argb.push_back(p.At(x, y));
+    return wide;
+}
+
+TEST(PictureText, PicturesDrawnAHairWiderStillRead) {
+    struct Case {
+        const char* file;
+        int width, height;
+        ePictureStyle style;
+        int every;
+    };
+    for (const Case& c : {Case{"data/mainmenu/wendlow0.png", 512, 128, ePictureStyle::Background, 40},
+                          Case{"data/mainmenu/options0.png", 128, 64, ePictureStyle::ButtonNormal, 30},
+                          Case{"data/mainmenu/player_row.png", 256, 64, ePictureStyle::ButtonHover, 50}}) {
+        const SamplePixels p = MakeSamplePicture(c.file, c.width, c.height, c.style);
+        for (int offset = 0; offset < c.every; offset += 3) {
+            const PictureText read = ReadPictureText(Widened(p, c.every, offset));
+            EXPECT_EQ(read.Texts(), std::vector<std::string>{twtools::PictureLabel(c.file)})
+                << c.file << " offset " << offset << "\n" << read.Describe();
+        }
+    }
+    // At scale 1 a glyph with a column doubled is another shape; one doubled between two glyphs is
+    // followed.
+    const SamplePixels small = MakeSamplePicture("a/c1img.png", 128, 32, ePictureStyle::Background);
+    const PictureText own = ReadPictureText(small);
+    ASSERT_EQ(own.labels.size(), 1u);
+    ASSERT_EQ(own.labels[0].scale, 1);
+    const int between = own.labels[0].box.x + 2 * twtools::kGlyphAdvance - 1;
+    const PictureText read = ReadPictureText(Widened(small, 1000, 1000 - between));
+    EXPECT_EQ(read.Texts(), std::vector<std::string>{"c1img"}) << read.Describe();
+}
+
+// A picture drawn 1:1 on whole pixels reads from the frame as from its file; drawn larger and
+// filtered it reads as nothing rather than as something else.
+TEST_F(PictureTextTest, TheFrameReadsPicturesDrawnOneToOne) {
+    twtest::cHeadlessScreen screen;
+    ASSERT_TRUE(screen.Open());
+    const SamplePixels made = MakeSamplePicture("data/mainmenu/play0.png", 256, 64, ePictureStyle::ButtonNormal);
+    IDirect3DTexture9* texture = nullptr;
+    Decode(twtools::EncodePng(made), screen.GetDevice(), D3DFMT_A8R8G8B8, &texture);
+    ASSERT_NE(texture, nullptr);
+    ID3DXSprite* sprite = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(screen.GetDevice(), &sprite), D3D_OK);
+    IDirect3DDevice9* device = screen.GetDevice();
+    auto draw = [&](float scale) {
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        D3DXMATRIX m;
+        D3DXMatrixScaling(&m, scale, scale, 1.0f);
+        sprite->Begin(D3DXSPRITE_ALPHABLEND);
+        sprite->SetTransform(&m);
+        const D3DXVECTOR3 at(300.0f / scale, 200.0f / scale, 0.0f);
+        sprite->Draw(texture, nullptr, nullptr, &at, 0xFFFFFFFF);
+        sprite->End();
+        device->EndScene();
+        device->Present(nullptr, nullptr, nullptr, nullptr);
+    };
+    const PixelBox own = ReadPictureText(made).labels.at(0).box;
+    draw(1.0f);
+    const PictureText frame = twtest::ReadFrameText(device);
+    ASSERT_EQ(frame.Texts(), std::vector<std::string>{"play0"}) << frame.Describe();
+    EXPECT_EQ(frame.labels[0].box, (PixelBox{own.x + 300, own.y + 200, own.width, own.height}));
+    EXPECT_EQ(twtest::ReadFrameText(device, PixelBox{300, 200, 256, 64}).Texts(), std::vector<std::string>{"play0"});
+    EXPECT_TRUE(twtest::ReadFrameText(device, PixelBox{0, 0, 300, 600}).labels.empty());
+
+    draw(1.3f);
+    EXPECT_TRUE(twtest::ReadFrameText(device).labels.empty()) << twtest::ReadFrameText(device).Describe();
+    sprite->Release();
+    texture->Release();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game on the sample data set, looked at as a player looks at it
+
+class PictureTextPlayTest : public sampleplay::SampleDataPlayTest {};
+
+// The one picture the frame shows whose texture's label reads so, and where it lies on the screen;
+// null when none or several do.
+const twtest::ShownPicture* Shown(const std::vector<twtest::ShownPicture>& shown, const std::string& label) {
+    const twtest::ShownPicture* found = nullptr;
+    for (const twtest::ShownPicture& picture : shown)
+        if (picture.text.Find(label)) {
+            if (found) return nullptr;
+            found = &picture;
+        }
+    return found;
+}
+
+std::string Describe(const std::vector<twtest::ShownPicture>& shown) {
+    std::string text;
+    for (const twtest::ShownPicture& picture : shown)
+        for (const std::string& label : picture.text.Texts())
+            text += label + " at " + std::to_string(picture.screen.x) + "," + std::to_string(picture.screen.y) + "\n";
+    return text;
+}
+
+TEST_F(PictureTextPlayTest, TheMainMenuIsReadFromTheFrameAndItsPicturesAndClickedWhereItsSignsShow) {
+    ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+    ASSERT_TRUE(Frames(200));
+
+    // The book's page is drawn 1:1: its label reads from the presented frame, where its texture's
+    // label, placed as the frame draws the page, says it is.
+    const PictureText screenText = ReadScreen();
+    const twtest::TextLabel* page = screenText.Find("book0");
+    ASSERT_NE(page, nullptr) << screenText.Describe();
+    twtest::cDrawnFrame drawn;
+    drawn.Capture();
+    std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(drawn);
+    const twtest::ShownPicture* pagePicture = Shown(shown, "book0");
+    ASSERT_NE(pagePicture, nullptr) << Describe(shown);
+    // World units round to pixels: a pixel either way.
+    const PixelBox placed = pagePicture->OnScreen(pagePicture->text.Find("book0")->box);
+    for (auto [a, b] : {std::pair{placed.x, page->box.x}, {placed.y, page->box.y}, {placed.Right(), page->box.Right()},
+                        {placed.Bottom(), page->box.Bottom()}})
+        EXPECT_NEAR(a, b, 1);
+    // Only the part of the frame asked for is read.
+    EXPECT_EQ(ReadScreen(page->box).Texts(), std::vector<std::string>{"book0"});
+
+    // The signs are drawn smaller than their pictures: they are found by their pictures' labels.
+    const twtest::ShownPicture* options = Shown(shown, "options0");
+    ASSERT_NE(options, nullptr) << Describe(shown);
+    ASSERT_TRUE(ClickAt(options->screen.CentreX(), options->screen.CentreY()));
+    ASSERT_TRUE(WaitForDialog(MENU_OPTIONS, 300)) << LastEvents();
+
+    drawn.Capture();
+    shown = twtest::ReadShownPictures(drawn);
+    const twtest::ShownPicture* back = Shown(shown, "back0");
+    ASSERT_NE(back, nullptr) << Describe(shown);
+    ASSERT_TRUE(ClickAt(back->screen.CentreX(), back->screen.CentreY()));
+    ASSERT_TRUE(WaitGone(MENU_OPTIONS, 200)) << LastEvents();
+    ASSERT_TRUE(CloseWindow());
+    ExpectACompleteSetAndACleanLog();
+}
+
+}  // namespace
