@@ -107,6 +107,8 @@ protected:
         // With TW_FIT_CLICK_AREAS (the generated manifest), the holes and marks that mend what is found
         // are written in this test's section of it (run the play-through programs one at a time).
         WatchEachClick([this] { LookAtClickAreas(); });
+        m_clickAreas.ActsOn([this](const iGUIComponent* c) { return twtest::ActsOnClickIn(ActiveScenes(), c); });
+        m_clickAreas.CheckHoles(twtest::cSampleHoles::Of(kManifest));
         if (std::getenv("TW_FIT_CLICK_AREAS")) {
             m_clickFits.HolesAndMarksOnly();
             m_clickAreas.GatherFits(&m_clickFits, ChapterForMarks());
@@ -117,7 +119,7 @@ protected:
             printf("click areas: %d looks, %zu covered\n", m_clickAreas.Looks(), m_clickAreas.Misfits().size());
             EXPECT_EQ(m_clickAreas.Report(), "") << "click areas covered where the player clicks; mend the sample set";
         }
-        if (const char* file = std::getenv("TW_FIT_CLICK_AREAS"); file && !m_clickFits.Empty()) {
+        if (const char* file = std::getenv("TW_FIT_CLICK_AREAS"); file && m_clickAreas.Looks() > 0) {
             twtools::SampleManifest manifest;
             std::string error;
             EXPECT_TRUE(twtools::LoadSampleManifest(kManifest, manifest, error)) << error;
@@ -171,6 +173,8 @@ protected:
     virtual std::string Where() const { return "menus"; }
     // The chapter whose scene names the marks of exits give.
     virtual int ChapterForMarks() const { return 0; }
+    // The scenes that run now, whose hidden objects take a click while they are to be found.
+    virtual std::vector<iCartridge*> ActiveScenes() const { return {}; }
     // The click areas a click reaches now, against the frame a player sees now.
     void LookAtClickAreas() {
         PresentNow();

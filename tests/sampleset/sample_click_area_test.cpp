@@ -43,7 +43,11 @@ namespace {
 class ClickAreaLook {
 public:
     // `present`: draws the state as it stands into the back buffer.
-    ClickAreaLook(int chapter, std::function<void()> present) : m_chapter(chapter), m_present(std::move(present)) {}
+    ClickAreaLook(int chapter, std::function<void()> present, twtest::ActsOnClick acts)
+        : m_chapter(chapter), m_present(std::move(present)), m_acts(acts) {
+        m_watch.ActsOn(std::move(acts));
+        m_watch.CheckHoles(twtest::cSampleHoles::Of(sampleplay::kManifest));
+    }
 
     // The menus as shown now: what a click reaches against the frame a player sees (a menu not shown
     // is shown on top for the look), and for the fits, one at a time, the components that sleep,
@@ -71,7 +75,7 @@ public:
             for (const twtest::ClickArea& a : awake) Debug(frame, a);
             m_present();
             m_watch.Look(where);
-            for (const twtest::ClickArea& a : awake) m_fits.Add(frame, a, twtest::MarkLabel(a, m_chapter), &others);
+            for (const twtest::ClickArea& a : awake) m_fits.Add(frame, a, twtest::MarkLabel(a, m_chapter), &others, m_acts);
             RecordBoxes({menuId}, m_boxes);
             for (const twtest::ClickArea& a : twtest::ClickAreasOf({menuId}, false, bounds)) {
                 iGUIComponent* c = a.component;
@@ -133,6 +137,7 @@ private:
     }
     int m_chapter;
     std::function<void()> m_present;
+    twtest::ActsOnClick m_acts;
     twtest::cClickAreaWatch m_watch;
     std::set<int> m_looked;
     std::map<std::string, GUIRect> m_boxes;
@@ -140,11 +145,16 @@ private:
     twtest::cClickAreaFits m_fits;
 };
 
-class ChapterClickAreaTest : public ChapterScenes {};
+class ChapterClickAreaTest : public ChapterScenes {
+protected:
+    twtest::ActsOnClick Acts() const {
+        return [this](const iGUIComponent* c) { return twtest::ActsOnClickIn(ActiveScenes(), c); };
+    }
+};
 
 // Each scene's menu and close-ups; the HUD's menus over them are the menus test's.
 TEST_P(ChapterClickAreaTest, EveryClickAreaShowsItsPictureOrAMark) {
-    ClickAreaLook look(m_chapterIndex, [this] { PresentNow(); });
+    ClickAreaLook look(m_chapterIndex, [this] { PresentNow(); }, Acts());
     ASSERT_TRUE(StartTheChapter());
     ASSERT_TRUE(VisitEveryScene([&](iCartridge& scene, const cSceneDesc& desc) {
         if (std::getenv("TW_CLICK_AREA_SHOTS")) Shot(ClassName(&scene));
@@ -194,10 +204,13 @@ TEST_P(ChapterClickAreaTest, EveryClickAreaShowsItsPictureOrAMark) {
 class MenuClickAreaTest : public playthrough::ChapterPlayThrough {
 protected:
     MenuClickAreaTest() : ChapterPlayThrough(CHAPTER1_INDEX, CART_CHAPTER1) {}
+    twtest::ActsOnClick Acts() const {
+        return [this](const iGUIComponent* c) { return twtest::ActsOnClickIn(ActiveScenes(), c); };
+    }
 };
 
 TEST_F(MenuClickAreaTest, EveryMenuTheHudAndTheEndScreensShowTheirPictures) {
-    ClickAreaLook look(CHAPTER1_INDEX, [this] { PresentNow(); });
+    ClickAreaLook look(CHAPTER1_INDEX, [this] { PresentNow(); }, Acts());
     const std::vector<int> frontEnd = {MENU_MAIN,        MENU_PROFILES,   MENU_DELETE_PLAYER, MENU_OPTIONS,
                                        MENU_GAME_TYPE,   MENU_CHAPTER_BOOK, MENU_START_OVER,  MENU_NEW_PLAYER,
                                        MENU_QUIT_CONFIRM, MENU_AFTER_ENDING};

@@ -20,6 +20,7 @@
 #include "engine/gui/cText.h"
 #include "engine/gui/iParticleEmitter.h"
 #include "game/hud/HudIds.h"
+#include "game/play/cHiddenObjectCartridge.h"
 #include "game/play/CursorIds.h"
 #include "platform/crt.h"
 #include "platform/d3d_internal_testing.h"
@@ -60,7 +61,8 @@ std::vector<SpriteDrawEntry*> Submitted(iGUIComponent* component) {
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 
-bool OverText(const D3DXVECTOR2& p);
+bool FacedByText(const iGUIComponent* hotspot, const D3DXVECTOR2& p);
+bool InTextBox(iGUIComponent* text, const D3DXVECTOR2& p);
 
 int PowerOfTwo(int v) {
     int p = 1;
@@ -144,12 +146,17 @@ bool cDrawnFrame::ToTexel(int entry, const D3DXVECTOR2& world, D3DXVECTOR2* texe
     return true;
 }
 
-uint32_t cDrawnFrame::Texel(cTexture* texture, float u, float v, bool wrap) const {
+const cDrawnFrame::Pixels& cDrawnFrame::PixelsOf(cTexture* texture) const {
     Pixels& p = m_pixels[texture];
     if (p.argb.empty()) {
         platform::d3dtest::ReadTexturePixels(texture->GetD3DTexture(), p.argb, p.width, p.height);
         p.opaque = texture->GetFormat() == cTexture::FORMAT_R5G6B5;
     }
+    return p;
+}
+
+uint32_t cDrawnFrame::Texel(cTexture* texture, float u, float v, bool wrap) const {
+    const Pixels& p = PixelsOf(texture);
     if (p.argb.empty() || p.width <= 0 || p.height <= 0) return 0;
     if (wrap) {
         u -= std::floor(u);
@@ -296,11 +303,190 @@ cDrawnFrame::Look cDrawnFrame::LookAt(int entry, const D3DXVECTOR2& world, float
     return look;
 }
 
-bool cDrawnFrame::Veiled(const D3DXVECTOR2& world) const {
-    if (OverText(world)) return true;
-    for (int i = 0; i < Count(); ++i) {
+bool cDrawnFrame::Added(const D3DXVECTOR2& world, int low[3], int high[3]) const {
+    for (int c = 0; c < 3; ++c) low[c] = high[c] = 0;
+    for (int i = At(world).entry + 1; i < Count(); ++i) {
         const Drawn& d = m_entries[static_cast<size_t>(i)];
-        if (!d.hides && !d.entry.text && Holds(i, world)) return true;
+        if (d.hides) continue;
+        const SpriteDrawEntry& e = d.entry;
+        if (e.text) {
+            if (d.owner && InTextBox(d.owner, world)) return false;
+            continue;
+        }
+        if (!Holds(i, world)) continue;
+        const bool textured = e.texture && e.texture->GetD3DTexture();
+        const bool modulate = e.colourOp == D3DTOP_MODULATE;
+        if (e.destBlend != D3DBLEND_ONE || (e.srcBlend != D3DBLEND_ONE && e.srcBlend != D3DBLEND_SRCALPHA) ||
+            (textured && !modulate && e.colourOp != D3DTOP_SELECTARG1) || (d.owner && d.owner->GetMenu() &&
+                                                                          d.owner->GetMenu()->GetId() == MENU_CURSOR))
+            return false;
+        // The texels a pixel there may take, each as the blend adds it.
+        std::vector<uint32_t> texels;
+        D3DXVECTOR2 t;
+        if (!textured) {
+            texels.push_back(0xFFFFFFFFu);
+        } else if (ToTexel(i, world, &t)) {
+            const Pixels& p = PixelsOf(e.texture);
+            int w = 0, h = 0;
+            if (p.argb.empty() || !TextureSize(e.texture, &w, &h)) return false;
+            const int cx = static_cast<int>(std::floor(t.x * float(p.width) / float(w)));
+            const int cy = static_cast<int>(std::floor(t.y * float(p.height) / float(h)));
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int x = cx + dx, y = cy + dy;
+                    if (e.addressMode == D3DTADDRESS_WRAP) {
+                        x = ((x % p.width) + p.width) % p.width;
+                        y = ((y % p.height) + p.height) % p.height;
+                    }
+                    const uint32_t argb = p.argb[static_cast<size_t>(std::clamp(y, 0, p.height - 1)) * static_cast<size_t>(p.width) +
+                                                 static_cast<size_t>(std::clamp(x, 0, p.width - 1))];
+                    texels.push_back(p.opaque ? argb | 0xFF000000u : argb);
+                }
+        } else {
+            return false;
+        }
+        int addLow[3] = {255, 255, 255}, addHigh[3] = {0, 0, 0};
+        for (uint32_t texel : texels) {
+            const int alpha = (e.srcBlend == D3DBLEND_SRCALPHA ? static_cast<int>(texel >> 24) * static_cast<int>(e.colour >> 24) / 255 : 255);
+            for (int c = 0; c < 3; ++c) {
+                const int shift = 16 - 8 * c;
+                const int tc = static_cast<int>((texel >> shift) & 0xFF), kc = static_cast<int>((e.colour >> shift) & 0xFF);
+                const int colour = !textured ? kc : modulate ? tc * kc / 255 : tc;
+                const int add = colour * alpha / 255;
+                addLow[c] = std::min(addLow[c], add);
+                addHigh[c] = std::max(addHigh[c], add);
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            low[c] += addLow[c];
+            high[c] += addHigh[c];
+        }
+    }
+    return true;
+}
+
+bool cDrawnFrame::Veiled(const D3DXVECTOR2& world) const {
+    // Only what is drawn over the picture on top there: a glow or a text under it changes nothing.
+    for (int i = At(world).entry + 1; i < Count(); ++i) {
+        const Drawn& d = m_entries[static_cast<size_t>(i)];
+        if (d.hides) continue;
+        if (!d.entry.text ? Holds(i, world) : d.owner && InTextBox(d.owner, world)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Which of a mark's colours the pixel shows: its fill, its label, its edge or none.
+enum class eMarkPart { NONE, FILL, LABEL, EDGE };
+
+eMarkPart MarkPart(uint32_t argb) {
+    auto near = [&](uint32_t colour) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(static_cast<int>((argb >> (8 * c)) & 0xFF) - static_cast<int>((colour >> (8 * c)) & 0xFF)) > 40)
+                return false;
+        return true;
+    };
+    if (near(twtools::kMarkFill)) return eMarkPart::FILL;
+    if (near(twtools::kMarkLabel)) return eMarkPart::LABEL;
+    if (near(twtools::kMarkEdge)) return eMarkPart::EDGE;
+    return eMarkPart::NONE;
+}
+
+}  // namespace
+
+int cDrawnFrame::MarkAround(Pixels& p, int x, int y) const {
+    const size_t count = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
+    if (p.markOf.size() != count) p.markOf.assign(count, -1);
+    auto at = [&](int px, int py) { return static_cast<size_t>(py) * static_cast<size_t>(p.width) + static_cast<size_t>(px); };
+    auto inside = [&](int px, int py) { return px >= 0 && py >= 0 && px < p.width && py < p.height; };
+    auto part = [&](int px, int py) {
+        const uint32_t argb = p.argb[at(px, py)];
+        return !p.opaque && (argb >> 24) < 128 ? eMarkPart::NONE : MarkPart(argb);
+    };
+    auto interior = [&](int px, int py) {
+        const eMarkPart k = part(px, py);
+        return k == eMarkPart::FILL || k == eMarkPart::LABEL;
+    };
+    // A mark is its fill and label within its edge: an edge drawn over another mark's fill parts the
+    // two. On an edge, the nearest fill tells whose edge it is; a mark too small for a fill is its edge.
+    bool edgeOnly = false;
+    if (!interior(x, y)) {
+        int best = -1, bx = x, by = y;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (inside(x + dx, y + dy) && interior(x + dx, y + dy) && (best < 0 || dx * dx + dy * dy < best)) {
+                    best = dx * dx + dy * dy;
+                    bx = x + dx;
+                    by = y + dy;
+                }
+        if (best < 0) {
+            if (part(x, y) == eMarkPart::NONE) return -1;
+            edgeOnly = true;
+        }
+        x = bx;
+        y = by;
+    }
+    if (p.markOf[at(x, y)] >= 0) return p.markOf[at(x, y)];
+    const int mark = static_cast<int>(p.markBoxes.size());
+    TexelBox box{float(x), float(y), float(x + 1), float(y + 1)};
+    std::vector<std::pair<int, int>> todo = {{x, y}};
+    p.markOf[at(x, y)] = mark;
+    while (!todo.empty()) {
+        const auto [cx, cy] = todo.back();
+        todo.pop_back();
+        box = TexelBox{std::min(box.left, float(cx)), std::min(box.top, float(cy)), std::max(box.right, float(cx + 1)),
+                       std::max(box.bottom, float(cy + 1))};
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = cx + dx, ny = cy + dy;
+            if (!inside(nx, ny) || p.markOf[at(nx, ny)] >= 0) continue;
+            if (edgeOnly ? part(nx, ny) == eMarkPart::NONE : !interior(nx, ny)) continue;
+            p.markOf[at(nx, ny)] = mark;
+            todo.push_back({nx, ny});
+        }
+    }
+    // Out to the edge round the fill.
+    if (!edgeOnly) {
+        const float edge = std::min(box.right - box.left, box.bottom - box.top) >= 8.0f ? 2.0f : 1.0f;
+        box = TexelBox{std::max(0.0f, box.left - edge), std::max(0.0f, box.top - edge),
+                       std::min(float(p.width), box.right + edge), std::min(float(p.height), box.bottom + edge)};
+    }
+    p.markBoxes.push_back(box);
+    return mark;
+}
+
+bool cDrawnFrame::MarkAt(const D3DXVECTOR2& world, int* entry, TexelBox* box) const {
+    for (int i = Count() - 1; i >= 0; --i) {
+        const Drawn& d = m_entries[static_cast<size_t>(i)];
+        if (!d.hides || !Holds(i, world)) continue;
+        const SpriteDrawEntry& e = d.entry;
+        const float alpha = static_cast<float>(e.colour >> 24) / 255.0f;
+        D3DXVECTOR2 t;
+        int w = 0, h = 0;
+        if (!e.texture || !TextureSize(e.texture, &w, &h) || !ToTexel(i, world, &t)) {
+            if (alpha >= kOpaque) return false;
+            continue;
+        }
+        PixelsOf(e.texture);
+        Pixels& p = m_pixels[e.texture];
+        if (p.argb.empty()) return false;
+        int x = static_cast<int>(std::floor(t.x * static_cast<float>(p.width) / static_cast<float>(w)));
+        int y = static_cast<int>(std::floor(t.y * static_cast<float>(p.height) / static_cast<float>(h)));
+        if (e.addressMode == D3DTADDRESS_WRAP) {
+            x = ((x % p.width) + p.width) % p.width;
+            y = ((y % p.height) + p.height) % p.height;
+        }
+        x = std::clamp(x, 0, p.width - 1);
+        y = std::clamp(y, 0, p.height - 1);
+        const uint32_t argb = p.argb[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
+        if (alpha * static_cast<float>(p.opaque ? 255 : argb >> 24) / 255.0f < kOpaque) continue;
+        const int mark = MarkAround(p, x, y);
+        if (mark < 0) return false;
+        const TexelBox& b = p.markBoxes[static_cast<size_t>(mark)];
+        const float sx = static_cast<float>(w) / static_cast<float>(p.width), sy = static_cast<float>(h) / static_cast<float>(p.height);
+        *entry = i;
+        *box = TexelBox{b.left * sx, b.top * sy, b.right * sx, b.bottom * sy};
+        return true;
     }
     return false;
 }
@@ -423,17 +609,17 @@ std::string Shows(const cDrawnFrame::Top& top) {
 
 namespace {
 
-// A shown text whose box holds the point: what a hotspot over it shows is its text.
-bool OverText(const D3DXVECTOR2& p) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    for (int m = 0; gui && m < gui->GetShownCount(); ++m) {
-        cGUIMenu* menu = gui->GetShownAt(m);
-        for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
-            cText* text = dynamic_cast<cText*>(menu->GetComponentAt(i));
-            if (!text || !text->IsVisible() || !text->GetText() || !*text->GetText()) continue;
-            const D3DXVECTOR2 at = text->GetPosition() + text->GetOffset(), size = text->GetSize();
-            if (at.x <= p.x && p.x <= at.x + size.x && at.y - size.y <= p.y && p.y <= at.y) return true;
-        }
+bool InTextBox(iGUIComponent* text, const D3DXVECTOR2& p) {
+    const D3DXVECTOR2 at = text->GetPosition() + text->GetOffset(), size = text->GetSize();
+    return at.x <= p.x && p.x <= at.x + size.x && at.y - size.y <= p.y && p.y <= at.y;
+}
+
+// A hotspot whose menu shows a text over the point shows that text: a button made of words.
+bool FacedByText(const iGUIComponent* hotspot, const D3DXVECTOR2& p) {
+    const cGUIMenu* menu = hotspot->GetMenu();
+    for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
+        cText* text = dynamic_cast<cText*>(menu->GetComponentAt(i));
+        if (text && text->IsVisible() && text->GetText() && *text->GetText() && InTextBox(text, p)) return true;
     }
     return false;
 }
@@ -494,7 +680,26 @@ std::vector<ClickArea> ReachableClickAreas() {
 
 namespace {
 
+// A rectangle of the component's frame (turned as the component is) in an entry's texels.
+bool TexelRect(const cDrawnFrame& frame, int entry, iGUIComponent* component, const GUIRect& r, TexelBox* out) {
+    std::vector<D3DXVECTOR2> corners = {{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}};
+    bool any = false;
+    for (D3DXVECTOR2& corner : corners) {
+        if (component && component->IsRotated()) component->RotatePoint(&corner.x, &corner.y, false);
+        D3DXVECTOR2 t;
+        if (!frame.ToTexel(entry, corner, &t)) return false;
+        if (!any) *out = TexelBox{t.x, t.y, t.x, t.y};
+        out->left = std::min(out->left, t.x);
+        out->right = std::max(out->right, t.x);
+        out->top = std::min(out->top, t.y);
+        out->bottom = std::max(out->bottom, t.y);
+        any = true;
+    }
+    return any;
+}
+
 constexpr int kTolerance = 12;
+constexpr int kHoleTolerance = 24;
 constexpr float kGridInset = 0.1f;
 constexpr int kMostPointsPerSide = 16;
 constexpr float kPixelsPerPoint = 5.0f;
@@ -537,11 +742,15 @@ bool OnOnePile(const ClickArea& a, const ClickArea& b) {
     return std::fabs(dx) < 0.01f * screen.x && std::fabs(dy) < 0.01f * screen.y;
 }
 
-bool IsMarkPixel(uint32_t argb) {
+// A mark's colour, with what glows over it add (red, green, blue).
+bool IsMarkPixel(uint32_t argb, const int addLow[3], const int addHigh[3]) {
     for (uint32_t mark : {twtools::kMarkFill, twtools::kMarkEdge, twtools::kMarkLabel}) {
         bool near = true;
-        for (int c = 0; c < 3; ++c)
-            near = near && std::abs(static_cast<int>((argb >> (8 * c)) & 0xFF) - static_cast<int>((mark >> (8 * c)) & 0xFF)) <= 2 * kTolerance;
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 16 - 8 * c;
+            const int v = static_cast<int>((argb >> shift) & 0xFF), m = static_cast<int>((mark >> shift) & 0xFF);
+            near = near && v >= std::min(255, m + addLow[c]) - 2 * kTolerance && v <= std::min(255, m + addHigh[c]) + 2 * kTolerance;
+        }
         if (near) return true;
     }
     return false;
@@ -580,51 +789,214 @@ bool InSlack(const ClickArea& a, const D3DXVECTOR2& world) {
     return p.x >= at.x - sx && p.x <= at.x + size.x + sx && p.y <= at.y + sy && p.y >= at.y - size.y - sy;
 }
 
-std::string Covering(const cDrawnFrame& frame, const D3DXVECTOR2& p, uint32_t pixel, const iGUIComponent* own) {
-    if (IsMarkPixel(pixel)) return "a mark";
-    const cDrawnFrame::Top top = frame.At(p);
-    if (top.entry < 0 || top.owner == own) return "something drawn outside the menus";
-    return Shows(top);
+// A world rectangle round the area as the component places it (turned as it is).
+GUIRect Reach(const ClickArea& a) {
+    GUIRect r{1e9f, -1e9f, -1e9f, 1e9f};
+    for (D3DXVECTOR2 p : {D3DXVECTOR2(a.area.left, a.area.top), D3DXVECTOR2(a.area.right, a.area.top),
+                          D3DXVECTOR2(a.area.left, a.area.bottom), D3DXVECTOR2(a.area.right, a.area.bottom)}) {
+        if (a.component && a.component->IsRotated()) a.component->RotatePoint(&p.x, &p.y, false);
+        r = GUIRect{std::min(r.left, p.x), std::max(r.top, p.y), std::max(r.right, p.x), std::min(r.bottom, p.y)};
+    }
+    return r;
+}
+
+bool Meet(const GUIRect& a, const GUIRect& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+bool SameEvent(const iGUIComponent* a, const iGUIComponent* b) {
+    for (auto kind : {iGUIComponent::EVENT_CLICK, iGUIComponent::EVENT_PRESS}) {
+        const int id = a->GetEventId(kind);
+        if (id > 0 && id == b->GetEventId(kind)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component) {
+    for (iCartridge* scene : scenes) {
+        auto* level = dynamic_cast<cHiddenObjectCartridge*>(scene);
+        if (!level || !level->IsActive()) continue;
+        cHiddenObjectManager& objects = level->GetManager();
+        const cHiddenObject* object = objects.Find(component->GetId());
+        if (!object || object->GetComponent() != component) continue;
+        if (objects.IsToFind(object->GetId())) return true;
+        if (objects.IsSelected(object)) return false;
+        // Another game's draw may ask for it: the selection is drawn from one group.
+        const std::vector<cHiddenObject*>& selected = objects.GetActiveList();
+        return std::any_of(selected.begin(), selected.end(),
+                           [&](const cHiddenObject* o) { return o->GetGroup() == object->GetGroup(); });
+    }
+    return true;
+}
+
+cClickRouting::cClickRouting(const std::vector<ClickArea>& areas, const ActsOnClick& acts)
+    : m_areas(areas), m_near(areas.size()) {
+    for (const ClickArea& a : areas) m_acts.push_back(!acts || acts(a.component));
+    std::vector<GUIRect> reach;
+    for (const ClickArea& a : areas) reach.push_back(Reach(a));
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = 0; j < areas.size(); ++j)
+            if (i != j && (CoversTheScreen(areas[j]) || Meet(reach[i], reach[j]))) m_near[i].push_back(j);
+}
+
+bool cClickRouting::Hits(size_t index, const D3DXVECTOR2& p) const {
+    const ClickArea& a = m_areas[index];
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    const cGUIMenu* menu = a.component->GetMenu();
+    return gui && gui->InsideInputBounds(p.x, p.y) && (!menu || menu->InsideBounds(p.x, p.y)) &&
+           a.component->HitTest(p.x, p.y);
+}
+
+bool cClickRouting::Takes(size_t index, const D3DXVECTOR2& p) const {
+    if (!m_acts[index] || !Hits(index, p)) return false;
+    // Every component a click hits hears it; of those that post one event (a scene's objects) the
+    // game acts on the first only.
+    const ClickArea& a = m_areas[index];
+    for (size_t j : m_near[index])
+        if (m_acts[j] && m_areas[j].rank < a.rank && SameEvent(m_areas[j].component, a.component) && Hits(j, p))
+            return false;
+    return true;
+}
+
+int cClickRouting::IndexOf(const iGUIComponent* component) const {
+    for (size_t i = 0; i < m_areas.size(); ++i)
+        if (m_areas[i].component == component) return static_cast<int>(i);
+    return -1;
+}
+
+namespace {
+
+// Whether a menu still pops in or out: its pictures are not yet where they stand.
+bool Settling(const cGUIMenu* menu) {
+    for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
+        const iGUIComponent* c = menu->GetComponentAt(i);
+        const cGUIAnimator* animator = c ? c->GetExistingAnimator() : nullptr;
+        if (c->IsVisible() && animator && animator->IsScaling()) return true;
+    }
+    return false;
+}
+
+// Whose mark an entry's mark box is: the click component whose area, in that picture's texels, it
+// fits best (null when it fits none: a mark no area made).
+class cMarkOwners {
+public:
+    explicit cMarkOwners(const cDrawnFrame& frame) : m_frame(frame) {
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        std::vector<int> menus;
+        for (int m = 0; gui && m < gui->GetShownCount(); ++m) menus.push_back(gui->GetShownAt(m)->GetId());
+        m_candidates = ClickAreasOf(menus, false);
+    }
+    const ClickArea* Of(int entry, const TexelBox& box) {
+        char key[96];
+        std::snprintf(key, sizeof key, "%d|%.0f|%.0f|%.0f|%.0f", entry, box.left, box.top, box.right, box.bottom);
+        if (auto it = m_known.find(key); it != m_known.end()) return it->second;
+        int w = 0, h = 0;
+        cDrawnFrame::TextureSize(m_frame.Entry(entry).texture, &w, &h);
+        const ClickArea* best = nullptr;
+        float bestFit = 0.5f;
+        for (const ClickArea& c : m_candidates) {
+            TexelBox r{};
+            if (!TexelRect(m_frame, entry, c.component, c.area, &r)) continue;
+            r = TexelBox{std::max(0.0f, r.left), std::max(0.0f, r.top), std::min(float(w), r.right), std::min(float(h), r.bottom)};
+            const float iw = std::min(r.right, box.right) - std::max(r.left, box.left);
+            const float ih = std::min(r.bottom, box.bottom) - std::max(r.top, box.top);
+            if (iw <= 0.0f || ih <= 0.0f) continue;
+            const float both = iw * ih;
+            const float either = (r.right - r.left) * (r.bottom - r.top) + (box.right - box.left) * (box.bottom - box.top) - both;
+            if (either > 0.0f && both / either > bestFit) {
+                bestFit = both / either;
+                best = &c;
+            }
+        }
+        m_known[key] = best;
+        return best;
+    }
+
+private:
+    const cDrawnFrame& m_frame;
+    std::vector<ClickArea> m_candidates;
+    std::map<std::string, const ClickArea*> m_known;
+};
+
+std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, const ClickArea& a) {
+    const std::string picture = entries.empty() ? std::string("its mark") : twtools::PictureLabel(PathOf(frame.Entry(entries.back()).texture));
+    return picture + " (" + AreaKey(a) + ")";
 }
 
 }  // namespace
 
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
-                                                  const std::vector<ClickArea>& areas, const std::string& where) {
+                                                  const std::vector<ClickArea>& areas, const std::string& where,
+                                                  const ActsOnClick& acts) {
     std::vector<ClickMisfit> misfits;
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui || shown.argb.empty()) return misfits;
     std::map<const iGUIComponent*, std::vector<int>> entries;
     for (const ClickArea& a : areas) entries[a.component] = frame.EntriesOf(a.component);
-    for (const ClickArea& a : areas) {
+    const cClickRouting routing(areas, acts);
+    cMarkOwners owners(frame);
+    std::map<const cGUIMenu*, bool> settling;
+    for (size_t index = 0; index < areas.size(); ++index) {
+        const ClickArea& a = areas[index];
         iGUIComponent* c = a.component;
-        if (CoversTheScreen(a) || c->GetFinalAlpha() < 0.9f) continue;
+        cGUIMenu* menu = c->GetMenu();
+        const char* debug = std::getenv("TW_CLICK_AREA_DEBUG");
+        const bool debugging = debug && AreaKey(a) == debug;
+        if (debugging)
+            std::printf("DEBUG %s in %s: alpha %.2f, acts %d\n", debug, where.c_str(), c->GetFinalAlpha(),
+                        static_cast<int>(routing.Acts(index)));
+        if (CoversTheScreen(a) || c->GetFinalAlpha() < 0.9f || !routing.Acts(index)) continue;
+        // A dialog popping in is judged once it stands.
+        if (auto [it, added] = settling.try_emplace(menu, false); added) it->second = Settling(menu);
+        if (debugging && settling[menu]) std::printf("DEBUG %s in %s: its menu still pops in\n", debug, where.c_str());
+        if (settling[menu]) continue;
         const std::vector<int>& own = entries[c];
         const bool pictured = !own.empty();
         const bool hotspot = dynamic_cast<cHotspot*>(c) != nullptr;
         const D3DXVECTOR2 centre((a.area.left + a.area.right) * 0.5f, (a.area.top + a.area.bottom) * 0.5f);
-        // A component with nothing drawn now (an empty slot) has nothing to show; a hotspot over a
-        // text shows the text.
-        if (!pictured && (!hotspot || OverText(centre))) continue;
+        // A component with nothing drawn now (an empty slot) has nothing to show; a hotspot under a
+        // text of its menu shows the text.
+        if (!pictured && (!hotspot || FacedByText(c, centre))) continue;
         // A picture the scene keeps clear until the player's strokes bring it out shows the surface
         // to stroke over it.
         const bool hidden = pictured && std::all_of(own.begin(), own.end(), [&](int e) {
                                 return frame.WhollyClear(frame.Entry(e).texture);
                             });
-        cGUIMenu* menu = c->GetMenu();
         int judged = 0, covered = 0, bare = 0, shared = 0;
         std::map<std::string, int> coverers;
         for (const D3DXVECTOR2& p : GridPoints(a, shown)) {
             uint32_t near[9];
-            if (!gui->InsideInputBounds(p.x, p.y) || (menu && !menu->InsideBounds(p.x, p.y)) || !c->HitTest(p.x, p.y) ||
-                frame.Veiled(p) || !shown.PixelsAt(p, near))
+            // Points where another target of its kind takes the click are that one's to show.
+            int addLow[3], addHigh[3];
+            if (!routing.Takes(index, p) || !frame.Added(p, addLow, addHigh) || !shown.PixelsAt(p, near)) {
+                if (debugging) {
+                    std::string veil;
+                    for (int i = 0; i < frame.Count(); ++i)
+                        if (i > frame.At(p).entry && frame.Owner(i) && (frame.Entry(i).text || frame.Holds(i, p)))
+                            veil += " " + std::to_string(frame.Owner(i)->GetMenu() ? frame.Owner(i)->GetMenu()->GetId() : 0) + "/" +
+                                    std::to_string(frame.Owner(i)->GetId()) + (frame.Entry(i).text ? "t" : "g") +
+                                    std::to_string(frame.Entry(i).srcBlend) + std::to_string(frame.Entry(i).destBlend) +
+                                    std::to_string(frame.Entry(i).colourOp);
+                    int l[3], h[3];
+                    std::printf("DEBUG %s skips a point: hit %d takes %d veiled %d added %d pixels %d by%s\n", debug, routing.Hits(index, p),
+                                routing.Takes(index, p), frame.Veiled(p), frame.Added(p, l, h), shown.PixelsAt(p, near), veil.c_str());
+                }
                 continue;
-            // A pixel either way: the edge of a picture falls on one pixel or the next.
-            auto shows = [&](const cDrawnFrame::Look& look) {
+            }
+            // A pixel either way: the edge of a picture falls on one pixel or the next. What glows
+            // over it add lies on top.
+            auto shows = [&](cDrawnFrame::Look look) {
+                for (int ch = 0; ch < 3; ++ch) {
+                    look.low[ch] = static_cast<uint8_t>(std::min(255, look.low[ch] + addLow[ch]));
+                    look.high[ch] = static_cast<uint8_t>(std::min(255, look.high[ch] + addHigh[ch]));
+                }
                 return look.kind == cDrawnFrame::Look::OPAQUE &&
                        std::any_of(near, near + 9, [&](uint32_t pixel) { return look.Holds(pixel, kTolerance); });
             };
             const uint32_t pixel = near[4];
+            auto markPixel = [&](uint32_t argb) { return IsMarkPixel(argb, addLow, addHigh); };
             const bool inBox = std::any_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, p); });
             if (hidden && inBox) continue;
             const cDrawnFrame::Look look = OwnLook(frame, own, p, shown);
@@ -632,25 +1004,49 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             const bool opaque = look.kind == cDrawnFrame::Look::OPAQUE;
             if (!opaque && pictured && !inBox && InSlack(a, p)) continue;
             ++judged;
-            if (shows(look) || (!opaque && IsMarkPixel(pixel))) continue;
+            // A mark is the area's own, or, away from its picture, another's that takes the click
+            // there too; any other mark hides what a click there reaches.
+            int markEntry = -1;
+            TexelBox markBox{};
+            if (markPixel(pixel) && frame.MarkAt(p, &markEntry, &markBox)) {
+                const ClickArea* owner = owners.Of(markEntry, markBox);
+                if (owner && owner->component == c) continue;
+                const int taker = owner ? routing.IndexOf(owner->component) : -1;
+                if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
+                    ++shared;
+                    ++coverers["the mark of " + AreaKey(*owner)];
+                } else {
+                    ++covered;
+                    ++coverers[owner ? "the mark of " + AreaKey(*owner) + (taker < 0 ? " (asleep)" : "") : "a mark of no area"];
+                }
+                continue;
+            }
+            if (shows(look) || (!opaque && markPixel(pixel))) continue;
             // Another target's picture: a click there reaches both, yet this one hides under it. A
             // picture on its way (a found object's flight) passes; on a pile (targets about one
-            // centre) only the top one shows until it is taken.
-            // A target's picture may pass its area by the tables' slack.
+            // centre) only the top one shows until it is taken. A target's picture may pass its
+            // area by the tables' slack.
             const ClickArea* other = nullptr;
-            for (const ClickArea& b : areas)
-                if (b.component != c && !entries[b.component].empty() &&
-                    (b.component->HitTest(p.x, p.y) || InSlack(b, p)) &&
-                    shows(OwnLook(frame, entries[b.component], p, shown)))
-                    other = &b;
+            bool otherTakes = false;
+            for (size_t j : routing.Near(index)) {
+                const ClickArea& b = areas[j];
+                if (entries[b.component].empty() || !shows(OwnLook(frame, entries[b.component], p, shown))) continue;
+                const bool hit = routing.Hits(j, p);
+                if (!hit && !InSlack(b, p)) continue;
+                other = &b;
+                otherTakes = !hit || routing.Takes(j, p);
+            }
             if (other && (Moving(other->component) || OnOnePile(*other, a))) {
                 --judged;
                 continue;
             }
-            if (other) {
+            if (other && otherTakes) {
                 ++shared;
-                const int e = entries[other->component].back();
-                ++coverers["target " + twtools::PictureLabel(PathOf(frame.Entry(e).texture)) + " (" + AreaKey(*other) + ")"];
+                ++coverers["target " + Named(frame, entries[other->component], *other)];
+            } else if (other) {
+                // Where one of two targets of a kind takes the click, its picture shows there.
+                ++covered;
+                ++coverers[Named(frame, entries[other->component], *other) + ", which the click passes by"];
             } else if (opaque) {
                 // A picture on its way over it (a found object's flight) passes.
                 const cDrawnFrame::Top top = frame.At(p);
@@ -659,10 +1055,10 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                     continue;
                 }
                 ++covered;
-                ++coverers[Covering(frame, p, pixel, c)];
-                if (const char* want = std::getenv("TW_CLICK_AREA_DEBUG"); want && AreaKey(a) == want) {
+                ++coverers[top.entry < 0 || top.owner == c ? "something drawn outside the menus" : Shows(top)];
+                if (debugging) {
                     const D3DXVECTOR2 at = WorldToPixel(p.x, p.y);
-                    std::printf("DEBUG %s at %.1f %.1f pixel %08x wants %02x%02x%02x..%02x%02x%02x\n", want, at.x, at.y,
+                    std::printf("DEBUG %s at %.1f %.1f pixel %08x wants %02x%02x%02x..%02x%02x%02x\n", debug, at.x, at.y,
                                 (unsigned)pixel, look.low[0], look.low[1], look.low[2], look.high[0], look.high[1],
                                 look.high[2]);
                 }
@@ -670,8 +1066,11 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 ++bare;
             }
         }
-        // Under other targets an area may lie in part (a click there reaches both): a third of it
-        // shows at least. A twentieth may lie under a picture's blended edge.
+        if (debugging)
+            std::printf("DEBUG %s in %s: %d judged, %d covered, %d shared, %d bare\n", debug, where.c_str(), judged, covered,
+                        shared, bare);
+        // Under other targets that take the click too an area may lie in part: a third of it shows
+        // at least. A twentieth may lie under a picture's blended edge.
         if (20 * covered <= judged && 4 * bare <= judged && 3 * (judged - bare - shared - covered) >= judged) continue;
         std::string what = pictured ? twtools::PictureLabel(PathOf(frame.Entry(own.back()).texture)) + ": its picture"
                                     : std::string("its mark");
@@ -686,6 +1085,125 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
     return misfits;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Holes
+
+struct cSampleHoles::Picture {
+    const twtools::SampleFile* file = nullptr;
+    twtools::SamplePixels whole;  // as made without its holes
+};
+
+cSampleHoles::cSampleHoles(const twtools::SampleManifest& manifest) {
+    for (const twtools::SampleFile& f : manifest.files)
+        if (f.kind == twtools::eSampleKind::Picture && !f.extras.clears.empty()) {
+            auto picture = std::make_unique<Picture>();
+            twtools::PictureExtras extras = f.extras;
+            extras.clears.clear();
+            extras.patches.clear();
+            picture->whole = twtools::MakeSamplePicture(f.path, f.width, f.height, f.style, extras);
+            m_files.push_back(f);
+            m_pictures[Lower(f.path)] = std::move(picture);
+        }
+    for (size_t i = 0; i < m_files.size(); ++i) m_pictures[Lower(m_files[i].path)]->file = &m_files[i];
+}
+
+cSampleHoles::~cSampleHoles() = default;
+
+std::shared_ptr<cSampleHoles> cSampleHoles::Of(const std::string& manifestPath) {
+    static std::map<std::string, std::shared_ptr<cSampleHoles>> made;
+    std::shared_ptr<cSampleHoles>& holes = made[manifestPath];
+    twtools::SampleManifest manifest;
+    std::string error;
+    if (!holes && twtools::LoadSampleManifest(manifestPath, manifest, error)) holes = std::make_shared<cSampleHoles>(manifest);
+    return holes;
+}
+
+const cSampleHoles::Picture* cSampleHoles::Find(const std::string& path) {
+    auto it = m_pictures.find(Lower(path));
+    return it == m_pictures.end() ? nullptr : it->second.get();
+}
+
+std::vector<ClickMisfit> cSampleHoles::Check(const cDrawnFrame& frame, const PresentedFrame& shown,
+                                             const cClickRouting& routing, const std::string& where) {
+    std::vector<ClickMisfit> misfits;
+    const D3DXVECTOR2 corner = GetScreenCornerWorld();
+    for (int i = 0; i < frame.Count(); ++i) {
+        const SpriteDrawEntry& e = frame.Entry(i);
+        int w = 0, h = 0;
+        const Picture* picture = e.texture && !e.rotation && e.addressMode != D3DTADDRESS_WRAP ? Find(PathOf(e.texture)) : nullptr;
+        if (!picture || picture->whole.argb.empty() || !cDrawnFrame::TextureSize(e.texture, &w, &h)) continue;
+        // Texels along each side of the entry, read from its corners' texture coordinates.
+        const float du = e.uv3.x - e.uv1.x, dv = e.uv0.y - e.uv1.y;
+        if (std::fabs(du) < 1e-6f || std::fabs(dv) < 1e-6f || static_cast<int>(e.colour >> 24) < 243) continue;
+        const twtools::SampleFile& file = *picture->file;
+        const float px = static_cast<float>(file.width), py = static_cast<float>(file.height);
+        for (const twtools::SampleMark& hole : file.extras.clears) {
+            // The hole's corners in the world, then a few points inside it.
+            auto world = [&](float x, float y) {
+                const float fx = (x / px - e.uv1.x) / du, fy = (y / py - e.uv1.y) / dv;
+                return D3DXVECTOR2(e.left + fx * (e.right - e.left), e.top - fy * (e.top - e.bottom));
+            };
+            const D3DXVECTOR2 a = world(float(hole.x), float(hole.y));
+            const D3DXVECTOR2 b = world(float(hole.x + hole.width), float(hole.y + hole.height));
+            const float left = std::max({std::min(a.x, b.x), std::min(e.left, e.right), corner.x});
+            const float right = std::min({std::max(a.x, b.x), std::max(e.left, e.right), -corner.x});
+            const float top = std::min({std::max(a.y, b.y), std::max(e.top, e.bottom), corner.y});
+            const float bottom = std::max({std::min(a.y, b.y), std::min(e.top, e.bottom), -corner.y});
+            if (right <= left || top <= bottom) continue;
+            int judged = 0, gaps = 0;
+            std::string through;
+            for (int gy = 0; gy < 4; ++gy)
+                for (int gx = 0; gx < 4; ++gx) {
+                    const D3DXVECTOR2 p(left + (right - left) * (0.2f + 0.2f * float(gx)), top - (top - bottom) * (0.2f + 0.2f * float(gy)));
+                    uint32_t near[9];
+                    if (!shown.PixelsAt(p, near) || frame.Veiled(p)) continue;
+                    // Over a click taken there the hole is the picture's way to show it.
+                    bool taken = false;
+                    for (size_t j = 0; j < routing.Count() && !taken; ++j) taken = routing.Takes(j, p);
+                    if (taken) continue;
+                    const cDrawnFrame::Top under = frame.At(p);
+                    // Something drawn over the picture, or a target's picture in the hole.
+                    if (under.entry > i || (under.owner && TakesClicks(under.owner))) continue;
+                    D3DXVECTOR2 t;
+                    if (!frame.ToTexel(i, p, &t)) continue;
+                    const int cx = static_cast<int>(std::floor(t.x * px / float(w))), cy = static_cast<int>(std::floor(t.y * py / float(h)));
+                    bool opaque = true, seen = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int x = std::clamp(cx + dx, 0, file.width - 1), y = std::clamp(cy + dy, 0, file.height - 1);
+                            const uint32_t own = picture->whole.At(x, y);
+                            opaque = opaque && (own >> 24) == 0xFF;
+                            for (uint32_t pixel : near) {
+                                bool close = true;
+                                for (int c = 0; c < 3; ++c)
+                                    close = close && std::abs(int((own >> (8 * c)) & 0xFF) - int((pixel >> (8 * c)) & 0xFF)) <= kHoleTolerance;
+                                seen = seen || close;
+                            }
+                        }
+                    // Where the picture would show nothing, the hole shows nothing either.
+                    if (!opaque) continue;
+                    ++judged;
+                    if (!seen) {
+                        ++gaps;
+                        through = Shows(under);
+                    }
+                }
+            if (gaps == 0 || 2 * gaps < judged) continue;
+            const iGUIComponent* owner = frame.Owner(i);
+            char what[256];
+            std::snprintf(what, sizeof what, "a hole in %s (%d %d %d %d) shows %s at %d of %d points, where nothing takes a click",
+                          twtools::PictureLabel(file.path).c_str(), hole.x, hole.y, hole.width, hole.height, through.c_str(),
+                          gaps, judged);
+            const cGUIMenu* menu = owner ? owner->GetMenu() : nullptr;
+            misfits.push_back(ClickMisfit{where, menu ? menu->GetId() : 0, owner ? owner->GetId() : 0, what});
+        }
+    }
+    return misfits;
+}
+
+cClickAreaWatch::cClickAreaWatch() = default;
+cClickAreaWatch::~cClickAreaWatch() = default;
+
 void cClickAreaWatch::Look(const std::string& where) {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     // A zoom moves what is drawn off the places the pictures' entries give.
@@ -699,10 +1217,19 @@ void cClickAreaWatch::Look(const std::string& where) {
     ++m_looks;
     if (m_fits)
         for (const ClickArea& a : areas)
-            if (!CoversTheScreen(a)) m_fits->Add(frame, a, MarkLabel(a, m_chapter), &areas);
-    for (const ClickMisfit& m : CheckPresentedClickAreas(frame, shown, areas, where))
-        if (m_seen.insert(m.where + "|" + std::to_string(m.menu) + "/" + std::to_string(m.id)).second)
+            if (!CoversTheScreen(a) && !Settling(a.component->GetMenu()))
+                m_fits->Add(frame, a, MarkLabel(a, m_chapter), &areas, m_acts);
+    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts);
+    if (m_holes) {
+        const std::vector<ClickMisfit> holes = m_holes->Check(frame, shown, cClickRouting(areas, m_acts), where);
+        found.insert(found.end(), holes.begin(), holes.end());
+    }
+    for (const ClickMisfit& m : found) {
+        // An area once; a hole once per picture and place.
+        const std::string hole = m.what.starts_with("a hole in ") ? m.what.substr(0, m.what.find(')') + 1) : "";
+        if (m_seen.insert(m.where + "|" + std::to_string(m.menu) + "/" + std::to_string(m.id) + "|" + hole).second)
             m_misfits.push_back(m);
+    }
 }
 
 std::string cClickAreaWatch::Report() const {
@@ -741,23 +1268,6 @@ std::vector<GUIRect> Without(const GUIRect& a, const GUIRect& b) {
     return pieces;
 }
 
-// A rectangle of the component's frame (turned as the component is) in an entry's texels.
-bool TexelRect(const cDrawnFrame& frame, int entry, iGUIComponent* component, const GUIRect& r, cClickAreaFits::Rect* out) {
-    std::vector<D3DXVECTOR2> corners = {{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}};
-    bool any = false;
-    for (D3DXVECTOR2& corner : corners) {
-        if (component && component->IsRotated()) component->RotatePoint(&corner.x, &corner.y, false);
-        D3DXVECTOR2 t;
-        if (!frame.ToTexel(entry, corner, &t)) return false;
-        if (!any) *out = cClickAreaFits::Rect{t.x, t.y, t.x, t.y};
-        out->left = std::min(out->left, t.x);
-        out->right = std::max(out->right, t.x);
-        out->top = std::min(out->top, t.y);
-        out->bottom = std::max(out->bottom, t.y);
-        any = true;
-    }
-    return any;
-}
 
 }  // namespace
 
@@ -817,7 +1327,7 @@ void cClickAreaFits::AddFit(cTexture* texture, const Rect& rect, const std::stri
 }
 
 void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std::string& label,
-                         const std::vector<ClickArea>* others) {
+                         const std::vector<ClickArea>* others, const ActsOnClick& acts) {
     const std::vector<int> own = frame.EntriesOf(a.component);
     const std::vector<D3DXVECTOR2> corners = Corners(a);
     auto texelRect = [&](int entry, Rect* rect) { return TexelRect(frame, entry, a.component, a.area, rect); };
@@ -843,7 +1353,14 @@ void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std
         into.push_back(mark);
     };
     const std::vector<D3DXVECTOR2> probes = ProbePoints(a);
-    const bool hotspot = dynamic_cast<cHotspot*>(a.component) && !OverText(probes.front());
+    const bool hotspot = dynamic_cast<cHotspot*>(a.component) && !FacedByText(a.component, probes.front());
+    // Holes and marks belong to the state where the area takes clicks; woken alone, it gives its size.
+    const std::vector<ClickArea> none;
+    const cClickRouting routing(others ? *others : none, acts);
+    if (others) {
+        const int self = routing.IndexOf(a.component);
+        if (self >= 0 && !routing.Acts(static_cast<size_t>(self))) return;
+    }
     if (others && (!own.empty() || hotspot)) {
         std::set<const cTexture*> mine;
         for (int e : own) mine.insert(frame.Entry(e).texture);
@@ -861,19 +1378,21 @@ void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std
                     over.insert(entry);
             }
         }
-        // A picture whose own component takes clicks now keeps its own area; a turned one is left whole.
+        // A picture whose own component takes the click keeps its own area; a turned one is left whole.
         for (int entry : over) {
             iGUIComponent* owner = frame.Owner(entry);
             std::vector<GUIRect> pieces = {a.area};
-            // Asleep now, it is the decor over the area. A target over a smaller one shows the smaller
-            // one whole (a click there reaches both); over a larger one it keeps its own area. Pieces
-            // on a pile or on their way are the puzzle's and the flights'.
-            if (TakesClicks(owner) && owner->IsEnabled()) {
-                const GUIRect theirs = AreaOf(owner);
-                if (a.component->IsRotated() || owner->IsRotated() || Moving(owner) ||
-                    OnOnePile(ClickArea{0, 0, owner, theirs, 0}, a))
-                    continue;
-                if (Extent(theirs) <= Extent(a.area)) pieces = Without(a.area, theirs);
+            // Asleep now, or passed by (a found object, one not asked for yet), it is the decor over
+            // the area. Of two targets of a kind, the one offered the click first keeps its area.
+            // Else a target over a smaller one shows the smaller one whole (a click there reaches
+            // both); over a larger one it keeps its own area. Pieces on a pile or on their way are
+            // the puzzle's and the flights'.
+            const int theirs = routing.IndexOf(owner);
+            if (theirs >= 0 && routing.Acts(static_cast<size_t>(theirs))) {
+                const ClickArea& them = (*others)[static_cast<size_t>(theirs)];
+                if (a.component->IsRotated() || owner->IsRotated() || Moving(owner) || OnOnePile(them, a)) continue;
+                if (SameEvent(owner, a.component) ? them.rank < a.rank : Extent(them.area) <= Extent(a.area))
+                    pieces = Without(a.area, them.area);
             }
             for (const GUIRect& piece : pieces) {
                 Rect rect{};
@@ -913,7 +1432,7 @@ void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std
     if (!own.empty()) {
         // Where the area reaches past its pictures' boxes, a mark in the decor under it.
         for (const D3DXVECTOR2& probe : ProbePoints(a, true))
-            if (std::none_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, probe); }))
+            if (others && std::none_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, probe); }))
                 clipped(frame.AtDecor(probe), m_marks, label);
         Rect rect{};
         if (!m_sizes || !texelRect(own.front(), &rect)) return;
@@ -932,7 +1451,7 @@ void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std
         return;
     }
     // No picture of its own: a mark in each picture of the decor that lies on top at its probes.
-    if (!hotspot) return;
+    if (!hotspot || !others) return;
     for (const D3DXVECTOR2& probe : probes) clipped(frame.AtDecor(probe), m_marks, label);
 }
 

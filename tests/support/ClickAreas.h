@@ -6,7 +6,9 @@
 // gives the fits: the sizes and margins that put each placeholder's visible box over its area, the
 // holes and marks for the areas without a picture, written as sample manifest lines.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,12 +17,17 @@
 #include "engine/graphics/cSpriteRenderEngine.h"
 
 class cTexture;
+class iCartridge;
 
-namespace twtools {
-struct SampleManifest;
-}
+#include "tools/lib/SampleDataSet.h"
+
 
 namespace twtest {
+
+// A rectangle of a picture in its texels, from its top-left corner.
+struct TexelBox {
+    float left, top, right, bottom;
+};
 
 // The frame as the shown menus would draw it now.
 class cDrawnFrame {
@@ -72,8 +79,18 @@ public:
         bool Holds(uint32_t argb, int tolerance) const;
     };
     Look LookAt(int entry, const D3DXVECTOR2& world, float texelsPerPixel) const;
-    // Whether an entry that hides nothing (a text, the pointer, a glow, a particle) is drawn at the point.
+    // Whether an entry that hides nothing (a text, the pointer, a glow, a particle) is drawn at the
+    // point over the picture on top there.
     bool Veiled(const D3DXVECTOR2& world) const;
+    // What the entries drawn at the point over the picture on top there add to its colour: added
+    // pictures (glows, light rays) their colour, as the range the filter may give (red, green,
+    // blue); false when one of them hides the pixel in a way not known (a text, the pointer, a
+    // particle).
+    bool Added(const D3DXVECTOR2& world, int low[3], int high[3]) const;
+    // The sample mark on top at the world point: the entry whose picture holds it and the mark's box
+    // in that picture's texels (as ToTexel counts them), from its fill and label to its edge; false
+    // when no mark's colours lie on top there.
+    bool MarkAt(const D3DXVECTOR2& world, int* entry, TexelBox* box) const;
 
 private:
     struct Drawn {
@@ -94,7 +111,12 @@ private:
         int height = 0;
         std::vector<uint32_t> argb;
         bool opaque = false;
+        // The marks found so far: each pixel's mark (-1 none yet) and each mark's box in pixels.
+        std::vector<int> markOf;
+        std::vector<TexelBox> markBoxes;
     };
+    const Pixels& PixelsOf(cTexture* texture) const;
+    int MarkAround(Pixels& pixels, int x, int y) const;
     mutable std::map<const cTexture*, Pixels> m_pixels;
 };
 
@@ -155,17 +177,47 @@ bool CoversTheScreen(const ClickArea& area);
 // while the mouse is shut out.
 std::vector<ClickArea> ReachableClickAreas();
 
+// Whether the game acts on a click on the component now.
+using ActsOnClick = std::function<bool(const iGUIComponent*)>;
+// A hidden object of one of the active scenes is acted on while it is still to be found, or while a
+// draw of the list could ask for it (an object of the group the list is drawn from); a click on one
+// found, or of another group, does nothing. Every other component is acted on.
+bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component);
+
+// Where a click reaches the areas, as the GUI routes it: every component under it hears it (in its
+// menu's input bounds and the screen's), yet of components that post one click event (a scene's
+// objects) the game acts on the first one offered the click only.
+class cClickRouting {
+public:
+    // `acts`: whether the game acts on a click on the component now (empty: on every one).
+    cClickRouting(const std::vector<ClickArea>& areas, const ActsOnClick& acts);
+    bool Acts(size_t index) const { return m_acts[index]; }
+    // The click at the point reaches the area's component.
+    bool Hits(size_t index, const D3DXVECTOR2& world) const;
+    // It reaches it, and no component of its kind offered the click before takes it there.
+    bool Takes(size_t index, const D3DXVECTOR2& world) const;
+    // The areas whose boxes meet this one's.
+    const std::vector<size_t>& Near(size_t index) const { return m_near[index]; }
+    int IndexOf(const iGUIComponent* component) const;
+    size_t Count() const { return m_areas.size(); }
+
+private:
+    const std::vector<ClickArea>& m_areas;
+    std::vector<std::vector<size_t>> m_near;
+    std::vector<bool> m_acts;
+};
+
 // What a grid of points over each area shows in the presented frame (`frame` captured from the same
-// state): at each point, the component's own picture as it is drawn there (its texels, within the
-// filter's reach) or, where it has no picture or its area reaches past its picture's box, a mark.
-// Another picture or a mark drawn over the component's opaque picture covers it; so does a
-// component's picture drawn over another's area, but where that one is a click target lying within
-// the area (an object in a zone). Points a click does not reach (outside the menus' input bounds),
-// under a text, the pointer or a glow (drawn over everything, not a picture's), or on a picture that
-// fades are not judged. An area misfits when a point is covered, or when more than a quarter of its
-// points show neither its picture nor a mark.
+// state), at the points where the area takes the click (cClickRouting): the component's own picture
+// as it is drawn there (its texels, within the filter's reach) or its own mark (the mark whose box
+// fits its area best). The picture or the mark of another component that takes the click there too
+// shares the point; any other picture or mark covers it. Points under a text, the pointer or a glow
+// (drawn over everything, not a picture's), on a picture that fades or flies, and the menus that
+// still pop in are not judged. An area misfits when more than a twentieth of its points are covered,
+// a quarter show neither its picture nor a mark, or less than a third show its own.
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
-                                                  const std::vector<ClickArea>& areas, const std::string& where);
+                                                  const std::vector<ClickArea>& areas, const std::string& where,
+                                                  const ActsOnClick& acts = {});
 
 // The component's place, area, probes and pictures as numbers, to find why an area misfits.
 std::string DebugArea(const cDrawnFrame& frame, const ClickArea& area);
@@ -185,13 +237,14 @@ std::string AreaKey(const ClickArea& area);
 // The fits of the sample pictures, gathered over many looks.
 class cClickAreaFits {
 public:
-    // The component's area in the texels of its own picture (each of a button's three), or a mark in
-    // the picture of the decor on top at its probes. `label`: the mark's. With `others` (the frame is
-    // the state the player meets, and these are the components a click may reach, this one among
-    // them), a picture of the same menu drawn over the area gets a hole, but where its own component
-    // takes clicks too.
+    // The component's area in the texels of its own picture (each of a button's three). With `others`
+    // (the frame is the state the player meets, and these are the components a click may reach, this
+    // one among them, `acts` telling those the game acts on) also a mark in the picture of the decor
+    // on top at its probes, where it has no picture of its own there (`label`: the mark's), and a
+    // hole in each picture of the same menu drawn over the area, but where the component of that
+    // picture takes the click (cClickRouting). Woken alone, it gives its size only.
     void Add(const cDrawnFrame& frame, const ClickArea& area, const std::string& label,
-             const std::vector<ClickArea>* others = nullptr);
+             const std::vector<ClickArea>* others = nullptr, const ActsOnClick& acts = {});
     // The manifest lines ("fit", "clear" and "mark") for the pictures the manifest makes; lines for pictures
     // it does not make are listed in `unknown`. A picture grows where its box does not reach over the
     // area, as its component's anchors let it (by AreaKey; top-left for a component not listed).
@@ -200,11 +253,8 @@ public:
     // From now on only holes and marks are gathered: the sizes come from the looks that know how
     // each box follows its picture.
     void HolesAndMarksOnly() { m_sizes = false; }
-    bool Empty() const { return m_fits.empty() && m_marks.empty() && m_clears.empty(); }
 
-    struct Rect {
-        float left, top, right, bottom;  // texel coordinates
-    };
+    using Rect = TexelBox;
 
 private:
     struct Fit {
@@ -249,9 +299,33 @@ void WriteManifestSection(const std::string& file, const std::string& heading, c
 // The check over the states a player meets: each look takes the presented frame (drawn just before
 // by the caller) and the click areas reached now; an area is listed once, where it misfit first.
 // With fits given, each look also gathers the holes and marks that put the areas in view.
+// The holes of the sample pictures (the manifest's "clear" lines), as a player meets them: where no
+// click is taken under a hole, it shows the picture's own pixels (painted beneath by a patch) or a
+// target's picture lying under it, not the decor through a gap.
+class cSampleHoles {
+public:
+    explicit cSampleHoles(const twtools::SampleManifest& manifest);
+    // The manifest at the path, read once per process (null when it does not load).
+    static std::shared_ptr<cSampleHoles> Of(const std::string& manifestPath);
+    ~cSampleHoles();
+    std::vector<ClickMisfit> Check(const cDrawnFrame& frame, const PresentedFrame& shown, const cClickRouting& routing,
+                                   const std::string& where);
+
+private:
+    struct Picture;
+    const Picture* Find(const std::string& path);
+    std::vector<twtools::SampleFile> m_files;  // the pictures with holes
+    std::map<std::string, std::unique_ptr<Picture>> m_pictures;  // by lower-case path
+};
+
 class cClickAreaWatch {
 public:
+    cClickAreaWatch();
+    ~cClickAreaWatch();
     void Look(const std::string& where);
+    void ActsOn(ActsOnClick acts) { m_acts = std::move(acts); }
+    // From now on each look also checks the holes (one set may serve many watches).
+    void CheckHoles(std::shared_ptr<cSampleHoles> holes) { m_holes = std::move(holes); }
     void GatherFits(cClickAreaFits* fits, int chapter) {
         m_fits = fits;
         m_chapter = chapter;
@@ -267,6 +341,8 @@ private:
     int m_looks = 0;
     cClickAreaFits* m_fits = nullptr;
     int m_chapter = 0;
+    ActsOnClick m_acts;
+    std::shared_ptr<cSampleHoles> m_holes;
 };
 
 }  // namespace twtest
