@@ -396,6 +396,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* params) {
     }
     lost_ = false;
     lostReported_ = false;
+    whiteInFrame_ = false;
     refusedBlends_.clear();
     acceptedBlends_.clear();
     return D3D_OK;
@@ -452,6 +453,8 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const void*) {
     if (Recorder()) Record({d3dtest::CallKind::Present});
     if (IsLost()) return D3DERR_DEVICELOST;
     if (!backBuffer_) return D3DERR_INVALIDCALL;
+    if (whiteInFrame_) ++whiteFrames_;
+    whiteInFrame_ = false;
     if (PixelsSkipped()) {
         ChooseTarget();  // the frames drawn again later go where they belong
         return D3D_OK;

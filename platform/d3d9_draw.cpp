@@ -4,7 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include "platform/d3d9_report.h"
 #include "platform/d3d_internal.h"
+
+namespace platform {
+namespace {
+WhiteDrawHook g_whiteDrawHook = nullptr;
+}  // namespace
+
+void SetWhiteDrawHook(WhiteDrawHook hook) { g_whiteDrawHook = hook; }
+}  // namespace platform
 
 namespace platform::d3d {
 
@@ -188,8 +197,13 @@ void Device::ApplyClip() {
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+void Device::NoteWhiteDraw(Texture* texture) {
+    whiteInFrame_ = true;
+    if (g_whiteDrawHook && whiteNamed_.insert(texture).second) g_whiteDrawHook(texture);
+}
+
 void Device::DrawTriangles(const SourceVertex* in, size_t count, bool pretransformed) {
-    if (!renderer_ || !backBuffer_ || count < 3 || PixelsSkipped()) return;
+    if (!renderer_ || !backBuffer_ || count < 3) return;
     const DeviceState& s = state_;
 
     // What the texture stage makes of texture and diffuse colour.
@@ -211,10 +225,16 @@ void Device::DrawTriangles(const SourceVertex* in, size_t count, bool pretransfo
             if (arg == D3DTA_TEXTURE) opaqueAlpha = true;  // texture alpha alone
         }
     }
+    if (PixelsSkipped()) {
+        // Nothing is drawn, but a picture that could not be drawn is told all the same.
+        if (mode != Mode::Plain && !tex->CanHaveSdlTexture(mode == Mode::Silhouette)) NoteWhiteDraw(tex);
+        return;
+    }
     SDL_Texture* sdlTex = nullptr;
     if (mode != Mode::Plain) {
         sdlTex = tex->SdlTexture(mode == Mode::Silhouette);
         if (!sdlTex) {
+            NoteWhiteDraw(tex);
             mode = Mode::Plain;
             whiteColour = opaqueAlpha = false;
         }

@@ -168,4 +168,21 @@ int TexturesRebuiltCount(IDirect3DDevice9* device) {
     return d ? d->TexturesRebuilt() : 0;
 }
 
+void OrphanTexture(IDirect3DTexture9* texture) {
+    platform::d3d::Texture* t = platform::d3d::AsTexture(texture);
+    if (!t) return;
+    IDirect3DDevice9* owner = nullptr;
+    if (SUCCEEDED(t->GetDevice(&owner)) && owner) {
+        if (Device* d = AsDevice(owner)) d->Unregister(t);
+        owner->Release();
+    }
+    t->DestroySdlTextures();
+    t->Detach();
+}
+
+int FramesPresentedWithWhite(IDirect3DDevice9* device) {
+    Device* d = AsDevice(device);
+    return d ? d->FramesPresentedWithWhite() : 0;
+}
+
 }  // namespace platform::d3dtest

@@ -177,6 +177,13 @@ public:
     SDL_ScaleMode CurrentScaleMode(bool silhouette) const;
     void SetScaleMode(bool silhouette, SDL_ScaleMode mode);
 
+    // SdlTexture could give a texture without anything uploaded now: there is one, or texels or a
+    // source to make it from. What a draw that changes no pixel asks instead.
+    bool CanHaveSdlTexture(bool silhouette) const {
+        const bool made = silhouette ? silhouette_ != nullptr : sdl_ != nullptr;
+        return device_ && width_ != 0 && height_ != 0 && (made || pixels_.data() || source_);
+    }
+
     // The device lost its SDL objects (or is going away): forget them without destroying.
     void ForgetSdlTextures();
     void DestroySdlTextures();
@@ -298,7 +305,12 @@ public:
     int TexturesRebuilt() const { return texturesRebuilt_; }
     int LiveTextures() const { return (int)textures_.size(); }
     void Register(Texture* t) { textures_.insert(t); }
-    void Unregister(Texture* t) { textures_.erase(t); }
+    void Unregister(Texture* t) {
+        textures_.erase(t);
+        whiteNamed_.erase(t);
+    }
+    // Frames presented with a textured draw that came out plain white (its texture could not be had).
+    int FramesPresentedWithWhite() const { return whiteFrames_; }
     // Makes the frame's target the SDL render target again (after a read-back or a reset): the
     // window while DrawsToWindow, else the back buffer texture.
     void BindBackBuffer();
@@ -332,6 +344,9 @@ private:
     // copied back. False when it must not (the caller then hands the triangles to SDL).
     bool DrawOwnTriangles(SDL_Texture* picture, int width, int height, SDL_BlendMode blend);
     void DropTurnedTexture();
+    // A textured draw comes out plain white: counted for the frame, and the texture named to the
+    // hook the first time.
+    void NoteWhiteDraw(Texture* texture);
 
     SDL_Window* window_ = nullptr;
     HWND hwnd_ = nullptr;
@@ -362,6 +377,9 @@ private:
     bool mappingSet_ = false;
     SDL_Rect lastMapping_{};
     std::unordered_set<Texture*> textures_;
+    std::unordered_set<const Texture*> whiteNamed_;  // textures the hook has heard of
+    bool whiteInFrame_ = false;
+    int whiteFrames_ = 0;
     std::vector<SDL_Vertex> scratch_;
     std::vector<SourceVertex> sourceScratch_;
     // Custom blend modes this renderer refused (checked once each).

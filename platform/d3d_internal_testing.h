@@ -132,4 +132,11 @@ void InjectDeviceLoss(IDirect3DDevice9* device);
 // How many times SDL textures were (re)built from CPU copies by Reset, over the device's life.
 int TexturesRebuiltCount(IDirect3DDevice9* device);
 
+// The texture as it is once its device has gone: its SDL side destroyed, and no device to put its
+// texels on again, so every draw of it comes out plain white.
+void OrphanTexture(IDirect3DTexture9* texture);
+// Frames presented, over the device's life, in which a textured draw came out plain white because
+// its texture could not be had (see SetWhiteDrawHook). Counted also while pixels are skipped.
+int FramesPresentedWithWhite(IDirect3DDevice9* device);
+
 }  // namespace platform::d3dtest

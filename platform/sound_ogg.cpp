@@ -139,7 +139,11 @@ bool CutShort(Reader* reader) {
 // The reason of a sound that gives nothing: a stream cut short says so first, whatever the decoder
 // made of what is left.
 bool FailOn(Reader* reader, const char* decoderReason) {
-    if (CutShort(reader)) return Fail(std::string(kCutShort) + " (" + decoderReason + ")");
+    if (CutShort(reader)) {
+        std::string reason(kCutShort);
+        reason.append(" (").append(decoderReason).append(")");
+        return Fail(reason);
+    }
     return Fail(decoderReason);
 }
 

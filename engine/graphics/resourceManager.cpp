@@ -5,8 +5,23 @@
 #include "engine/graphics/cFont.h"
 #include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/graphics/cTexture.h"
+#include "platform/d3d9_report.h"
+
+namespace {
+// The layer drew one of our textures plain white (it could not have its texels on the device):
+// the picture is named once a run, as a damaged file is.
+void NameWhitePicture(IDirect3DTexture9* texture) {
+    const wchar_t* name = nullptr;
+    if (resourceManager* manager = resourceManager::InstanceIfExists())
+        manager->ForEachTexture([&](const cTexture& t) {
+            if (t.GetD3DTexture() == texture && t.GetPath()) name = t.GetPath();
+        });
+    g_logger.LogStringOnce(L"Picture drawn white", name ? name : L"(a texture of no picture)");
+}
+}  // namespace
 
 resourceManager::~resourceManager() {
+    if (m_device) platform::SetWhiteDrawHook(nullptr);
     // Deleting one resource may not touch another through the list (a font does not delete the shared
     // sprite), so a plain walk in creation order is safe. Take the list first: a destructor that asks
     // DestroyResource for itself then finds nothing to do.
@@ -18,6 +33,7 @@ resourceManager::~resourceManager() {
 void resourceManager::Bind(IDirect3DDevice9* device, D3DPRESENT_PARAMETERS* presentParams) {
     m_device = device;
     m_presentParams = presentParams;
+    platform::SetWhiteDrawHook(device ? &NameWhitePicture : nullptr);
 }
 
 HRESULT resourceManager::TestCooperativeLevel() {
@@ -58,6 +74,11 @@ void resourceManager::DestroyResource(iDeviceResource* resource) {
             return;
         }
     }
+}
+
+void resourceManager::ForEachTexture(const std::function<void(const cTexture&)>& visit) const {
+    for (const iDeviceResource* resource : m_resources)
+        if (const cTexture* texture = dynamic_cast<const cTexture*>(resource)) visit(*texture);
 }
 
 bool resourceManager::Owns(const iDeviceResource* resource) const {

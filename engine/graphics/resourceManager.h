@@ -2,6 +2,7 @@
 // The owner of every device resource (textures, fonts, the shared D3DX sprite, the sprite render
 // engine). Keeps them in creation order so that loss, reset and release reach all of them, and holds
 // the device and the present parameters that the graphics object gives it.
+#include <functional>
 #include <list>
 
 #include "platform/d3d9.h"
@@ -51,6 +52,7 @@ public:
 
     int GetResourceCount() const { return static_cast<int>(m_resources.size()); }
     bool Owns(const iDeviceResource* resource) const;
+    void ForEachTexture(const std::function<void(const cTexture&)>& visit) const;
 
 private:
     resourceManager() = default;

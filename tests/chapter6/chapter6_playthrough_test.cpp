@@ -1,12 +1,18 @@
 // Chapter 6 played on the sample data set through the real chapter cartridge and the real input path:
 // a player who has finished the five chapters before it opens the last page of the book, skips the
 // story, finds the sixteen differences of the final level by clicking them, sets sail on the HUD's
-// set-sail screen and is handed to the ending.
+// set-sail screen and is handed to the ending. The same by looking: the differences where one copy of
+// the island shows what the other does not, over several draws, and the set-sail button where its
+// picture is drawn; a record that hides another twin than its object's is not solved so.
+#include <optional>
+#include <string>
+
 #include "game/chapter6/Chapter6Ids.h"
 #include "game/chapter6/cChapter6Game1.h"
 #include "game/frontend/MainMenuIds.h"
 #include "game/profiles/cGameProgress.h"
 #include "playthrough/ChapterPlayThrough.h"
+#include "playthrough/SpotsByLooking.h"
 
 using namespace playthrough;
 
@@ -30,8 +36,8 @@ protected:
     Chapter6PlayThrough() : ChapterPlayThrough(CHAPTER6_INDEX, CART_CHAPTER6) {}
 
     // A player of an earlier run with every game of the five chapters before completed, on the last
-    // page of the book, who has not seen chapter 6's story.
-    void WritePlayerAtTheLastChapter() {
+    // page of the book, who has not seen chapter 6's story unless `storySeen`.
+    void WritePlayerAtTheLastChapter(bool storySeen = false) {
         ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
         const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
         cPlayerProfileDB db;
@@ -44,7 +50,7 @@ protected:
             bob->SetBoatProgress(c, bob->GetEarnedBoatProgress(c));
             bob->GetChapterFirstPlay(c) = 0;
         }
-        bob->GetChapterFirstPlay(CHAPTER6_INDEX) = 1;
+        bob->GetChapterFirstPlay(CHAPTER6_INDEX) = storySeen ? 0 : 1;
         bob->currentChapter = CHAPTER6_INDEX;
         bob->chapterProgress = CHAPTER6_INDEX + 1;
         ASSERT_TRUE(bob->Save(folder.c_str()));
@@ -68,6 +74,65 @@ TEST_F(Chapter6PlayThrough, APlayerAtTheLastChapterFindsTheDifferencesSetsSailAn
     Shot("ending-slides");
     ASSERT_TRUE(CloseWindow());
     ExpectACompleteSetAndACleanLog();
+}
+
+// ---- by looking ----
+
+class Chapter6ByLooking : public SpotsByLooking<Chapter6PlayThrough>, public ::testing::WithParamInterface<unsigned> {
+protected:
+    // The player from the book to the final level, the run's random numbers from the seed on.
+    ::testing::AssertionResult ToTheFinalLevel(unsigned seed) {
+        if (auto r = ReturningPlayerPlays(seed); !r) return r;
+        if (auto r = WaitUntil([&] { return IsMenuShown(MENU_CHAPTER6_GAME1); }, 600, "the final level"); !r) return r;
+        m_scene = CART_CHAPTER6_GAME1;
+        return Settle(100);
+    }
+    // The set-sail screen's button clicked where its picture is drawn, once the screen has come in.
+    ::testing::AssertionResult SetSailByLooking() {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = AwaitEvent(EV_SET_SAIL_BUTTONS_IN, 0, 600); !r) return r;
+        if (auto r = Settle(100); !r) return r;
+        Shot("set-sail-screen");
+        // The button's picture, its label where it is drawn.
+        std::optional<twtest::PixelBox> button;
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame))
+            if (const twtest::TextLabel* label = p.text.Find("setsail0")) button = p.OnScreen(label->box);
+        if (!button) return ::testing::AssertionFailure() << "no set-sail button in sight";
+        if (auto r = ClickAt(button->CentreX(), button->CentreY()); !r) return r;
+        return AwaitEvent(EV_EXTRO_ACTIVATE, from, 600);
+    }
+};
+
+TEST_P(Chapter6ByLooking, TheDifferencesAreFoundByComparingTheCopiesAndTheShipSetsSail) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtTheLastChapter(true));
+    ASSERT_TRUE(ToTheFinalLevel(GetParam())) << LastEvents();
+    ASSERT_TRUE(SolveTheSpotsByLooking(MENU_CHAPTER6_GAME1, EV_FINAL_LEVEL_COMPLETE)) << LastEvents() << "; " << ToFind();
+    ASSERT_TRUE(SetSailByLooking()) << LastEvents();
+    EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER6_INDEX, CHAPTER6_GAME1_INDEX));
+    EXPECT_EQ(twtest::RecordedCountWithParam(EV_GAME_FINISHED, 1), 1);
+    ASSERT_TRUE(CloseWindow());
+    ExpectACompleteSetAndACleanLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Chapter6ByLooking, ::testing::Values(1u, 7u, 2024u));
+
+// A record whose one object to find is the first star, while the twin it keeps hidden is the eye's:
+// the copies show the eye as the difference.
+TEST_F(Chapter6ByLooking, TheDifferencesByLookingAreNotFoundWhenTheRecordHidesAnotherTwin) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtTheLastChapter(true));
+    EditPlayer([](cPlayerProfile* bob) {
+        cGameProgress& record = bob->GetGameProgress(CHAPTER6_INDEX, CHAPTER6_GAME1_INDEX);
+        record.originalActiveItems = {100, 209};
+        record.activeItems = {100};
+    });
+    ASSERT_TRUE(ToTheFinalLevel(1)) << LastEvents();
+    const ::testing::AssertionResult solved = SolveTheSpotsByLooking(MENU_CHAPTER6_GAME1, EV_FINAL_LEVEL_COMPLETE);
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("the puzzle did not end"), std::string::npos) << solved.message();
+    EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER6_INDEX, CHAPTER6_GAME1_INDEX));
+    End();
 }
 
 }  // namespace

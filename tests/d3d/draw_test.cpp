@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "d3d_fixture.h"
+#include "platform/d3d9_report.h"
 
 using namespace d3dfix;
 
 namespace {
 constexpr uint32_t kRed = 0xffff0000, kGreen = 0xff00ff00, kBlue = 0xff0000ff, kWhite = 0xffffffff;
+
+std::vector<IDirect3DTexture9*> g_toldWhite;
+void TellWhite(IDirect3DTexture9* texture) { g_toldWhite.push_back(texture); }
 }
 
 // A 4x4 texture drawn 1:1 with linear filtering lands texel for texel: without the half-pixel shift
@@ -424,4 +428,54 @@ TEST_F(D3dDeviceTest, SpritesLookTheSameDrawnStraightIntoTheWindowAndThroughTheB
     for (size_t i = 0; i < shown[0].size(); ++i) differing += shown[0][i] != shown[1][i];
     EXPECT_EQ(differing, 0u);
     for (IDirect3DTexture9* t : pictures) t->Release();
+}
+
+// A picture whose device has gone cannot have its texels put on a device any more: drawn on another
+// device it comes out plain white, as Direct3D draws without a texture. The hook hears of that texture
+// once however often it is drawn, and each frame presented with such a draw is counted, also while
+// the pixel work is skipped; frames without one are not.
+TEST_F(D3dDeviceTest, APictureThatCannotBeHadDrawsWhiteIsToldOnceAndMarksItsFrames) {
+    GameStates();
+    D3DPRESENT_PARAMETERS p = DefaultTestParameters();
+    IDirect3DDevice9* gone = nullptr;
+    ASSERT_EQ(CreateTestDevice(&p, &gone), D3D_OK);
+    IDirect3DTexture9* orphan = nullptr;
+    ASSERT_EQ(gone->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &orphan, nullptr), D3D_OK);
+    gone->Release();
+    IDirect3DTexture9* green = MakeTexture(4, 4, std::vector<uint32_t>(16, kGreen));
+    g_toldWhite.clear();
+    platform::SetWhiteDrawHook(&TellWhite);
+
+    auto frame = [&](bool withOrphan) {
+        dev->BeginScene();
+        ClearTo(0xff000000);
+        dev->SetTexture(0, green);
+        DrawQuads({Quad{10, 10, 14, 14}});
+        if (withOrphan) {
+            dev->SetTexture(0, orphan);
+            DrawQuads({Quad{100, 100, 104, 104}});
+            DrawQuads({Quad{200, 100, 204, 104}});
+        }
+        dev->EndScene();
+        return dev->Present(nullptr, nullptr, nullptr, nullptr);
+    };
+    ASSERT_EQ(frame(false), D3D_OK);
+    EXPECT_EQ(FramesPresentedWithWhite(dev), 0);
+    ASSERT_EQ(frame(true), D3D_OK);
+    EXPECT_EQ(Px(101, 101), kWhite);
+    EXPECT_EQ(Px(201, 101), kWhite);
+    EXPECT_EQ(Px(11, 11), kGreen);
+    EXPECT_EQ(FramesPresentedWithWhite(dev), 1);
+    SkipPixels(true);
+    ASSERT_EQ(frame(true), D3D_OK);
+    ASSERT_EQ(frame(false), D3D_OK);
+    SkipPixels(false);
+    EXPECT_EQ(FramesPresentedWithWhite(dev), 2);
+    ASSERT_EQ(g_toldWhite.size(), 1u);
+    EXPECT_EQ(g_toldWhite[0], orphan);
+
+    platform::SetWhiteDrawHook(nullptr);
+    dev->SetTexture(0, nullptr);
+    orphan->Release();
+    green->Release();
 }

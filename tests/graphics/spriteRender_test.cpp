@@ -1,5 +1,6 @@
 // The sprite render engine: runs of equal states, text entries in between, the state cache, growth,
 // zoom and rotation, a frame without vertex buffer, and what the drawn frame shows.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -227,6 +228,29 @@ TEST_F(SpriteRenderTest, ReloadedPictureIsSetAgain) {
     ASSERT_EQ(OnlyCalls(calls, CallKind::SetTexture).size(), 1u);
     EXPECT_EQ(OnlyCalls(calls, CallKind::SetTexture)[0].object, a->GetD3DTexture());
     EXPECT_EQ(Pixel(1, 1) & 0xFFFFFF, 0x0000FFu);
+}
+
+// A picture the layer can no longer have on the device is drawn as a plain white quad; the log names
+// each such picture, once a run however often it is drawn.
+TEST_F(SpriteRenderTest, APictureDrawnWhiteIsNamedInTheLogOnce) {
+    cTexture* a = SolidPicture("a.png", 0xFFFF0000);
+    cTexture* b = SolidPicture("b.png", 0xFF0000FF);
+    platform::d3dtest::OrphanTexture(a->GetD3DTexture());
+    platform::d3dtest::OrphanTexture(b->GetD3DTexture());
+    SpriteDrawEntry first = PixelEntry(a, 0, 0, 4, 4);
+    SpriteDrawEntry second = PixelEntry(b, 10, 0, 14, 4);
+    for (int frame = 0; frame < 3; ++frame) {
+        m_engine->Submit(&first);
+        m_engine->Submit(&second);
+        RenderRecorded();
+    }
+    EXPECT_EQ(Pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(11, 1), 0xFFFFFFFFu);
+    const std::vector<std::string> log = LogLines();
+    for (const char* name : {"a.png", "b.png"}) {
+        const std::string line = "Picture drawn white=" + Path(name);
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
+    }
 }
 
 TEST_F(SpriteRenderTest, CapacityGrowsWhenFull) {

@@ -96,9 +96,10 @@ protected:
         if (auto r = WaitGone(MENU_GAME_TYPE, 200); !r) return r;
         return PlayFromTheBook();
     }
-    // The player of the settings (written before Start) from the splash to the chapter's start.
-    ::testing::AssertionResult ReturningPlayerPlays() {
-        if (auto r = Start(); !r) return r;
+    // The player of the settings (written before Start) from the splash to the chapter's start; the
+    // run's random numbers from the seed on.
+    ::testing::AssertionResult ReturningPlayerPlays(unsigned seed = 1) {
+        if (auto r = Start(seed); !r) return r;
         if (auto r = ReachTheMainMenu(); !r) return r;
         return PlayFromTheBook();
     }
@@ -193,8 +194,11 @@ protected:
         return dynamic_cast<T*>(Scene(cartridgeId));
     }
 
-    // Closes a tip page that is up; true when one was.
+    // Closes a tip page that is up, once it has stood as long as a player takes to read it (and the
+    // text watch to look at it at rest); true when one was.
     bool CloseTip() {
+        if (!Pointable(MENU_TIP_WINDOW, kTipClose)) return false;
+        Frames(40);
         if (!Pointable(MENU_TIP_WINDOW, kTipClose)) return false;
         const bool clicked = static_cast<bool>(Click(MENU_TIP_WINDOW, kTipClose));
         Frames(60);

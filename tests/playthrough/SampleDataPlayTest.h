@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,8 @@ namespace sampleplay {
 namespace fs = std::filesystem;
 
 inline const char* const kManifest = TW_FIXTURES "/../../tools/sampledata";
+// The click areas the sample set still leaves covered, each with its reason.
+inline const char* const kCoveredClickAreas = TW_FIXTURES "/../sampleset/covered_click_areas.txt";
 
 // Writes the sample set into the folder; its file count and bytes. The generator makes the same files
 // every time, so a process makes the set once, in its test home, and copies it after that: copying
@@ -109,6 +113,7 @@ protected:
         WatchEachClick([this] { LookAtClickAreas(); });
         m_clickAreas.ActsOn([this](const iGUIComponent* c) { return twtest::ActsOnClickIn(ActiveScenes(), c); });
         m_clickAreas.CheckHoles(twtest::cSampleHoles::Of(kManifest));
+        m_clickAreas.Excuse(kCoveredClickAreas);
         if (std::getenv("TW_FIT_CLICK_AREAS")) {
             m_clickFits.HolesAndMarksOnly();
             m_clickAreas.GatherFits(&m_clickFits, ChapterForMarks());
@@ -116,7 +121,8 @@ protected:
     }
     void TearDown() override {
         if (m_clickAreas.Looks() > 0) {
-            printf("click areas: %d looks, %zu covered\n", m_clickAreas.Looks(), m_clickAreas.Misfits().size());
+            printf("click areas: %d looks, %zu covered, %d of them listed as left so\n", m_clickAreas.Looks(),
+                   m_clickAreas.Misfits().size(), m_clickAreas.Excused());
             EXPECT_EQ(m_clickAreas.Report(), "") << "click areas covered where the player clicks; mend the sample set";
         }
         if (const char* file = std::getenv("TW_FIT_CLICK_AREAS"); file && m_clickAreas.Looks() > 0) {
@@ -128,6 +134,36 @@ protected:
         }
         cGameRunner::TearDown();
         ChapterTable() = m_savedChapters;
+        // The whole run's log, its last lines written at the shut-down, holds no error report that
+        // the test did not provoke.
+        EXPECT_EQ(UnprovokedErrorReports(twtest::SplitCrLfLines(twtest::ReadWholeFile(UserFile("WENDLOW-log.txt")))), "")
+            << "the run logged errors; a missing text or file of the sample set is added to a manifest in "
+               "tools/sampledata/, a report the test provokes on purpose is allowed by AllowErrorReport";
+    }
+
+    // A report this test provokes on purpose ("--->Error in file: <module>, on line:<line>"): the log
+    // may hold it.
+    void AllowErrorReport(const std::string& module, int line) {
+        m_allowedReports.insert("--->Error in file: " + module + ", on line:" + std::to_string(line));
+    }
+    // Reports of every line of a module (its name, or the end of its path after a "/") that the test
+    // provokes on purpose, as damaged data does wherever it is read.
+    void AllowErrorReportsOf(const std::string& module) { m_allowedModules.insert(module); }
+    // The error reports of the log lines that no allowance covers, one line each with its count when
+    // written once for many; "" when none.
+    std::string UnprovokedErrorReports(const std::vector<std::string>& lines) const {
+        static const std::string kReport = "--->Error in file: ";
+        std::string unprovoked;
+        for (const std::string& line : lines) {
+            std::string report;
+            if (twtest::ReportsOfLine(line, &report) <= 0 || m_allowedReports.count(report)) continue;
+            const std::string module = report.substr(kReport.size(), report.rfind(", on line:") - kReport.size());
+            const size_t slash = module.rfind('/');
+            if (m_allowedModules.count(module) || (slash != std::string::npos && m_allowedModules.count(module.substr(slash + 1))))
+                continue;
+            unprovoked += line + "\n";
+        }
+        return unprovoked;
     }
 
     ::testing::AssertionResult ReachTheMainMenu() {
@@ -144,6 +180,23 @@ protected:
         if (auto r = Frames(200); !r) return r;
         if (auto r = Click(MENU_CHAPTER_BOOK, BOOK_PLAY); !r) return r << LastEvents();
         return WaitUntil([] { return StartedChapter::activations == 1; }, 300, "chapter started") << LastEvents();
+    }
+    // From the start to the first-player dialog, the name typed into its field.
+    ::testing::AssertionResult TypeTheFirstPlayersName(const std::wstring& name) {
+        if (auto r = ReachTheMainMenu(); !r) return r << LastEvents();
+        if (auto r = WaitForDialog(MENU_NEW_PLAYER, 300); !r) return r << LastEvents();
+        if (auto r = Click(MENU_NEW_PLAYER, NEW_PLAYER_NAME_BOX); !r) return r;
+        return Type(name);
+    }
+    // The typed name entered, the relaxed game chosen, then the main menu's options opened.
+    ::testing::AssertionResult EnterTheNameAndOpenTheOptions() {
+        if (auto r = Key(VK_RETURN); !r) return r;
+        if (auto r = WaitForDialog(MENU_GAME_TYPE, 300); !r) return r << LastEvents();
+        if (auto r = Click(MENU_GAME_TYPE, GAME_TYPE_RELAXED); !r) return r;
+        if (auto r = WaitUntil([&] { return IsMenuShown(MENU_CHAPTER_BOOK); }, 300, "book"); !r) return r;
+        if (auto r = Frames(60); !r) return r;
+        if (auto r = Click(MENU_MAIN, MAIN_OPTIONS_BUTTON); !r) return r << LastEvents();
+        return WaitForDialog(MENU_OPTIONS, 300);
     }
     ::testing::AssertionResult WaitForDialog(int menuId, int maxFrames) {
         if (auto r = WaitUntil([&] { return IsMenuShown(menuId); }, maxFrames, "menu " + std::to_string(menuId)); !r)
@@ -180,39 +233,47 @@ protected:
         PresentNow();
         m_clickAreas.Look(Where());
     }
-    // Every text shown so far stood inside its box and on the screen.
+    // Every text shown so far stood inside its box and on the screen, and left free what it must.
     void ExpectEveryTextInItsBox() const {
-        for (const auto& [where, count] : m_texts.CountsByWhere()) printf("texts out of their boxes in %s: %d\n", where.c_str(), count);
-        EXPECT_EQ(m_texts.Report(), "") << "sample texts out of their boxes; shorten them in tools/sampledata/";
+        for (const auto& [where, count] : m_texts.CountsByWhere())
+            printf("texts out of their boxes or over what they must leave free in %s: %d\n", where.c_str(), count);
+        EXPECT_EQ(m_texts.Report(), "") << "sample texts out of their boxes or over a click area, a task line or under "
+                                            "a picture; shorten or move them in tools/sampledata/";
     }
-    // The run on the set: nothing missing, no error logged, every text in its box.
+    // The run on the set: nothing missing, every text in its box (the log is read at the test's end).
     void ExpectACompleteSetAndACleanLog() {
         ExpectEveryTextInItsBox();
         const std::string missing = MissingFromTheSet();
         EXPECT_EQ(missing, "") << "the sample set lacks what the game asked for; add to a manifest in tools/sampledata/:\n"
                                << missing;
-        for (const std::string& line : LogLines())
-            EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
     }
 
     // Before Start: the set's text archive made again without the key, as a data set that lacks it.
     ::testing::AssertionResult DropTextKey(const std::string& key) {
+        return WriteArchiveAgain([&](twtools::SampleManifest& manifest) {
+            std::string archive;
+            for (twtools::SampleFile& file : manifest.files) {
+                const size_t before = file.keys.size();
+                std::erase_if(file.keys, [&](const twtools::SampleKey& k) { return k.key == key; });
+                if (file.keys.size() != before) archive = file.archive;
+            }
+            return archive;
+        }) << " (no table of the set holds " << key << ")";
+    }
+    // Before Start: one archive of the set made again from the manifests as `edit` changes them; the
+    // edit gives the archive it changed, "" when it found nothing to change.
+    ::testing::AssertionResult WriteArchiveAgain(const std::function<std::string(twtools::SampleManifest&)>& edit) {
         twtools::SampleManifest manifest;
         std::string error;
         if (!twtools::LoadSampleManifest(kManifest, manifest, error)) return ::testing::AssertionFailure() << error;
-        std::string archive;
-        for (twtools::SampleFile& file : manifest.files) {
-            const size_t before = file.keys.size();
-            std::erase_if(file.keys, [&](const twtools::SampleKey& k) { return k.key == key; });
-            if (file.keys.size() != before) archive = file.archive;
-        }
-        if (archive.empty()) return ::testing::AssertionFailure() << "no table of the set holds " << key;
-        twtools::SampleManifest texts;
+        const std::string archive = edit(manifest);
+        if (archive.empty()) return ::testing::AssertionFailure() << "nothing of the set changed";
+        twtools::SampleManifest part;
         for (const twtools::SampleFile& file : manifest.files)
-            if (file.archive == archive) texts.files.push_back(file);
+            if (file.archive == archive) part.files.push_back(file);
         for (const twtools::SampleArchive& a : manifest.archives)
-            if (a.path == archive) texts.archives.push_back(a);
-        if (!twtools::WriteSampleDataSet(texts, WorkFolder().string(), error))
+            if (a.path == archive) part.archives.push_back(a);
+        if (!twtools::WriteSampleDataSet(part, WorkFolder().string(), error))
             return ::testing::AssertionFailure() << error;
         return ::testing::AssertionSuccess();
     }
@@ -239,6 +300,8 @@ protected:
     twtest::cTextBoxWatch m_texts;
     twtest::cClickAreaWatch m_clickAreas;
     twtest::cClickAreaFits m_clickFits;
+    std::set<std::string> m_allowedReports;
+    std::set<std::string> m_allowedModules;
 };
 
 }  // namespace sampleplay

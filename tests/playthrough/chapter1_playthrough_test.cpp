@@ -5,31 +5,20 @@
 // galley (the barrel's close-up, the cleaver on the door, the shipyard from its stage screen); one
 // with the galley done completes the hold (the match lit at the lantern and put to the fuse, the keys
 // on the chest, its close-up); one with the hold done completes the cabin door (the handle on the
-// mechanism, the golden key on the lock, the four close-ups) and solves the word lock by its moves;
-// one with only the jigsaw left solves it, builds the chapter's boat and follows the next-chapter card
+// mechanism, the golden key on the lock, the four close-ups) and solves the word lock from what its
+// pieces and tiles show; one with only the jigsaw left solves it from its board's marks and its
+// pieces' names (Chapter1PlayThrough.h), builds the chapter's boat and follows the next-chapter card
 // to chapter 2 (a stand-in here); and one at the cabin hub skips both puzzles with the HUD's skip
 // button to the same hand-over. Besides, a player in the galley finds a plate, spends a hint and
 // saves and exits: both are on the disk at once.
-#include <algorithm>
-#include <cmath>
-#include <cwctype>
 #include <filesystem>
 #include <vector>
 
 #include "engine/framework/framework.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
-#include "game/chapter1/Chapter1Ids.h"
-#include "game/chapter1/cChapter1Game1.h"
-#include "game/chapter1/cChapter1Game2.h"
-#include "game/chapter1/cChapter1Game3.h"
-#include "game/chapter1/cChapter1Game4.h"
-#include "game/chapter1/cChapter1Game5.h"
-#include "game/chapter1/cChapter1Game6.h"
-#include "game/chapter1/cChapter1ISS.h"
 #include "game/play/PlayIds.h"
-#include "game/profiles/cGameProgress.h"
 #include "platform/d3d_internal_testing.h"
-#include "playthrough/ChapterPlayThrough.h"
+#include "playthrough/Chapter1PlayThrough.h"
 #include "program/cFramework.h"
 #include "support/GameDataFixtures.h"
 
@@ -37,27 +26,15 @@ using namespace playthrough;
 
 namespace {
 
-using G1 = cChapter1Game1;
-using G2 = cChapter1Game2;
-using G3 = cChapter1Game3;
-using G4 = cChapter1Game4;
-using Lock = cChapter1Game5;
-using Jigsaw = cChapter1Game6;
-using ISS = cChapter1ISS;
-
 constexpr int kDeck = MENU_CHAPTER1_GAME1;
 constexpr int kGalley = MENU_CHAPTER1_GAME2;
 constexpr int kHold = MENU_CHAPTER1_GAME3;
 constexpr int kDoor = MENU_CHAPTER1_GAME4;
 constexpr int kCabin = MENU_CHAPTER1_ISS;
-// The compass behind the word lock's door: clicked, it flies to the HUD and completes the lock.
-constexpr int kCompass = 201;
 // The HUD's panel buttons and the pause menu's save-and-exit.
 constexpr int kHintButton = 2;
 constexpr int kPauseButton = 3;
 constexpr int kPauseSaveExit = 1;
-// A word-lock slot's hotspot: the first slot's id plus the slot.
-constexpr int kFirstSlotHotspot = 110;
 
 // The deck: the eight counted pieces and the list, the sticks, the gull, the book and its shipyard.
 const Step kDeckScript[] = {
@@ -142,7 +119,6 @@ const Step kWordLockScript[] = {
     {.kind = STEP_TRAVEL, .scene = CART_CHAPTER1_ISS, .menu = kCabin, .component = ISS::WORD_LOCK_EXIT,
      .item = MENU_CHAPTER1_GAME5, .shot = "word-lock"},
     {.kind = STEP_SOLVE, .scene = CART_CHAPTER1_GAME5, .shot = "word-lock-open"},
-    {.kind = STEP_CLICK, .menu = MENU_CHAPTER1_GAME5, .component = kCompass},
     {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
     {.kind = STEP_CONTINUE, .shot = "word-lock-complete"},
     {.kind = STEP_LOOK, .scene = CART_CHAPTER1_ISS, .shot = "cabin-after-the-lock"},
@@ -177,125 +153,6 @@ const Step kPuzzlesSkippedScript[] = {
     {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
     {.kind = STEP_CONTINUE, .component = END_BUTTON, .shot = "jigsaw-skipped"},
     {.kind = STEP_BOAT, .shot = "shipyard-chapter-built"},
-};
-
-class Chapter1PlayThrough : public ChapterPlayThrough {
-protected:
-    Chapter1PlayThrough() : ChapterPlayThrough(CHAPTER1_INDEX, CART_CHAPTER1) {}
-
-    ::testing::AssertionResult SolvePuzzle(const Step& step) override {
-        if (step.scene == CART_CHAPTER1_GAME5) return SolveTheWordLock();
-        if (step.scene == CART_CHAPTER1_GAME6) return SolveTheJigsaw();
-        return ChapterPlayThrough::SolvePuzzle(step);
-    }
-
-    // As a player reads the pictures: for every slot but the given one a tile whose picture stands
-    // for the slot's letter of the code word (fewest letters first), lifted and dropped into it.
-    ::testing::AssertionResult SolveTheWordLock() {
-        Lock* lock = SceneAs<Lock>(CART_CHAPTER1_GAME5);
-        if (!lock) return ::testing::AssertionFailure() << "no word lock";
-        const Lock::CodeWord& word = Lock::kWords[static_cast<size_t>(lock->GetWordIndex())];
-        std::vector<int> used;
-        for (int slot = 0; slot < Lock::SLOT_COUNT; ++slot) {
-            if (slot == word.given) continue;
-            int best = -1;
-            for (int id = Lock::FIRST_TILE; id < Lock::FIRST_TILE + 30; ++id) {
-                const Lock::LetterTile& tile = lock->GetTile(id);
-                if (id == word.removedTile || tile.state != Lock::TILE_HOME ||
-                    std::find(used.begin(), used.end(), id) != used.end())
-                    continue;
-                bool fits = false;
-                for (int i = 0; i < tile.letterCount; ++i)
-                    fits = fits || std::towlower(tile.letters[i]) == std::towlower(word.word[slot]);
-                if (fits && (best < 0 || tile.letterCount < lock->GetTile(best).letterCount)) best = id;
-            }
-            if (best < 0) return ::testing::AssertionFailure() << "no tile spells letter " << slot << " of the word";
-            used.push_back(best);
-            if (auto r = ClickOffered(MENU_CHAPTER1_GAME5, best, 600, "tile"); !r) return r;
-            if (auto r = Await([&] { return lock->GetSelectedTile() == best; }, 100, "tile lifted"); !r) return r;
-            if (auto r = Frames(40); !r) return r;
-            if (auto r = ClickOffered(MENU_CHAPTER1_GAME5, kFirstSlotHotspot + slot, 300, "slot"); !r) return r;
-            if (auto r = Await([&] { return lock->GetTile(best).state == Lock::TILE_IN_SLOT; }, 300, "tile in its slot"); !r)
-                return r;
-        }
-        return ::testing::AssertionSuccess();
-    }
-
-    // A piece taken from the piles, turned upright with the right button and dropped on its own cell,
-    // until every piece lies locked on the board.
-    ::testing::AssertionResult SolveTheJigsaw() {
-        Jigsaw* jigsaw = SceneAs<Jigsaw>(CART_CHAPTER1_GAME6);
-        if (!jigsaw) return ::testing::AssertionFailure() << "no jigsaw";
-        for (int guard = 0; guard < 2 * Jigsaw::PIECES; ++guard) {
-            int loose = -1;
-            for (int n = 0; n < Jigsaw::PIECES && loose < 0; ++n)
-                if (!jigsaw->IsPiecePlaced(n)) loose = n;
-            if (loose < 0) return ::testing::AssertionSuccess();
-            // The pile's top piece takes the click, whichever piece was aimed at.
-            if (auto r = ClickOffered(MENU_CHAPTER1_GAME6, jigsaw->GetPiece(loose).componentId, 600, "piece"); !r)
-                return r;
-            if (auto r = Await([&] { return jigsaw->GetHeldPiece() >= 0; }, 100, "piece lifted"); !r) return r;
-            if (auto r = Frames(25); !r) return r;
-            const int held = jigsaw->GetHeldPiece();
-            for (int turn = 0; turn < 4 && jigsaw->GetPiece(held).rotation != 0; ++turn) {
-                if (auto r = RightClick(MENU_CHAPTER1_GAME6, jigsaw->GetPiece(held).componentId); !r) return r;
-                if (auto r = Frames(40); !r) return r;
-            }
-            if (auto r = ClickAtWorld(jigsaw->GetCell(jigsaw->GetPiece(held).homeCell).centre); !r) return r;
-            if (auto r = Await([&] { return jigsaw->IsPiecePlaced(held); }, 200, "piece locked"); !r)
-                return r << " (piece " << held << ")";
-        }
-        return ::testing::AssertionFailure() << "pieces stayed loose";
-    }
-
-    // A player of an earlier run who has played chapter 1 in its order up to `next` (a game index):
-    // every game before it completed with the record its play leaves, their boat stages built, the
-    // story and every tutorial page seen. `locksRunOut`: the puzzles' skip locks have run out.
-    void WritePlayerBefore(int next, bool locksRunOut = false) {
-        ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(false));
-        const std::wstring folder = platform::Utf8ToWide(UserFolder().string()) + L"/";
-        cPlayerProfileDB db;
-        db.SetFolder(folder.c_str());
-        db.LoadAll();
-        cPlayerProfile* bob = db.FindProfile(L"Bob");
-        ASSERT_NE(bob, nullptr);
-        const int kLeft[] = {G1::BIT_PHASE_TWO | G1::BIT_BOOK_READ | G1::BIT_STICK_IN_CANNON | G1::BIT_GULL_FED,
-                             G2::ROUND_TWO_DOOR_OPEN, G3::MARK_PHASE_ONE + G3::MARK_CHEST + G3::MARK_FUSE,
-                             G4::BIT_DOOR_OPEN | G4::BIT_LOCK_OPEN, Lock::SOLVED_BIT};
-        for (int game = CHAPTER1_GAME1_INDEX; game < next; ++game) {
-            bob->SetGameCompleted(CHAPTER1_INDEX, game);
-            bob->GetGameProgress(CHAPTER1_INDEX, game).sprogress = kLeft[game];
-        }
-        if (locksRunOut)
-            for (int game : {CHAPTER1_GAME5_INDEX, CHAPTER1_GAME6_INDEX})
-                bob->GetGameProgress(CHAPTER1_INDEX, game).skiplock = 0.0f;
-        bob->SetBoatProgress(CHAPTER1_INDEX, bob->GetEarnedBoatProgress(CHAPTER1_INDEX));
-        bob->GetChapterFirstPlay(CHAPTER1_INDEX) = 0;
-        bob->tutbits = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
-        bob->currentChapter = CHAPTER1_INDEX;
-        bob->chapterProgress = CHAPTER1_INDEX + 1;
-        ASSERT_TRUE(bob->Save(folder.c_str()));
-    }
-    // That player from the splash to the deck's hub.
-    ::testing::AssertionResult ReturningPlayerAtTheDeckHub() {
-        if (auto r = ReturningPlayerPlays(); !r) return r;
-        return WaitUntil([&] { return IsMenuShown(kDeck); }, 600, "deck");
-    }
-    // Exactly the games up to `last` completed.
-    static void ExpectCompletedUpTo(int last) {
-        for (int game = CHAPTER1_GAME1_INDEX; game <= CHAPTER1_GAME6_INDEX; ++game)
-            EXPECT_EQ(Player()->IsGameCompleted(CHAPTER1_INDEX, game), game <= last) << "game " << game;
-    }
-    // The chapter completed, its boat built, the next chapter's row started by the card.
-    static void ExpectTheChapterHandedOver(cPlayerProfile* player) {
-        for (int game = CHAPTER1_GAME1_INDEX; game <= CHAPTER1_GAME6_INDEX; ++game)
-            EXPECT_TRUE(player->IsGameCompleted(CHAPTER1_INDEX, game)) << "game " << game;
-        EXPECT_EQ(player->CountUnfinishedGames(CHAPTER1_INDEX), 0);
-        EXPECT_EQ(player->GetBoatProgress(CHAPTER1_INDEX), player->GetEarnedBoatProgress(CHAPTER1_INDEX));
-        EXPECT_EQ(player->currentChapter, CHAPTER1_INDEX + 1);
-        EXPECT_GE(player->chapterProgress, CHAPTER1_INDEX + 2);
-        EXPECT_EQ(sampleplay::StartedChapter::activations, 1);
-    }
 };
 
 TEST_F(Chapter1PlayThrough, ANewPlayerSkipsTheStoryAndCompletesTheDeckUpToItsHub) {
@@ -406,7 +263,7 @@ TEST_F(Chapter1PlayThrough, APlayerWithTheJigsawLeftSolvesItAndTheChapterHandsOv
     ASSERT_TRUE(Play(kJigsawScript)) << LastEvents();
     ASSERT_TRUE(HandOver()) << LastEvents();
 
-    ExpectTheChapterHandedOver(Player());
+    ExpectTheChapterHandedOver();
     EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(CHAPTER1_ISS_STAGE), Entered(5),
                                                      Completed(5)}));
     EXPECT_EQ(Player()->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX).activeItems.size(),
@@ -420,7 +277,7 @@ TEST_F(Chapter1PlayThrough, APlayerAtTheCabinHubSkipsBothPuzzlesAndTheChapterHan
     ASSERT_TRUE(Play(kPuzzlesSkippedScript)) << LastEvents();
     ASSERT_TRUE(HandOver()) << LastEvents();
 
-    ExpectTheChapterHandedOver(Player());
+    ExpectTheChapterHandedOver();
     EXPECT_EQ(StageTrace(), (std::vector<StageEvent>{Entered(0), Entered(CHAPTER1_ISS_STAGE), Entered(4),
                                                      Completed(4), Entered(CHAPTER1_ISS_STAGE), Entered(5),
                                                      Completed(5)}));

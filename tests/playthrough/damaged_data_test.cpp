@@ -83,7 +83,11 @@ std::vector<std::string> NamingLines(const std::vector<std::string>& log) {
 
 class DamagedSampleData : public ChapterPlayThrough {
 protected:
-    DamagedSampleData() : ChapterPlayThrough(CHAPTER1_INDEX, CART_CHAPTER1) {}
+    DamagedSampleData() : ChapterPlayThrough(CHAPTER1_INDEX, CART_CHAPTER1) {
+        // The damage makes the readers of archives, pictures and sounds report on purpose.
+        for (const char* module : {"cPAKFile.cpp", "cPAKFileManager.cpp", "cTexture", "cFMODPlayer", "cSoundEngine"})
+            AllowErrorReportsOf(module);
+    }
 
     std::filesystem::path Archive(const std::string& name) const { return WorkFolder() / "data/pak" / name; }
 

@@ -40,6 +40,9 @@ protected:
 }  // namespace
 
 TEST_F(LogFlood, FiveSecondsOfPlayWithAFloodingProfileWriteUnderAHundredLines) {
+    // The unknown ids are reported on purpose: the deck's lists, and the found hints of every level.
+    for (int line : {742, 749, 756, 763}) AllowErrorReport("cHiddenObjectManager", line);
+    AllowErrorReport("cChapter1Game1", 2412);
     ASSERT_NO_FATAL_FAILURE(WriteFloodingPlayer());
     ASSERT_TRUE(ReturningPlayerPlays()) << LastEvents();
     ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();

@@ -1,6 +1,9 @@
 // The text watch of the play-throughs, on the real program and its fonts: a text that fits its box
-// passes, a word wider than the box, a line too many and a text past the screen's edge are listed.
+// passes, a word wider than the box, a line too many and a text past the screen's edge are listed;
+// so are a text over a button of its dialog (but not a caption centred on it) and one under a
+// picture of its dialog.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/graphics/cDirect3D9Graphics.h"
@@ -8,6 +11,8 @@
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cText.h"
 #include "playthrough/SampleDataPlayTest.h"
+#include "engine/core/screenCoords.h"
+#include "support/ClickAreas.h"
 #include "support/TextBoxes.h"
 
 using namespace sampleplay;
@@ -28,9 +33,17 @@ protected:
         }
         return nullptr;
     }
-    // The watch's report after the text stood still for its frames.
+    // Moves the text so that the rectangle its font fills starts at the pixel.
+    static void PlaceFill(cText& text, long left, long top) {
+        long box[4], measured[4];
+        if (!twtest::MeasureShownText(text, box, measured)) return;
+        const D3DXVECTOR2 now = PixelToWorld(static_cast<float>(measured[0]), static_cast<float>(measured[1]));
+        const D3DXVECTOR2 wanted = PixelToWorld(static_cast<float>(left), static_cast<float>(top));
+        text.SetPosition(text.GetPosition() + wanted - now);
+    }
+    // The watch's report after the text (and what it may cover) stood still for their frames.
     static std::string Watched(twtest::cTextBoxWatch& watch) {
-        for (int i = 0; i < twtest::cTextBoxWatch::kStillFrames; ++i) watch.Look("dialog");
+        for (int i = 0; i < twtest::cTextBoxWatch::kCoverStillFrames; ++i) watch.Look("dialog");
         return watch.Report();
     }
 };
@@ -73,6 +86,61 @@ TEST_F(TextWatchTest, ListsAWordWiderThanItsBoxALineTooManyAndATextPastTheScreen
         const float pixel = text->GetSize().x / static_cast<float>(box[2] - box[0]);
         text->SetPosition(at + D3DXVECTOR2(pixel * static_cast<float>(screen - 10 - box[0]), 0.0f));
         EXPECT_NE(Watched(watch).find("Fits"), std::string::npos);
+    }
+    text->SetPosition(at);
+    text->SetText(before.c_str());
+    ASSERT_TRUE(CloseWindow());
+}
+
+// In the options of the main menu: a three-line label whose last line lies over the back button
+// (drawn before it) covers it; centred on the button it is the button's caption; laid under the
+// widescreen check box, drawn after it, it is covered.
+TEST_F(TextWatchTest, ListsATextOverAButtonOfItsDialogAndOneUnderAPictureOfIt) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(TypeTheFirstPlayersName(L"Ann"));
+    ASSERT_TRUE(EnterTheNameAndOpenTheOptions());
+    // The pointer away from the dialog: the area under it is left to the pointer's tooltips.
+    PointAt(2, 2);
+    ASSERT_TRUE(Frames(1));
+    cText* text = iGUIComponent::AsText(Find(MENU_OPTIONS, OPTIONS_SFX_LABEL));
+    iGUIComponent* back = Find(MENU_OPTIONS, OPTIONS_BACK);
+    iGUIComponent* box = Find(MENU_OPTIONS, OPTIONS_WIDESCREEN_BOX);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(box, nullptr);
+    const std::wstring before = text->GetText();
+    const D3DXVECTOR2 at = text->GetPosition();
+    const long line = twtest::LineHeight(*text);
+    const std::string overBack = "covers the click area of " + std::to_string(MENU_OPTIONS) + "/" + std::to_string(OPTIONS_BACK);
+    long button[4];
+    {
+        const GUIRect area = twtest::AreaOf(back);
+        const D3DXVECTOR2 a = WorldToPixel(area.left, area.top), b = WorldToPixel(area.right, area.bottom);
+        button[0] = std::lround(a.x), button[1] = std::lround(a.y), button[2] = std::lround(b.x), button[3] = std::lround(b.y);
+    }
+    text->SetText(L"One\nTwo\nThree");
+    {
+        twtest::cTextBoxWatch watch;
+        // The third line over the button's top edge, the others above it.
+        PlaceFill(*text, (button[0] + button[2]) / 2 - 20, button[1] - 2 * line - line / 2);
+        const std::string report = Watched(watch);
+        EXPECT_NE(report.find(overBack), std::string::npos) << report;
+    }
+    {
+        twtest::cTextBoxWatch watch;
+        PlaceFill(*text, (button[0] + button[2]) / 2 - 20, (button[1] + button[3]) / 2 - 3 * line / 2);
+        EXPECT_EQ(Watched(watch).find(overBack), std::string::npos) << "a caption";
+    }
+    {
+        twtest::cTextBoxWatch watch;
+        text->SetText(L"Fits");
+        const D3DXVECTOR2 centre = WorldToPixel(box->GetCenter().x, box->GetCenter().y);
+        PlaceFill(*text, std::lround(centre.x) - 15, std::lround(centre.y) - line / 2);
+        const std::string report = Watched(watch);
+        EXPECT_NE(report.find("lies under the picture of " + std::to_string(MENU_OPTIONS) + "/" +
+                              std::to_string(OPTIONS_WIDESCREEN_BOX)),
+                  std::string::npos)
+            << report;
     }
     text->SetPosition(at);
     text->SetText(before.c_str());

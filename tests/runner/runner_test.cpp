@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest-spi.h>
+
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -11,6 +13,8 @@
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/iCartridge.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
+#include "engine/graphics/cTexture.h"
+#include "engine/graphics/cTextureList.h"
 #include "engine/gui/cEditbox.h"
 #include "engine/gui/cGUIManager.h"
 #include "game/frontend/FrontendIds.h"
@@ -130,6 +134,29 @@ TEST_F(RunnerTest, ClickFocusesAnEditboxAndTypedTextReachesIt) {
     ASSERT_TRUE(Type(L"Ann\b"));
     ASSERT_NE(box->GetText(), nullptr);
     EXPECT_EQ(std::wstring(box->GetText()), L"An");
+}
+
+// A frame presented with a picture drawn plain white fails the run and names the picture; a test that
+// provokes one on purpose allows it, and its run goes on clean. Both on the splash's logo, orphaned as a
+// texture whose device has gone.
+TEST_F(RunnerTest, AFramePresentedWithAWhitePictureFailsTheRunOnceNamingThePicture) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(60));
+    cTexture* logo = FindTexture(L"data/intro/devlogo.png");
+    ASSERT_NE(logo, &g_nullTexture);
+    platform::d3dtest::OrphanTexture(logo->GetD3DTexture());
+    EXPECT_NONFATAL_FAILURE((void)Frames(2), "Picture drawn white=data/intro/devlogo.png");
+    // Once a run: later frames with it add no failure of their own.
+    ASSERT_TRUE(Frames(5));
+}
+
+TEST_F(RunnerTest, AWhitePictureProvokedOnPurposeIsAllowed) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(60));
+    AllowWhitePictures(true);
+    platform::d3dtest::OrphanTexture(FindTexture(L"data/intro/devlogo.png")->GetD3DTexture());
+    ASSERT_TRUE(Frames(5));
+    EXPECT_TRUE(LogHas("Picture drawn white=data/intro/devlogo.png"));
 }
 
 // What the runner says when the game does not do what the test waits for.

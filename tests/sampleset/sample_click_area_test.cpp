@@ -47,6 +47,7 @@ public:
         : m_chapter(chapter), m_present(std::move(present)), m_acts(acts) {
         m_watch.ActsOn(std::move(acts));
         m_watch.CheckHoles(twtest::cSampleHoles::Of(sampleplay::kManifest));
+        m_watch.Excuse(sampleplay::kCoveredClickAreas);
     }
 
     // The menus as shown now: what a click reaches against the frame a player sees (a menu not shown
@@ -112,8 +113,9 @@ public:
 
     // The misfits as a failure, their count, and with TW_FIT_CLICK_AREAS the fits in the section.
     void Report(const std::string& section) {
-        std::printf("%s: %zu click areas covered in %d looks\n", section.c_str(), m_watch.Misfits().size(), m_watch.Looks());
-        EXPECT_EQ(m_watch.Report(), "") << m_watch.Misfits().size() << " click areas covered";
+        std::printf("%s: %zu click areas covered in %d looks, %d of them listed as left so\n", section.c_str(),
+                    m_watch.Misfits().size(), m_watch.Looks(), m_watch.Excused());
+        EXPECT_EQ(m_watch.Report(), "") << "click areas covered; mend the sample set";
         if (const char* file = std::getenv("TW_FIT_CLICK_AREAS")) {
             twtools::SampleManifest manifest;
             std::string error;

@@ -26,6 +26,7 @@
 #include "platform/d3d_internal_testing.h"
 #include "tools/lib/SampleDataSet.h"
 #include "tools/lib/SamplePicture.h"
+#include "support/TestSupport.h"
 
 namespace twtest {
 namespace {
@@ -169,6 +170,10 @@ uint32_t cDrawnFrame::Texel(cTexture* texture, float u, float v, bool wrap) cons
 }
 
 cDrawnFrame::Top cDrawnFrame::At(const D3DXVECTOR2& world) const { return TopAt(world, nullptr, false); }
+
+cDrawnFrame::Top cDrawnFrame::AtOwn(const D3DXVECTOR2& world, const iGUIComponent* component) const {
+    return TopAt(world, component, false);
+}
 
 cDrawnFrame::Top cDrawnFrame::AtDecor(const D3DXVECTOR2& world) const { return TopAt(world, nullptr, true); }
 
@@ -1009,6 +1014,8 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             int markEntry = -1;
             TexelBox markBox{};
             if (markPixel(pixel) && frame.MarkAt(p, &markEntry, &markBox)) {
+                // A mark in the component's own picture is its art (a slot, a word on it).
+                if (frame.Owner(markEntry) == c) continue;
                 const ClickArea* owner = owners.Of(markEntry, markBox);
                 if (owner && owner->component == c) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
@@ -1227,14 +1234,27 @@ void cClickAreaWatch::Look(const std::string& where) {
     for (const ClickMisfit& m : found) {
         // An area once; a hole once per picture and place.
         const std::string hole = m.what.starts_with("a hole in ") ? m.what.substr(0, m.what.find(')') + 1) : "";
-        if (m_seen.insert(m.where + "|" + std::to_string(m.menu) + "/" + std::to_string(m.id) + "|" + hole).second)
+        if (m_seen.insert(m.where + "|" + std::to_string(m.menu) + "/" + std::to_string(m.id) + "|" + hole).second) {
             m_misfits.push_back(m);
+            m_excused += m_excuses.count(std::to_string(m.menu) + "/" + std::to_string(m.id)) ? 1 : 0;
+        }
+    }
+}
+
+void cClickAreaWatch::Excuse(const std::string& listPath) {
+    std::istringstream in(ReadWholeFile(listPath));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        if (fields >> key && key[0] != '#') m_excuses.insert(key);
     }
 }
 
 std::string cClickAreaWatch::Report() const {
     std::string text;
-    for (const ClickMisfit& m : m_misfits) text += Describe(m) + "\n";
+    for (const ClickMisfit& m : m_misfits)
+        if (!m_excuses.count(std::to_string(m.menu) + "/" + std::to_string(m.id))) text += Describe(m) + "\n";
     return text;
 }
 

@@ -46,6 +46,8 @@ public:
     // third: a disabled button's half alpha still shows it). Additive pictures, particles and the
     // pointer's own menu hide nothing.
     Top At(const D3DXVECTOR2& world) const;
+    // The same among one component's own pictures only.
+    Top AtOwn(const D3DXVECTOR2& world, const iGUIComponent* component) const;
     // The same among the pictures of components that take no click (a scene's background and decor).
     Top AtDecor(const D3DXVECTOR2& world) const;
     // The same among those drawn before the entry, but the component's own.
@@ -330,13 +332,19 @@ public:
         m_fits = fits;
         m_chapter = chapter;
     }
+    // The areas left covered on purpose (the list's lines "<menu>/<id> <reason>"): each still is
+    // looked at and counted, but the report leaves it out.
+    void Excuse(const std::string& listPath);
     const std::vector<ClickMisfit>& Misfits() const { return m_misfits; }
-    // One line per misfit ("" when none).
+    // One line per misfit not excused ("" when none).
     std::string Report() const;
     int Looks() const { return m_looks; }
+    int Excused() const { return m_excused; }
 
 private:
     std::vector<ClickMisfit> m_misfits;
+    std::set<std::string> m_excuses;  // "<menu>/<id>"
+    int m_excused = 0;
     std::set<std::string> m_seen;
     int m_looks = 0;
     cClickAreaFits* m_fits = nullptr;

@@ -37,6 +37,7 @@
 #include "game/profiles/cProfileCartridge.h"
 #include "game/profiles/cSettingsBlock.h"
 #include "platform/crt.h"
+#include "platform/d3d9_report.h"
 #include "platform/d3d_internal_testing.h"
 #include "platform/sound_device.h"
 #include "platform/win32.h"
@@ -152,6 +153,7 @@ void ShutDownEngine() {
     resourceManager::DestroyInstance();
     cDirect3D9Graphics::DestroyInstance();
     platform::d3dtest::SetDirect3DCreateHook(nullptr);
+    platform::SetWhiteDrawHook(nullptr);
     if (platform::d3dtest::IsRecording()) platform::d3dtest::StopRecording();
     g_gameWindow = nullptr;
     g_mainWindow = nullptr;

@@ -17,8 +17,9 @@ PixelBox ShownPicture::OnScreen(const PixelBox& texels) const {
     return PixelBox{left, top, int(std::lround(x(texels.Right()))) - left, int(std::lround(y(texels.Bottom()))) - top};
 }
 
-std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame) {
-    std::map<const cTexture*, PictureText> read;
+std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame, TextureTexts* known) {
+    TextureTexts once;
+    TextureTexts& read = known ? *known : once;
     std::vector<ShownPicture> shown;
     for (int i = 0; i < frame.Count(); ++i) {
         const SpriteDrawEntry& e = frame.Entry(i);

@@ -2,6 +2,7 @@
 // The pictures a frame shows and what they say: each drawn picture's texture read for its labels and
 // marks (PictureText.h), with where the frame draws it. A picture drawn scaled or filtered does not
 // read from the frame's pixels, but its texture does, and its texels map onto the screen.
+#include <map>
 #include <vector>
 
 #include "support/PictureText.h"
@@ -23,8 +24,10 @@ struct ShownPicture {
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;  // the part of the texture drawn
     int texWidth = 0, texHeight = 0;
 };
+// What textures say, kept from one frame to the next by a caller whose textures stay loaded meanwhile.
+using TextureTexts = std::map<const cTexture*, PictureText>;
 // Every picture entry of the captured frame (ClickAreas.h) whose texture has a label or a mark, in
-// draw order; each texture is read once.
-std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame);
+// draw order; each texture is read once (once over the frames `known` is given for).
+std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame, TextureTexts* known = nullptr);
 
 }  // namespace twtest

@@ -1,15 +1,20 @@
 #include "support/TextBoxes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "engine/core/screenCoords.h"
 #include "engine/framework/FrameworkIds.h"
+#include "engine/framework/framework.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cFont.h"
+#include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cText.h"
 #include "platform/crt.h"
+#include "support/ClickAreas.h"
 
 namespace twtest {
 
@@ -70,6 +75,18 @@ bool PanelRightEdge(cGUIMenu& menu, long* right) {
 }
 }  // namespace
 
+struct cTextBoxWatch::Shown {
+    cGUIMenu* menu = nullptr;
+    int menuIndex = 0;  // in the shown order, bottom first
+    int drawIndex = 0;  // in the menu's draw order
+    cText* text = nullptr;
+    std::string utf8;
+    const Measured* measured = nullptr;
+    bool fresh = false;          // measured in this look
+    bool lookUnder = false;      // the pictures over it are looked at in this look
+    int still = 0;               // looks in a row at this place
+};
+
 void cTextBoxWatch::Look(const std::string& where) {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
@@ -77,6 +94,7 @@ void cTextBoxWatch::Look(const std::string& where) {
     const long screenW = static_cast<long>(graphics->GetRenderSize().Width);
     const long screenH = static_cast<long>(graphics->GetRenderSize().Height);
     std::set<std::string> looked;
+    std::vector<Shown> shown;
     for (int m = 0; m < gui->GetShownCount(); ++m) {
         cGUIMenu* menu = gui->GetShownAt(m);
         if (!menu || !menu->IsVisible()) continue;
@@ -95,14 +113,22 @@ void cTextBoxWatch::Look(const std::string& where) {
             // A text is measured once it has stood still for a few frames: one that slides, zooms or
             // fades in on its way is measured where it comes to rest.
             const std::string id = key + utf8;
-            if (m_seen.count(id)) continue;
             int& still = m_still[id];
             still = m_lastLook.count(id) ? still + 1 : 1;
             looked.insert(id);
             if (still < kStillFrames) continue;
-            m_seen.insert(id);
+            auto [entry, fresh] = m_measured.try_emplace(id);
+            Measured& measured = entry->second;
+            if (fresh) {
+                measured.valid = MeasureShownText(*text, measured.box, measured.measured);
+                measured.line = LineHeight(*text);
+            }
+            if (!measured.valid) continue;
+            shown.push_back(Shown{menu, m, c, text, utf8, &measured, fresh, fresh || still == kPictureStillFrames, still});
+            if (!fresh) continue;
             TextOverflow o;
-            if (!MeasureShownText(*text, o.box, o.measured)) continue;
+            std::copy(measured.box, measured.box + 4, o.box);
+            std::copy(measured.measured, measured.measured + 4, o.measured);
             // A box lower than one line of its font is the game's way of placing a single line: only
             // a further line overflows it.
             const long roomY = std::max(o.box[3] - o.box[1], LineHeight(*text));
@@ -137,6 +163,133 @@ void cTextBoxWatch::Look(const std::string& where) {
         }
     }
     m_lastLook = std::move(looked);
+    CheckCovers(where, shown);
+}
+
+namespace {
+// The HUD panel's task lines: the task text and the list's rows.
+constexpr int kTaskText = 100;
+constexpr int kFirstTaskRow = 110;
+constexpr int kTaskRows = 10;
+bool IsTaskLine(const cGUIMenu& menu, int id) {
+    return menu.GetId() == MENU_HUD_PANEL && (id == kTaskText || (id >= kFirstTaskRow && id < kFirstTaskRow + kTaskRows));
+}
+
+// A world rectangle in pixels (left, top, right, bottom), as the measures are.
+void ToPixels(const GUIRect& r, long out[4]) {
+    const D3DXVECTOR2 a = WorldToPixel(r.left, r.top), b = WorldToPixel(r.right, r.bottom);
+    out[0] = std::lround(a.x);
+    out[1] = std::lround(a.y);
+    out[2] = std::lround(b.x);
+    out[3] = std::lround(b.y);
+}
+// The rectangles share more than the slack along both axes.
+bool Overlap(const long a[4], const long b[4], long slack) {
+    return std::min(a[2], b[2]) - std::max(a[0], b[0]) > slack && std::min(a[3], b[3]) - std::max(a[1], b[1]) > slack;
+}
+bool Holds(const GUIRect& r, float x, float y) { return x >= r.left && x <= r.right && y <= r.top && y >= r.bottom; }
+}  // namespace
+
+void cTextBoxWatch::CheckCovers(const std::string& where, const std::vector<Shown>& shown) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    if (!gui) return;
+    // The components a click reaches now, in pixels, by menu; each area's looks at rest are counted
+    // whether a text stands beside it or not.
+    struct Clickable {
+        int drawIndex;
+        iGUIComponent* component;
+        GUIRect area;
+        long pixels[4];
+    };
+    std::map<const cGUIMenu*, std::vector<Clickable>> clickables;
+    std::map<const iGUIComponent*, AreaStill> areas;
+    const D3DXVECTOR2 screen = GetScreenWorldSize();
+    if (!gui->IsMouseInputShut())
+        for (int m = 0; m < gui->GetShownCount(); ++m) {
+            cGUIMenu* menu = gui->GetShownAt(m);
+            if (!menu || !menu->IsVisible() || !menu->IsEnabled() ||
+                !(gui->IsMenuActive(menu->GetId()) || gui->IsAlwaysListen(menu->GetId())))
+                continue;
+            std::vector<Clickable>& list = clickables[menu];
+            for (int c = 0; c < menu->GetComponentCount(); ++c) {
+                iGUIComponent* component = menu->GetComponentAt(c);
+                if (!component || !component->IsVisible() || !component->IsEnabled() || !TakesClicks(component)) continue;
+                Clickable k{c, component, AreaOf(component), {}};
+                // An area over most of the screen counts a click wherever it lands: nothing covers it.
+                if (k.area.right - k.area.left >= 0.9f * screen.x && k.area.top - k.area.bottom >= 0.9f * screen.y) continue;
+                ToPixels(k.area, k.pixels);
+                if (AreaAtRest(component, k.pixels, areas)) list.push_back(k);
+            }
+        }
+    m_areas = std::move(areas);
+    const float pointerX = g_mousePosition.x, pointerY = g_mousePosition.y;
+    cDrawnFrame frame;
+    bool captured = false;
+    for (const Shown& s : shown) {
+        if (!(s.text->GetFinalAlpha() > kOpaque)) continue;
+        const long* r = s.measured->measured;
+        // A text centred on a click area, or within half a line of it, is its caption.
+        const long reach = kCoverSlack + s.measured->line / 2;
+        if (auto k = clickables.find(s.menu); k != clickables.end() && s.still >= kCoverStillFrames)
+            for (const Clickable& c : k->second) {
+                const long grown[4] = {c.pixels[0] - reach, c.pixels[1] - reach, c.pixels[2] + reach, c.pixels[3] + reach};
+                const long middle[4] = {(r[0] + r[2]) / 2, (r[1] + r[3]) / 2, (r[0] + r[2]) / 2 + 1, (r[1] + r[3]) / 2 + 1};
+                if (c.drawIndex > s.drawIndex || c.component == s.text || Holds(c.area, pointerX, pointerY) ||
+                    Overlap(middle, grown, 0) || !Overlap(r, c.pixels, kCoverSlack))
+                    continue;
+                AddCover(where, s, "covers the click area of", s.menu->GetId(), c.component->GetId(), c.pixels);
+            }
+        if (s.menu->GetId() == MENU_HUD_PANEL && !IsTaskLine(*s.menu, s.text->GetId()) && s.still >= kCoverStillFrames)
+            for (const Shown& line : shown)
+                if (line.menu == s.menu && IsTaskLine(*line.menu, line.text->GetId()) && line.still >= kCoverStillFrames &&
+                    line.text->GetFinalAlpha() > kOpaque && Overlap(r, line.measured->measured, kSlack))
+                    AddCover(where, s, "covers the task line", line.menu->GetId(), line.text->GetId(),
+                             line.measured->measured);
+        // A picture of the text's own menu drawn over its middle, at rest (not on its way in), looked
+        // at where the text comes to rest and again a while later.
+        if (!s.lookUnder) continue;
+        if (!captured) {
+            frame.Capture();
+            captured = true;
+        }
+        for (int i = 1; i < 4; ++i)
+            for (int j = 1; j < 4; ++j) {
+                const float px = static_cast<float>(r[0]) + static_cast<float>((r[2] - r[0]) * i) / 4.0f;
+                const float py = static_cast<float>(r[1]) + static_cast<float>((r[3] - r[1]) * j) / 4.0f;
+                const cDrawnFrame::Top top = frame.At(PixelToWorld(px, py));
+                if (!top.owner || top.owner == s.text) continue;
+                const cGUIAnimator* moving = top.owner->GetExistingAnimator();
+                if (moving && moving->IsRunning()) continue;
+                for (int c = s.drawIndex + 1; c < s.menu->GetComponentCount(); ++c)
+                    if (s.menu->GetComponentAt(c) == top.owner) {
+                        long box[4];
+                        const SpriteDrawEntry& e = frame.Entry(top.entry);
+                        ToPixels(GUIRect{e.left, e.top, e.right, e.bottom}, box);
+                        AddCover(where, s, "lies under the picture of", s.menu->GetId(), top.owner->GetId(), box);
+                    }
+            }
+    }
+}
+
+bool cTextBoxWatch::AreaAtRest(const iGUIComponent* component, const long pixels[4],
+                              std::map<const iGUIComponent*, AreaStill>& next) {
+    AreaStill& now = next[component];
+    std::copy(pixels, pixels + 4, now.pixels);
+    auto last = m_areas.find(component);
+    now.looks = last != m_areas.end() && std::equal(pixels, pixels + 4, last->second.pixels) ? last->second.looks + 1 : 1;
+    return now.looks >= kCoverStillFrames;
+}
+
+void cTextBoxWatch::AddCover(const std::string& where, const Shown& s, const char* what, int otherMenu, int other,
+                             const long otherBox[4]) {
+    if (!m_reported.insert(where + "/" + std::to_string(s.menu->GetId()) + "/" + std::to_string(s.text->GetId()) + "/" +
+                           s.utf8 + "/" + what + std::to_string(otherMenu) + "/" + std::to_string(other))
+             .second)
+        return;
+    TextCover c{where, s.menu->GetId(), s.text->GetId(), s.utf8, what, otherMenu, other, {}, {}};
+    std::copy(s.measured->measured, s.measured->measured + 4, c.measured);
+    std::copy(otherBox, otherBox + 4, c.otherBox);
+    m_covers.push_back(c);
 }
 
 std::string cTextBoxWatch::Report() const {
@@ -149,12 +302,20 @@ std::string cTextBoxWatch::Report() const {
                  o.measured[0], o.measured[1], o.measured[2], o.measured[3]);
         report += line + o.text + "\"\n";
     }
+    for (const TextCover& c : m_covers) {
+        char boxes[128];
+        snprintf(boxes, sizeof boxes, " (text fills %ld,%ld..%ld,%ld, it %ld,%ld..%ld,%ld)", c.measured[0], c.measured[1],
+                 c.measured[2], c.measured[3], c.otherBox[0], c.otherBox[1], c.otherBox[2], c.otherBox[3]);
+        report += c.where + ": menu " + std::to_string(c.menu) + " text " + std::to_string(c.component) + " \"" + c.text +
+                  "\" " + c.what + " " + std::to_string(c.otherMenu) + "/" + std::to_string(c.other) + boxes + "\n";
+    }
     return report;
 }
 
 std::map<std::string, int> cTextBoxWatch::CountsByWhere() const {
     std::map<std::string, int> counts;
     for (const TextOverflow& o : m_overflows) ++counts[o.where];
+    for (const TextCover& c : m_covers) ++counts[c.where];
     return counts;
 }
 

@@ -5,6 +5,15 @@
 // A word the wrap cannot break, a line too many for the box's height (a box lower than one line holds
 // that one line), or text past the screen's or the panel's edge is an overflow.
 //
+// A text that has come to rest at full alpha must also leave free what the player reads and clicks
+// beside it: it covers no click area of another component of its menu that takes a click now (drawn
+// under it, while the menu hears the mouse; a text centred on an area, or within half a line of it,
+// is its caption, and the area under the pointer is the one the pointer's own tooltips name), no
+// other text of the HUD panel
+// covers a task line, and no picture of the text's own menu is drawn over it. What a menu drawn over
+// another hides of it is the click-area check's concern; tooltips hang from the pointer, move off
+// with it and let its clicks through.
+//
 // Use: cTextBoxWatch watch; ... watch.Look("deck"); (or each frame) ...
 //      EXPECT_EQ(watch.Report(), "");
 #include <map>
@@ -13,6 +22,7 @@
 #include <vector>
 
 class cText;
+class iGUIComponent;
 
 namespace twtest {
 
@@ -25,6 +35,19 @@ struct TextOverflow {
     std::string text;
     long box[4]{};       // left, top, right, bottom in pixels
     long measured[4]{};  // the rectangle the font fills
+};
+
+// A text at rest over what it must leave free, or under a picture of its menu.
+struct TextCover {
+    std::string where;
+    int menu = 0;
+    int component = 0;
+    std::string text;
+    std::string what;  // "covers the click area of", "covers the task line", "lies under the picture of"
+    int otherMenu = 0;
+    int other = 0;
+    long measured[4]{};  // the rectangle the text fills
+    long otherBox[4]{};  // the other's area, task line or picture box, in pixels
 };
 
 // The pixel box of a shown text and the rectangle its font fills in it; false when it cannot be
@@ -43,18 +66,51 @@ public:
     // Measures every text now shown: menus shown and visible, components visible and not faded out.
     // A text is measured again only when its text, place or size changed.
     void Look(const std::string& where);
+    // Alpha from which a text counts as read where it rests.
+    static constexpr float kOpaque = 0.9f;
+    // Pixels a text may reach into a click area: the measured rectangle holds the glyphs' spacing on
+    // each side.
+    static constexpr long kCoverSlack = 4;
+    // Looks in a row a text stays before the pictures over it are looked at a second time: a dialog's
+    // pictures may still be popping in when its texts stand.
+    static constexpr int kPictureStillFrames = 30;
+    // Looks in a row a text and a click area keep their places before the one counts as over the
+    // other: a dialog pops in by steps that hold a few frames each.
+    static constexpr int kCoverStillFrames = 10;
     const std::vector<TextOverflow>& Overflows() const { return m_overflows; }
-    // One line per overflow ("" when none): where, menu/component, the text, box and measure.
+    const std::vector<TextCover>& Covers() const { return m_covers; }
+    // One line per overflow and per cover ("" when none): where, menu/component, the text, box and
+    // measure, or what it covers.
     std::string Report() const;
-    // Overflows per name given to Look.
+    // Overflows and covers per name given to Look.
     std::map<std::string, int> CountsByWhere() const;
 
 private:
-    std::set<std::string> m_seen;                 // measured
+    struct Measured {
+        long box[4]{};
+        long measured[4]{};
+        long line = 0;  // the height of a line of its font
+        bool valid = false;
+    };
+    struct Shown;
+    void CheckCovers(const std::string& where, const std::vector<Shown>& shown);
+    void AddCover(const std::string& where, const Shown& text, const char* what, int otherMenu, int other,
+                  const long otherBox[4]);
+
+    std::map<std::string, Measured> m_measured;   // by the text's place and content
+    // Each click area's place and the looks in a row it kept it: only one at rest is covered.
+    struct AreaStill {
+        long pixels[4]{};
+        int looks = 0;
+    };
+    std::map<const iGUIComponent*, AreaStill> m_areas;
+    // The click area has kept its place for a few looks.
+    bool AreaAtRest(const iGUIComponent* component, const long pixels[4], std::map<const iGUIComponent*, AreaStill>& next);
     std::map<std::string, int> m_still;           // looks in a row at the same place
     std::set<std::string> m_lastLook;
     std::set<std::string> m_reported;
     std::vector<TextOverflow> m_overflows;
+    std::vector<TextCover> m_covers;
 };
 
 }  // namespace twtest

@@ -52,6 +52,8 @@ void cGameRunner::TearDown() {
     m_clickWatch = nullptr;
     if (m_started && !m_shutDown) ShutdownGame();
     m_shutDown = true;
+    m_keepHeard = false;
+    m_heard.clear();
     platform::d3dtest::SkipPixels(false);
     m_drawOnlySaved = false;
     ResetProcessState();
@@ -93,9 +95,32 @@ fs::path cGameRunner::UserFolder() const {
 
 void cGameRunner::Pass() {
     if (!m_started || m_loopEnded) return;
-    platform::PumpSound(kSoundFramesPerStep);
+    if (m_keepHeard) {
+        const size_t at = m_heard.size();
+        m_heard.resize(at + static_cast<size_t>(platform::snd::kOutputChannels * kSoundFramesPerStep));
+        platform::PumpSound(kSoundFramesPerStep, m_heard.data() + at);
+    } else {
+        platform::PumpSound(kSoundFramesPerStep);
+    }
     if (!RunMessageLoopPass(&m_exitCode)) m_loopEnded = true;
+    if (!m_loopEnded) LookForWhitePictures();
     if (m_watch && !m_loopEnded) m_watch();
+}
+
+void cGameRunner::LookForWhitePictures() {
+    cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
+    IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
+    if (!device) return;
+    const int frames = platform::d3dtest::FramesPresentedWithWhite(device);
+    const int fresh = frames - m_whiteFramesSeen;
+    m_whiteFramesSeen = frames;
+    if (fresh <= 0 || m_whiteAllowed || m_whiteReported) return;
+    m_whiteReported = true;
+    std::string pictures;
+    for (const std::string& line : LogLines())
+        if (line.starts_with("Picture drawn white=")) pictures += "\n  " + line;
+    ADD_FAILURE() << "a frame was presented with pictures drawn plain white (their textures could not be had):"
+                  << pictures << "\nlast events: " << LastEvents();
 }
 
 ::testing::AssertionResult cGameRunner::Frames(int n) {
@@ -182,12 +207,16 @@ void cGameRunner::PointAt(int x, int y) {
     return Press(WM_LBUTTONDOWN, WM_LBUTTONUP, frames);
 }
 
-::testing::AssertionResult cGameRunner::ClickAt(int x, int y) {
+::testing::AssertionResult cGameRunner::PressAt(int x, int y, UINT down, UINT up) {
     if (!IsRunning()) return ::testing::AssertionFailure() << "the game is not running";
     PointAt(x, y);
     if (::testing::AssertionResult rested = Frames(1); !rested) return rested;
-    return Press(WM_LBUTTONDOWN, WM_LBUTTONUP, 1);
+    return Press(down, up, 1);
 }
+
+::testing::AssertionResult cGameRunner::ClickAt(int x, int y) { return PressAt(x, y, WM_LBUTTONDOWN, WM_LBUTTONUP); }
+
+::testing::AssertionResult cGameRunner::RightClickAt(int x, int y) { return PressAt(x, y, WM_RBUTTONDOWN, WM_RBUTTONUP); }
 
 ::testing::AssertionResult cGameRunner::Key(int virtualKey) {
     if (!IsRunning()) return ::testing::AssertionFailure() << "the game is not running";
@@ -253,6 +282,13 @@ IDirect3DDevice9* cGameRunner::ShownFrame() {
 PictureText cGameRunner::ReadScreen(const PixelBox& area) {
     IDirect3DDevice9* device = ShownFrame();
     return device ? ReadFrameText(device, area) : PictureText{};
+}
+
+twtools::SamplePixels cGameRunner::ScreenPixels() {
+    twtools::SamplePixels pixels;
+    IDirect3DDevice9* device = ShownFrame();
+    if (device && !platform::d3dtest::ReadBackBuffer(device, pixels.argb, pixels.width, pixels.height)) pixels = {};
+    return pixels;
 }
 
 std::string cGameRunner::SaveScreen(const std::string& name) {

@@ -13,15 +13,18 @@
 //                              ASSERT_TRUE(Click(MENU_X, 3)); ASSERT_TRUE(WaitForEvent(EV_Y, 300)); }
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/screenCoords.h"
 #include "platform/win32.h"
 #include "support/PictureText.h"
 #include "support/TestSupport.h"
+#include "tools/lib/SamplePicture.h"
 
 class iGUIComponent;
 
@@ -74,6 +77,7 @@ protected:
     // The left button held on the component for the frames, then released.
     ::testing::AssertionResult Hold(int menuId, int componentId, int frames);
     ::testing::AssertionResult ClickAt(int x, int y);
+    ::testing::AssertionResult RightClickAt(int x, int y);
     void PointAt(int x, int y);
     // Key down and up (the loop turns Enter, Escape, Tab and Backspace into characters as well).
     ::testing::AssertionResult Key(int virtualKey);
@@ -90,10 +94,16 @@ protected:
     // The sample pictures' labels and marks the last drawn frame shows in the area (back-buffer
     // pixels; the whole frame when it has no width), read from its pixels; nothing when no frame.
     PictureText ReadScreen(const PixelBox& area = {});
+    // The last drawn frame's pixels (0xAARRGGBB rows of its width); none when no frame.
+    twtools::SamplePixels ScreenPixels();
     // From now on the frames change no pixel (the loop, the draws and the hit tests run as always):
     // a long script spends its time on the game instead of the software rasterizer. SaveScreen then
     // draws the frame as it stands before it saves it.
     void DrawOnlySavedFrames();
+    // From now on each pass keeps the mix it plays, as a player hears it (interleaved 16-bit stereo
+    // at the mixer's rate); TakeHeardSound hands over what was kept and starts afresh.
+    void KeepHeardSound(bool keep) { m_keepHeard = keep; }
+    std::vector<int16_t> TakeHeardSound() { return std::exchange(m_heard, {}); }
     // Called after every pass of the loop from now on (null: none), to look at each frame's state.
     void WatchEachPass(std::function<void()> watch) { m_watch = std::move(watch); }
     // Called before every click, press and hold the test gives from now on (null: none), with the
@@ -102,6 +112,9 @@ protected:
     // Draws and presents the state as it stands, as the frame loop would, without updating anything;
     // also while the frames change no pixel. The back buffer then holds what a player sees now.
     void PresentNow();
+    // A frame presented with a picture drawn plain white (the layer could not have its texture) fails
+    // the test, naming the pictures; a test that provokes one on purpose allows them meanwhile.
+    void AllowWhitePictures(bool allow) { m_whiteAllowed = allow; }
 
     std::vector<std::string> LogLines() const { return ReadLogLines(UserFile("WENDLOW-log.txt")); }
     bool LogHas(const std::string& line) const;
@@ -122,7 +135,10 @@ private:
 
     // One pass of the loop; nothing once the quit message has come.
     void Pass();
+    // Fails the test once for frames presented with white pictures since the last look (unless allowed).
+    void LookForWhitePictures();
     ::testing::AssertionResult Press(UINT down, UINT up, int heldFrames);
+    ::testing::AssertionResult PressAt(int x, int y, UINT down, UINT up);
     ::testing::AssertionResult PointAtComponent(int menuId, int componentId);
 
     std::filesystem::path m_dir;
@@ -132,10 +148,15 @@ private:
     bool m_loopEnded = false;
     bool m_shutDown = false;
     bool m_drawOnlySaved = false;
+    bool m_whiteAllowed = false;
+    bool m_whiteReported = false;
+    int m_whiteFramesSeen = 0;
     int m_exitCode = 0;
     POINT m_pointer{0, 0};
     std::function<void()> m_watch;
     std::function<void()> m_clickWatch;
+    bool m_keepHeard = false;
+    std::vector<int16_t> m_heard;
 };
 
 }  // namespace twtest

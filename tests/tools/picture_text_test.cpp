@@ -124,6 +124,26 @@ TEST(PictureText, ReadsEveryPicturesLabelWithItsLinesScaleAndInk) {
     }
 }
 
+// A picture given a label shows that text, as large as it fits, and no trace of its file's name; its
+// colour still follows the name, so two pictures with one label stay apart.
+TEST(PictureText, AGivenLabelIsWrittenInPlaceOfTheFilesName) {
+    twtools::PictureExtras extras;
+    extras.label = "[N]";
+    const SamplePixels p = MakeSamplePicture("data/x/3mecha5.png", 64, 128, ePictureStyle::Object, extras);
+    const PictureText read = ReadPictureText(p);
+    SCOPED_TRACE(read.Describe());
+    ASSERT_EQ(read.labels.size(), 1u);
+    EXPECT_EQ(read.labels[0].text, "[N]");
+    EXPECT_EQ(read.labels[0].scale, 2);
+    ExpectDrawnAsRead(p, read.labels[0]);
+    EXPECT_EQ(p.At(12, 20), twtools::NameColour("3mecha5"));
+    extras.label = "A";
+    const SamplePixels big = MakeSamplePicture("data/x/0mecha0.png", 64, 128, ePictureStyle::Object, extras);
+    EXPECT_EQ(ReadPictureText(big).Texts(), std::vector<std::string>{"A"});
+    EXPECT_EQ(ReadPictureText(big).labels[0].scale, 4);
+    EXPECT_NE(big.At(12, 20), p.At(12, 20));
+}
+
 // Every character the font has, in marks of a picture: the whole table reads back, each glyph as
 // itself, across line breaks after '_', '-', '.' and ' '.
 TEST(PictureText, ReadsEveryCharacterOfTheFont) {
@@ -231,10 +251,8 @@ TEST(PictureText, ReadsMarksUprightTurnedAndOneInsideAnother) {
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->box, (PixelBox{20, 20, 8, 8}));
 
-    // The picture's own label is read beside the marks' ones.
-    // The picture's own label shows only where no mark covers it: "b" lies under the turned mark,
-    // "0" under the first one.
-    EXPECT_NE(read.Find("ack"), nullptr);
+    // The picture's own label is read beside the marks' ones, whole: it keeps off the marks.
+    EXPECT_NE(read.Find("back0"), nullptr);
     for (const twtest::TextLabel& label : read.labels) ExpectDrawnAsRead(p, label);
 }
 

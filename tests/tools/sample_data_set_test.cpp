@@ -100,6 +100,13 @@ TEST(SampleManifest, ReadsEveryKindWithItsParameters) {
     EXPECT_EQ(std::vector<int>(wall.files[0].extras.window, wall.files[0].extras.window + 4),
               (std::vector<int>{100, 117, 140, 160}));
     EXPECT_EQ(m.files[0].extras.window[2], 0);
+
+    // A picture without a label, padded too.
+    const SampleManifest bare = Parse("picture - data/m/editbox.png 256 128 object-found png unlabelled pad=0,24,0,34\n");
+    ASSERT_EQ(bare.files.size(), 1u);
+    EXPECT_TRUE(bare.files[0].extras.unlabelled);
+    EXPECT_EQ(bare.files[0].extras.pad[3], 34);
+    EXPECT_FALSE(m.files[0].extras.unlabelled);
 }
 
 // Fits, marks and holes name a picture made elsewhere, before or after it; fits of one picture from
@@ -113,7 +120,8 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
         "fit data/a/cup.png 32 64 pad=2,8,2,30\n"
         "clear data/a/bg.png 1 2 3 4\n"
         "mark data/a/bg.png -5 20 30 40 turn=-12.5 Cannon\n"
-        "picture a.pak data/a/lid.png 50 30 button-normal png pad=1,2,3,4\n");
+        "picture a.pak data/a/lid.png 50 30 button-normal png pad=1,2,3,4\n"
+        "label data/a/CUP.png [N] is set  # the rest of the line\n");
     ASSERT_EQ(m.files.size(), 3u);
     const auto& cup = m.files[0];
     EXPECT_EQ(cup.width, 64);
@@ -135,6 +143,26 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
     EXPECT_EQ(bg.width, 200);
     EXPECT_EQ(std::vector<int>(m.files[2].extras.pad, m.files[2].extras.pad + 4), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(m.files[2].extras.tight);
+    EXPECT_EQ(cup.extras.label, "[N] is set");
+    EXPECT_EQ(bg.extras.label, "");
+}
+
+// Words written on a picture name it too, before or after it, and keep their spaces.
+TEST(SampleManifest, WritingsApplyToThePictureTheyName) {
+    const SampleManifest m = Parse(
+        "write data/a/peg.png 4 40 56 14 +2 turns  # the art's count\n"
+        "picture a.pak data/a/peg.png 64 64 object png\n"
+        "write data/a/PEG.png 0 0 10 10 UP\n");
+    ASSERT_EQ(m.files.size(), 1u);
+    const auto& writings = m.files[0].extras.writings;
+    ASSERT_EQ(writings.size(), 2u);
+    EXPECT_EQ(writings[0].x, 4);
+    EXPECT_EQ(writings[0].y, 40);
+    EXPECT_EQ(writings[0].width, 56);
+    EXPECT_EQ(writings[0].height, 14);
+    EXPECT_EQ(writings[0].label, "+2 turns");
+    EXPECT_EQ(writings[1].label, "UP");
+    EXPECT_TRUE(m.files[0].extras.marks.empty());
 }
 
 TEST(SampleManifest, APatchNamesItsPictureAndASourcePicture) {
@@ -186,6 +214,9 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"sound - a.ogg effect 0", "m.txt:1: sound seconds"},
         {"sound - a.ogg effect 61", "m.txt:1: sound seconds"},
         {"sound - a.ogg effect", "m.txt:1: expected sound"},
+        {"sound - a.ogg effect 1 step=15", "m.txt:1: only an effect takes step=<0-14>, found \"step=15\""},
+        {"sound - a.ogg effect 1 note=2", "m.txt:1: only an effect takes step="},
+        {"sound - a.ogg score 1 step=2", "m.txt:1: only an effect takes step="},
         {"  key=value", "m.txt:1: an indented key line belongs under a text line"},
         {"font - f.pak\n  key", "m.txt:2: an indented key line belongs under a text line"},
         {"text - t.txt\n  =value", "m.txt:2: a text key must not be empty"},
@@ -221,6 +252,13 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object png\nclear a.png 1 1 0 4", "m.txt:2: a mark's place and size"},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=1x to", "m.txt:2: expected turn=<degrees"},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=30", "m.txt:2: expected mark <path>"},
+        {"picture - a.png 10 10 object png\nwrite a.png 1 1 4 4", "m.txt:2: expected write <path>"},
+        {"picture - a.png 10 10 object png\nwrite a.png -1 1 4 4 +2", "m.txt:2: a writing's place"},
+        {"write a.png 1 1 4 4 +2", "m.txt:1: no picture \"a.png\" to write"},
+        {"picture - a.png 10 10 object png\nlabel a.png", "m.txt:2: expected label <path> <text>"},
+        {"picture - a.png 10 10 object png\nlabel a.png   # none", "m.txt:2: expected label <path> <text>"},
+        {"label a.png A", "m.txt:1: no picture \"a.png\" to label"},
+        {"picture - a.png 10 10 object png\nlabel a.png A\nlabel A.PNG B", "m.txt:3: \"A.PNG\" is labelled twice"},
         {"picture a.pak a.png 10 10 object png\npicture b.pak A.png 10 10 object png\nfit a.png 4 4",
          "m.txt:3: \"a.png\" is a picture in two archives"},
     };
@@ -400,6 +438,33 @@ TEST_F(SampleDataSetTest, FilesOpenWithTheGamesReaders) {
     for (uint16_t u = 0; reader.GetChar(u);) units += char(u);
     EXPECT_EQ(units, "a;b;\n");
     screen.Close();
+}
+
+// An effect given its step sounds that note of the scale: five steps up is an octave, twice the
+// crossings of the tone's zero line; without a step the note follows the name.
+TEST_F(SampleDataSetTest, AnEffectsStepChoosesItsNote) {
+    const SampleManifest m = Parse("sound - low.ogg effect 0.4 step=0\n"
+                                   "sound - high.ogg effect 0.4 step=5\n"
+                                   "sound - named.ogg effect 0.4\n");
+    ASSERT_EQ(m.files.size(), 3u);
+    EXPECT_EQ(m.files[0].step, 0);
+    EXPECT_EQ(m.files[2].step, -1);
+    std::string error;
+    ASSERT_TRUE(twtools::WriteSampleDataSet(m, m_dir.string(), error)) << error;
+    auto crossings = [&](const char* name) {
+        platform::snd::EncodedSource source;
+        source.path = (m_dir / name).string();
+        platform::snd::PcmData pcm;
+        int rate = 0;
+        EXPECT_TRUE(platform::snd::DecodeOggWhole(source, &pcm, &rate)) << name;
+        const auto* samples = reinterpret_cast<const int16_t*>(pcm.bytes.data());
+        int n = 0;
+        for (size_t i = 1; i < pcm.bytes.size() / 2; ++i) n += (samples[i - 1] < 0) != (samples[i] < 0);
+        return n;
+    };
+    const int low = crossings("low.ogg");
+    EXPECT_GT(low, 0);
+    EXPECT_NEAR(crossings("high.ogg"), 2 * low, low / 10);
 }
 
 TEST_F(SampleDataSetTest, FontFileRegistersItsFace) {

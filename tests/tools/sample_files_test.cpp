@@ -13,6 +13,7 @@
 #include "platform/d3d_internal_testing.h"
 #include "platform/sound_ogg.h"
 #include "support/HeadlessScreen.h"
+#include "support/PictureText.h"
 #include "support/ProcessReset.h"
 #include "support/TestSupport.h"
 #include "tools/lib/BitmapFont5x7.h"
@@ -101,6 +102,31 @@ TEST(SamplePicture, EveryStyleHasItsSizeABorderAndALabel) {
     }
 }
 
+// A picture the game turns or writes on carries no label: the same picture, where the label stood
+// only its fill, every other pixel as it was.
+TEST(SamplePicture, AnUnlabelledPictureIsTheLabelledOneWithoutItsLabel) {
+    for (ePictureStyle style : {ePictureStyle::Object, ePictureStyle::ObjectFound, ePictureStyle::ButtonNormal}) {
+        SCOPED_TRACE(int(style));
+        twtools::PictureExtras bare;
+        bare.unlabelled = true;
+        const SamplePixels labelled = twtools::MakeSamplePicture("pics/trackbar0.png", 160, 100, style);
+        const SamplePixels unlabelled = twtools::MakeSamplePicture("pics/trackbar0.png", 160, 100, style, bare);
+        ASSERT_EQ(unlabelled.argb.size(), labelled.argb.size());
+        int text = 0, changed = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 160; ++x) {
+                const uint32_t was = labelled.At(x, y), now = unlabelled.At(x, y);
+                text += now == 0xFF000000u || now == 0xFFFFFFFFu;
+                if (was != now) {
+                    ++changed;
+                    EXPECT_TRUE(was == 0xFF000000u || was == 0xFFFFFFFFu) << x << "," << y;
+                }
+            }
+        EXPECT_EQ(text, 0) << "no label pixel";
+        EXPECT_GT(changed, 200) << "the label was there";
+    }
+}
+
 TEST(SamplePicture, ObjectsHaveTransparentCornersAndOpaqueCentres) {
     const std::pair<int, int> sizes[] = {{8, 8}, {64, 48}, {200, 40}, {37, 151}};
     for (const auto& [w, h] : sizes)
@@ -125,6 +151,25 @@ TEST(SamplePicture, FoundAndButtonLooksDifferVisiblyFromTheNormalOne) {
     EXPECT_GT(ChangedShare(normal, hover), 0.5);
     EXPECT_GT(ChangedShare(normal, pressed), 0.5);
     EXPECT_GT(ChangedShare(hover, pressed), 0.5);
+}
+
+TEST(SamplePicture, ABrushIsOpaqueGreyWhiteInItsMiddleDiscAndBlackAtItsRim) {
+    const SamplePixels p = twtools::MakeSamplePicture("fx/brush0.png", 256, 256, ePictureStyle::Brush);
+    ASSERT_EQ(p.argb.size(), 256u * 256u);
+    for (uint32_t c : p.argb) {
+        ASSERT_EQ(Alpha(c), 0xFF);
+        ASSERT_TRUE((c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 16) & 0xFF)) << std::hex << c;
+    }
+    auto strength = [&](int x, int y) { return int(p.At(x, y) & 0xFF); };
+    // Full out to three quarters of the half side (96 pixels), then falling to nothing at the rim.
+    for (auto [x, y] : {std::pair{128, 128}, {128 - 94, 128}, {128, 128 + 94}, {128 + 66, 128 + 66}})
+        EXPECT_EQ(strength(x, y), 255) << x << "," << y;
+    EXPECT_GT(strength(128 + 100, 128), strength(128 + 110, 128));
+    EXPECT_GT(strength(128 + 110, 128), strength(128 + 120, 128));
+    for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}}) EXPECT_EQ(strength(x, y), 0) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, 128}, {128, 255}}) EXPECT_LT(strength(x, y), 8) << x << "," << y;
+    // No label: its ink would be strength too.
+    EXPECT_TRUE(twtest::ReadPictureText(p).labels.empty());
 }
 
 TEST(SamplePicture, AFrameIsAnOpaqueRingWhoseMiddleShowsWhatLiesUnder) {
@@ -284,6 +329,29 @@ TEST(SamplePicture, APatchPaintsTheSourcesOpaquePixelsScaledBeforeTheHoles) {
     // Without its source a patch paints nothing.
     extras.clears.clear();
     EXPECT_EQ(twtools::MakeSamplePicture("d/deck.png", 80, 60, ePictureStyle::Background, extras).argb, bare.argb);
+}
+
+// A writing is black words on a pale patch that fills its box, over the picture's own label, and the
+// picture reader reads it as a label of its own where it stands; marks still lie over it.
+TEST(SamplePicture, AWritingStandsOnItsPatchAndReadsAsALabel) {
+    twtools::PictureExtras extras;
+    extras.writings.push_back({10, 40, 44, 16, "-3", 0.0});
+    extras.writings.push_back({4, 4, 20, 12, "UP", 0.0});
+    extras.marks.push_back({0, 0, 8, 8, ""});
+    const SamplePixels p = twtools::MakeSamplePicture("d/trigger2.png", 64, 64, ePictureStyle::Object, extras);
+    ASSERT_EQ(p.width, 64);
+    std::set<uint32_t> inside;
+    for (int y = 40; y < 56; ++y)
+        for (int x = 10; x < 54; ++x) inside.insert(p.At(x, y));
+    EXPECT_EQ(inside, (std::set<uint32_t>{twtools::kWritingPatch, 0xFF000000u}));
+    EXPECT_EQ(p.At(10, 40), twtools::kWritingPatch) << "a patch pixel lines the box";
+    EXPECT_EQ(p.At(4, 4), twtools::kMarkFill) << "the mark lies over the writing";
+    const twtest::PictureText text = twtest::ReadPictureText(p);
+    const twtest::TextLabel* count = text.Find("-3");
+    ASSERT_NE(count, nullptr) << text.Describe();
+    EXPECT_TRUE((twtest::PixelBox{10, 40, 44, 16}.Contains(count->box))) << text.Describe();
+    EXPECT_GT(count->scale, 1) << "the largest scale that fits";
+    EXPECT_NE(text.Find("UP"), nullptr) << text.Describe();
 }
 
 TEST(SamplePicture, RefusesSizesItCannotMake) {

@@ -27,7 +27,7 @@ const NamedStyle kStyles[] = {
     {"background", ePictureStyle::Background},        {"object", ePictureStyle::Object},
     {"object-found", ePictureStyle::ObjectFound},     {"button-normal", ePictureStyle::ButtonNormal},
     {"button-hover", ePictureStyle::ButtonHover},     {"button-pressed", ePictureStyle::ButtonPressed},
-    {"frame", ePictureStyle::Frame},
+    {"frame", ePictureStyle::Frame},                  {"brush", ePictureStyle::Brush},
 };
 
 struct NamedSound {
@@ -167,7 +167,8 @@ public:
                 if (!ParseArchive(f, number)) return false;
                 continue;
             }
-            if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear" || f[0] == "patch") {
+            if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear" || f[0] == "patch" || f[0] == "write" ||
+                f[0] == "label") {
                 if (!ParseLater(f, raw, number)) return false;
                 continue;
             }
@@ -203,6 +204,11 @@ public:
                     picture = &file;
                 }
             if (!picture) return Fail(later.line, "no picture \"" + later.path + "\" to " + later.kind);
+            if (later.kind == "label") {
+                if (!picture->extras.label.empty()) return Fail(later.line, "\"" + later.path + "\" is labelled twice");
+                picture->extras.label = later.mark.label;
+                continue;
+            }
             if (picture->jpg) return Fail(later.line, "a jpg keeps no transparency nor exact colours: make it png");
             if (later.kind == "patch") {
                 const bool known = std::any_of(m_out.files.begin(), m_out.files.end(), [&](const SampleFile& f) {
@@ -213,7 +219,10 @@ public:
                 continue;
             }
             if (later.kind != "fit") {
-                (later.kind == "mark" ? picture->extras.marks : picture->extras.clears).push_back(later.mark);
+                (later.kind == "mark"    ? picture->extras.marks
+                 : later.kind == "write" ? picture->extras.writings
+                                         : picture->extras.clears)
+                    .push_back(later.mark);
                 continue;
             }
             // Fits of one picture from several places: the largest size, a box over every fit's box.
@@ -266,7 +275,11 @@ private:
         later.kind = f[0];
         later.source = m_source;
         later.line = number;
-        if (f[0] == "fit") {
+        if (f[0] == "label") {
+            const std::string text = Trim(AfterFields(StripComment(raw), 2));
+            if (f.size() < 3 || text.empty()) return Fail(number, "expected label <path> <text>");
+            later.mark.label = text;
+        } else if (f[0] == "fit") {
             long w = 0, h = 0;
             if (f.size() < 4 || f.size() > 5) return Fail(number, "expected fit <path> <width> <height> [pad=l,t,r,b]");
             if (!ParseInt(f[2], 1, kMaxPictureSide, w) || !ParseInt(f[3], 1, kMaxPictureSide, h))
@@ -282,6 +295,13 @@ private:
                 if (!ParseInt(f[i < 4 ? 2 + i : 3 + i], (i % 4) < 2 ? -kMaxPictureSide : 1, kMaxPictureSide, v[i]))
                     return Fail(number, "a patch's places and sizes must lie within -" + std::to_string(kMaxPictureSide) + ".." + std::to_string(kMaxPictureSide) + ", its sides from 1");
             later.patch = SamplePatch{int(v[0]), int(v[1]), int(v[2]), int(v[3]), f[6], int(v[4]), int(v[5]), int(v[6]), int(v[7])};
+        } else if (f[0] == "write") {
+            long v[4] = {};
+            if (f.size() < 7) return Fail(number, "expected write <path> <x> <y> <width> <height> <words>");
+            for (int i = 0; i < 4; ++i)
+                if (!ParseInt(f[2 + i], i < 2 ? 0 : 1, kMaxPictureSide, v[i]))
+                    return Fail(number, "a writing's place must lie within 0.." + std::to_string(kMaxPictureSide) + ", its sides from 1");
+            later.mark = SampleMark{int(v[0]), int(v[1]), int(v[2]), int(v[3]), Trim(AfterFields(StripComment(raw), 6)), 0.0};
         } else {
             long v[4] = {};
             const bool mark = f[0] == "mark";
@@ -357,8 +377,9 @@ private:
         };
         static const Kind kKinds[] = {
             {"picture", eSampleKind::Picture, 7, 9,
-             "picture <archive> <path> <width> <height> <style> <png|jpg> [pad=l,t,r,b] [window=x,y,w,h]"},
-            {"sound", eSampleKind::Sound, 5, 5, "sound <archive> <path> <effect|score|ambience> <seconds>"},
+             "picture <archive> <path> <width> <height> <style> <png|jpg> [pad=l,t,r,b] [window=x,y,w,h] [unlabelled]"},
+            {"sound", eSampleKind::Sound, 5, 6,
+             "sound <archive> <path> <effect|score|ambience> <seconds> [step=<0-14>]"},
             {"text", eSampleKind::Text, 3, 3, "text <archive> <path>"},
             {"raw", eSampleKind::Raw, 4, 1000, "raw <archive> <path> <bytes|units> <content>"},
             {"font", eSampleKind::Font, 3, 3, "font <archive> <path>"},
@@ -397,13 +418,15 @@ private:
                     if (f[i].starts_with("pad=")) {
                         if (!ParseFour(f[i].substr(4), 0, kMaxPictureSide, file.extras.pad))
                             return Fail(number, "expected pad=<left>,<top>,<right>,<bottom>, found \"" + f[i] + "\"");
+                    } else if (f[i] == "unlabelled") {
+                        file.extras.unlabelled = true;
                     } else if (f[i].starts_with("window=") && file.style == ePictureStyle::Frame) {
                         if (!ParseFour(f[i].substr(7), 0, kMaxPictureSide, w))
                             return Fail(number, "expected window=<x>,<y>,<w>,<h>, found \"" + f[i] + "\"");
                         if (w[2] < 1 || w[3] < 1 || w[0] + w[2] > file.width || w[1] + w[3] > file.height)
                             return Fail(number, "the window must lie inside the picture");
                     } else {
-                        return Fail(number, "expected pad=... or a frame's window=..., found \"" + f[i] + "\"");
+                        return Fail(number, "expected pad=... or a frame's window=... or unlabelled, found \"" + f[i] + "\"");
                     }
                 }
                 if (file.jpg && (file.extras.pad[0] || file.extras.pad[1] || file.extras.pad[2] || file.extras.pad[3]))
@@ -416,6 +439,14 @@ private:
                     if (f[3] == s.name) file.sound = s.sound, known = true;
                 if (!known) return Fail(number, "unknown sound kind \"" + f[3] + "\"");
                 if (!ParseSeconds(f[4], file.seconds)) return Fail(number, "sound seconds must be above 0 and at most 60");
+                if (f.size() == 6) {
+                    long step = 0;
+                    if (file.sound != eSampleSound::Effect || !f[5].starts_with("step=") ||
+                        !ParseInt(f[5].substr(5), 0, kEffectSteps - 1, step))
+                        return Fail(number, "only an effect takes step=<0-" + std::to_string(kEffectSteps - 1) +
+                                                ">, found \"" + f[5] + "\"");
+                    file.step = int(step);
+                }
                 break;
             }
             case eSampleKind::Raw: {
@@ -512,7 +543,7 @@ bool MakeBytes(cUnholed& unholed, const SampleFile& file, std::vector<uint8_t>& 
             break;
         }
         case eSampleKind::Sound: {
-            const int id = SoundId(file.path);
+            const int id = file.step >= 0 ? file.step : SoundId(file.path);
             bytes = file.sound == eSampleSound::Effect ? MakeEffectOgg(id, file.seconds)
                     : file.sound == eSampleSound::Score ? MakeScoreOgg(id, file.seconds)
                                                         : MakeAmbienceOgg(id, file.seconds);

@@ -10,10 +10,12 @@
 //
 //   archive <archive> [mode=M] [key=K]          scramble mode and key (0-255) of an archive;
 //                                               without this line an archive gets mode 1, key 167
-//   picture <archive> <path> <width> <height> <style> <png|jpg> [pad=<l>,<t>,<r>,<b>] [window=<x>,<y>,<w>,<h>]
-//            style: background, object, object-found, button-normal, button-hover, button-pressed, frame;
+//   picture <archive> <path> <width> <height> <style> <png|jpg> [pad=<l>,<t>,<r>,<b>] [window=<x>,<y>,<w>,<h>] [unlabelled]
+//            style: background, object, object-found, button-normal, button-hover, button-pressed, frame,
+//            brush;
 //            pad: transparent margins round the style's shape (see PictureExtras); window: a frame's
-//            one opening in pixels from its top-left corner instead of an even ring
+//            one opening in pixels from its top-left corner instead of an even ring; unlabelled: no
+//            label (a picture the game turns, or writes its own text on)
 //   fit     <path> <width> <height> [pad=<left>,<top>,<right>,<bottom>]
 //            the size of a picture named elsewhere, and the transparent margins that put its visible
 //            box over a click area (see PictureExtras); its shape fills that box to the edges; several fits of one picture give it the
@@ -29,7 +31,16 @@
 //            a picture named elsewhere, its opaque pixels only, before that picture's holes: where the
 //            source, drawn over this one, has a hole over a target, what the hole cut out shows once
 //            the target is taken
-//   sound   <archive> <path> <effect|score|ambience> <seconds>
+//   write   <path> <x> <y> <width> <height> <words>
+//            words the art would show on a picture named elsewhere (a peg's count, an arrow on a
+//            dial), black on a pale patch filling the box, under the marks; applied as marks are
+//   label   <path> <text>
+//            the text a picture named elsewhere shows instead of its file's base name (what its art
+//            would show: a letter on a lock, the part of a picture a jigsaw piece holds); the rest of
+//            the line, once for a picture
+//   sound   <archive> <path> <effect|score|ambience> <seconds> [step=<0-14>]
+//            step: an effect's note on its scale (SampleSound.h), from the lowest, where the note
+//            must be told by ear; without it the note follows the file's name
 //   text    <archive> <path>                    a text table; its keys (one at least) follow on
 //                                               indented lines; naming a table again adds keys:
 //     <key>=<value>                             the value as given ("^" breaks the line in the game)
@@ -73,6 +84,7 @@ struct SampleFile {
     // sound
     eSampleSound sound = eSampleSound::Effect;
     double seconds = 0.0;
+    int step = -1;  // an effect's note on its scale; -1: from its name
     // text table
     std::vector<SampleKey> keys;
     // raw content, unescaped; written as 16-bit units when `units`

@@ -146,6 +146,21 @@ void DrawObject(Canvas& canvas, uint32_t base, int inset, int border, bool found
         }
 }
 
+// Grey levels by the distance from the middle: white out to 3/4 of the half side, then falling
+// evenly to black at the half side, black beyond (the corners).
+void DrawBrush(Canvas& canvas) {
+    SamplePixels& p = canvas.p;
+    const int half = std::min(p.width, p.height);  // in doubled coordinates, as the pixel centres
+    const int full = half * 3 / 4;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const int dx = 2 * x + 1 - p.width, dy = 2 * y + 1 - p.height;
+            const double d = std::sqrt(double(dx) * dx + double(dy) * dy);
+            const int v = d <= full ? 255 : d >= half ? 0 : int(255.0 * (half - d) / (half - full));
+            canvas.Put(x, y, Rgb(v, v, v));
+        }
+}
+
 // A raised (or, pressed, sunken) bevel inside a one-pixel dark frame.
 void DrawButton(Canvas& canvas, uint32_t fill, int bevel, bool pressed) {
     SamplePixels& p = canvas.p;
@@ -256,15 +271,16 @@ void PlaceLabel(const std::vector<std::string>& lines, int x0, int y0, int x1, i
 // The style's picture filling the whole size; `tight` drops an object's margin (the padding round it
 // takes that part). The label keeps off `keepClear` (in this size's pixels).
 SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePictureStyle style, bool tight,
-                       const int window[4], const std::vector<SampleMark>& keepClear) {
+                       const int window[4], bool unlabelled, const std::string& text,
+                       const std::vector<SampleMark>& keepClear) {
     SamplePixels pixels;
     pixels.width = width;
     pixels.height = height;
     pixels.argb.assign((size_t)width * height, kTransparent);
     Canvas canvas{pixels};
 
-    std::string label = PictureLabel(fileName);
-    const uint32_t base = NameColour(label);
+    const std::string label = text.empty() ? PictureLabel(fileName) : text;
+    const uint32_t base = NameColour(PictureLabel(fileName));
     const int small = std::min(width, height);
     const int border = std::max(1, small / 24);
     int x0 = border, y0 = border, x1 = width - border, y1 = height - border;  // where the label may draw
@@ -330,6 +346,10 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
             y1 = band - 1;
             break;
         }
+        case ePictureStyle::Brush:
+            DrawBrush(canvas);
+            x1 = x0;  // no label: its ink would be strength
+            break;
         case ePictureStyle::ButtonNormal:
         case ePictureStyle::ButtonHover:
         case ePictureStyle::ButtonPressed: {
@@ -343,7 +363,7 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
             break;
         }
     }
-    if (x1 > x0 && y1 > y0) {
+    if (x1 > x0 && y1 > y0 && !unlabelled) {
         const std::vector<std::string> lines = LabelLines(label, x1 - x0 - 2, y1 - y0);
         int cx = 0, cy = 0, scale = 1;
         PlaceLabel(lines, x0, y0, x1, y1, keepClear, &cx, &cy, &scale);
@@ -401,6 +421,24 @@ void DrawMark(Canvas& canvas, const SampleMark& mark) {
     canvas.Label(lines, (lx0 + lx1) / 2, (ly0 + ly1) / 2, scale, kMarkLabel, lx0, ly0, lx1, ly1);
 }
 
+// A pale patch with the words in black at the largest scale that fits, clipped to the picture.
+void DrawWriting(Canvas& canvas, const SampleMark& writing) {
+    const SamplePixels& p = canvas.p;
+    const int x0 = std::max(0, writing.x), y0 = std::max(0, writing.y);
+    const int x1 = std::min(p.width, writing.x + writing.width), y1 = std::min(p.height, writing.y + writing.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) canvas.Put(x, y, kWritingPatch);
+    // A pixel of patch all round keeps the words off the ink of what lies beside the patch.
+    if (x1 - x0 < 7 || y1 - y0 < 9) return;
+    const std::vector<std::string> lines = LabelLines(writing.label, x1 - x0 - 2, y1 - y0 - 2);
+    const int h = (int)lines.size() * (kGlyphHeight + 2) - 2;
+    size_t longest = 1;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    const int scale = std::clamp(std::min((x1 - x0 - 2) / TextWidth((int)longest), (y1 - y0 - 2) / h), 1, kMaxLabelScale);
+    canvas.Label(lines, (x0 + x1) / 2, (y0 + y1) / 2, scale, 0xFF000000, x0 + 1, y0 + 1, x1 - 1, y1 - 1);
+}
+
 }  // namespace
 
 namespace {
@@ -436,8 +474,8 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
             r.y -= pad[1];
             keepClear.push_back(r);
         }
-    const SamplePixels inner =
-        DrawStyle(fileName, innerWidth, innerHeight, style, padded || extras.tight, extras.window, keepClear);
+    const SamplePixels inner = DrawStyle(fileName, innerWidth, innerHeight, style, padded || extras.tight, extras.window,
+                                         extras.unlabelled, extras.label, keepClear);
     if (!padded) {
         pixels = inner;
     } else {
@@ -450,6 +488,7 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     }
     // Marks first: a hole lets a click area under the picture show through a mark as well.
     Canvas canvas{pixels};
+    for (const SampleMark& writing : extras.writings) DrawWriting(canvas, writing);
     // The larger first: a small area inside a larger one (a target in an exit's area) keeps its mark in view.
     std::vector<const SampleMark*> marks;
     for (const SampleMark& mark : extras.marks) marks.push_back(&mark);

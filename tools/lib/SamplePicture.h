@@ -16,6 +16,8 @@ enum class ePictureStyle {
     ButtonHover,    // lighter than normal
     ButtonPressed,  // darker, sunken bevel, label shifted down-right
     Frame,          // an opaque ring with a transparent middle: what lies under it still shows
+    Brush,          // opaque grey levels, no label: white in a middle disc fading to black at the rim,
+                    // a soft round brush whose strength a scene reads from a colour channel
 };
 
 // Pixels as 0xAARRGGBB words, row by row from the top.
@@ -26,14 +28,17 @@ struct SamplePixels {
     uint32_t At(int x, int y) const { return argb[(size_t)y * (size_t)width + (size_t)x]; }
 };
 
-// What a picture adds to its style. `pad`: transparent margins (left, top, right, bottom) round the
+// What a picture adds to its style. `label`: the text it shows (its colour still follows the file's
+// name). `pad`: transparent margins (left, top, right, bottom) round the
 // style's shape, which then fills the rest without a margin of its own (as it does with `tight`), so
 // that its visible box lies over a click area away from the picture's corner. `window`: a frame's one
 // opening (x, y, width, height from the top-left corner; width 0: the even ring's own middle), a wall
 // with a window in it, opaque all round, its label in the largest band beside the window.
 // `clears`: transparent holes (their labels unused), where a picture would hide a click area drawn
 // under it, cut after the marks. `marks`: labelled marks drawn over everything, in colours no other
-// placeholder uses, where a click area has no picture of its own.
+// placeholder uses, where a click area has no picture of its own. `writings`: words the art would
+// show on the thing itself (a peg's count, an arrow on a dial, a note's name), black on a pale patch
+// that fills the box, written before the marks.
 struct SampleMark {
     int x = 0;
     int y = 0;
@@ -57,12 +62,18 @@ struct SamplePatch {
     int sourceHeight = 0;
 };
 struct PictureExtras {
+    std::string label;  // written in place of the file's base name when not empty
     int pad[4] = {0, 0, 0, 0};
     bool tight = false;
+    // No label: a picture the game draws turned or flipped, or one the game writes its own text on
+    // (a volume slider's groove and knob, a name field), where a label would read upside down or
+    // under the text.
+    bool unlabelled = false;
     int window[4] = {0, 0, 0, 0};
     std::vector<SampleMark> clears;
     std::vector<SampleMark> marks;
     std::vector<SamplePatch> patches;
+    std::vector<SampleMark> writings;  // label: the words; turn unused
 };
 
 // The colours of a mark: its fill, its edge and its label. Placeholders take their colours from the
@@ -71,6 +82,8 @@ constexpr uint32_t kMarkFill = 0xFFFF00FF;
 constexpr uint32_t kMarkEdge = 0xFFFFFF00;
 constexpr uint32_t kMarkLabel = 0xFF00FFFF;
 inline bool IsMarkColour(uint32_t argb) { return argb == kMarkFill || argb == kMarkEdge || argb == kMarkLabel; }
+// The patch a writing stands on (its words are black).
+constexpr uint32_t kWritingPatch = 0xFFF4EED8;
 
 // "data/pak/room/blue_vase.png" -> "blue_vase".
 std::string PictureLabel(const std::string& fileName);

@@ -22,7 +22,7 @@ size_t FramesOf(double seconds) {
 // Semitones above the lowest note of a major pentatonic scale, for the id's position on it.
 int PentatonicStep(int id) {
     static constexpr int kScale[] = {0, 2, 4, 7, 9};
-    const unsigned n = (unsigned)id % 15u;  // three octaves
+    const unsigned n = (unsigned)id % (unsigned)kEffectSteps;
     return kScale[n % 5] + 12 * (int)(n / 5);
 }
 

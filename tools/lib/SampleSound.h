@@ -9,8 +9,12 @@ namespace twtools {
 constexpr int kSampleSoundRate = 22050;
 constexpr double kSamplePeak = 0.3;  // of full scale
 
+// The notes of an effect's scale: three octaves of a major pentatonic scale from 220 Hz.
+constexpr int kEffectSteps = 15;
+
 // A short mono tone for an effect: its pitch follows `id` along a pentatonic scale (so neighbouring
-// ids sound different and any two sound well together), with a soft attack and a fading tail.
+// ids sound different and any two sound well together), with a soft attack and a fading tail. An id
+// below kEffectSteps is that note of the scale, counted from the lowest.
 std::vector<int16_t> EffectPcm(int id, double seconds = 0.4);
 std::vector<uint8_t> MakeEffectOgg(int id, double seconds = 0.4);
 

@@ -1,0 +1,134 @@
+// Chapter 1's puzzles solved from what the screen shows (Chapter1PlayThrough.h), over every random
+// choice they make: the word lock over its four code words, the jigsaw over several seeds (each
+// deals the pieces' turns and the piles' stacking anew). The same look leaves a puzzle unsolved once
+// its answer changes under the same pictures: a names table whose pictures stand for other letters,
+// two pieces that carry each other's pictures.
+#include <cctype>
+#include <string>
+
+#include "playthrough/Chapter1PlayThrough.h"
+
+using namespace playthrough;
+
+namespace {
+
+// From the deck's hub through the cabin to one of its two puzzles.
+const Step kToTheWordLock[] = {
+    {.kind = STEP_TRAVEL, .menu = MENU_CHAPTER1_GAME1, .component = G1::EXIT_CABIN_HUB, .item = MENU_CHAPTER1_ISS},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER1_ISS, .menu = MENU_CHAPTER1_ISS, .component = ISS::WORD_LOCK_EXIT,
+     .item = MENU_CHAPTER1_GAME5},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME5},
+};
+const Step kToTheJigsaw[] = {
+    {.kind = STEP_TRAVEL, .menu = MENU_CHAPTER1_GAME1, .component = G1::EXIT_CABIN_HUB, .item = MENU_CHAPTER1_ISS},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER1_ISS, .menu = MENU_CHAPTER1_ISS, .component = ISS::JIGSAW_EXIT,
+     .item = MENU_CHAPTER1_GAME6},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME6},
+};
+
+class WordLockByLooking : public Chapter1PlayThrough, public ::testing::WithParamInterface<int> {
+protected:
+    // The letters the lock's pieces show, left to right, the brackets of the given one dropped.
+    std::string LockReads() {
+        std::vector<Seen> letters;
+        for (const Seen& s : SeenOnScreen()) {
+            const std::string& t = s.text;
+            if (!s.mark && ((t.size() == 1 && std::isupper(static_cast<unsigned char>(t[0]))) ||
+                            (t.size() == 3 && t[0] == '[' && t[2] == ']')))
+                letters.push_back(s);
+        }
+        std::sort(letters.begin(), letters.end(), [](const Seen& a, const Seen& b) { return a.box.x < b.box.x; });
+        std::string word;
+        for (const Seen& letter : letters) word += letter.text.size() == 1 ? letter.text[0] : letter.text[1];
+        return word;
+    }
+};
+
+TEST_P(WordLockByLooking, TheLockShowsItsCodeWordAndOpensToItsLettersPictures) {
+    const int word = GetParam();
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME5_INDEX, false, word));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheWordLock)) << LastEvents();
+    ASSERT_TRUE(AwaitInput(MENU_CHAPTER1_GAME5));
+
+    std::string expected;
+    for (const wchar_t* c = Lock::kWords[static_cast<size_t>(word)].word; *c; ++c)
+        expected += static_cast<char>(std::toupper(static_cast<int>(*c)));
+    EXPECT_EQ(LockReads(), expected);
+
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(SolveTheWordLock()) << LastEvents();
+    ASSERT_TRUE(AwaitEvent(EV_STAGE_COMPLETE, from, 600)) << MenuStack();
+    EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME5_INDEX));
+    EXPECT_EQ(Progress(CHAPTER1_GAME5_INDEX), (1 << word) | Lock::SOLVED_BIT);
+    Shot("word-lock-solved");
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCodeWord, WordLockByLooking, ::testing::Range(0, Lock::WORD_COUNT));
+
+// Every picture made to stand for the letter after its own: the lock still shows its word and the
+// tiles their names, and the same look spells it with tiles that now give other letters.
+TEST_F(WordLockByLooking, TilesThatStandForOtherLettersLeaveTheLockShutToTheSameLook) {
+    ASSERT_TRUE(RewriteArchive("data/pak/text.pak", [](twtools::SampleFile& file) {
+        if (file.path != "data/text/c0s5names.txt") return;
+        for (twtools::SampleKey& key : file.keys)
+            for (char& c : key.value) c = c == 'z' ? 'a' : static_cast<char>(c + 1);
+    }));
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME5_INDEX, false, 0));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheWordLock)) << LastEvents();
+
+    const ::testing::AssertionResult solved = SolveTheWordLock();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("the lock stays shut"), std::string::npos) << solved.message();
+    EXPECT_EQ(Progress(CHAPTER1_GAME5_INDEX) & Lock::SOLVED_BIT, 0);
+    EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME5_INDEX));
+    End();
+}
+
+class JigsawByLooking : public Chapter1PlayThrough, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(JigsawByLooking, EveryPieceLiesUprightOnTheCellOfItsName) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME6_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub(GetParam())) << LastEvents();
+    ASSERT_TRUE(Play(kToTheJigsaw)) << LastEvents();
+
+    ASSERT_TRUE(SolveTheJigsaw()) << LastEvents();
+    Jigsaw* jigsaw = SceneAs<Jigsaw>(CART_CHAPTER1_GAME6);
+    ASSERT_NE(jigsaw, nullptr);
+    for (int n = 0; n < Jigsaw::PIECES; ++n) EXPECT_TRUE(jigsaw->IsPiecePlaced(n)) << "piece " << n;
+    ASSERT_TRUE(Await([&] { return Player()->IsGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX); }, 600,
+                      "the jigsaw completed"));
+    Shot("jigsaw-solved");
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, JigsawByLooking, ::testing::Values(1u, 2u, 3u));
+
+// The first two pieces carry each other's pictures: the board and every picture look as before, but
+// the piece that shows "A1" now belongs to the second cell. Laid where its name says, it does not lock.
+TEST_F(JigsawByLooking, PiecesThatSwappedPicturesAreNotLaidRightByTheSameLook) {
+    ASSERT_TRUE(RewriteArchive("data/pak/game16.pak", [](twtools::SampleFile& file) {
+        const std::pair<const char*, const char*> swaps[] = {{"0d.png", "1d.png"}, {"0s.png", "1s.png"}};
+        for (const auto& [a, b] : swaps) {
+            const std::string name = file.path.substr(file.path.find_last_of('/') + 1);
+            if (name == a)
+                file.path.replace(file.path.size() - name.size(), name.size(), b);
+            else if (name == b)
+                file.path.replace(file.path.size() - name.size(), name.size(), a);
+        }
+    }));
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME6_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheJigsaw)) << LastEvents();
+
+    const ::testing::AssertionResult solved = SolveTheJigsaw();
+    EXPECT_FALSE(solved);
+    const std::string message = solved.message();
+    EXPECT_TRUE(message.find("(A1,") != std::string::npos || message.find("(A2,") != std::string::npos) << message;
+    EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX));
+    End();
+}
+
+}  // namespace

@@ -1,0 +1,866 @@
+// Chapter 2's puzzles and item steps solved by looking, as a new player meets them on the sample set:
+// every answer comes from the labels, writings and marks of the pictures the frame draws (what each
+// shows, where it stands, how far it is turned) and every move is a click where that is drawn. Each
+// puzzle is solved from several positions, and a door or a song changed under the same pictures is
+// not: the pictures, not the game's tables, carry the answer.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/screenCoords.h"
+#include "playthrough_chapter2/Chapter2PlayThrough.h"
+#include "support/ClickAreas.h"
+#include "support/ShownPictures.h"
+
+using namespace chapter2play;
+
+namespace {
+
+std::string SeedName(const ::testing::TestParamInfo<unsigned>& info) { return "Seed" + std::to_string(info.param); }
+
+// The scenes' left edge: the HUD's panel with the inventory lies left of it.
+constexpr float kSceneLeft = -0.485f;
+
+// What the pictures of the scene in play say, read once while the scene stays (emptied as a test
+// enters a scene).
+twtest::TextureTexts g_sceneTexts;
+
+// The back buffer's size in pixels.
+POINT ScreenPixels() {
+    const D3DXVECTOR2 screen = GetScreenWorldSize(), pixel = PixelsToWorldSize(1, 1);
+    return POINT{static_cast<LONG>(std::lround(screen.x / pixel.x)), static_cast<LONG>(std::lround(screen.y / pixel.y))};
+}
+
+// Where the frame draws the middle of the texels of the box, in screen pixels: the entry's texels map
+// onto the screen by a turn (about its own middle or another point), a scale and a shift, found from
+// three screen points and undone. Empty when the entry draws no texture or nothing of it shows.
+std::optional<D3DXVECTOR2> DrawnAt(const twtest::cDrawnFrame& frame, int entry, const twtest::PixelBox& texels) {
+    constexpr float kSpan = 100.0f;
+    D3DXVECTOR2 t0, tx, ty;
+    auto texel = [&](float px, float py, D3DXVECTOR2* t) { return frame.ToTexel(entry, PixelToWorld(px, py), t); };
+    if (!texel(0.0f, 0.0f, &t0) || !texel(kSpan, 0.0f, &tx) || !texel(0.0f, kSpan, &ty)) return std::nullopt;
+    const D3DXVECTOR2 a = (tx - t0) / kSpan, b = (ty - t0) / kSpan;  // texels per pixel along x and y
+    const float det = a.x * b.y - a.y * b.x;
+    if (std::fabs(det) < 1e-9f) return std::nullopt;
+    const D3DXVECTOR2 want(texels.x + texels.width * 0.5f - t0.x, texels.y + texels.height * 0.5f - t0.y);
+    const D3DXVECTOR2 at((want.x * b.y - want.y * b.x) / det, (a.x * want.y - a.y * want.x) / det);
+    const POINT size = ScreenPixels();
+    if (at.x < 0.0f || at.y < 0.0f || at.x >= size.x || at.y >= size.y) return std::nullopt;
+    return at;
+}
+
+twtest::PixelBox WholeTexture(const twtest::ShownPicture& p) { return {0, 0, p.texWidth, p.texHeight}; }
+
+// The pictures the frame draws that a player sees: those faded out (a picture waiting at alpha 0
+// for its moment) are not.
+std::vector<twtest::ShownPicture> PicturesSeen(const twtest::cDrawnFrame& frame) {
+    std::vector<twtest::ShownPicture> seen;
+    for (twtest::ShownPicture& p : twtest::ReadShownPictures(frame, &g_sceneTexts))
+        if ((frame.Entry(p.entry).colour >> 24) >= 0x80) seen.push_back(std::move(p));
+    return seen;
+}
+
+// A peg's eighth turns as written on it ("+2", "-3"), or none.
+std::optional<int> WrittenTurn(const twtest::PictureText& text) {
+    for (const twtest::TextLabel& label : text.labels)
+        if (label.text.size() == 2 && (label.text[0] == '+' || label.text[0] == '-') && std::isdigit(label.text[1]))
+            return (label.text[0] == '-' ? -1 : 1) * (label.text[1] - '0');
+    return std::nullopt;
+}
+
+// Eighth turns anticlockwise from straight up of a point seen from a middle, in screen pixels.
+int EighthsFromUp(const D3DXVECTOR2& middle, const D3DXVECTOR2& point) {
+    const double dx = point.x - middle.x, dy = point.y - middle.y;
+    const double turn = std::atan2(-dx, -dy) / (std::numbers::pi / 4.0);
+    return ((static_cast<int>(std::lround(turn)) % 8) + 8) % 8;
+}
+
+// The door as a player reads it: each disk's UP and how far it stands from the top, each socket and
+// the disk it lies on, each peg's written turn and where it is (at home or in which socket).
+struct DoorLook {
+    struct Disk {
+        D3DXVECTOR2 middle;
+        int eighths = 0;  // anticlockwise from up
+        iGUIComponent* owner = nullptr;
+    };
+    struct Socket {
+        D3DXVECTOR2 at;  // pixels
+        int disk = -1;
+        int peg = -1;    // index into pegs
+    };
+    struct Peg {
+        cTexture* picture = nullptr;  // the same peg in every look
+        int turn = 0;
+        D3DXVECTOR2 at;
+        int socket = -1;  // -1: at home
+    };
+    std::vector<Disk> disks;
+    std::vector<Socket> sockets;
+    std::vector<Peg> pegs;
+    std::string problem;  // what could not be read; empty when the door reads whole
+
+    std::string Describe() const {
+        std::string text;
+        for (size_t d = 0; d < disks.size(); ++d)
+            text += "disk " + std::to_string(d) + " at " + std::to_string(disks[d].eighths) + "/8; ";
+        for (const Socket& s : sockets)
+            text += "socket on disk " + std::to_string(s.disk) + " holding " + std::to_string(s.peg) + "; ";
+        for (const Peg& p : pegs) text += "peg " + std::to_string(p.turn) + " in " + std::to_string(p.socket) + "; ";
+        return text + problem;
+    }
+};
+
+DoorLook LookAtTheDoor() {
+    DoorLook look;
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::vector<std::pair<twtest::ShownPicture, iGUIComponent*>> slots;
+    for (twtest::ShownPicture& p : PicturesSeen(frame)) {
+        iGUIComponent* owner = frame.Owner(p.entry);
+        if (const twtest::TextLabel* up = p.text.Find("UP")) {
+            const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
+            const auto mark = DrawnAt(frame, p.entry, up->box);
+            if (!middle || !mark) {
+                look.problem += "a disk's UP is not drawn; ";
+                continue;
+            }
+            look.disks.push_back({*middle, EighthsFromUp(*middle, *mark), owner});
+        } else if (const auto turn = WrittenTurn(p.text)) {
+            const auto at = DrawnAt(frame, p.entry, WholeTexture(p));
+            if (at) look.pegs.push_back({p.texture, *turn, *at, -1});
+        } else if (p.text.Find("slot0") || p.text.FindMark("click")) {
+            // A socket's picture: its name, or the mark that shows where it takes a click.
+            slots.emplace_back(p, owner);
+        }
+    }
+    for (const auto& [p, owner] : slots) {
+        const auto at = DrawnAt(frame, p.entry, WholeTexture(p));
+        if (!at) continue;
+        DoorLook::Socket socket{*at, -1, -1};
+        // The disk whose ring lies under the socket's middle.
+        const D3DXVECTOR2 world = PixelToWorld(at->x, at->y);
+        for (size_t d = 0; d < look.disks.size(); ++d)
+            if (frame.AtOwn(world, look.disks[d].owner).entry >= 0) socket.disk = static_cast<int>(d);
+        for (size_t k = 0; k < look.pegs.size(); ++k)
+            if (std::hypot(look.pegs[k].at.x - at->x, look.pegs[k].at.y - at->y) < 4.0f) {
+                socket.peg = static_cast<int>(k);
+                look.pegs[k].socket = static_cast<int>(look.sockets.size());
+            }
+        if (socket.disk >= 0) look.sockets.push_back(socket);
+    }
+    if (look.disks.size() != 4 || look.sockets.size() != 4 || look.pegs.size() != 5)
+        look.problem += "not four disks, four sockets and five pegs; ";
+    return look;
+}
+
+// The peg (index, or -1 for none) each socket must hold for every UP to stand at the top, worked out
+// from the look alone; empty when no arrangement or more than one does it.
+std::optional<std::vector<int>> PlanTheDoor(const DoorLook& look) {
+    const size_t n = look.sockets.size();
+    // Where each socket's disk would stand with its socket empty.
+    std::vector<int> bare(n);
+    for (size_t s = 0; s < n; ++s) {
+        const DoorLook::Socket& socket = look.sockets[s];
+        const int held = socket.peg >= 0 ? look.pegs[static_cast<size_t>(socket.peg)].turn : 0;
+        bare[s] = look.disks[static_cast<size_t>(socket.disk)].eighths - held;
+    }
+    std::vector<std::vector<int>> found;
+    std::vector<int> choice(n, -1);
+    std::vector<bool> used(look.pegs.size(), false);
+    auto search = [&](auto&& self, size_t s) -> void {
+        if (s == n) {
+            found.push_back(choice);
+            return;
+        }
+        for (int k = -1; k < static_cast<int>(look.pegs.size()); ++k) {
+            if (k >= 0 && used[static_cast<size_t>(k)]) continue;
+            const int turn = k >= 0 ? look.pegs[static_cast<size_t>(k)].turn : 0;
+            if (((bare[s] + turn) % 8 + 8) % 8 != 0) continue;
+            choice[s] = k;
+            if (k >= 0) used[static_cast<size_t>(k)] = true;
+            self(self, s + 1);
+            if (k >= 0) used[static_cast<size_t>(k)] = false;
+        }
+        choice[s] = -1;
+    };
+    search(search, 0);
+    if (found.size() != 1) return std::nullopt;
+    return found.front();
+}
+
+// A label as the frame shows it: its text, where its middle is drawn and where the middle of the
+// picture that carries it is drawn, in screen pixels.
+struct LabelLook {
+    std::string text;
+    D3DXVECTOR2 at;
+    D3DXVECTOR2 picture;
+};
+// Every label of the pictures drawn, in draw order.
+std::vector<LabelLook> LabelsDrawn() {
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::vector<LabelLook> labels;
+    for (const twtest::ShownPicture& p : PicturesSeen(frame)) {
+        const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
+        for (const twtest::TextLabel& label : p.text.labels)
+            if (const auto at = DrawnAt(frame, p.entry, label.box); at && middle)
+                labels.push_back({label.text, *at, *middle});
+    }
+    return labels;
+}
+// The label on top of those drawn with the text (the last one drawn); empty when none is.
+std::optional<LabelLook> FindDrawn(const std::string& text) {
+    std::optional<LabelLook> found;
+    for (const LabelLook& label : LabelsDrawn())
+        if (label.text == text) found = label;
+    return found;
+}
+// Where the label is drawn.
+std::optional<D3DXVECTOR2> WhereDrawn(const std::string& text) {
+    const auto found = FindDrawn(text);
+    return found ? std::optional<D3DXVECTOR2>(found->at) : std::nullopt;
+}
+// Where the middle of the picture that carries the label is drawn.
+std::optional<D3DXVECTOR2> PictureDrawn(const std::string& text) {
+    const auto found = FindDrawn(text);
+    return found ? std::optional<D3DXVECTOR2>(found->picture) : std::nullopt;
+}
+// A mark as the frame shows it: its label, where its middle is drawn, and what the picture it stands
+// on says.
+struct MarkLook {
+    std::string label;
+    D3DXVECTOR2 at;
+    std::vector<std::string> picture;
+    bool onPictureSaying(const std::string& text) const {
+        return std::find(picture.begin(), picture.end(), text) != picture.end();
+    }
+};
+// Every mark with the label on the pictures drawn, in draw order.
+std::vector<MarkLook> MarksDrawn(const std::string& label) {
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::vector<MarkLook> marks;
+    for (const twtest::ShownPicture& p : PicturesSeen(frame))
+        for (const twtest::PictureMark& mark : p.text.marks)
+            if (const auto at = DrawnAt(frame, p.entry, mark.box); at && mark.label == label)
+                marks.push_back({mark.label, *at, p.text.Texts()});
+    return marks;
+}
+float Distance(const D3DXVECTOR2& a, const D3DXVECTOR2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// ---- the bird-song pairs ----
+
+// A bird as the frame shows it: the name on its picture (its resting or singing picture: "bird7c" or
+// "bird7u" are bird7), where that name is drawn, and the component that draws it.
+struct BirdLook {
+    std::string name;
+    D3DXVECTOR2 at;
+    iGUIComponent* owner = nullptr;
+};
+// A note as the frame shows it: the letter written on it, and where.
+struct NoteLook {
+    char letter = 0;
+    D3DXVECTOR2 at;
+};
+
+std::vector<BirdLook> LookAtTheBirds(std::vector<NoteLook>* notes = nullptr) {
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::vector<BirdLook> birds;
+    for (const twtest::ShownPicture& p : PicturesSeen(frame))
+        for (const twtest::TextLabel& label : p.text.labels) {
+            const std::string& t = label.text;
+            if (t.size() >= 6 && t.starts_with("bird") && (t.back() == 'c' || t.back() == 'u') &&
+                std::all_of(t.begin() + 4, t.end() - 1, [](char c) { return std::isdigit(c); })) {
+                if (const auto at = DrawnAt(frame, p.entry, label.box))
+                    birds.push_back({t.substr(0, t.size() - 1), *at, frame.Owner(p.entry)});
+            } else if (notes && t.size() == 1 && t[0] >= 'C' && t[0] <= 'G') {
+                if (const auto at = DrawnAt(frame, p.entry, label.box)) notes->push_back({t[0], *at});
+            }
+        }
+    return birds;
+}
+// The letters of the notes drawn, left to right.
+std::string NotesRead(std::vector<NoteLook> notes) {
+    std::sort(notes.begin(), notes.end(), [](const NoteLook& a, const NoteLook& b) { return a.at.x < b.at.x; });
+    std::string letters;
+    for (const NoteLook& n : notes) letters += n.letter;
+    return letters;
+}
+
+class Chapter2ByLooking : public Chapter2PlayThrough {
+protected:
+    // The player of the records from the splash to the beach, then the way to the scene; the look
+    // starts afresh there, and the frames draw no pixels (the look reads the pictures they draw).
+    ::testing::AssertionResult Enter(std::span<const Step> way, int scene) {
+        if (auto r = ReturningPlayerAtTheBeach(); !r) return r;
+        if (auto r = Play(way); !r) return r << "; " << MenuStack();
+        m_scene = scene;
+        g_sceneTexts.clear();
+        DrawOnlySavedFrames();
+        return Settle(100);
+    }
+    // The way from the beach through the door hub's exit to its scene.
+    ::testing::AssertionResult EnterFromTheDoorHub(int exit, int menu, int scene) {
+        const Step way[] = {
+            {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+            {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
+            {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_ISS, .menu = kDoorHub, .component = exit, .item = menu},
+        };
+        return Enter(way, scene);
+    }
+    ::testing::AssertionResult ClickAtPixel(const D3DXVECTOR2& at) {
+        return ClickAt(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+    }
+
+    // ---- the four-disk door ----
+
+    FourDisk* Door() const { return SceneAs<FourDisk>(CART_CHAPTER2_GAME3); }
+    // Frames until the door stands still again (no peg in the hand, no disk turning), tip pages closed.
+    ::testing::AssertionResult DoorStill() {
+        FourDisk* door = Door();
+        if (!door) return ::testing::AssertionFailure() << "no four-disk door";
+        auto still = [&] {
+            cGUIMenu* menu = cGUIManager::Instance()->GetMenu(kDoor);
+            return !door->GetHeldPeg() && door->GetTurn().stepsLeft == 0 && menu && menu->IsEnabled();
+        };
+        if (auto r = Await(still, 1200, "the door still"); !r) return r;
+        return Frames(20);
+    }
+    // The peg of that picture, where the door shows it now.
+    static std::optional<DoorLook::Peg> PegNow(cTexture* picture) {
+        for (const DoorLook::Peg& peg : LookAtTheDoor().pegs)
+            if (peg.picture == picture) return peg;
+        return std::nullopt;
+    }
+    // A socket's place now: the one on the disk that the socket stood on (the disks keep their order).
+    static std::optional<D3DXVECTOR2> SocketNow(int disk) {
+        for (const DoorLook::Socket& socket : LookAtTheDoor().sockets)
+            if (socket.disk == disk) return socket.at;
+        return std::nullopt;
+    }
+    ::testing::AssertionResult ClickSocketOnDisk(int disk) {
+        const auto at = SocketNow(disk);
+        if (!at) return ::testing::AssertionFailure() << "no socket drawn on disk " << disk;
+        return ClickAtPixel(*at);
+    }
+
+    // Reads the door, works out where each peg must go for every UP to stand at the top, and moves
+    // them there by clicks on the drawn pegs and sockets: first the pegs that must come out, then the
+    // ones that must go in. Succeeds when the door starts to open.
+    ::testing::AssertionResult SolveTheDoorByLooking() {
+        if (auto r = DoorStill(); !r) return r;
+        const DoorLook look = LookAtTheDoor();
+        if (!look.problem.empty()) return ::testing::AssertionFailure() << look.Describe();
+        const auto plan = PlanTheDoor(look);
+        if (!plan) return ::testing::AssertionFailure() << "no one way to stand every UP at the top: " << look.Describe();
+        for (size_t s = 0; s < look.sockets.size(); ++s) {
+            const DoorLook::Socket& socket = look.sockets[s];
+            if (socket.peg < 0 || socket.peg == (*plan)[s]) continue;
+            if (auto r = ClickSocketOnDisk(socket.disk); !r) return r;
+            if (auto r = DoorStill(); !r) return r;
+        }
+        for (size_t s = 0; s < look.sockets.size(); ++s) {
+            const int k = (*plan)[s];
+            if (k < 0 || look.sockets[s].peg == k) continue;
+            const auto peg = PegNow(look.pegs[static_cast<size_t>(k)].picture);
+            if (!peg) return ::testing::AssertionFailure() << "the " << look.pegs[static_cast<size_t>(k)].turn << " peg is gone";
+            if (auto r = ClickAtPixel(peg->at); !r) return r;
+            if (auto r = Frames(30); !r) return r;
+            if (auto r = ClickSocketOnDisk(look.sockets[s].disk); !r) return r;
+            if (Door()->IsSolving()) break;
+            if (auto r = DoorStill(); !r) return r;
+        }
+        FourDisk* door = Door();
+        return Await([&] { return door && door->IsSolving(); }, 300, "the door opening");
+    }
+    // A few moves a player tries first, drawn from the seed: a peg at home into an empty socket, or a
+    // socket's peg taken out, each by a click on what is drawn.
+    ::testing::AssertionResult FiddleWithTheDoor(unsigned seed) {
+        std::mt19937 random(seed);
+        for (int move = 0; move < 3; ++move) {
+            if (auto r = DoorStill(); !r) return r;
+            if (Door()->IsSolving()) return ::testing::AssertionSuccess();
+            const DoorLook look = LookAtTheDoor();
+            std::vector<size_t> home, empty, filled;
+            for (size_t k = 0; k < look.pegs.size(); ++k)
+                if (look.pegs[k].socket < 0) home.push_back(k);
+            for (size_t s = 0; s < look.sockets.size(); ++s) (look.sockets[s].peg < 0 ? empty : filled).push_back(s);
+            if (!filled.empty() && (empty.empty() || home.empty() || random() % 3 == 0)) {
+                if (auto r = ClickSocketOnDisk(look.sockets[filled[random() % filled.size()]].disk); !r) return r;
+                continue;
+            }
+            if (home.empty() || empty.empty()) continue;
+            if (auto r = ClickAtPixel(look.pegs[home[random() % home.size()]].at); !r) return r;
+            if (auto r = Frames(30); !r) return r;
+            if (auto r = ClickSocketOnDisk(look.sockets[empty[random() % empty.size()]].disk); !r) return r;
+        }
+        // An upside-down door tells so in a tip: closed on the way.
+        return DoorStill();
+    }
+    ::testing::AssertionResult EnterTheDoor() {
+        return EnterFromTheDoorHub(DoorHub::FOUR_DISK_EXIT, kDoor, CART_CHAPTER2_GAME3);
+    }
+    // ---- the bird-song pairs ----
+
+    BirdSong* Birds() const { return SceneAs<BirdSong>(CART_CHAPTER2_GAME5); }
+    static std::optional<BirdLook> BirdNow(const std::string& name) {
+        for (const BirdLook& bird : LookAtTheBirds())
+            if (bird.name == name) return bird;
+        return std::nullopt;
+    }
+    // Frames until no note is drawn.
+    ::testing::AssertionResult NotesGone() {
+        return Await(
+            [] {
+                std::vector<NoteLook> notes;
+                LookAtTheBirds(&notes);
+                return notes.empty();
+            },
+            600, "the notes gone");
+    }
+    // Each bird clicked alone (in an order drawn from the seed), its notes read once all three are in,
+    // then the right button lets it go. The birds whose notes read alike are clicked in pairs; every
+    // pair must fly away. Fails without a pair clicked when the notes do not make pairs.
+    ::testing::AssertionResult SolveTheBirdsByLooking(unsigned seed = 0) {
+        std::map<std::string, std::vector<std::string>> bySong;  // notes read -> birds
+        std::string heard;
+        std::vector<BirdLook> order = LookAtTheBirds();
+        std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+        for (const BirdLook& bird : order) {
+            if (auto r = NotesGone(); !r) return r;
+            const auto now = BirdNow(bird.name);
+            if (!now) return ::testing::AssertionFailure() << bird.name << " is gone";
+            if (auto r = ClickAtPixel(now->at); !r) return r;
+            std::string read;
+            if (auto r = Await(
+                    [&] {
+                        std::vector<NoteLook> notes;
+                        LookAtTheBirds(&notes);
+                        read = NotesRead(notes);
+                        return notes.size() == 3;
+                    },
+                    300, "the notes of " + bird.name);
+                !r)
+                return r;
+            bySong[read].push_back(bird.name);
+            heard += bird.name + ": " + read + "; ";
+            if (auto r = RightClick(kBirds, bird.owner->GetId()); !r) return r;
+        }
+        for (const auto& [notes, birds] : bySong)
+            if (birds.size() != 2)
+                return ::testing::AssertionFailure() << birds.size() << " birds show the notes " << notes << ": " << heard;
+        for (const auto& [notes, birds] : bySong) {
+            if (auto r = NotesGone(); !r) return r;
+            for (const std::string& name : birds) {
+                const auto now = BirdNow(name);
+                if (!now) return ::testing::AssertionFailure() << name << " is gone before its pair";
+                if (auto r = ClickAtPixel(now->at); !r) return r;
+                if (auto r = Frames(20); !r) return r;
+            }
+            const auto gone = [&] { return !BirdNow(birds[0]) && !BirdNow(birds[1]); };
+            if (auto r = Await(gone, 1500, birds[0] + " and " + birds[1] + " flying away (" + notes + ")"); !r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult EnterTheBirds() {
+        static const Step kToTheBirds[] = {
+            {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+            {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::BIRD_SONG_EXIT, .item = kBirds},
+        };
+        return Enter(kToTheBirds, CART_CHAPTER2_GAME5);
+    }
+    // ---- items, by looking ----
+
+    // A click on the picture drawn with the label, then frames until its item has landed in the
+    // inventory.
+    ::testing::AssertionResult PickUpByLooking(const std::string& label) {
+        const auto at = WhereDrawn(label);
+        if (!at) return ::testing::AssertionFailure() << "no " << label << " drawn";
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = ClickAtPixel(*at); !r) return r;
+        return AwaitEvent(EV_ITEM_LANDED, from, 600);
+    }
+    // The inventory's picture with the icon's label clicked (the bar scrolled on by its next button
+    // until it shows there, left of the scenes); the item is then in the hand.
+    ::testing::AssertionResult TakeByLooking(const std::string& icon) {
+        const float barRight = WorldToPixel(kSceneLeft, 0.0f).x;
+        auto inBar = [&](const std::string& text) -> std::optional<D3DXVECTOR2> {
+            std::optional<D3DXVECTOR2> at;
+            for (const LabelLook& label : LabelsDrawn())
+                if (label.text == text && label.at.x < barRight) at = label.at;
+            return at;
+        };
+        for (int guard = 0; guard < 16; ++guard) {
+            if (auto r = Ready(); !r) return r;
+            if (auto r = Frames(30); !r) return r;
+            if (const auto at = inBar(icon)) {
+                // An item given back flies to its place first: it is clicked once it stands still.
+                if (auto r = Frames(10); !r) return r;
+                const auto still = inBar(icon);
+                if (!still || Distance(*still, *at) > 1.0f) continue;
+                if (auto r = ClickAtPixel(*still); !r) return r;
+                if (auto r = Frames(10); !r) return r;
+                if (Player()->GetHeldItem()) return ::testing::AssertionSuccess();
+                continue;
+            }
+            const auto next = inBar("scroll_next");
+            if (!next) return ::testing::AssertionFailure() << "no " << icon << " in the inventory, and no way to scroll";
+            if (auto r = ClickAtPixel(*next); !r) return r;
+            if (auto r = Frames(60); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "no " << icon << " in the inventory to take";
+    }
+    // With the item of the icon in the hand, a click on each mark that shows where to click, the
+    // nearest to `near` first, until the scene takes the item (one of the events comes); the item
+    // is taken from the inventory again whenever a click gives it back.
+    ::testing::AssertionResult UseOnMarks(const std::string& icon, const D3DXVECTOR2& near,
+                                          std::initializer_list<int> taken = {EV_ITEM_USED, EV_ITEM_USED_QUIET}) {
+        std::vector<MarkLook> marks = MarksDrawn("click");
+        std::stable_sort(marks.begin(), marks.end(), [&](const MarkLook& a, const MarkLook& b) {
+            return Distance(a.at, near) < Distance(b.at, near);
+        });
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        for (const MarkLook& mark : marks) {
+            if (auto r = Ready(); !r) return r;
+            if (!Player()->GetHeldItem())
+                if (auto r = TakeByLooking(icon); !r) return r;
+            if (auto r = ClickAtPixel(mark.at); !r) return r;
+            if (auto r = Frames(40); !r) return r;
+            for (int id : taken)
+                if (twtest::RecordedIndexOf(id, from) >= 0) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no mark drawn took the " << icon;
+    }
+    // A click on the picture with the label, once it is drawn (a picture that moves is clicked again
+    // where it stands now), until one of the events comes.
+    ::testing::AssertionResult ClickDrawnUntil(const std::string& label, int event, int tries = 5) {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            if (auto r = Ready(); !r) return r;
+            const auto at = PictureDrawn(label);
+            if (at)
+                if (auto r = ClickAtPixel(*at); !r) return r;
+            if (auto r = Frames(60); !r) return r;
+            if (twtest::RecordedIndexOf(event, from) >= 0) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << label << " clicked " << tries << " times, no event " << event;
+    }
+
+    // The mark that shows where to click drawn nearest the point, on any picture but one that says
+    // `besides` ("": on any).
+    static std::optional<D3DXVECTOR2> MarkNearestTo(const D3DXVECTOR2& point, const std::string& besides = "") {
+        std::optional<D3DXVECTOR2> nearest;
+        for (const MarkLook& mark : MarksDrawn("click"))
+            if ((besides.empty() || !mark.onPictureSaying(besides)) &&
+                (!nearest || Distance(mark.at, point) < Distance(*nearest, point)))
+                nearest = mark.at;
+        return nearest;
+    }
+    // A player with the games completed and the game's record left at the progress (before Start).
+    ::testing::AssertionResult WritePlayerAt(const std::vector<int>& completed, int game, int progress) {
+        WritePlayer(completed, true);
+        EditPlayer([&](cPlayerProfile* bob) { bob->GetGameProgress(CHAPTER2_INDEX, game).sprogress = progress; });
+        if (HasFatalFailure()) return ::testing::AssertionFailure() << "the player's records not written";
+        return ::testing::AssertionSuccess();
+    }
+    // A player at each item step's scene, in the phase where its items can be picked up.
+    ::testing::AssertionResult AtTheBeachsList() {
+        if (auto r = WritePlayerAt({}, CHAPTER2_GAME1_INDEX, Beach::FLAG_OBJECTS); !r) return r;
+        return Enter({}, CART_CHAPTER2_GAME1);
+    }
+    ::testing::AssertionResult AtTheCavesList() {
+        if (auto r = WritePlayerAt({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME5_INDEX},
+                                   CHAPTER2_GAME4_INDEX, Trap::FLAG_PHASE_TWO | Trap::FLAG_TRAP_SPRUNG);
+            !r)
+            return r;
+        return EnterFromTheDoorHub(DoorHub::TRAP_EXIT, kCave, CART_CHAPTER2_GAME4);
+    }
+    ::testing::AssertionResult AtTheSitesList() {
+        if (auto r = WritePlayerAt({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME4_INDEX,
+                                    CHAPTER2_GAME5_INDEX},
+                                   CHAPTER2_GAME6_INDEX, Excavation::FLAG_PHASE_TWO);
+            !r)
+            return r;
+        return EnterFromTheDoorHub(DoorHub::EXCAVATION_EXIT, kSite, CART_CHAPTER2_GAME6);
+    }
+    ::testing::AssertionResult AtTheClearingsList() {
+        if (auto r = WritePlayerAt({CHAPTER2_GAME1_INDEX}, CHAPTER2_GAME2_INDEX, Opossum::PHASE_ONE_DONE); !r) return r;
+        return EnterTheClearing();
+    }
+
+    // ---- the opossum's clearing ----
+
+    ::testing::AssertionResult EnterTheClearing() {
+        static const Step kToTheClearing[] = {
+            {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+            {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::OPOSSUM_EXIT, .item = kClearing},
+        };
+        return Enter(kToTheClearing, CART_CHAPTER2_GAME2);
+    }
+    // As a new player meets the opossum on the list: the pointer goes to it and it runs to the other
+    // hole; the hole it left tells what to do (its tip); the coconut picked up and put into that
+    // hole; then the opossum, staying at the other hole, clicked until it is caught (it ducks the
+    // first time the pointer comes).
+    ::testing::AssertionResult CatchTheOpossumByLooking() {
+        const auto first = PictureDrawn("OPOSSUM");
+        if (!first) return ::testing::AssertionFailure() << "no opossum drawn";
+        PointAt(static_cast<int>(std::lround(first->x)), static_cast<int>(std::lround(first->y)));
+        std::optional<D3DXVECTOR2> moved;
+        auto ranOff = [&] {
+            moved = PictureDrawn("OPOSSUM");
+            return moved && Distance(*moved, *first) > 40.0f;
+        };
+        if (auto r = Await(ranOff, 600, "the opossum running to the other hole"); !r) return r;
+        // The hole it left: where it sat, a mark shows where that hole takes a click.
+        const auto left = MarkNearestTo(*first, "OPOSSUM");
+        if (!left || Distance(*left, *first) > 60.0f) return ::testing::AssertionFailure() << "no hole marked where the opossum sat";
+        // Its ring comes 1.5 s after it vanished; the hole then takes a click that opens its tip.
+        if (auto r = Frames(150); !r) return r;
+        if (auto r = ClickAtPixel(*left); !r) return r;
+        if (auto r = Await([&] { return IsMenuShown(MENU_TIP_WINDOW); }, 200, "the hole's tip"); !r) return r;
+        Shot("clearing-hole-tip");
+        if (auto r = Ready(); !r) return r;
+        if (auto r = PickUpByLooking("coconutc"); !r) return r;
+        if (auto r = TakeByLooking("coconutu"); !r) return r;
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = ClickAtPixel(*left); !r) return r;
+        if (auto r = AwaitEvent(EV_ITEM_USED, from, 200); !r) return r << " (the coconut put into the hole it left)";
+        Shot("clearing-hole-plugged");
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (auto r = Frames(80); !r) return r;
+            const auto now = PictureDrawn("OPOSSUM");
+            if (!now) return ::testing::AssertionSuccess();  // caught: it flies to the panel
+            if (auto r = ClickAtPixel(*now); !r) return r;
+            if (twtest::RecordedIndexOf(EV_OBJECT_FOUND, from) >= 0) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "the opossum was not caught";
+    }
+};
+
+class FourDiskByLooking : public Chapter2ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+// From the door as it stands on entry (seed 0) and after a few moves a player tries first, the door
+// read from its pictures opens.
+TEST_P(FourDiskByLooking, TheDoorReadFromItsPicturesOpens) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(EnterTheDoor()) << LastEvents();
+    if (GetParam() != 0) {
+        ASSERT_TRUE(FiddleWithTheDoor(GetParam())) << LookAtTheDoor().Describe();
+    }
+    Shot("door-read");
+    ASSERT_TRUE(SolveTheDoorByLooking()) << LookAtTheDoor().Describe();
+    ASSERT_TRUE(AwaitEvent(EV_STAGE_COMPLETE, m_stepFrom, 1500));
+    EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX));
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FourDiskByLooking, ::testing::Values(0u, 1u, 2u, 3u, 4u),
+                         SeedName);
+
+// The door's pegs turn otherwise than their pictures say (the +4 and the +2 swap their turns): the
+// door read from its pictures stays shut.
+TEST_F(Chapter2ByLooking, ADoorWhosePegsTurnOtherwiseThanWrittenStaysShut) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(EnterTheDoor()) << LastEvents();
+    FourDisk* door = Door();
+    ASSERT_NE(door, nullptr);
+    // The records are the door's own; only what they turn changes, not what the pegs show.
+    auto& four = const_cast<FourDisk::PegRecord&>(door->GetPeg(3));
+    auto& two = const_cast<FourDisk::PegRecord&>(door->GetPeg(0));
+    ASSERT_EQ(four.value, 4);
+    ASSERT_EQ(two.value, 2);
+    std::swap(four.value, two.value);
+    const ::testing::AssertionResult solved = SolveTheDoorByLooking();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("the door opening"), std::string::npos) << solved.message();
+    EXPECT_FALSE(door->IsSolving());
+    EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX));
+}
+
+}  // namespace
+
+namespace {
+
+class BirdSongByLooking : public Chapter2ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+// The twenty birds read by their notes, in one order or another, and paired by clicks: all fly away
+// and the level completes.
+TEST_P(BirdSongByLooking, TheBirdsPairedByTheirNotesAllFlyAway) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX}, true));
+    ASSERT_TRUE(EnterTheBirds()) << LastEvents();
+    ASSERT_EQ(LookAtTheBirds().size(), 20u);
+    ASSERT_TRUE(SolveTheBirdsByLooking(GetParam()));
+    ASSERT_TRUE(AwaitEvent(EV_STAGE_COMPLETE, m_stepFrom, 1500));
+    EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME5_INDEX));
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BirdSongByLooking, ::testing::Values(0u, 1u, 2u),
+                         SeedName);
+
+// Two songs that show the same notes (song 3 given song 0's): their four birds cannot be told apart
+// by looking, and the solver says so before it pairs any.
+TEST_F(Chapter2ByLooking, SongsWhoseNotesReadAlikeAreNotPairedByLooking) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX}, true));
+    ASSERT_TRUE(EnterTheBirds()) << LastEvents();
+    BirdSong* birds = Birds();
+    ASSERT_NE(birds, nullptr);
+    // The songs are the scene's own; only what one of them shows changes.
+    const_cast<BirdSong::SongRecord&>(birds->GetSong(3)).noteMap = birds->GetSong(0).noteMap;
+    const ::testing::AssertionResult solved = SolveTheBirdsByLooking();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("4 birds show the notes"), std::string::npos) << solved.message();
+    EXPECT_EQ(LookAtTheBirds().size(), 20u) << "no pair flew";
+}
+
+}  // namespace
+
+namespace {
+
+// A player at the list of the clearing catches the opossum by what the screen shows.
+TEST_F(Chapter2ByLooking, TheOpossumIsCaughtOnceTheCoconutPlugsTheHoleItLeft) {
+    ASSERT_TRUE(AtTheClearingsList()) << LastEvents();
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(CatchTheOpossumByLooking()) << LastEvents() << "; " << MenuStack();
+    EXPECT_GE(twtest::RecordedIndexOf(EV_OBJECT_FOUND, from), 0);
+    EXPECT_NE(Progress(CHAPTER2_GAME2_INDEX) & (Opossum::LEFT_PLUGGED | Opossum::RIGHT_PLUGGED), 0);
+    EXPECT_FALSE(Player()->HasInventoryItem(ITEM_CHAPTER2_COCONUT));
+    End();
+}
+
+// The holes take the coconut somewhere else than where they are drawn: the coconut put into the
+// drawn hole is not taken, and the opossum stays free.
+TEST_F(Chapter2ByLooking, HolesThatTakeTheCoconutElsewhereLeaveTheOpossumFree) {
+    ASSERT_TRUE(AtTheClearingsList()) << LastEvents();
+    // The targets are the scene's own; only where they take a click changes, not what is drawn.
+    for (int target : {Opossum::LEFT_TARGET, Opossum::RIGHT_TARGET}) {
+        iGUIComponent* spot = Find(kClearing, target);
+        ASSERT_NE(spot, nullptr);
+        spot->SetPosition(spot->GetPosition() + D3DXVECTOR2(0.5f, 0.5f));
+    }
+    const ::testing::AssertionResult caught = CatchTheOpossumByLooking();
+    EXPECT_FALSE(caught);
+    EXPECT_NE(std::string(caught.message()).find("the coconut put into"), std::string::npos) << caught.message();
+    EXPECT_EQ(Progress(CHAPTER2_GAME2_INDEX), Opossum::PHASE_ONE_DONE);
+}
+
+}  // namespace
+
+namespace {
+
+// The fishing rod on the beach: the rope, the fish hook and the worm picked up where they are drawn,
+// each taken from the inventory and tried on the marks that show where to click until the rod takes
+// it; then the finished rod clicked where it is marked.
+TEST_F(Chapter2ByLooking, TheRodIsTiedAndFoundByThePicturesDrawn) {
+    ASSERT_TRUE(AtTheBeachsList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("ropec"));
+    ASSERT_TRUE(PickUpByLooking("fishhook"));
+    // The worm can be taken only while it rests.
+    ASSERT_TRUE(ClickDrawnUntil("wormc", EV_ITEM_LANDED, 8));
+    // The rod's marks are the beach's only ones that show where to click.
+    const std::vector<MarkLook> rodMarks = MarksDrawn("click");
+    ASSERT_FALSE(rodMarks.empty());
+    for (const char* icon : {"ropeu", "fishhook", "wormu"}) ASSERT_TRUE(UseOnMarks(icon, rodMarks.front().at)) << icon;
+    EXPECT_EQ(Progress(CHAPTER2_GAME1_INDEX) & Beach::FLAG_WORM, Beach::FLAG_WORM);
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(Ready());
+    const auto finished = MarkNearestTo(rodMarks.front().at);
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(ClickAtPixel(*finished));
+    EXPECT_TRUE(AwaitEvent(EV_OBJECT_FOUND, from, 300)) << "the finished rod found";
+    End();
+}
+
+// The trap cave's gate: the stone and the second skull picked up where they are drawn; the stone
+// tried on the marks until the floor button takes it (the spear then stays up with its skull), that
+// skull picked up, and each skull tried on the marks until a socket takes it: the gate opens.
+TEST_F(Chapter2ByLooking, TheGateIsReopenedByThePicturesDrawn) {
+    ASSERT_TRUE(AtTheCavesList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("rock0"));
+    ASSERT_TRUE(PickUpByLooking("skull1c"));
+    const auto stone = *PictureDrawn("button1idle");
+    ASSERT_TRUE(UseOnMarks("rock0", stone));
+    ASSERT_TRUE(ClickDrawnUntil("skull0", EV_ITEM_LANDED));
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    for (const char* icon : {"skull0", "skull1u"}) ASSERT_TRUE(UseOnMarks(icon, stone)) << icon;
+    EXPECT_TRUE(AwaitEvent(EV_TRAP_REOPEN_DONE, from, 1500));
+    EXPECT_EQ(Progress(CHAPTER2_GAME4_INDEX) & Trap::FLAG_GATE_REOPENED, Trap::FLAG_GATE_REOPENED);
+    End();
+}
+
+// The excavation's egg: the spear picked up where it is drawn and dug with on the marks until it is
+// used up; the egg then lies in a hole, drawn, and is found by a click on it.
+TEST_F(Chapter2ByLooking, TheEggIsDugOutAndFoundByThePicturesDrawn) {
+    ASSERT_TRUE(AtTheSitesList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("spearc"));
+    const auto spear = *PictureDrawn("hole0");
+    ASSERT_TRUE(UseOnMarks("spearu", spear, {EV_ITEM_USED}));
+    ASSERT_TRUE(Ready());
+    std::string egg;
+    ASSERT_TRUE(Await(
+        [&] {
+            egg = PictureDrawn("egg1c") ? "egg1c" : PictureDrawn("egg2c") ? "egg2c" : "";
+            return !egg.empty();
+        },
+        300, "the egg drawn"));
+    ASSERT_TRUE(ClickDrawnUntil(egg, EV_OBJECT_FOUND));
+    EXPECT_EQ(Progress(CHAPTER2_GAME6_INDEX) & Excavation::FLAG_EGG_FOUND, Excavation::FLAG_EGG_FOUND);
+    End();
+}
+
+}  // namespace
+
+namespace {
+
+// An item step whose targets take the item somewhere else than any mark shows.
+struct MovedTargets {
+    const char* name;
+    ::testing::AssertionResult (Chapter2ByLooking::*at)();
+    int menu;
+    std::vector<int> targets;
+    const char* pickUp;  // the label of the item's picture in the scene
+    const char* icon;    // and of its icon in the inventory
+};
+
+class MovedTargetsByLooking : public Chapter2ByLooking, public ::testing::WithParamInterface<MovedTargets> {
+public:
+    // The cases need the fixture's own members.
+    static std::vector<MovedTargets> Cases() {
+        return {
+            {"Rod", &MovedTargetsByLooking::AtTheBeachsList, kBeach, {Beach::ROD_HOTSPOT_LOW, Beach::ROD_HOTSPOT_HIGH},
+             "ropec", "ropeu"},
+            {"FloorButton", &MovedTargetsByLooking::AtTheCavesList, kCave, {Trap::STONE_SPOT}, "rock0", "rock0"},
+            {"DigSpots", &MovedTargetsByLooking::AtTheSitesList, kSite,
+             {Excavation::SPOT_LEFT, Excavation::SPOT_RIGHT, Excavation::GAUNTLET_SPOT}, "spearc", "spearu"},
+        };
+    }
+};
+
+// The targets moved off what is drawn (the pictures stay): no mark drawn takes the item.
+TEST_P(MovedTargetsByLooking, NoMarkDrawnTakesTheItem) {
+    const MovedTargets& c = GetParam();
+    ASSERT_TRUE((this->*c.at)()) << LastEvents();
+    for (int target : c.targets) {
+        iGUIComponent* spot = Find(c.menu, target);
+        ASSERT_NE(spot, nullptr) << target;
+        spot->SetPosition(spot->GetPosition() + D3DXVECTOR2(0.0f, 0.6f));
+    }
+    ASSERT_TRUE(PickUpByLooking(c.pickUp));
+    const ::testing::AssertionResult used = UseOnMarks(c.icon, D3DXVECTOR2(0.0f, 0.0f));
+    EXPECT_FALSE(used);
+    EXPECT_NE(std::string(used.message()).find(std::string("no mark drawn took the ") + c.icon), std::string::npos)
+        << used.message();
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, MovedTargetsByLooking, ::testing::ValuesIn(MovedTargetsByLooking::Cases()),
+                         [](const ::testing::TestParamInfo<MovedTargets>& info) { return std::string(info.param.name); });
+
+}  // namespace

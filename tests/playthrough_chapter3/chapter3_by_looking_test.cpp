@@ -1,0 +1,321 @@
+// Chapter 3's puzzles solved by looking on the sample data set: each from what its scene shows, by
+// clicks where that is drawn; and each such solver fails once the puzzle's solution changes under
+// the same pictures.
+#include <iterator>
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "game/chapter3/cChapter3Game2.h"
+#include "playthrough_chapter3/ByLooking.h"
+
+using namespace chapter3play;
+
+namespace {
+
+const Step kToThePouring[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1},
+    {.kind = STEP_TRAVEL, .menu = kGarden, .component = Garden::GAME2_EXIT, .item = kPouring, .shot = "pouring"},
+};
+
+const Step kToTheLines[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1},
+    {.kind = STEP_TRAVEL, .menu = kGarden, .component = Garden::ISS_EXIT, .item = kSecondHub},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER3_ISS, .menu = kSecondHub, .component = SecondHub::LINE_TILE_EXIT,
+     .item = kLines, .shot = "lines"},
+};
+TEST_F(Chapter3ByLooking, ThePouringPuzzleIsSolvedFromWhatTheJugsHoldAndTheirTablets) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER3_GAME1_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToThePouring)) << LastEvents();
+    ASSERT_TRUE(SolveThePouringByLooking()) << LastEvents();
+    Shot("pouring-solved-by-looking");
+    ExpectCompleted({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX});
+    End();
+}
+
+TEST_F(Chapter3ByLooking, ThePouringByLookingFailsWhenTheBigJugHoldsLessThanItsTabletSays) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER3_GAME1_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToThePouring)) << LastEvents();
+    auto* pouring = SceneAs<Pouring>(CART_CHAPTER3_GAME2);
+    ASSERT_NE(pouring, nullptr);
+    // One unit out of the big jug at once: its tablet still reads 8 and no milk shows the change.
+    pouring->ChangeJugContents(0, -1, Pouring::AT_ONCE);
+    const ::testing::AssertionResult solved = SolveThePouringByLooking();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("the tablets read"), std::string::npos) << solved.message();
+    End();
+}
+
+// The line tiles of one level of the grid file, the level forced by a record that names it and no
+// turned cell, so that its tiles stand as the file sets them.
+class Chapter3LinesByLooking : public Chapter3ByLooking, public ::testing::WithParamInterface<int> {
+protected:
+    void WritePlayerAtLevel(int level) {
+        ASSERT_NO_FATAL_FAILURE(WritePlayer(
+            {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX, CHAPTER3_GAME3_INDEX, CHAPTER3_GAME6_INDEX}, true));
+        EditPlayer([&](cPlayerProfile* bob) {
+            cGameProgress& record = bob->GetGameProgress(CHAPTER3_INDEX, CHAPTER3_GAME4_INDEX);
+            record.activeItems = {level, Lines::CELLS - 1};
+            record.originalActiveItems = {0, 0};
+        });
+    }
+};
+
+TEST_P(Chapter3LinesByLooking, TheLineTilesAreSolvedFromTheLinesTheirPicturesShow) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(GetParam()));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
+    ASSERT_EQ(SceneAs<Lines>(CART_CHAPTER3_GAME4)->GetLevel(), GetParam());
+    ASSERT_TRUE(SolveTheLinesByLooking()) << LastEvents();
+    Shot("lines-solved-by-looking");
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, Chapter3LinesByLooking, ::testing::Range(0, Lines::LEVELS));
+
+// The straights' pictures drawn with their line a quarter turned: the game joins them as before,
+// the screen shows them the other way.
+TEST_F(Chapter3LinesByLooking, TheLineTilesByLookingFailWhenTheStraightsShowTheirLineTurned) {
+    ASSERT_TRUE(WriteArchiveAgain([](twtools::SampleManifest& manifest) {
+        std::string archive;
+        for (twtools::SampleFile& file : manifest.files)
+            if (file.path.ends_with("/game4/line0u.png") || file.path.ends_with("/game4/line0l.png")) {
+                for (twtools::SampleMark& mark : file.extras.marks) {
+                    std::swap(mark.x, mark.y);
+                    std::swap(mark.width, mark.height);
+                }
+                archive = file.archive;
+            }
+        return archive;
+    }));
+    // Level 4: a straight standing up between the source's right arm and an end.
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(4));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
+    const ::testing::AssertionResult solved = SolveTheLinesByLooking();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("the puzzle did not end"), std::string::npos) << solved.message();
+    End();
+}
+
+const Step kToTheSpots[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1},
+    {.kind = STEP_TRAVEL, .menu = kGarden, .component = Garden::ISS_EXIT, .item = kSecondHub},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER3_ISS, .menu = kSecondHub, .component = SecondHub::SPOT_DIFFERENCE_EXIT,
+     .item = kSpots, .shot = "spots"},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME5},
+};
+constexpr int kAllButTheSpots[] = {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX, CHAPTER3_GAME3_INDEX,
+                                   CHAPTER3_GAME4_INDEX, CHAPTER3_GAME6_INDEX};
+
+// Each seed draws its own twelve differences.
+class Chapter3SpotsByLooking : public Chapter3ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(Chapter3SpotsByLooking, TheDifferencesAreFoundByComparingTheCopies) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({std::begin(kAllButTheSpots), std::end(kAllButTheSpots)}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden(GetParam())) << LastEvents();
+    ASSERT_TRUE(Play(kToTheSpots)) << LastEvents();
+    ASSERT_TRUE(SolveTheDifferencesByLooking()) << LastEvents() << "; " << ToFind();
+    ExpectCompleted({0, 1, 2, 3, 4, 5});
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Chapter3SpotsByLooking, ::testing::Values(1u, 7u, 2024u));
+
+// A record whose one object to find is the frog, while the twin it keeps hidden is the lower corn's:
+// the copies show the corn as the difference.
+TEST_F(Chapter3SpotsByLooking, TheDifferencesByLookingAreNotFoundWhenTheRecordHidesAnotherTwin) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({std::begin(kAllButTheSpots), std::end(kAllButTheSpots)}, true));
+    EditPlayer([](cPlayerProfile* bob) {
+        cGameProgress& record = bob->GetGameProgress(CHAPTER3_INDEX, CHAPTER3_GAME5_INDEX);
+        record.originalActiveItems = {100, 209};
+        record.activeItems = {100};
+    });
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheSpots)) << LastEvents();
+    const ::testing::AssertionResult solved = SolveTheDifferencesByLooking();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("the puzzle did not end"), std::string::npos) << solved.message();
+    End();
+}
+
+// ---- the item steps ----
+
+// The garden in its list phase, whose selection holds the milk.
+void GardenInItsListPhase(cPlayerProfile* bob) {
+    bob->GetGameProgress(CHAPTER3_INDEX, CHAPTER3_GAME1_INDEX).sprogress = Garden::FLAG_OBJECTS;
+}
+const Step kAtTheGarden[] = {{.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1}};
+
+class Chapter3ItemsByLooking : public Chapter3ByLooking {
+public:
+    // The jar picked up, used on the goat, put where the close-up says, the goat milked by its teats
+    // until the jar says it is full, the milk found.
+    ::testing::AssertionResult MilkTheGoatByLooking() {
+        if (auto r = ClickDrawn("ja", kSceneArea, true); !r) return r << " (the jar)";
+        if (auto r = TakeDrawn("jaru"); !r) return r;
+        if (auto r = ClickDrawn("The goat"); !r) return r;
+        if (auto r = ClickDrawn("jar here"); !r) return r;
+        PixelBox jar;
+        if (auto r = AwaitDrawn("empty", &jar, kSceneArea, false, 200); !r) return r << " (the jar under the goat)";
+        for (int pulls = 0; !LookFor("full", kSceneArea, false, &jar); ++pulls) {
+            if (pulls == 30) return ::testing::AssertionFailure() << "the jar never says it is full";
+            if (auto r = ClickDrawn("milkbutt", kSceneArea, true); !r) return r << " (a teat)";
+        }
+        if (auto r = ClickAtBox(jar); !r) return r;
+        return AwaitGone("full");
+    }
+    // The hair picked up and put on the instrument, whose strings then play; the hen steps aside
+    // from the egg, which is found.
+    ::testing::AssertionResult StringTheInstrumentByLooking() {
+        if (auto r = ClickDrawn("hair0"); !r) return r;
+        if (auto r = TakeDrawn("hair0"); !r) return r;
+        // Of the instrument's two marks the larger takes the hair.
+        const twtest::PictureText seen = ReadScreen(kSceneArea);
+        const twtest::PictureMark* instrument = nullptr;
+        for (const twtest::PictureMark& mark : seen.marks)
+            if (mark.label == "Instrument" &&
+                (!instrument || mark.box.width * mark.box.height > instrument->box.width * instrument->box.height))
+                instrument = &mark;
+        if (!instrument) return ::testing::AssertionFailure() << "no instrument in sight:\n" << seen.Describe();
+        if (auto r = ClickAtBox(instrument->box); !r) return r;
+        if (auto r = ClickDrawn("strings"); !r) return r << " (the hair not strung)";
+        PixelBox hen;
+        if (auto r = AwaitDrawn("hen2", &hen, kSceneArea, false, 1200); !r) return r << " (the hen stays on the egg)";
+        if (auto r = ClickDrawn("egg"); !r) return r;
+        return AwaitGone("egg");
+    }
+    // The key taken from the chest and turned in the clock's key hole; the cuckoo that comes out is
+    // found.
+    ::testing::AssertionResult LetTheCuckooOutByLooking() {
+        if (auto r = ClickDrawn("Chest"); !r) return r;
+        if (auto r = ClickDrawn("key"); !r) return r;
+        PixelBox icon;
+        if (auto r = AwaitDrawn("key", &icon, kPanel); !r) return r << " (the key's flight to the inventory)";
+        if (auto r = ClickDrawn("travelback0"); !r) return r << " (the chest's way back)";
+        if (auto r = TakeDrawn("key"); !r) return r;
+        if (auto r = ClickDrawn("Cuckoo clock"); !r) return r;
+        if (auto r = ClickDrawn("Key hole"); !r) return r;
+        if (auto r = ClickDrawn("cuckoo1"); !r) return r << " (the cuckoo stays in)";
+        return AwaitGone("cuckoo1");
+    }
+    // A player with the games completed, the record changed by `edit`, at the scene the way leads to.
+    void Enter(const std::vector<int>& completed, void (*edit)(cPlayerProfile*), std::span<const Step> way) {
+        ASSERT_NO_FATAL_FAILURE(WritePlayer(completed, true));
+        if (edit) EditPlayer(edit);
+        ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+        ASSERT_TRUE(Play(way)) << LastEvents();
+    }
+    // A target moved off the place its picture shows: the solution changed under the same picture.
+    static void MoveOff(int menu, int component) {
+        cGUIMenu* m = cGUIManager::Instance()->GetMenu(menu);
+        if (iGUIComponent* c = m ? m->GetComponent(component) : nullptr) c->SetPosition(D3DXVECTOR2(0.55f, -0.45f));
+    }
+};
+
+const Step kToTheBarn[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER3_GAME1, .menu = kGarden, .component = Garden::GAME3_EXIT, .item = kBarn},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME3},
+};
+const Step kToTheCuckoo[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER3_GAME1, .menu = kGarden, .component = Garden::GAME6_EXIT, .item = kCuckoo},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME6},
+};
+void CuckooInItsListPhase(cPlayerProfile* bob) {
+    bob->GetGameProgress(CHAPTER3_INDEX, CHAPTER3_GAME6_INDEX).sprogress = Cuckoo::FLAG_MAIN_PHASE;
+}
+
+// A scene's item steps: how the player comes there, the steps done by looking, the object they end
+// with, and the target that takes the item (moved off its picture, the steps fail where it says).
+struct ItemSteps {
+    const char* name;
+    std::vector<int> completed;
+    void (*edit)(cPlayerProfile*);
+    std::span<const Step> way;
+    ::testing::AssertionResult (Chapter3ItemsByLooking::*steps)();
+    int scene;
+    int object;
+    int targetMenu;
+    int target;
+    const char* failsAt;
+};
+const ItemSteps kItemSteps[] = {
+    {"Garden", {}, GardenInItsListPhase, kAtTheGarden, &Chapter3ItemsByLooking::MilkTheGoatByLooking,
+     CART_CHAPTER3_GAME1, Garden::MILK, kGoat, Garden::JAR_TARGET, "the jar under the goat"},
+    {"Barn", {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheBarn,
+     &Chapter3ItemsByLooking::StringTheInstrumentByLooking, CART_CHAPTER3_GAME3, Barn::EGG, kBarn, Barn::HAIR_TARGET,
+     "the hair not strung"},
+    {"CuckooClock", {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, CuckooInItsListPhase, kToTheCuckoo,
+     &Chapter3ItemsByLooking::LetTheCuckooOutByLooking, CART_CHAPTER3_GAME6, Cuckoo::CUCKOO, kClock,
+     Cuckoo::KEYHOLE_TARGET, "the cuckoo stays in"},
+};
+
+void PrintTo(const ItemSteps& steps, std::ostream* out) { *out << steps.name; }
+
+class Chapter3ItemStepsByLooking : public Chapter3ItemsByLooking, public ::testing::WithParamInterface<ItemSteps> {};
+
+TEST_P(Chapter3ItemStepsByLooking, AreDoneByWhatTheScreenShowsUpToTheObjectTheyFree) {
+    const ItemSteps& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.completed, c.edit, c.way));
+    ASSERT_TRUE((this->*c.steps)()) << LastEvents();
+    auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(c.scene));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_FALSE(scene->GetManager().IsToFind(c.object));
+    End();
+}
+
+TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPicture) {
+    const ItemSteps& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.completed, c.edit, c.way));
+    MoveOff(c.targetMenu, c.target);
+    const ::testing::AssertionResult done = (this->*c.steps)();
+    EXPECT_FALSE(done);
+    EXPECT_NE(std::string(done.message()).find(c.failsAt), std::string::npos) << done.message();
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Chapter3ItemStepsByLooking, ::testing::ValuesIn(kItemSteps),
+                         [](const ::testing::TestParamInfo<ItemSteps>& info) { return std::string(info.param.name); });
+
+// ---- the chessboard ----
+
+class Chapter3ChessByLooking : public Chapter3ItemsByLooking {
+protected:
+    // Every chess piece the room shows clicked, as the task line names them, until the list of the
+    // room's objects takes the task's place.
+    ::testing::AssertionResult FindTheChessPiecesByLooking() {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        PixelBox piece;
+        for (int found = 0; AwaitDrawn("chess", &piece, kSceneArea, true, 100); ++found) {
+            if (found == 15) return ::testing::AssertionFailure() << "a chess piece stays";
+            if (auto r = ClickAtBox(piece); !r) return r;
+            if (auto r = Frames(120); !r) return r;
+        }
+        if (AwaitEvent(EV_TASK_LIST_REFRESH, from, 600)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the chess pieces' task did not end";
+    }
+};
+
+TEST_F(Chapter3ChessByLooking, TheChessPiecesAreFoundByTheirNamesOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheCuckoo));
+    ASSERT_TRUE(FindTheChessPiecesByLooking()) << LastEvents() << "; " << ToFind();
+    EXPECT_EQ(Progress(CHAPTER3_GAME6_INDEX) & Cuckoo::FLAG_MAIN_PHASE, Cuckoo::FLAG_MAIN_PHASE);
+    End();
+}
+
+// A record that keeps one piece to find while its picture is gone, as a found bonus spot's is.
+TEST_F(Chapter3ChessByLooking, TheChessPiecesByLookingLeaveThePhaseOpenWhenOneToFindIsNotShown) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX},
+                                  [](cPlayerProfile* bob) {
+                                      bob->GetGameProgress(CHAPTER3_INDEX, CHAPTER3_GAME6_INDEX).foundHints = {309};
+                                  },
+                                  kToTheCuckoo));
+    const ::testing::AssertionResult found = FindTheChessPiecesByLooking();
+    EXPECT_FALSE(found);
+    EXPECT_NE(std::string(found.message()).find("did not end"), std::string::npos) << found.message();
+    End();
+}
+
+}  // namespace

@@ -1,0 +1,649 @@
+// Chapter 5's puzzles solved by looking, as a new player solves them on the sample data set: every
+// answer comes from what the frame shows (the labels and marks of the pictures drawn, read from their
+// textures where the frame draws them), and every move is a click at a place found there. Each solver
+// also runs on a set whose solution was changed under the same pictures, where it must fail: the
+// pictures, not the tables, told it the answer.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "playthrough_chapter5/Chapter5PlayThrough.h"
+#include "platform/crt.h"
+#include "tools/lib/SampleDataSet.h"
+
+namespace {
+
+using namespace chapter5play;
+
+class Chapter5ByLooking : public Chapter5PlayThrough {
+protected:
+    ::testing::AssertionResult ClickAt(const PixelBox& box) { return cGameRunner::ClickAt(box.CentreX(), box.CentreY()); }
+    using Chapter5PlayThrough::ClickAt;
+
+    // The component's click area moved to `to` (world units), its picture as it was.
+    void MoveClickArea(int menu, int component, const GUIRect& to) {
+        iGUIComponent* c = Find(menu, component);
+        ASSERT_NE(c, nullptr) << "component " << component << " of menu " << menu;
+        c->SetHitRect(to, false);
+    }
+    // The solver was defeated, for the reason given.
+    static void ExpectDefeated(const ::testing::AssertionResult& solved, const std::string& why) {
+        EXPECT_FALSE(solved);
+        EXPECT_NE(std::string(solved.message()).find(why), std::string::npos) << solved.message();
+    }
+
+    // Before Start: the set's text archive made again with the keys of the table at `path` edited.
+    ::testing::AssertionResult EditTexts(const std::string& path,
+                                         const std::function<void(std::vector<twtools::SampleKey>&)>& edit) {
+        twtools::SampleManifest manifest;
+        std::string error;
+        if (!twtools::LoadSampleManifest(sampleplay::kManifest, manifest, error))
+            return ::testing::AssertionFailure() << error;
+        std::string archive;
+        for (twtools::SampleFile& file : manifest.files)
+            if (file.kind == twtools::eSampleKind::Text && file.path == path) {
+                edit(file.keys);
+                archive = file.archive;
+            }
+        if (archive.empty()) return ::testing::AssertionFailure() << "no table " << path << " in the set";
+        // The archive that holds the table, made again whole.
+        twtools::SampleManifest texts;
+        for (const twtools::SampleArchive& a : manifest.archives)
+            if (a.path == archive) texts.archives.push_back(a);
+        for (const twtools::SampleFile& file : manifest.files)
+            if (file.archive == archive) texts.files.push_back(file);
+        if (!twtools::WriteSampleDataSet(texts, WorkFolder().string(), error)) return ::testing::AssertionFailure() << error;
+        return ::testing::AssertionSuccess();
+    }
+
+    // A player at the hub with the games before `game` done, the random draws from `seed` on.
+    ::testing::AssertionResult PlayerBefore(int game, unsigned seed) {
+        std::vector<int> done;
+        for (int g = 0; g < game; ++g) done.push_back(g);
+        WritePlayer(done, true);
+        if (HasFatalFailure()) return ::testing::AssertionFailure() << "no player written";
+        if (auto r = ReturningPlayerAtTheHub(); !r) return r;
+        srand(seed);
+        return ::testing::AssertionSuccess();
+    }
+
+    // A click in the middle of what the frame shows of the picture whose label reads so, once one does.
+    ::testing::AssertionResult ClickPicture(const std::string& label) {
+        std::optional<POINT> at;
+        auto shows = [&] {
+            twtest::cDrawnFrame frame;
+            frame.Capture();
+            for (const ShownPicture& p : twtest::ReadShownPictures(frame))
+                if (const twtest::TextLabel* l = p.text.Find(label); l && !l->OfMark())
+                    if ((at = MiddleOfWhatShows(frame, p.texture, p.screen))) return true;
+            return false;
+        };
+        if (auto r = Await(shows, 600, "a picture that reads \"" + label + "\""); !r) return r;
+        return cGameRunner::ClickAt(at->x, at->y);
+    }
+
+    // ---- the items used where the frame shows their targets ----
+
+    // A picture picked up where it shows.
+    ::testing::AssertionResult PickUp(const std::string& label) {
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = ClickPicture(label); !r) return r;
+        if (auto r = AwaitEvent(EV_ITEM_LANDED, from, 600); !r) return r << " (" << label << ")";
+        return Settle(40);
+    }
+    // The middle of the frame's marks that read so, on pictures drawn from atLeast to atMost times (a
+    // background once, the bees eight times); none when no mark reads so.
+    static std::optional<POINT> MarksMiddle(const std::string& label, int atMost, int atLeast = 1) {
+        const std::vector<ShownPicture> shown = Look();
+        std::map<const cTexture*, int> count;
+        for (const ShownPicture& p : shown) ++count[p.texture];
+        long x = 0, y = 0, n = 0;
+        for (const ShownPicture& p : shown)
+            if (count[p.texture] >= atLeast && count[p.texture] <= atMost)
+                if (const twtest::PictureMark* m = p.text.FindMark(label)) {
+                    const PixelBox box = p.OnScreen(m->box);
+                    x += box.CentreX(), y += box.CentreY(), ++n;
+                }
+        if (!n) return std::nullopt;
+        return POINT{static_cast<LONG>(x / n), static_cast<LONG>(y / n)};
+    }
+
+    // The garden: the slice and the nail picked up; with the slice in the hand the pointer rests on
+    // the bees (their pictures' middle) and leads them, never farther than 50 pixels ahead, to the
+    // mark that reads "click", where the slice is set down; then the nail on the hive where the bees
+    // were (the background's mark that reads "Bees").
+    ::testing::AssertionResult LeadTheBeesByLooking() {
+        if (auto r = PickUp("nailc"); !r) return r;
+        if (auto r = PickUp("wsu"); !r) return r;
+        if (auto r = Take(ITEM_CHAPTER5_SLICE); !r) return r;
+        const std::optional<POINT> spot = MarksMiddle("click", 1);
+        if (!spot) return ::testing::AssertionFailure() << "no place for the slice in sight";
+        auto bees = [] { return MarksMiddle("Bees", 8, 2); };
+        std::optional<POINT> swarm = bees();
+        if (!swarm) return ::testing::AssertionFailure() << "no bees in sight";
+        PointAt(swarm->x, swarm->y);
+        if (auto r = Frames(30); !r) return r;
+        for (int step = 0; step < 300; ++step) {
+            if (!(swarm = bees())) return ::testing::AssertionFailure() << "the bees went out of sight";
+            const double dx = spot->x - swarm->x, dy = spot->y - swarm->y, d = std::sqrt(dx * dx + dy * dy);
+            if (d < 6.0) break;
+            const double k = d < 50.0 ? 1.0 : 50.0 / d;
+            PointAt(swarm->x + static_cast<int>(dx * k), swarm->y + static_cast<int>(dy * k));
+            if (auto r = Frames(4); !r) return r;
+        }
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = cGameRunner::ClickAt(spot->x, spot->y); !r) return r;
+        if (auto r = AwaitEvent(EV_GARDEN_SLICE_REACHED, from, 600); !r) return r << " (the bees on the slice)";
+        if (auto r = Take(ITEM_CHAPTER5_NAIL); !r) return r;
+        const std::optional<POINT> hive = MarksMiddle("Bees", 1);
+        if (!hive) return ::testing::AssertionFailure() << "no hive in sight";
+        const int nailFrom = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = cGameRunner::ClickAt(hive->x, hive->y); !r) return r;
+        return AwaitEvent(EV_GARDEN_HONEY_SHOWN, nailFrom, 600);
+    }
+
+    // The hub: the candle picked up and used on the well's mark; in the well that opens, hung on the
+    // rope's picture; then the lit rope's lower end held to go down. True when the shaft's top tile
+    // (cut at the well's window) went up the screen.
+    ::testing::AssertionResult LightTheWellByLooking() {
+        // The candle lies under the click areas' cut-outs of the sample set: picked up by its place.
+        if (auto r = ClickOffered(kHub, Hub::CANDLE, 600, "the candle"); !r) return r;
+        if (auto r = Settle(100); !r) return r;
+        if (auto r = Take(Hub::CANDLE); !r) return r;
+        const std::optional<POINT> well = MarksMiddle("The well", 1);
+        if (!well) return ::testing::AssertionFailure() << "no well in sight";
+        if (auto r = cGameRunner::ClickAt(well->x, well->y); !r) return r;
+        if (auto r = Await([&] { return IsMenuShown(kWell); }, 300, "the well"); !r) return r;
+        if (auto r = Frames(40); !r) return r;
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        if (auto r = ClickPicture("wrope"); !r) return r;
+        if (!AwaitEvent(EV_WELL_LIT, from, 300)) return ::testing::AssertionFailure() << "the well stays dark";
+        if (auto r = Ready(); !r) return r;
+        const std::vector<ShownPicture> shown = Look();
+        const std::optional<PixelBox> rope = Shows(shown, "wrope1"), top = Shows(shown, "wback0");
+        if (!rope || !top) return ::testing::AssertionFailure() << "no lit rope or shaft in sight";
+        const POINT end{rope->CentreX(), rope->Bottom() - rope->height / 4};
+        PointAt(end.x, end.y);
+        if (auto r = Frames(2); !r) return r;
+        PostMessageW(g_gameWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(end.x, end.y));
+        if (auto r = Frames(150); !r) return r;
+        PostMessageW(g_gameWindow, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+        if (auto r = Frames(120); !r) return r;
+        const std::optional<PixelBox> moved = Shows(Look(), "wback0");
+        if (moved && moved->Bottom() < top->Bottom() - 20) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the shaft did not go up the screen";
+    }
+
+    // The interlude hub's ten things, named in its task line by the numbers they show: each clicked
+    // in the middle of what shows of it, until none is left.
+    ::testing::AssertionResult CollectTheTenByLooking() {
+        Interlude* hub = SceneAs<Interlude>(CART_CHAPTER5_ISS);
+        if (!hub) return ::testing::AssertionFailure() << "no interlude hub";
+        for (const char* number : {"1", "2", "3", "4", "5", "31", "7", "8", "9", "10"}) {
+            if (auto r = Ready(); !r) return r;
+            const int left = hub->CountLeft();
+            if (auto r = ClickPicture(number); !r) return r;
+            if (!Await([&] { return hub->CountLeft() < left; }, 100, "the collection"))
+                return ::testing::AssertionFailure() << "the thing that reads \"" << number << "\" was not collected";
+            if (auto r = Frames(20); !r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // ---- the picture-guessing game ----
+
+    // Each picture uncovered by clicks in the middle of the round window, its name read off what the
+    // strokes bring out and typed, sent with Enter; until the map is named and its island map closed.
+    // `typed`: the names as they were typed.
+    ::testing::AssertionResult NamePicturesByLooking(std::vector<std::string>* typed) {
+        for (int picture = 0; picture < Pictures::GAME_PICTURES; ++picture) {
+            if (auto r = Await([&] { return Offered(kPictures, Pictures::ANSWER_BOX); }, 1500, "the answer box"); !r) return r;
+            if (auto r = Ready(); !r) return r;
+            std::string name;
+            if (auto r = UncoverAndRead(&name); !r) return r << " (picture " << picture << ")";
+            typed->push_back(name);
+            if (auto r = Type(platform::Utf8ToWide(name)); !r) return r;
+            const int from = static_cast<int>(twtest::g_recorded.size());
+            if (auto r = Key(VK_RETURN); !r) return r;
+            if (!AwaitEvent(EV_GUESS_ACCEPTED, from, 100))
+                return ::testing::AssertionFailure() << "the picture that reads \"" << name << "\" was refused";
+            cChapter5Cartridge* chapter = Chapter5();
+            if (auto r = Await([&] { return chapter->IsMapRunning() || Offered(kPictures, Pictures::ANSWER_BOX); }, 1500,
+                               "the next picture or the island map");
+                !r)
+                return r;
+            if (chapter->IsMapRunning()) return CloseTheMap();
+        }
+        return ::testing::AssertionFailure() << "fifteen named and no island map";
+    }
+    // Strokes in the round window (its backdrop's middle, then a little beside it) until a picture in
+    // the window shows a label; that label.
+    ::testing::AssertionResult UncoverAndRead(std::string* name) {
+        std::set<const cTexture*> before;
+        std::vector<ShownPicture> shown = Look();
+        for (const ShownPicture& p : shown) before.insert(p.texture);
+        // The round backdrop; the window onto it is its middle half, inside the frame.
+        const std::optional<PixelBox> backdrop = Shows(shown, "ballbg");
+        if (!backdrop) return ::testing::AssertionFailure() << "no round window in sight";
+        const PixelBox window{backdrop->x + backdrop->width / 4, backdrop->y + backdrop->height / 4, backdrop->width / 2,
+                              backdrop->height / 2};
+        const int offsets[][2] = {{0, 0}, {40, 0}, {0, 40}};
+        for (const auto& offset : offsets) {
+            if (auto r = cGameRunner::ClickAt(window.CentreX() + offset[0], window.CentreY() + offset[1]); !r) return r;
+            // A stroke fills in over a second; the pointer may wander after it.
+            if (auto r = Frames(130); !r) return r;
+            if (auto r = Ready(); !r) return r;
+            for (const ShownPicture& p : Look()) {
+                // What came out in the window: a picture drawn there that had nothing to read before.
+                if (before.count(p.texture) || !window.Contains(PixelBox{p.screen.CentreX(), p.screen.CentreY(), 0, 0}))
+                    continue;
+                for (const twtest::TextLabel& label : p.text.labels)
+                    if (!label.OfMark()) *name = label.text;
+            }
+            if (!name->empty()) {
+                if (m_shotFirst) Shot("picture-uncovered");
+                m_shotFirst = false;
+                return ::testing::AssertionSuccess();
+            }
+        }
+        return ::testing::AssertionFailure() << "three strokes and nothing to read in the window";
+    }
+    bool m_shotFirst = true;
+
+    // ---- the night level's differences ----
+
+    // The pictures shown in one copy of the night and not in the other: each labelled picture of the
+    // night whose twin place in the other copy shows another picture. The copies' distance is read
+    // off the pictures that stand twice, one above the other; the lower copy begins at the top of the
+    // seam between them.
+    struct Difference {
+        std::string label;
+        POINT at{0, 0};
+    };
+    ::testing::AssertionResult FindDifferences(std::vector<Difference>* differences) {
+        differences->clear();
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<ShownPicture> shown = twtest::ReadShownPictures(frame);
+        std::map<int, int> distances;
+        for (const ShownPicture& a : shown)
+            for (const ShownPicture& b : shown)
+                if (a.texture == b.texture && a.screen.x == b.screen.x && b.screen.y - a.screen.y > 100)
+                    ++distances[b.screen.y - a.screen.y];
+        if (distances.empty()) return ::testing::AssertionFailure() << "no picture stands twice";
+        const int apart = std::max_element(distances.begin(), distances.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+        const std::optional<PixelBox> seam = Shows(shown, "border");
+        if (!seam) return ::testing::AssertionFailure() << "no seam between the copies";
+        auto twinAt = [&](const ShownPicture& p, int dy) {
+            for (const ShownPicture& q : shown)
+                if (q.texture == p.texture && std::abs(q.screen.x - p.screen.x) <= 2 && std::abs(q.screen.y - (p.screen.y + dy)) <= 2)
+                    return true;
+            return false;
+        };
+        for (const ShownPicture& p : shown) {
+            const int y = p.screen.CentreY();
+            const bool upper = y < seam->y && y >= seam->y - apart;
+            const bool lower = y >= seam->y && y < seam->y + apart;
+            // The night's own pictures: the HUD's buttons and the finds flying to its panel are not.
+            const iGUIComponent* owner = frame.Owner(p.entry);
+            const bool ofTheNight = owner && owner->GetMenu() && owner->GetMenu()->GetId() == kNight;
+            if (!ofTheNight || p.screen == *seam || (!upper && !lower) || p.screen.height >= apart ||
+                (frame.Entry(p.entry).colour >> 24) < 0x80 || p.text.labels.empty())
+                continue;
+            if (twinAt(p, upper ? apart : -apart)) continue;
+            if (std::optional<POINT> at = MiddleOfWhatShows(frame, p.texture, p.screen))
+                differences->push_back({p.text.labels.front().text, *at});
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // Each difference clicked in the middle of what shows of it, the map piece's island map closed
+    // when it comes, until the copies show no difference. `clicked`: the labels, in order.
+    ::testing::AssertionResult FindDifferencesByLooking(std::vector<std::string>* clicked) {
+        cChapter5Cartridge* chapter = Chapter5();
+        std::map<std::string, int> tries;
+        for (int guard = 0; guard < 60; ++guard) {
+            if (auto r = Ready(); !r) return r;
+            if (chapter->IsMapRunning()) {
+                if (auto r = CloseTheMap(); !r) return r;
+                continue;
+            }
+            std::vector<Difference> differences;
+            if (auto r = FindDifferences(&differences); !r) return r;
+            if (differences.empty()) return ::testing::AssertionSuccess();
+            const Difference& next = differences.front();
+            if (++tries[next.label] > 3)
+                return ::testing::AssertionFailure() << "\"" << next.label << "\" stays a difference after three clicks";
+            clicked->push_back(next.label);
+            if (auto r = cGameRunner::ClickAt(next.at.x, next.at.y); !r) return r;
+            // The find flies to the panel.
+            if (auto r = Frames(150); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "the differences never ran out";
+    }
+
+    // ---- the search rounds ----
+
+    // The series started by a click on the scene's start mark; then in each round, once the card has
+    // gone, the picture that came into the scene clicked in the middle of what shows of it; until
+    // the last round's picture opens the island map, which is closed. `clicked`: the labels of the
+    // pictures clicked.
+    ::testing::AssertionResult PlayRoundsByLooking(std::vector<std::string>* clicked) {
+        if (auto r = Ready(); !r) return r;
+        const std::vector<ShownPicture> start = Look();
+        std::optional<PixelBox> mark;
+        for (const ShownPicture& picture : start)
+            if (const twtest::PictureMark* m = picture.text.FindMark("click"); m && !mark) mark = picture.OnScreen(m->box);
+        if (!mark) return ::testing::AssertionFailure() << "no start mark in sight";
+        if (auto r = ClickAt(*mark); !r) return r;
+        // What the scene showed before its first round: nothing of that is a round's picture.
+        std::set<const cTexture*> seen;
+        {
+            twtest::cDrawnFrame frame;
+            frame.Capture();
+            for (int i = 0; i < frame.Count(); ++i) seen.insert(frame.Entry(i).texture);
+        }
+        cChapter5Cartridge* chapter = Chapter5();
+        for (int round = 0; round <= Rounds::ROUNDS; ++round) {
+            if (auto r = Ready(); !r) return r << " (round " << round + 1 << ")";
+            if (chapter->IsMapRunning()) return CloseTheMap();
+            if (round == Rounds::ROUNDS) break;
+            std::optional<POINT> at;
+            const cTexture* came = nullptr;
+            std::string label;
+            auto arrived = [&] {
+                twtest::cDrawnFrame frame;
+                frame.Capture();
+                for (const ShownPicture& picture : twtest::ReadShownPictures(frame)) {
+                    const SpriteDrawEntry& e = frame.Entry(picture.entry);
+                    if (seen.count(picture.texture) || (e.colour >> 24) < 0xC0) continue;
+                    if ((at = MiddleOfWhatShows(frame, picture.texture, picture.screen))) {
+                        came = picture.texture;
+                        label = picture.text.labels.empty() ? "" : picture.text.labels.front().text;
+                        return true;
+                    }
+                }
+                return false;
+            };
+            if (auto r = Await(arrived, 300, "a picture coming into the scene"); !r) return r << " (round " << round + 1 << ")";
+            seen.insert(came);
+            clicked->push_back(label);
+            if (auto r = cGameRunner::ClickAt(at->x, at->y); !r) return r;
+            if (auto r = Frames(10); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "fifteen rounds and no island map";
+    }
+};
+
+const Step kToThePictures[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_ISS, .menu = kInterlude, .component = Interlude::PICTURES_EXIT,
+     .item = kPictures},
+};
+
+class Chapter5PicturesByLooking : public Chapter5ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(Chapter5PicturesByLooking, EachPictureIsNamedByWhatItsStrokesBringOut) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME5_INDEX, GetParam())) << LastEvents();
+    ASSERT_TRUE(Play(kToThePictures)) << LastEvents() << "; " << MenuStack();
+    std::vector<std::string> typed;
+    ASSERT_TRUE(NamePicturesByLooking(&typed)) << LastEvents() << "; " << MenuStack();
+    EXPECT_EQ(typed.size(), static_cast<size_t>(Pictures::GAME_PICTURES));
+    EXPECT_EQ(typed.back(), "map") << "the island map comes last";
+    EXPECT_EQ(std::set<std::string>(typed.begin(), typed.end()).size(), typed.size()) << "fifteen pictures, each once";
+    ASSERT_TRUE(AwaitEvent(EV_STAGE_COMPLETE, 0, 1500));
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Chapter5PicturesByLooking, ::testing::Values(1u, 2u, 3u));
+
+// The names of each picture moved to the next picture of the catalogue: the pictures still show
+// their own names, which the game now refuses.
+TEST_F(Chapter5ByLooking, PicturesWhoseNamesWereSwappedRefuseWhatTheyShow) {
+    ASSERT_TRUE(EditTexts("data/text/c4s5names.txt", [](std::vector<twtools::SampleKey>& keys) {
+        const std::vector<std::string> stems = {"map", "potion", "ace", "feather", "cabbage", "egg", "shell", "totem",
+                                                "tentacles", "mushroom", "lion", "hare", "leaf", "sunflower", "cup",
+                                                "hay", "raven", "squirrel", "watermelon", "ring", "hyena", "onion",
+                                                "rooster", "crystal", "gravestone", "wheel", "mummy", "mouse", "coin",
+                                                "cauldron"};
+        for (twtools::SampleKey& key : keys)
+            for (size_t i = 0; i < stems.size(); ++i)
+                if (key.key.size() > stems[i].size() && key.key.starts_with(stems[i]) &&
+                    key.key.find_first_not_of("0123456789", stems[i].size()) == std::string::npos)
+                    key.value = stems[(i + 1) % stems.size()];
+    }));
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME5_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToThePictures)) << LastEvents() << "; " << MenuStack();
+    std::vector<std::string> typed;
+    ExpectDefeated(NamePicturesByLooking(&typed), "was refused");
+    EXPECT_EQ(typed.size(), 1u) << "the first picture read and refused";
+    End();
+}
+
+const Step kToTheRounds[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::GAME6_EXIT, .item = kRounds},
+};
+
+class Chapter5RoundsByLooking : public Chapter5ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(Chapter5RoundsByLooking, EachRoundsPictureIsClickedWhereItComesIntoTheScene) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME6_INDEX, GetParam())) << LastEvents();
+    ASSERT_TRUE(Play(kToTheRounds)) << LastEvents() << "; " << MenuStack();
+    std::vector<std::string> clicked;
+    ASSERT_TRUE(PlayRoundsByLooking(&clicked)) << LastEvents() << "; " << MenuStack();
+    EXPECT_EQ(clicked.size(), static_cast<size_t>(Rounds::ROUNDS));
+    EXPECT_EQ(clicked.back(), "map") << "the map comes last";
+    ASSERT_TRUE(AwaitEvent(EV_STAGE_COMPLETE, 0, 1500));
+    EXPECT_EQ(twtest::RecordedIndexOf(EV_ROUNDS_MISS, 0), -1) << "no miss on the way";
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Chapter5RoundsByLooking, ::testing::Values(1u, 2u, 3u));
+
+// The first round's picture taken out of what the rounds count, its picture as it was: it is clicked
+// where it shows, and the click is a miss that starts the rounds again.
+TEST_F(Chapter5ByLooking, ARoundWhosePictureNoLongerCountsIsMissedWhereItShows) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME6_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToTheRounds)) << LastEvents() << "; " << MenuStack();
+    Rounds* rounds = SceneAs<Rounds>(CART_CHAPTER5_GAME6);
+    ASSERT_NE(rounds, nullptr);
+    // The round table is drawn as the scene loads: the first round shows its last entry.
+    iGUIComponent* first = rounds->GetRoundObject(Rounds::ROUNDS - 1);
+    ASSERT_NE(first, nullptr);
+    rounds->GetManager().Remove(first->GetId());
+    std::vector<std::string> clicked;
+    ExpectDefeated(PlayRoundsByLooking(&clicked), "a picture coming into the scene");
+    EXPECT_GE(twtest::RecordedIndexOf(EV_ROUNDS_MISS, 0), 0) << "the click on the picture shown was a miss";
+    EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME6_INDEX));
+    End();
+}
+
+const Step kToTheNight[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_ISS, .menu = kInterlude, .component = Interlude::NIGHT_EXIT, .item = kNight},
+};
+
+class Chapter5NightByLooking : public Chapter5ByLooking, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(Chapter5NightByLooking, EachDifferenceBetweenTheCopiesIsClickedWhereItShows) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, GetParam())) << LastEvents();
+    ASSERT_TRUE(Play(kToTheNight)) << LastEvents() << "; " << MenuStack();
+    Shot("night-differences");
+    std::vector<std::string> clicked;
+    ASSERT_TRUE(FindDifferencesByLooking(&clicked)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(AwaitEvent(EV_STAGE_COMPLETE, 0, 1500)) << ToFind();
+    EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME3_INDEX));
+    EXPECT_NE(std::find(clicked.begin(), clicked.end(), "mapc"), clicked.end()) << "the map piece among them";
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Chapter5NightByLooking, ::testing::Values(1u, 2u, 3u));
+
+// The map piece to find moved from the upper copy, where it shows, to its twin in the lower copy,
+// which the draw hid: the piece shown stays a difference however often it is clicked.
+TEST_F(Chapter5ByLooking, ANightWhoseMapPieceMovedUnderItsHiddenTwinKeepsTheShownOne) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToTheNight)) << LastEvents() << "; " << MenuStack();
+    Night* night = SceneAs<Night>(CART_CHAPTER5_GAME3);
+    ASSERT_NE(night, nullptr);
+    // The lower copy's objects: the upper ones' ids + 100, in group 1.
+    const int twin = Night::MAP_PIECE + 100;
+    cHiddenObjectManager& manager = night->GetManager();
+    ASSERT_TRUE(manager.IsToFind(Night::MAP_PIECE));
+    manager.Remove(Night::MAP_PIECE);
+    manager.Activate(1, twin);
+    ASSERT_TRUE(manager.IsToFind(twin));
+    std::vector<std::string> clicked;
+    ExpectDefeated(FindDifferencesByLooking(&clicked), "\"mapc\" stays a difference");
+    EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME3_INDEX));
+    End();
+}
+
+// To the coal level's list, the coal picked up and used on the paper's spot over the map piece (the
+// coal and the piece lie under the click areas' cut-outs and marks of the sample set: the paper is
+// what is read here).
+const Step kToThePaper[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_ISS, .menu = kInterlude, .component = Interlude::COAL_EXIT, .item = kCoal},
+    {.kind = STEP_PICK_UP, .scene = CART_CHAPTER5_GAME4, .menu = kCoal, .component = Coal::COAL},
+    {.kind = STEP_USE, .menu = kCoal, .component = Coal::PAPER_SPOT, .item = Coal::COAL},
+};
+
+class Chapter5CoalByLooking : public Chapter5ByLooking {
+protected:
+    // A player at the coal level's list, the paper open with the coal in the hand.
+    ::testing::AssertionResult AtThePaperWithTheCoal() {
+        WritePlayer({CHAPTER5_GAME1_INDEX, CHAPTER5_GAME2_INDEX, CHAPTER5_GAME3_INDEX}, true);
+        EditPlayer([](cPlayerProfile* bob) {
+            bob->GetGameProgress(CHAPTER5_INDEX, CHAPTER5_GAME4_INDEX).sprogress = Coal::FLAG_COUNTED_DONE;
+        });
+        if (HasFatalFailure()) return ::testing::AssertionFailure() << "no player written";
+        if (auto r = ReturningPlayerAtTheHub(); !r) return r;
+        if (auto r = Play(kToThePaper); !r) return r << "; " << MenuStack();
+        return Await([&] { return IsMenuShown(MENU_SHADING_CLOSEUP); }, 600, "the paper");
+    }
+};
+
+TEST_F(Chapter5CoalByLooking, TheCoalRubbedOverThePaperWhereItShowsBringsOutTheMap) {
+    ASSERT_TRUE(AtThePaperWithTheCoal()) << LastEvents() << "; " << MenuStack();
+    Shot("coal-paper");
+    ASSERT_TRUE(RubTheMap()) << LastEvents() << "; " << MenuStack();
+    EXPECT_TRUE(Await([&] { return (Progress(CHAPTER5_GAME4_INDEX) & Coal::FLAG_MAP_FOUND) != 0; }, 600, "the map piece found"));
+    EXPECT_FALSE(Player()->HasInventoryItem(Coal::COAL)) << "the coal used up";
+    End();
+}
+
+// The place that takes the coal moved off the paper, the paper as it was: rubbing all of it brings
+// out nothing.
+TEST_F(Chapter5CoalByLooking, ThePaperWhoseRubbingPlaceMovedAwayStaysBlank) {
+    ASSERT_TRUE(AtThePaperWithTheCoal()) << LastEvents() << "; " << MenuStack();
+    ASSERT_NO_FATAL_FAILURE(MoveClickArea(MENU_SHADING_CLOSEUP, Coal::MAP, GUIRect{-0.45f, 0.5f, -0.2f, 0.3f}));
+    ExpectDefeated(RubTheMap(), "not done");
+    EXPECT_EQ(Progress(CHAPTER5_GAME4_INDEX) & Coal::FLAG_MAP_FOUND, 0);
+    End();
+}
+
+const Step kToTheGarden[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::GAME2_EXIT, .item = kGarden},
+};
+
+class Chapter5ItemsByLooking : public Chapter5ByLooking {
+protected:
+    // A player at the garden's list, or at the hub's list.
+    ::testing::AssertionResult AtTheGardensList() {
+        WritePlayer({CHAPTER5_GAME1_INDEX}, true);
+        EditPlayer([](cPlayerProfile* bob) {
+            bob->GetGameProgress(CHAPTER5_INDEX, CHAPTER5_GAME2_INDEX).sprogress = Garden::BIT_PIECES;
+        });
+        if (HasFatalFailure()) return ::testing::AssertionFailure() << "no player written";
+        if (auto r = ReturningPlayerAtTheHub(); !r) return r;
+        if (auto r = Play(kToTheGarden); !r) return r << "; " << MenuStack();
+        return Settle(100);
+    }
+    ::testing::AssertionResult AtTheHubsList() {
+        WritePlayer({}, true);
+        EditPlayer([](cPlayerProfile* bob) {
+            bob->GetGameProgress(CHAPTER5_INDEX, CHAPTER5_GAME1_INDEX).sprogress = Hub::FLAG_LISTED;
+        });
+        if (HasFatalFailure()) return ::testing::AssertionFailure() << "no player written";
+        if (auto r = ReturningPlayerAtTheHub(); !r) return r;
+        return Settle(100);
+    }
+};
+
+TEST_F(Chapter5ItemsByLooking, TheBeesLedToTheSlicesMarkAndTheNailOnTheHiveOpenItWhereTheyShow) {
+    ASSERT_TRUE(AtTheGardensList()) << LastEvents();
+    Shot("garden-list");
+    // The bees clicked with nothing in the hand: the tip tells what to do.
+    const std::optional<POINT> bees = MarksMiddle("Bees", 8, 2);
+    ASSERT_TRUE(bees);
+    ASSERT_TRUE(cGameRunner::ClickAt(bees->x, bees->y));
+    ASSERT_TRUE(WaitUntil([&] { return Pointable(MENU_TIP_WINDOW, kTipClose); }, 300, "the bees' tip"));
+    ASSERT_TRUE(Frames(40));
+    Shot("garden-bees-tip");
+    ASSERT_TRUE(CloseTip());
+    ASSERT_TRUE(LeadTheBeesByLooking()) << LastEvents() << "; " << MenuStack();
+    Shot("garden-hive-open");
+    const int done = Garden::BIT_PIECES | Garden::BIT_SLICE | Garden::BIT_HIVE;
+    EXPECT_EQ(Progress(CHAPTER5_GAME2_INDEX) & done, done);
+    End();
+}
+
+// The slice's place moved away from its mark, the mark as it was: the bees led there and the slice
+// clicked on it are not set down.
+TEST_F(Chapter5ItemsByLooking, ASliceSpotMovedOffItsMarkTakesNoSlice) {
+    ASSERT_TRUE(AtTheGardensList()) << LastEvents();
+    ASSERT_NO_FATAL_FAILURE(MoveClickArea(kGarden, Garden::SLICE_SPOT, GUIRect{0.5f, 0.5f, 0.6f, 0.4f}));
+    ExpectDefeated(LeadTheBeesByLooking(), "the bees on the slice");
+    EXPECT_EQ(Progress(CHAPTER5_GAME2_INDEX) & Garden::BIT_SLICE, 0);
+    End();
+}
+
+TEST_F(Chapter5ItemsByLooking, TheCandleUsedOnTheWellAndHungOnItsRopeLightsItWhereTheyShow) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
+    Shot("well-gone-down");
+    EXPECT_EQ(Progress(CHAPTER5_GAME1_INDEX) & Hub::FLAG_LIT, Hub::FLAG_LIT);
+    End();
+}
+
+// The rope's place for the candle moved away from its picture, the picture as it was: the candle
+// clicked on the rope leaves the well dark.
+TEST_F(Chapter5ItemsByLooking, ARopeWhosePlaceMovedOffItsPictureTakesNoCandle) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    ASSERT_NO_FATAL_FAILURE(MoveClickArea(kWell, Hub::PLAIN_ROPE, GUIRect{-0.4f, 0.3f, -0.3f, 0.2f}));
+    ExpectDefeated(LightTheWellByLooking(), "stays dark");
+    EXPECT_EQ(Progress(CHAPTER5_GAME1_INDEX) & Hub::FLAG_LIT, 0);
+    End();
+}
+
+const Step kToTheInterlude[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
+};
+
+TEST_F(Chapter5ItemsByLooking, TheInterludesTenThingsAreCollectedByTheNumbersTheyShow) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToTheInterlude)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(CollectTheTenByLooking()) << LastEvents() << "; " << MenuStack();
+    Interlude* hub = SceneAs<Interlude>(CART_CHAPTER5_ISS);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->IsDone());
+    End();
+}
+
+// The seventh thing's place moved off its picture, the picture as it was: it is clicked and stays.
+TEST_F(Chapter5ItemsByLooking, AThingWhosePlaceMovedOffItsPictureIsNotCollected) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToTheInterlude)) << LastEvents() << "; " << MenuStack();
+    ASSERT_NO_FATAL_FAILURE(
+        MoveClickArea(kInterlude, Interlude::Collection().first + 6, GUIRect{0.5f, -0.4f, 0.55f, -0.45f}));
+    ExpectDefeated(CollectTheTenByLooking(), "\"7\" was not collected");
+    End();
+}
+
+}  // namespace
