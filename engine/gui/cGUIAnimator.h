@@ -38,6 +38,9 @@ public:
     // Clears every channel; nothing is posted and the target keeps its current values.
     void StopAll();
     bool IsRunning() const;
+    // The scale or the fade channel runs (a menu popping in or out, a fade).
+    bool IsScaling() const { return m_scale.c.running; }
+    bool IsFading() const { return m_fade.c.running; }
     // A running channel (other than the unroll) will finish with this id.
     bool IsFinishEventPending(int id) const;
     // The ending rule: hide for EV_GUI_HIDE_WHEN_DONE, then post ids of 1 or more.

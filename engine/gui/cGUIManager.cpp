@@ -277,7 +277,7 @@ void cGUIManager::Serve(cGUIMenu* menu, eInput kind, float x, float y, int code)
 
 void cGUIManager::Route(eInput kind, float x, float y, int code) {
     const bool mouse = kind != INPUT_KEY && kind != INPUT_CHAR;
-    if (mouse && !(m_boundsLeft < x && x < m_boundsRight && m_boundsBottom < y && y < m_boundsTop)) return;
+    if (mouse && !InsideInputBounds(x, y)) return;
     if (m_shown.empty()) return;
     cGUIWalkGuard guard;
     // Menus shown, hidden or reordered by handlers take part from the next input call on.

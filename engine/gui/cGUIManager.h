@@ -115,6 +115,10 @@ public:
     void OnChar(int character);
     // Mouse input outside (edges included) does nothing.
     void SetInputBounds(float left, float top, float right, float bottom);
+    // Mouse input at the point reaches the menus (strictly inside the bounds).
+    bool InsideInputBounds(float x, float y) const {
+        return m_boundsLeft < x && x < m_boundsRight && m_boundsBottom < y && y < m_boundsTop;
+    }
     // The bounds hold no point: no mouse input reaches any menu.
     bool IsMouseInputShut() const { return m_boundsLeft >= m_boundsRight || m_boundsBottom >= m_boundsTop; }
     // While the filter is 0 or more, press and click events fire only for components with that tag.

@@ -26,6 +26,7 @@ public:
     bool IsEnabled() const { return m_enabled; }
     // Mouse input is taken only strictly inside.
     void SetBounds(float left, float top, float right, float bottom);
+    bool InsideBounds(float x, float y) const;
     // true: input visits the draw order first to last; false: last to first.
     void SetForwardInputOrder(bool forward) { m_forwardInput = forward; }
     bool IsForwardInputOrder() const { return m_forwardInput; }
@@ -78,7 +79,6 @@ private:
 
     void Dispatch(eInput kind, float x, float y, int code);
     void Serve(iGUIComponent* component, eInput kind, float x, float y, int code);
-    bool InsideBounds(float x, float y) const;
     void Post(int eventId, iGUIComponent* component);
     // Visits a copy of the draw order taken at the start: components reordered meanwhile keep their
     // place in this visit, components added meanwhile wait for the next one. Stops when detached.

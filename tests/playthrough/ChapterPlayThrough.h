@@ -569,6 +569,14 @@ protected:
         ExpectACompleteSetAndACleanLog();
     }
 
+    int ChapterForMarks() const override { return m_chapterIndex; }
+    std::vector<iCartridge*> ActiveScenes() const override {
+        std::vector<iCartridge*> scenes;
+        if (cChapterCartridge* chapter = Chapter())
+            for (int id : chapter->GetDesc().scenes)
+                if (iCartridge* scene = chapter->FindScene(id); scene && scene->IsActive()) scenes.push_back(scene);
+        return scenes;
+    }
     std::string Where() const override {
         return "chapter " + std::to_string(m_chapterIndex + 1) + " scene " + std::to_string(m_scene);
     }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
+#include "support/ClickAreas.h"
 #include "support/TestHome.h"
 #include "support/TextBoxes.h"
 #include "support/cGameRunner.h"
@@ -39,6 +41,8 @@ namespace sampleplay {
 namespace fs = std::filesystem;
 
 inline const char* const kManifest = TW_FIXTURES "/../../tools/sampledata";
+// The click areas the sample set still leaves covered, each with its reason.
+inline const char* const kCoveredClickAreas = TW_FIXTURES "/../sampleset/covered_click_areas.txt";
 
 // Writes the sample set into the folder; its file count and bytes. The generator makes the same files
 // every time, so a process makes the set once, in its test home, and copies it after that: copying
@@ -103,8 +107,31 @@ protected:
         g_dataRequestLog.Enable();
         // Every text shown on the way is measured against its box.
         WatchEachPass([this] { m_texts.Look(Where()); });
+        // At every click, what the player looks at: nothing drawn over a click area a click reaches.
+        // With TW_FIT_CLICK_AREAS (the generated manifest), the holes and marks that mend what is found
+        // are written in this test's section of it (run the play-through programs one at a time).
+        WatchEachClick([this] { LookAtClickAreas(); });
+        m_clickAreas.ActsOn([this](const iGUIComponent* c) { return twtest::ActsOnClickIn(ActiveScenes(), c); });
+        m_clickAreas.CheckHoles(twtest::cSampleHoles::Of(kManifest));
+        m_clickAreas.Excuse(kCoveredClickAreas);
+        if (std::getenv("TW_FIT_CLICK_AREAS")) {
+            m_clickFits.HolesAndMarksOnly();
+            m_clickAreas.GatherFits(&m_clickFits, ChapterForMarks());
+        }
     }
     void TearDown() override {
+        if (m_clickAreas.Looks() > 0) {
+            printf("click areas: %d looks, %zu covered, %d of them listed as left so\n", m_clickAreas.Looks(),
+                   m_clickAreas.Misfits().size(), m_clickAreas.Excused());
+            EXPECT_EQ(m_clickAreas.Report(), "") << "click areas covered where the player clicks; mend the sample set";
+        }
+        if (const char* file = std::getenv("TW_FIT_CLICK_AREAS"); file && m_clickAreas.Looks() > 0) {
+            twtools::SampleManifest manifest;
+            std::string error;
+            EXPECT_TRUE(twtools::LoadSampleManifest(kManifest, manifest, error)) << error;
+            const std::string lines = m_clickFits.ManifestLines(manifest, {}, nullptr);
+            twtest::WriteManifestSection(file, "# == play-through " + twtest::CurrentTestName("."), lines);
+        }
         cGameRunner::TearDown();
         ChapterTable() = m_savedChapters;
         // The whole run's log, its last lines written at the shut-down, holds no error report that
@@ -197,6 +224,15 @@ protected:
     }
     // Where the run is, for the text report.
     virtual std::string Where() const { return "menus"; }
+    // The chapter whose scene names the marks of exits give.
+    virtual int ChapterForMarks() const { return 0; }
+    // The scenes that run now, whose hidden objects take a click while they are to be found.
+    virtual std::vector<iCartridge*> ActiveScenes() const { return {}; }
+    // The click areas a click reaches now, against the frame a player sees now.
+    void LookAtClickAreas() {
+        PresentNow();
+        m_clickAreas.Look(Where());
+    }
     // Every text shown so far stood inside its box and on the screen, and left free what it must.
     void ExpectEveryTextInItsBox() const {
         for (const auto& [where, count] : m_texts.CountsByWhere())
@@ -262,6 +298,8 @@ protected:
 
     std::array<ChapterEntry, CHAPTER_COUNT> m_savedChapters{};
     twtest::cTextBoxWatch m_texts;
+    twtest::cClickAreaWatch m_clickAreas;
+    twtest::cClickAreaFits m_clickFits;
     std::set<std::string> m_allowedReports;
     std::set<std::string> m_allowedModules;
 };

@@ -1,18 +1,20 @@
 // The click areas of the game's tables against the sample set's pictures: in every scene of every
-// chapter, built by the real builders on the generated set, the picture a player sees at the centre
-// and near the corners of each clickable component's area is that component's own (opaque), or, for
-// a component without a picture, the labelled mark of the set. Each component is looked at as the
-// scene shows it on entry and, if it only wakes later (a hidden object not drawn yet, a closed exit,
-// a close-up), alone in its awake state.
+// chapter, built by the real builders on the generated set, and in the menus and the HUD, the frame a
+// player sees shows over a grid of each area a click reaches the component's own picture, or, for a
+// component without a picture, the labelled mark of the set (cClickAreaWatch). The play-throughs
+// look the same way at every click they give, in the states a player meets.
 //
 // The same look writes the fits: with TW_FIT_CLICK_AREAS set to the generated manifest
 // (tools/sampledata/clickareas.txt), each test rewrites its own section of it with the sizes, margins
-// and marks that put the pictures over the areas. Run it twice after a change of the tables: a
-// picture that had to grow is measured again at its new size.
+// and marks that put the pictures over the areas (the components that wake later are woken alone for
+// that), and each play-through test its section of holes and marks from the states it meets. Run
+// this program twice after a change of the tables (a picture that had to grow is measured again at
+// its new size), then the play-through programs one at a time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -37,53 +39,21 @@ using namespace sampleset;
 
 namespace {
 
-// What a mark says: where an exit leads, the place's name, or that it is a spot to click.
-std::string MarkLabel(const twtest::ClickArea& a, int chapter) {
-    const iGUIComponent* c = a.component;
-    wchar_t key[64];
-    if (c->GetEventId(iGUIComponent::EVENT_HOVER) == EV_EXIT_HOVER) {
-        std::swprintf(key, 64, L"gamestage%i%i", chapter, c->GetTag());
-        const wchar_t* name = g_sceneNamesText.Find(key);
-        return name ? "to " + platform::WideToUtf8(name) : "exit";
-    }
-    std::swprintf(key, 64, L"location_hint%i", c->GetId());
-    if (const wchar_t* name = g_sceneNamesText.Find(key)) return platform::WideToUtf8(name);
-    return "click";
-}
-
-// Replaces the section of the generated manifest under the heading line; the file keeps its opening
-// comment and its sections in the order of their headings, so a run writes the same bytes.
-void WriteSection(const std::string& file, const std::string& heading, const std::string& lines) {
-    std::ifstream in(file);
-    std::string opening, row, current;
-    std::map<std::string, std::string> sections;
-    while (std::getline(in, row)) {
-        if (row.starts_with("# == ")) current = row;
-        if (current.empty()) opening += row + "\n";
-        else if (row != current) sections[current] += row + "\n";
-    }
-    in.close();
-    sections[heading] = lines;
-    std::ofstream out(file);
-    out << opening;
-    for (const auto& [name, text] : sections) out << name << "\n" << text;
-}
-
-// An area as wide and high as most of the screen: a click anywhere counts, whatever is drawn.
-bool WholeScreen(const twtest::ClickArea& a) {
-    const D3DXVECTOR2 screen = GetScreenWorldSize();
-    return a.area.right - a.area.left >= 0.9f * screen.x && a.area.top - a.area.bottom >= 0.9f * screen.y;
-}
-
 // What the tests of this file share: the look at menus, the misfits and the fits.
 class ClickAreaLook {
 public:
-    explicit ClickAreaLook(int chapter) : m_chapter(chapter) {}
+    // `present`: draws the state as it stands into the back buffer.
+    ClickAreaLook(int chapter, std::function<void()> present, twtest::ActsOnClick acts)
+        : m_chapter(chapter), m_present(std::move(present)), m_acts(acts) {
+        m_watch.ActsOn(std::move(acts));
+        m_watch.CheckHoles(twtest::cSampleHoles::Of(sampleplay::kManifest));
+        m_watch.Excuse(sampleplay::kCoveredClickAreas);
+    }
 
-    // The menus as shown now: their enabled click components against the frame, then, one at a time,
-    // those that sleep, woken alone. A menu not shown is shown on top for the look. `covering`: menus
-    // whose components hear a click before these. `bounds`: where the menus take the mouse, when not
-    // everywhere.
+    // The menus as shown now: what a click reaches against the frame a player sees (a menu not shown
+    // is shown on top for the look), and for the fits, one at a time, the components that sleep,
+    // woken alone. `covering`: menus whose components hear a click before these. `bounds`: where the
+    // menus take the mouse, when not everywhere.
     void LookAt(const std::vector<int>& menus, const std::vector<int>& covering, const std::string& where,
                 const GUIRect* bounds = nullptr) {
         cGUIManager* gui = cGUIManager::InstanceIfExists();
@@ -100,16 +70,17 @@ public:
             std::vector<twtest::ClickArea> awake;
             if (shown)
                 for (const twtest::ClickArea& a : twtest::ClickAreasOf({menuId}, true, bounds))
-                    if (!WholeScreen(a)) awake.push_back(a);
+                    if (!twtest::CoversTheScreen(a)) awake.push_back(a);
             std::vector<twtest::ClickArea> others = before;
             others.insert(others.end(), awake.begin(), awake.end());
             for (const twtest::ClickArea& a : awake) Debug(frame, a);
-            Record(twtest::CheckClickAreas(frame, awake, before, where));
-            for (const twtest::ClickArea& a : awake) m_fits.Add(frame, a, MarkLabel(a, m_chapter), &others);
+            m_present();
+            m_watch.Look(where);
+            for (const twtest::ClickArea& a : awake) m_fits.Add(frame, a, twtest::MarkLabel(a, m_chapter), &others, m_acts);
             RecordBoxes({menuId}, m_boxes);
             for (const twtest::ClickArea& a : twtest::ClickAreasOf({menuId}, false, bounds)) {
                 iGUIComponent* c = a.component;
-                if (WholeScreen(a) || std::any_of(awake.begin(), awake.end(), [&](auto& w) { return w.component == c; }))
+                if (twtest::CoversTheScreen(a) || std::any_of(awake.begin(), awake.end(), [&](auto& w) { return w.component == c; }))
                     continue;
                 const bool wasVisible = c->IsVisible(), wasEnabled = c->IsEnabled(), menuEnabled = menu->IsEnabled();
                 const float wasAlpha = c->GetAlpha();
@@ -120,8 +91,7 @@ public:
                 if (c->GetFinalAlpha() < 0.5f) c->ClearAlphaFactors();
                 frame.Capture();
                 Debug(frame, a);
-                Record(twtest::CheckClickAreas(frame, {a}, others, where + (shown ? " awake" : " shown"), true));
-                m_fits.Add(frame, a, MarkLabel(a, m_chapter));
+                m_fits.Add(frame, a, twtest::MarkLabel(a, m_chapter));
                 c->SetVisible(wasVisible);
                 c->SetEnabled(wasEnabled);
                 c->SetAlpha(wasAlpha);
@@ -143,10 +113,9 @@ public:
 
     // The misfits as a failure, their count, and with TW_FIT_CLICK_AREAS the fits in the section.
     void Report(const std::string& section) {
-        std::string list;
-        for (const twtest::ClickMisfit& m : m_misfits) list += "  " + twtest::Describe(m) + "\n";
-        std::printf("%s: %zu click areas off their pictures\n", section.c_str(), m_misfits.size());
-        EXPECT_TRUE(m_misfits.empty()) << m_misfits.size() << " click areas off their pictures:\n" << list;
+        std::printf("%s: %zu click areas covered in %d looks, %d of them listed as left so\n", section.c_str(),
+                    m_watch.Misfits().size(), m_watch.Looks(), m_watch.Excused());
+        EXPECT_EQ(m_watch.Report(), "") << "click areas covered; mend the sample set";
         if (const char* file = std::getenv("TW_FIT_CLICK_AREAS")) {
             twtools::SampleManifest manifest;
             std::string error;
@@ -157,7 +126,7 @@ public:
                 if (auto doubled = m_doubled.find(key); doubled != m_doubled.end())
                     anchors[key] = twtest::AnchorsFrom(box, doubled->second);
             const std::string lines = m_fits.ManifestLines(manifest, anchors, &unknown);
-            WriteSection(file, "# == " + section, lines);
+            twtest::WriteManifestSection(file, "# == " + section, lines);
             for (const std::string& u : unknown) ADD_FAILURE() << "cannot fit " << u;
         }
     }
@@ -168,27 +137,26 @@ private:
         if (want && std::to_string(a.menu) + "/" + std::to_string(a.id) == want)
             std::printf("DEBUG %d/%d %s\n", a.menu, a.id, twtest::DebugArea(frame, a).c_str());
     }
-    void Record(const std::vector<twtest::ClickMisfit>& found) {
-        for (const twtest::ClickMisfit& m : found) {
-            const std::string key = std::to_string(m.menu) + "/" + std::to_string(m.id);
-            if (m_seen.insert(key).second) m_misfits.push_back(m);
-        }
-    }
-
     int m_chapter;
-    std::vector<twtest::ClickMisfit> m_misfits;
-    std::set<std::string> m_seen;
+    std::function<void()> m_present;
+    twtest::ActsOnClick m_acts;
+    twtest::cClickAreaWatch m_watch;
     std::set<int> m_looked;
     std::map<std::string, GUIRect> m_boxes;
     std::map<std::string, GUIRect> m_doubled;
     twtest::cClickAreaFits m_fits;
 };
 
-class ChapterClickAreaTest : public ChapterScenes {};
+class ChapterClickAreaTest : public ChapterScenes {
+protected:
+    twtest::ActsOnClick Acts() const {
+        return [this](const iGUIComponent* c) { return twtest::ActsOnClickIn(ActiveScenes(), c); };
+    }
+};
 
 // Each scene's menu and close-ups; the HUD's menus over them are the menus test's.
 TEST_P(ChapterClickAreaTest, EveryClickAreaShowsItsPictureOrAMark) {
-    ClickAreaLook look(m_chapterIndex);
+    ClickAreaLook look(m_chapterIndex, [this] { PresentNow(); }, Acts());
     ASSERT_TRUE(StartTheChapter());
     ASSERT_TRUE(VisitEveryScene([&](iCartridge& scene, const cSceneDesc& desc) {
         if (std::getenv("TW_CLICK_AREA_SHOTS")) Shot(ClassName(&scene));
@@ -238,10 +206,13 @@ TEST_P(ChapterClickAreaTest, EveryClickAreaShowsItsPictureOrAMark) {
 class MenuClickAreaTest : public playthrough::ChapterPlayThrough {
 protected:
     MenuClickAreaTest() : ChapterPlayThrough(CHAPTER1_INDEX, CART_CHAPTER1) {}
+    twtest::ActsOnClick Acts() const {
+        return [this](const iGUIComponent* c) { return twtest::ActsOnClickIn(ActiveScenes(), c); };
+    }
 };
 
 TEST_F(MenuClickAreaTest, EveryMenuTheHudAndTheEndScreensShowTheirPictures) {
-    ClickAreaLook look(CHAPTER1_INDEX);
+    ClickAreaLook look(CHAPTER1_INDEX, [this] { PresentNow(); }, Acts());
     const std::vector<int> frontEnd = {MENU_MAIN,        MENU_PROFILES,   MENU_DELETE_PLAYER, MENU_OPTIONS,
                                        MENU_GAME_TYPE,   MENU_CHAPTER_BOOK, MENU_START_OVER,  MENU_NEW_PLAYER,
                                        MENU_QUIT_CONFIRM, MENU_AFTER_ENDING};

@@ -3,21 +3,30 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <fstream>
 #include <sstream>
 
+#include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
+#include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cButton.h"
+#include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cHotspot.h"
 #include "engine/gui/cText.h"
 #include "engine/gui/iParticleEmitter.h"
+#include "game/hud/HudIds.h"
+#include "game/play/cHiddenObjectCartridge.h"
 #include "game/play/CursorIds.h"
 #include "platform/crt.h"
 #include "platform/d3d_internal_testing.h"
 #include "tools/lib/SampleDataSet.h"
 #include "tools/lib/SamplePicture.h"
+#include "support/TestSupport.h"
 
 namespace twtest {
 namespace {
@@ -53,6 +62,9 @@ std::vector<SpriteDrawEntry*> Submitted(iGUIComponent* component) {
 
 int Round(float v) { return static_cast<int>(std::lround(v)); }
 
+bool FacedByText(const iGUIComponent* hotspot, const D3DXVECTOR2& p);
+bool InTextBox(iGUIComponent* text, const D3DXVECTOR2& p);
+
 int PowerOfTwo(int v) {
     int p = 1;
     while (p < v) p *= 2;
@@ -68,8 +80,11 @@ void cDrawnFrame::Capture() {
     m_entries.clear();
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui) return;
-    for (int m = 0; m < gui->GetShownCount(); ++m) {
-        cGUIMenu* menu = gui->GetShownAt(m);
+    std::vector<cGUIMenu*> menus;
+    for (int m = 0; m < gui->GetShownCount(); ++m) menus.push_back(gui->GetShownAt(m));
+    // The pointer is drawn over every shown menu.
+    if (cGUIMenu* cursor = gui->GetMenu(MENU_CURSOR); cursor && !gui->IsMenuShown(MENU_CURSOR)) menus.push_back(cursor);
+    for (cGUIMenu* menu : menus) {
         if (!menu || !menu->IsVisible() || menu->IsDetached()) continue;
         for (int i = 0; i < menu->GetComponentCount(); ++i) {
             iGUIComponent* component = menu->GetComponentAt(i);
@@ -132,12 +147,17 @@ bool cDrawnFrame::ToTexel(int entry, const D3DXVECTOR2& world, D3DXVECTOR2* texe
     return true;
 }
 
-uint32_t cDrawnFrame::Texel(cTexture* texture, float u, float v, bool wrap) const {
+const cDrawnFrame::Pixels& cDrawnFrame::PixelsOf(cTexture* texture) const {
     Pixels& p = m_pixels[texture];
     if (p.argb.empty()) {
         platform::d3dtest::ReadTexturePixels(texture->GetD3DTexture(), p.argb, p.width, p.height);
         p.opaque = texture->GetFormat() == cTexture::FORMAT_R5G6B5;
     }
+    return p;
+}
+
+uint32_t cDrawnFrame::Texel(cTexture* texture, float u, float v, bool wrap) const {
+    const Pixels& p = PixelsOf(texture);
     if (p.argb.empty() || p.width <= 0 || p.height <= 0) return 0;
     if (wrap) {
         u -= std::floor(u);
@@ -157,10 +177,15 @@ cDrawnFrame::Top cDrawnFrame::AtOwn(const D3DXVECTOR2& world, const iGUIComponen
 
 cDrawnFrame::Top cDrawnFrame::AtDecor(const D3DXVECTOR2& world) const { return TopAt(world, nullptr, true); }
 
-cDrawnFrame::Top cDrawnFrame::TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly) const {
-    for (int i = Count() - 1; i >= 0; --i) {
+cDrawnFrame::Top cDrawnFrame::Below(const D3DXVECTOR2& world, int entry, const iGUIComponent* skip) const {
+    return TopAt(world, nullptr, true, entry, skip);
+}
+
+cDrawnFrame::Top cDrawnFrame::TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly, int below,
+                                    const iGUIComponent* skip) const {
+    for (int i = (below < 0 ? Count() : below) - 1; i >= 0; --i) {
         const Drawn& d = m_entries[static_cast<size_t>(i)];
-        if (!d.hides || (only && d.owner != only)) continue;
+        if (!d.hides || (only && d.owner != only) || (skip && d.owner == skip)) continue;
         if (decorOnly && d.owner && TakesClicks(d.owner)) continue;
         float fx = 0.0f, fy = 0.0f;
         if (!Local(d, world, &fx, &fy) || fx < 0.0f || fx > 1.0f || fy < 0.0f || fy > 1.0f) continue;
@@ -202,6 +227,273 @@ std::vector<int> cDrawnFrame::Over(const D3DXVECTOR2& world, int after) const {
             over.push_back(i);
     }
     return over;
+}
+
+bool cDrawnFrame::Look::Holds(uint32_t argb, int tolerance) const {
+    for (int c = 0; c < 3; ++c) {
+        const int v = static_cast<int>((argb >> (16 - 8 * c)) & 0xFF);
+        if (v < low[c] - tolerance || v > high[c] + tolerance) return false;
+    }
+    return true;
+}
+
+cDrawnFrame::Look cDrawnFrame::LookAt(int entry, const D3DXVECTOR2& world, float texelsPerPixel) const {
+    const Drawn& d = m_entries[static_cast<size_t>(entry)];
+    const SpriteDrawEntry& e = d.entry;
+    Look look;
+    if (!d.hides || e.destBlend == D3DBLEND_ONE) return look;
+    const bool copied = e.srcBlend == D3DBLEND_ONE && e.destBlend == D3DBLEND_ZERO;
+    const int entryAlpha = static_cast<int>(e.colour >> 24);
+    if (!copied && entryAlpha < 243) return look;
+    const bool textured = e.texture && e.texture->GetD3DTexture();
+    const bool modulate = e.colourOp == D3DTOP_MODULATE;
+    if (textured && !modulate && !(e.colourOp == D3DTOP_SELECTARG1 && e.colourArg1 == D3DTA_TEXTURE)) return look;
+    auto shade = [&](uint32_t texel, int c) {
+        const int t = static_cast<int>((texel >> (16 - 8 * c)) & 0xFF);
+        const int k = static_cast<int>((e.colour >> (16 - 8 * c)) & 0xFF);
+        return static_cast<uint8_t>(textured && modulate ? t * k / 255 : textured ? t : k);
+    };
+    std::vector<uint32_t> texels;
+    if (!textured) {
+        texels.push_back(e.colour);
+    } else {
+        D3DXVECTOR2 t;
+        if (!ToTexel(entry, world, &t)) return look;
+        Texel(e.texture, 0.0f, 0.0f, false);
+        const Pixels& p = m_pixels[e.texture];
+        if (p.argb.empty()) return look;
+        // The texture's own size may differ from the size ToTexel measures in.
+        int w = 0, h = 0;
+        TextureSize(e.texture, &w, &h);
+        const float x = t.x * static_cast<float>(p.width) / static_cast<float>(w);
+        const float y = t.y * static_cast<float>(p.height) / static_cast<float>(h);
+        const int reach = std::max(1, static_cast<int>(std::ceil(texelsPerPixel)));
+        const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+        const bool wrap = e.addressMode == D3DTADDRESS_WRAP;
+        for (int ty = cy - reach; ty <= cy + reach; ++ty)
+            for (int tx = cx - reach; tx <= cx + reach; ++tx) {
+                int ix = tx, iy = ty;
+                if (wrap) {
+                    ix = ((ix % p.width) + p.width) % p.width;
+                    iy = ((iy % p.height) + p.height) % p.height;
+                } else {
+                    ix = std::clamp(ix, 0, p.width - 1);
+                    iy = std::clamp(iy, 0, p.height - 1);
+                }
+                uint32_t argb = p.argb[static_cast<size_t>(iy) * static_cast<size_t>(p.width) + static_cast<size_t>(ix)];
+                if (p.opaque) argb |= 0xFF000000u;
+                texels.push_back(argb);
+            }
+    }
+    int opaque = 0, clear = 0;
+    for (uint32_t texel : texels) {
+        const int alpha = copied || !textured ? 255 : static_cast<int>(texel >> 24);
+        if (alpha >= 250) ++opaque;
+        else if (alpha * entryAlpha < 255 * 26) ++clear;
+    }
+    if (clear == static_cast<int>(texels.size())) {
+        look.kind = Look::CLEAR;
+        return look;
+    }
+    if (opaque != static_cast<int>(texels.size())) return look;
+    look.kind = Look::OPAQUE;
+    for (int c = 0; c < 3; ++c) {
+        look.low[c] = 255;
+        look.high[c] = 0;
+        for (uint32_t texel : texels) {
+            look.low[c] = std::min(look.low[c], shade(texel, c));
+            look.high[c] = std::max(look.high[c], shade(texel, c));
+        }
+    }
+    return look;
+}
+
+bool cDrawnFrame::Added(const D3DXVECTOR2& world, int low[3], int high[3]) const {
+    for (int c = 0; c < 3; ++c) low[c] = high[c] = 0;
+    for (int i = At(world).entry + 1; i < Count(); ++i) {
+        const Drawn& d = m_entries[static_cast<size_t>(i)];
+        if (d.hides) continue;
+        const SpriteDrawEntry& e = d.entry;
+        if (e.text) {
+            if (d.owner && InTextBox(d.owner, world)) return false;
+            continue;
+        }
+        if (!Holds(i, world)) continue;
+        const bool textured = e.texture && e.texture->GetD3DTexture();
+        const bool modulate = e.colourOp == D3DTOP_MODULATE;
+        if (e.destBlend != D3DBLEND_ONE || (e.srcBlend != D3DBLEND_ONE && e.srcBlend != D3DBLEND_SRCALPHA) ||
+            (textured && !modulate && e.colourOp != D3DTOP_SELECTARG1) || (d.owner && d.owner->GetMenu() &&
+                                                                          d.owner->GetMenu()->GetId() == MENU_CURSOR))
+            return false;
+        // The texels a pixel there may take, each as the blend adds it.
+        std::vector<uint32_t> texels;
+        D3DXVECTOR2 t;
+        if (!textured) {
+            texels.push_back(0xFFFFFFFFu);
+        } else if (ToTexel(i, world, &t)) {
+            const Pixels& p = PixelsOf(e.texture);
+            int w = 0, h = 0;
+            if (p.argb.empty() || !TextureSize(e.texture, &w, &h)) return false;
+            const int cx = static_cast<int>(std::floor(t.x * float(p.width) / float(w)));
+            const int cy = static_cast<int>(std::floor(t.y * float(p.height) / float(h)));
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int x = cx + dx, y = cy + dy;
+                    if (e.addressMode == D3DTADDRESS_WRAP) {
+                        x = ((x % p.width) + p.width) % p.width;
+                        y = ((y % p.height) + p.height) % p.height;
+                    }
+                    const uint32_t argb = p.argb[static_cast<size_t>(std::clamp(y, 0, p.height - 1)) * static_cast<size_t>(p.width) +
+                                                 static_cast<size_t>(std::clamp(x, 0, p.width - 1))];
+                    texels.push_back(p.opaque ? argb | 0xFF000000u : argb);
+                }
+        } else {
+            return false;
+        }
+        int addLow[3] = {255, 255, 255}, addHigh[3] = {0, 0, 0};
+        for (uint32_t texel : texels) {
+            const int alpha = (e.srcBlend == D3DBLEND_SRCALPHA ? static_cast<int>(texel >> 24) * static_cast<int>(e.colour >> 24) / 255 : 255);
+            for (int c = 0; c < 3; ++c) {
+                const int shift = 16 - 8 * c;
+                const int tc = static_cast<int>((texel >> shift) & 0xFF), kc = static_cast<int>((e.colour >> shift) & 0xFF);
+                const int colour = !textured ? kc : modulate ? tc * kc / 255 : tc;
+                const int add = colour * alpha / 255;
+                addLow[c] = std::min(addLow[c], add);
+                addHigh[c] = std::max(addHigh[c], add);
+            }
+        }
+        for (int c = 0; c < 3; ++c) {
+            low[c] += addLow[c];
+            high[c] += addHigh[c];
+        }
+    }
+    return true;
+}
+
+bool cDrawnFrame::Veiled(const D3DXVECTOR2& world) const {
+    // Only what is drawn over the picture on top there: a glow or a text under it changes nothing.
+    for (int i = At(world).entry + 1; i < Count(); ++i) {
+        const Drawn& d = m_entries[static_cast<size_t>(i)];
+        if (d.hides) continue;
+        if (!d.entry.text ? Holds(i, world) : d.owner && InTextBox(d.owner, world)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Which of a mark's colours the pixel shows: its fill, its label, its edge or none.
+enum class eMarkPart { NONE, FILL, LABEL, EDGE };
+
+eMarkPart MarkPart(uint32_t argb) {
+    auto near = [&](uint32_t colour) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(static_cast<int>((argb >> (8 * c)) & 0xFF) - static_cast<int>((colour >> (8 * c)) & 0xFF)) > 40)
+                return false;
+        return true;
+    };
+    if (near(twtools::kMarkFill)) return eMarkPart::FILL;
+    if (near(twtools::kMarkLabel)) return eMarkPart::LABEL;
+    if (near(twtools::kMarkEdge)) return eMarkPart::EDGE;
+    return eMarkPart::NONE;
+}
+
+}  // namespace
+
+int cDrawnFrame::MarkAround(Pixels& p, int x, int y) const {
+    const size_t count = static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
+    if (p.markOf.size() != count) p.markOf.assign(count, -1);
+    auto at = [&](int px, int py) { return static_cast<size_t>(py) * static_cast<size_t>(p.width) + static_cast<size_t>(px); };
+    auto inside = [&](int px, int py) { return px >= 0 && py >= 0 && px < p.width && py < p.height; };
+    auto part = [&](int px, int py) {
+        const uint32_t argb = p.argb[at(px, py)];
+        return !p.opaque && (argb >> 24) < 128 ? eMarkPart::NONE : MarkPart(argb);
+    };
+    auto interior = [&](int px, int py) {
+        const eMarkPart k = part(px, py);
+        return k == eMarkPart::FILL || k == eMarkPart::LABEL;
+    };
+    // A mark is its fill and label within its edge: an edge drawn over another mark's fill parts the
+    // two. On an edge, the nearest fill tells whose edge it is; a mark too small for a fill is its edge.
+    bool edgeOnly = false;
+    if (!interior(x, y)) {
+        int best = -1, bx = x, by = y;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                if (inside(x + dx, y + dy) && interior(x + dx, y + dy) && (best < 0 || dx * dx + dy * dy < best)) {
+                    best = dx * dx + dy * dy;
+                    bx = x + dx;
+                    by = y + dy;
+                }
+        if (best < 0) {
+            if (part(x, y) == eMarkPart::NONE) return -1;
+            edgeOnly = true;
+        }
+        x = bx;
+        y = by;
+    }
+    if (p.markOf[at(x, y)] >= 0) return p.markOf[at(x, y)];
+    const int mark = static_cast<int>(p.markBoxes.size());
+    TexelBox box{float(x), float(y), float(x + 1), float(y + 1)};
+    std::vector<std::pair<int, int>> todo = {{x, y}};
+    p.markOf[at(x, y)] = mark;
+    while (!todo.empty()) {
+        const auto [cx, cy] = todo.back();
+        todo.pop_back();
+        box = TexelBox{std::min(box.left, float(cx)), std::min(box.top, float(cy)), std::max(box.right, float(cx + 1)),
+                       std::max(box.bottom, float(cy + 1))};
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = cx + dx, ny = cy + dy;
+            if (!inside(nx, ny) || p.markOf[at(nx, ny)] >= 0) continue;
+            if (edgeOnly ? part(nx, ny) == eMarkPart::NONE : !interior(nx, ny)) continue;
+            p.markOf[at(nx, ny)] = mark;
+            todo.push_back({nx, ny});
+        }
+    }
+    // Out to the edge round the fill.
+    if (!edgeOnly) {
+        const float edge = std::min(box.right - box.left, box.bottom - box.top) >= 8.0f ? 2.0f : 1.0f;
+        box = TexelBox{std::max(0.0f, box.left - edge), std::max(0.0f, box.top - edge),
+                       std::min(float(p.width), box.right + edge), std::min(float(p.height), box.bottom + edge)};
+    }
+    p.markBoxes.push_back(box);
+    return mark;
+}
+
+bool cDrawnFrame::MarkAt(const D3DXVECTOR2& world, int* entry, TexelBox* box) const {
+    for (int i = Count() - 1; i >= 0; --i) {
+        const Drawn& d = m_entries[static_cast<size_t>(i)];
+        if (!d.hides || !Holds(i, world)) continue;
+        const SpriteDrawEntry& e = d.entry;
+        const float alpha = static_cast<float>(e.colour >> 24) / 255.0f;
+        D3DXVECTOR2 t;
+        int w = 0, h = 0;
+        if (!e.texture || !TextureSize(e.texture, &w, &h) || !ToTexel(i, world, &t)) {
+            if (alpha >= kOpaque) return false;
+            continue;
+        }
+        PixelsOf(e.texture);
+        Pixels& p = m_pixels[e.texture];
+        if (p.argb.empty()) return false;
+        int x = static_cast<int>(std::floor(t.x * static_cast<float>(p.width) / static_cast<float>(w)));
+        int y = static_cast<int>(std::floor(t.y * static_cast<float>(p.height) / static_cast<float>(h)));
+        if (e.addressMode == D3DTADDRESS_WRAP) {
+            x = ((x % p.width) + p.width) % p.width;
+            y = ((y % p.height) + p.height) % p.height;
+        }
+        x = std::clamp(x, 0, p.width - 1);
+        y = std::clamp(y, 0, p.height - 1);
+        const uint32_t argb = p.argb[static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)];
+        if (alpha * static_cast<float>(p.opaque ? 255 : argb >> 24) / 255.0f < kOpaque) continue;
+        const int mark = MarkAround(p, x, y);
+        if (mark < 0) return false;
+        const TexelBox& b = p.markBoxes[static_cast<size_t>(mark)];
+        const float sx = static_cast<float>(w) / static_cast<float>(p.width), sy = static_cast<float>(h) / static_cast<float>(p.height);
+        *entry = i;
+        *box = TexelBox{b.left * sx, b.top * sy, b.right * sx, b.bottom * sy};
+        return true;
+    }
+    return false;
 }
 
 std::vector<int> cDrawnFrame::EntriesOf(const iGUIComponent* component) const {
@@ -311,7 +603,10 @@ namespace {
 std::string Shows(const cDrawnFrame::Top& top) {
     if (top.entry < 0) return "nothing";
     std::string text = top.texture && top.texture->GetPath() ? twtools::PictureLabel(PathOf(top.texture)) : "a plain colour";
-    if (top.owner) text += " (" + std::to_string(top.owner->GetId()) + ")";
+    if (top.owner) {
+        const cGUIMenu* menu = top.owner->GetMenu();
+        text += " (" + (menu ? std::to_string(menu->GetId()) + "/" : std::string()) + std::to_string(top.owner->GetId()) + ")";
+    }
     return text;
 }
 
@@ -319,85 +614,648 @@ std::string Shows(const cDrawnFrame::Top& top) {
 
 namespace {
 
-// A shown text whose box holds the point: what a hotspot over it shows is its text.
-bool OverText(const D3DXVECTOR2& p) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    for (int m = 0; gui && m < gui->GetShownCount(); ++m) {
-        cGUIMenu* menu = gui->GetShownAt(m);
-        for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
-            cText* text = dynamic_cast<cText*>(menu->GetComponentAt(i));
-            if (!text || !text->IsVisible() || !text->GetText() || !*text->GetText()) continue;
-            const D3DXVECTOR2 at = text->GetPosition() + text->GetOffset(), size = text->GetSize();
-            if (at.x <= p.x && p.x <= at.x + size.x && at.y - size.y <= p.y && p.y <= at.y) return true;
-        }
+bool InTextBox(iGUIComponent* text, const D3DXVECTOR2& p) {
+    const D3DXVECTOR2 at = text->GetPosition() + text->GetOffset(), size = text->GetSize();
+    return at.x <= p.x && p.x <= at.x + size.x && at.y - size.y <= p.y && p.y <= at.y;
+}
+
+// A hotspot whose menu shows a text over the point shows that text: a button made of words.
+bool FacedByText(const iGUIComponent* hotspot, const D3DXVECTOR2& p) {
+    const cGUIMenu* menu = hotspot->GetMenu();
+    for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
+        cText* text = dynamic_cast<cText*>(menu->GetComponentAt(i));
+        if (text && text->IsVisible() && text->GetText() && *text->GetText() && InTextBox(text, p)) return true;
     }
     return false;
 }
 
 }  // namespace
 
-std::vector<ClickMisfit> CheckClickAreas(const cDrawnFrame& frame, const std::vector<ClickArea>& areas,
-                                         const std::vector<ClickArea>& others, const std::string& where,
-                                         bool alone) {
-    std::map<const iGUIComponent*, const ClickArea*> byComponent;
-    for (const auto* list : {&others, &areas})
-        for (const ClickArea& a : *list) byComponent[a.component] = &a;
+// ---------------------------------------------------------------------------------------------
+// The presented frame
+
+bool PresentedFrame::Read() {
+    argb.clear();
+    width = height = 0;
+    cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
+    IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
+    return device && platform::d3dtest::ReadBackBuffer(device, argb, width, height) && width > 0 && height > 0;
+}
+
+bool PresentedFrame::PixelsAt(const D3DXVECTOR2& world, uint32_t out[9]) const {
+    // The pixel the renderer fills at the world point.
+    const D3DXVECTOR2 at = WorldToPixel(world.x, world.y);
+    const int x = static_cast<int>(std::floor(at.x)), y = static_cast<int>(std::floor(at.y));
+    if (x < 1 || y < 1 || x >= width - 1 || y >= height - 1) return false;
+    // The pixel itself in the middle.
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            out[(dy + 1) * 3 + dx + 1] = argb[static_cast<size_t>(y + dy) * static_cast<size_t>(width) + static_cast<size_t>(x + dx)];
+    return true;
+}
+
+bool CoversTheScreen(const ClickArea& a) {
+    const D3DXVECTOR2 screen = GetScreenWorldSize();
+    return a.area.right - a.area.left >= 0.9f * screen.x && a.area.top - a.area.bottom >= 0.9f * screen.y;
+}
+
+std::vector<ClickArea> ReachableClickAreas() {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    if (!gui || gui->IsMouseInputShut()) return {};
+    std::vector<int> menus;
+    int keeper = gui->GetShownCount() - 1;
+    for (; keeper >= 0; --keeper) {
+        const cGUIMenu* menu = gui->GetShownAt(keeper);
+        if (!menu->IsDetached()) menus.push_back(menu->GetId());
+        if (!gui->IsPassThrough(menu->GetId())) break;
+    }
+    for (int below = 0; below < keeper; ++below) {
+        const cGUIMenu* menu = gui->GetShownAt(below);
+        if (!menu->IsDetached() && gui->IsAlwaysListen(menu->GetId())) menus.push_back(menu->GetId());
+    }
+    std::vector<ClickArea> areas;
+    const int filter = cGUIManager::GetInputTagFilter();
+    for (const ClickArea& a : ClickAreasOf(menus, true)) {
+        const cGUIMenu* menu = gui->GetMenu(a.menu);
+        if (menu && menu->IsVisible() && a.component->IsVisible() && (filter < 0 || a.component->GetTag() == filter))
+            areas.push_back(a);
+    }
+    return areas;
+}
+
+namespace {
+
+// A rectangle of the component's frame (turned as the component is) in an entry's texels.
+bool TexelRect(const cDrawnFrame& frame, int entry, iGUIComponent* component, const GUIRect& r, TexelBox* out) {
+    std::vector<D3DXVECTOR2> corners = {{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}};
+    bool any = false;
+    for (D3DXVECTOR2& corner : corners) {
+        if (component && component->IsRotated()) component->RotatePoint(&corner.x, &corner.y, false);
+        D3DXVECTOR2 t;
+        if (!frame.ToTexel(entry, corner, &t)) return false;
+        if (!any) *out = TexelBox{t.x, t.y, t.x, t.y};
+        out->left = std::min(out->left, t.x);
+        out->right = std::max(out->right, t.x);
+        out->top = std::min(out->top, t.y);
+        out->bottom = std::max(out->bottom, t.y);
+        any = true;
+    }
+    return any;
+}
+
+constexpr int kTolerance = 12;
+constexpr int kHoleTolerance = 24;
+constexpr float kGridInset = 0.1f;
+constexpr int kMostPointsPerSide = 16;
+constexpr float kPixelsPerPoint = 5.0f;
+
+// Texels of the entry's picture per pixel of the screen along its width.
+float TexelsPerPixel(const cDrawnFrame& frame, int entry, const PresentedFrame& shown) {
+    const SpriteDrawEntry& e = frame.Entry(entry);
+    int w = 0, h = 0;
+    if (!cDrawnFrame::TextureSize(e.texture, &w, &h) || e.right == e.left) return 1.0f;
+    const float pixels = std::fabs(e.right - e.left) * static_cast<float>(shown.width) / GetScreenWorldSize().x;
+    const float texels = std::fabs(e.uv3.x - e.uv1.x) * static_cast<float>(w);
+    return pixels > 0.0f ? texels / pixels : 1.0f;
+}
+
+// The component's own pictures at the point, the top one first: how the first that is not clear there
+// looks (CLEAR when none shows there).
+cDrawnFrame::Look OwnLook(const cDrawnFrame& frame, const std::vector<int>& own, const D3DXVECTOR2& p,
+                          const PresentedFrame& shown) {
+    for (auto it = own.rbegin(); it != own.rend(); ++it) {
+        if (!frame.Holds(*it, p)) continue;
+        const cDrawnFrame::Look look = frame.LookAt(*it, p, TexelsPerPixel(frame, *it, shown));
+        if (look.kind != cDrawnFrame::Look::CLEAR) return look;
+    }
+    cDrawnFrame::Look clear;
+    clear.kind = cDrawnFrame::Look::CLEAR;
+    return clear;
+}
+
+bool Moving(iGUIComponent* c) {
+    const cGUIAnimator* animator = c->GetExistingAnimator();
+    return animator && animator->IsRunning();
+}
+
+float Extent(const GUIRect& r) { return (r.right - r.left) * (r.top - r.bottom); }
+
+bool OnOnePile(const ClickArea& a, const ClickArea& b) {
+    const D3DXVECTOR2 screen = GetScreenWorldSize();
+    const float dx = (a.area.left + a.area.right - b.area.left - b.area.right) * 0.5f;
+    const float dy = (a.area.top + a.area.bottom - b.area.top - b.area.bottom) * 0.5f;
+    return std::fabs(dx) < 0.01f * screen.x && std::fabs(dy) < 0.01f * screen.y;
+}
+
+// A mark's colour, with what glows over it add (red, green, blue).
+bool IsMarkPixel(uint32_t argb, const int addLow[3], const int addHigh[3]) {
+    for (uint32_t mark : {twtools::kMarkFill, twtools::kMarkEdge, twtools::kMarkLabel}) {
+        bool near = true;
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 16 - 8 * c;
+            const int v = static_cast<int>((argb >> shift) & 0xFF), m = static_cast<int>((mark >> shift) & 0xFF);
+            near = near && v >= std::min(255, m + addLow[c]) - 2 * kTolerance && v <= std::min(255, m + addHigh[c]) + 2 * kTolerance;
+        }
+        if (near) return true;
+    }
+    return false;
+}
+
+// The grid over the area, in the world, turned as the component is.
+std::vector<D3DXVECTOR2> GridPoints(const ClickArea& a, const PresentedFrame& shown) {
+    const GUIRect& r = a.area;
+    const D3DXVECTOR2 screen = GetScreenWorldSize();
+    const float w = r.right - r.left, h = r.top - r.bottom;
+    auto count = [](float pixels) {
+        return std::clamp(static_cast<int>(pixels / kPixelsPerPoint), 3, kMostPointsPerSide);
+    };
+    const int nx = count(w * static_cast<float>(shown.width) / screen.x);
+    const int ny = count(h * static_cast<float>(shown.height) / screen.y);
+    std::vector<D3DXVECTOR2> points;
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const float fx = kGridInset + (1.0f - 2.0f * kGridInset) * static_cast<float>(i) / static_cast<float>(nx - 1);
+            const float fy = kGridInset + (1.0f - 2.0f * kGridInset) * static_cast<float>(j) / static_cast<float>(ny - 1);
+            D3DXVECTOR2 p(r.left + fx * w, r.top - fy * h);
+            if (a.component && a.component->IsRotated()) a.component->RotatePoint(&p.x, &p.y, false);
+            points.push_back(p);
+        }
+    return points;
+}
+
+// Whether the point lies past the box of every own picture by no more than the slack of the
+// original tables (their areas reach a few pixels past a picture's anchored edge).
+bool InSlack(const ClickArea& a, const D3DXVECTOR2& world) {
+    iGUIComponent* c = a.component;
+    D3DXVECTOR2 p = world;
+    if (c->IsRotated()) c->RotatePoint(&p.x, &p.y, true);
+    const D3DXVECTOR2 at = c->GetPosition() + c->GetOffset(), size = c->GetSize();
+    const float sx = kSlack * (a.area.right - a.area.left), sy = kSlack * (a.area.top - a.area.bottom);
+    return p.x >= at.x - sx && p.x <= at.x + size.x + sx && p.y <= at.y + sy && p.y >= at.y - size.y - sy;
+}
+
+// A world rectangle round the area as the component places it (turned as it is).
+GUIRect Reach(const ClickArea& a) {
+    GUIRect r{1e9f, -1e9f, -1e9f, 1e9f};
+    for (D3DXVECTOR2 p : {D3DXVECTOR2(a.area.left, a.area.top), D3DXVECTOR2(a.area.right, a.area.top),
+                          D3DXVECTOR2(a.area.left, a.area.bottom), D3DXVECTOR2(a.area.right, a.area.bottom)}) {
+        if (a.component && a.component->IsRotated()) a.component->RotatePoint(&p.x, &p.y, false);
+        r = GUIRect{std::min(r.left, p.x), std::max(r.top, p.y), std::max(r.right, p.x), std::min(r.bottom, p.y)};
+    }
+    return r;
+}
+
+bool Meet(const GUIRect& a, const GUIRect& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+bool SameEvent(const iGUIComponent* a, const iGUIComponent* b) {
+    for (auto kind : {iGUIComponent::EVENT_CLICK, iGUIComponent::EVENT_PRESS}) {
+        const int id = a->GetEventId(kind);
+        if (id > 0 && id == b->GetEventId(kind)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component) {
+    for (iCartridge* scene : scenes) {
+        auto* level = dynamic_cast<cHiddenObjectCartridge*>(scene);
+        if (!level || !level->IsActive()) continue;
+        cHiddenObjectManager& objects = level->GetManager();
+        const cHiddenObject* object = objects.Find(component->GetId());
+        if (!object || object->GetComponent() != component) continue;
+        if (objects.IsToFind(object->GetId())) return true;
+        if (objects.IsSelected(object)) return false;
+        // Another game's draw may ask for it: the selection is drawn from one group.
+        const std::vector<cHiddenObject*>& selected = objects.GetActiveList();
+        return std::any_of(selected.begin(), selected.end(),
+                           [&](const cHiddenObject* o) { return o->GetGroup() == object->GetGroup(); });
+    }
+    return true;
+}
+
+cClickRouting::cClickRouting(const std::vector<ClickArea>& areas, const ActsOnClick& acts)
+    : m_areas(areas), m_near(areas.size()) {
+    for (const ClickArea& a : areas) m_acts.push_back(!acts || acts(a.component));
+    std::vector<GUIRect> reach;
+    for (const ClickArea& a : areas) reach.push_back(Reach(a));
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = 0; j < areas.size(); ++j)
+            if (i != j && (CoversTheScreen(areas[j]) || Meet(reach[i], reach[j]))) m_near[i].push_back(j);
+}
+
+bool cClickRouting::Hits(size_t index, const D3DXVECTOR2& p) const {
+    const ClickArea& a = m_areas[index];
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    const cGUIMenu* menu = a.component->GetMenu();
+    return gui && gui->InsideInputBounds(p.x, p.y) && (!menu || menu->InsideBounds(p.x, p.y)) &&
+           a.component->HitTest(p.x, p.y);
+}
+
+bool cClickRouting::Takes(size_t index, const D3DXVECTOR2& p) const {
+    if (!m_acts[index] || !Hits(index, p)) return false;
+    // Every component a click hits hears it; of those that post one event (a scene's objects) the
+    // game acts on the first only.
+    const ClickArea& a = m_areas[index];
+    for (size_t j : m_near[index])
+        if (m_acts[j] && m_areas[j].rank < a.rank && SameEvent(m_areas[j].component, a.component) && Hits(j, p))
+            return false;
+    return true;
+}
+
+int cClickRouting::IndexOf(const iGUIComponent* component) const {
+    for (size_t i = 0; i < m_areas.size(); ++i)
+        if (m_areas[i].component == component) return static_cast<int>(i);
+    return -1;
+}
+
+namespace {
+
+// Whether a menu still pops in or out: its pictures are not yet where they stand.
+bool Settling(const cGUIMenu* menu) {
+    for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
+        const iGUIComponent* c = menu->GetComponentAt(i);
+        const cGUIAnimator* animator = c ? c->GetExistingAnimator() : nullptr;
+        if (c->IsVisible() && animator && animator->IsScaling()) return true;
+    }
+    return false;
+}
+
+// Whose mark an entry's mark box is: the click component whose area, in that picture's texels, it
+// fits best (null when it fits none: a mark no area made).
+class cMarkOwners {
+public:
+    explicit cMarkOwners(const cDrawnFrame& frame) : m_frame(frame) {
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        std::vector<int> menus;
+        for (int m = 0; gui && m < gui->GetShownCount(); ++m) menus.push_back(gui->GetShownAt(m)->GetId());
+        m_candidates = ClickAreasOf(menus, false);
+    }
+    const ClickArea* Of(int entry, const TexelBox& box) {
+        char key[96];
+        std::snprintf(key, sizeof key, "%d|%.0f|%.0f|%.0f|%.0f", entry, box.left, box.top, box.right, box.bottom);
+        if (auto it = m_known.find(key); it != m_known.end()) return it->second;
+        int w = 0, h = 0;
+        cDrawnFrame::TextureSize(m_frame.Entry(entry).texture, &w, &h);
+        const ClickArea* best = nullptr;
+        float bestFit = 0.5f;
+        for (const ClickArea& c : m_candidates) {
+            TexelBox r{};
+            if (!TexelRect(m_frame, entry, c.component, c.area, &r)) continue;
+            r = TexelBox{std::max(0.0f, r.left), std::max(0.0f, r.top), std::min(float(w), r.right), std::min(float(h), r.bottom)};
+            const float iw = std::min(r.right, box.right) - std::max(r.left, box.left);
+            const float ih = std::min(r.bottom, box.bottom) - std::max(r.top, box.top);
+            if (iw <= 0.0f || ih <= 0.0f) continue;
+            const float both = iw * ih;
+            const float either = (r.right - r.left) * (r.bottom - r.top) + (box.right - box.left) * (box.bottom - box.top) - both;
+            if (either > 0.0f && both / either > bestFit) {
+                bestFit = both / either;
+                best = &c;
+            }
+        }
+        m_known[key] = best;
+        return best;
+    }
+
+private:
+    const cDrawnFrame& m_frame;
+    std::vector<ClickArea> m_candidates;
+    std::map<std::string, const ClickArea*> m_known;
+};
+
+std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, const ClickArea& a) {
+    const std::string picture = entries.empty() ? std::string("its mark") : twtools::PictureLabel(PathOf(frame.Entry(entries.back()).texture));
+    return picture + " (" + AreaKey(a) + ")";
+}
+
+}  // namespace
+
+std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
+                                                  const std::vector<ClickArea>& areas, const std::string& where,
+                                                  const ActsOnClick& acts) {
     std::vector<ClickMisfit> misfits;
-    for (const ClickArea& a : areas) {
-        std::set<const cTexture*> own;
-        for (int e : frame.EntriesOf(a.component)) own.insert(frame.Entry(e).texture);
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    if (!gui || shown.argb.empty()) return misfits;
+    std::map<const iGUIComponent*, std::vector<int>> entries;
+    for (const ClickArea& a : areas) entries[a.component] = frame.EntriesOf(a.component);
+    const cClickRouting routing(areas, acts);
+    cMarkOwners owners(frame);
+    std::map<const cGUIMenu*, bool> settling;
+    for (size_t index = 0; index < areas.size(); ++index) {
+        const ClickArea& a = areas[index];
+        iGUIComponent* c = a.component;
+        cGUIMenu* menu = c->GetMenu();
+        const char* debug = std::getenv("TW_CLICK_AREA_DEBUG");
+        const bool debugging = debug && AreaKey(a) == debug;
+        if (debugging)
+            std::printf("DEBUG %s in %s: alpha %.2f, acts %d\n", debug, where.c_str(), c->GetFinalAlpha(),
+                        static_cast<int>(routing.Acts(index)));
+        if (CoversTheScreen(a) || c->GetFinalAlpha() < 0.9f || !routing.Acts(index)) continue;
+        // A dialog popping in is judged once it stands.
+        if (auto [it, added] = settling.try_emplace(menu, false); added) it->second = Settling(menu);
+        if (debugging && settling[menu]) std::printf("DEBUG %s in %s: its menu still pops in\n", debug, where.c_str());
+        if (settling[menu]) continue;
+        const std::vector<int>& own = entries[c];
         const bool pictured = !own.empty();
-        const std::vector<D3DXVECTOR2> probes = ProbePoints(a, pictured);
-        // A picture that shows nothing now (an empty slot) has nothing to fit; a hotspot over a text
-        // shows the text.
-        if (!pictured && (!dynamic_cast<cHotspot*>(a.component) || OverText(probes.front()))) continue;
-        const std::vector<int> ownEntries = frame.EntriesOf(a.component);
+        const bool hotspot = dynamic_cast<cHotspot*>(c) != nullptr;
+        const D3DXVECTOR2 centre((a.area.left + a.area.right) * 0.5f, (a.area.top + a.area.bottom) * 0.5f);
+        // A component with nothing drawn now (an empty slot) has nothing to show; a hotspot under a
+        // text of its menu shows the text.
+        if (!pictured && (!hotspot || FacedByText(c, centre))) continue;
         // A picture the scene keeps clear until the player's strokes bring it out shows the surface
         // to stroke over it.
-        const bool hidden = pictured && std::all_of(own.begin(), own.end(), [&](const cTexture* t) {
-                                return frame.WhollyClear(const_cast<cTexture*>(t));
+        const bool hidden = pictured && std::all_of(own.begin(), own.end(), [&](int e) {
+                                return frame.WhollyClear(frame.Entry(e).texture);
                             });
-        std::string fails;
-        for (size_t i = 0; i < probes.size(); ++i) {
-            // Where the area reaches past every box its pictures are drawn in, no picture can lie
-            // under the pointer: the background's mark shows the area there.
-            const bool reached = std::any_of(ownEntries.begin(), ownEntries.end(),
-                                             [&](int e) { return frame.Holds(e, probes[i]); });
-            const bool wantsMark = !pictured || !reached;
-            if (hidden && reached) continue;
-            const cDrawnFrame::Top top = !alone     ? frame.At(probes[i])
-                                         : !wantsMark ? frame.AtOwn(probes[i], a.component)
-                                                      : frame.AtDecor(probes[i]);
-            const bool ok = top.entry >= 0 && (!wantsMark ? (top.owner == a.component || own.count(top.texture) > 0)
-                                                          : twtools::IsMarkColour(top.texel));
-            if (ok) continue;
-            // Woken alone, a picture with a hole where another click area lies over it shows that one
-            // there: a component that takes the click there, or a hotspot's mark.
-            if (alone && pictured) {
-                const cDrawnFrame::Top under = frame.At(probes[i]);
-                bool shared = under.owner && under.owner != a.component && TakesClicks(under.owner) &&
-                              under.owner->HitTest(probes[i].x, probes[i].y);
-                for (const auto& [component, other] : byComponent)
-                    shared = shared || (under.entry >= 0 && twtools::IsMarkColour(under.texel) && component != a.component &&
-                                        dynamic_cast<const cHotspot*>(component) &&
-                                        const_cast<iGUIComponent*>(component)->HitTest(probes[i].x, probes[i].y));
-                if (shared) continue;
-            }
-            // Another component that takes a click there too and shows its picture there has the point: a
-            // menu offers a click to every component it hits.
-            auto other = byComponent.find(top.owner);
-            if (top.owner && other != byComponent.end() && top.owner->IsEnabled() &&
-                top.owner->HitTest(probes[i].x, probes[i].y))
+        int judged = 0, covered = 0, bare = 0, shared = 0;
+        std::map<std::string, int> coverers;
+        for (const D3DXVECTOR2& p : GridPoints(a, shown)) {
+            uint32_t near[9];
+            // Points where another target of its kind takes the click are that one's to show.
+            int addLow[3], addHigh[3];
+            if (!routing.Takes(index, p) || !frame.Added(p, addLow, addHigh) || !shown.PixelsAt(p, near)) {
+                if (debugging) {
+                    std::string veil;
+                    for (int i = 0; i < frame.Count(); ++i)
+                        if (i > frame.At(p).entry && frame.Owner(i) && (frame.Entry(i).text || frame.Holds(i, p)))
+                            veil += " " + std::to_string(frame.Owner(i)->GetMenu() ? frame.Owner(i)->GetMenu()->GetId() : 0) + "/" +
+                                    std::to_string(frame.Owner(i)->GetId()) + (frame.Entry(i).text ? "t" : "g") +
+                                    std::to_string(frame.Entry(i).srcBlend) + std::to_string(frame.Entry(i).destBlend) +
+                                    std::to_string(frame.Entry(i).colourOp);
+                    int l[3], h[3];
+                    std::printf("DEBUG %s skips a point: hit %d takes %d veiled %d added %d pixels %d by%s\n", debug, routing.Hits(index, p),
+                                routing.Takes(index, p), frame.Veiled(p), frame.Added(p, l, h), shown.PixelsAt(p, near), veil.c_str());
+                }
                 continue;
-            if (!fails.empty()) fails += ", ";
-            fails += std::string(kProbeNames[i]) + (wantsMark && pictured ? " (past its picture's box)" : "") +
-                     " shows " + Shows(top);
+            }
+            // A pixel either way: the edge of a picture falls on one pixel or the next. What glows
+            // over it add lies on top.
+            auto shows = [&](cDrawnFrame::Look look) {
+                for (int ch = 0; ch < 3; ++ch) {
+                    look.low[ch] = static_cast<uint8_t>(std::min(255, look.low[ch] + addLow[ch]));
+                    look.high[ch] = static_cast<uint8_t>(std::min(255, look.high[ch] + addHigh[ch]));
+                }
+                return look.kind == cDrawnFrame::Look::OPAQUE &&
+                       std::any_of(near, near + 9, [&](uint32_t pixel) { return look.Holds(pixel, kTolerance); });
+            };
+            const uint32_t pixel = near[4];
+            auto markPixel = [&](uint32_t argb) { return IsMarkPixel(argb, addLow, addHigh); };
+            const bool inBox = std::any_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, p); });
+            if (hidden && inBox) continue;
+            const cDrawnFrame::Look look = OwnLook(frame, own, p, shown);
+            if (look.kind == cDrawnFrame::Look::UNSURE) continue;
+            const bool opaque = look.kind == cDrawnFrame::Look::OPAQUE;
+            if (!opaque && pictured && !inBox && InSlack(a, p)) continue;
+            ++judged;
+            // A mark is the area's own, or, away from its picture, another's that takes the click
+            // there too; any other mark hides what a click there reaches.
+            int markEntry = -1;
+            TexelBox markBox{};
+            if (markPixel(pixel) && frame.MarkAt(p, &markEntry, &markBox)) {
+                // A mark in the component's own picture is its art (a slot, a word on it).
+                if (frame.Owner(markEntry) == c) continue;
+                const ClickArea* owner = owners.Of(markEntry, markBox);
+                if (owner && owner->component == c) continue;
+                const int taker = owner ? routing.IndexOf(owner->component) : -1;
+                if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
+                    ++shared;
+                    ++coverers["the mark of " + AreaKey(*owner)];
+                } else {
+                    ++covered;
+                    ++coverers[owner ? "the mark of " + AreaKey(*owner) + (taker < 0 ? " (asleep)" : "") : "a mark of no area"];
+                }
+                continue;
+            }
+            if (shows(look) || (!opaque && markPixel(pixel))) continue;
+            // Another target's picture: a click there reaches both, yet this one hides under it. A
+            // picture on its way (a found object's flight) passes; on a pile (targets about one
+            // centre) only the top one shows until it is taken. A target's picture may pass its
+            // area by the tables' slack.
+            const ClickArea* other = nullptr;
+            bool otherTakes = false;
+            for (size_t j : routing.Near(index)) {
+                const ClickArea& b = areas[j];
+                if (entries[b.component].empty() || !shows(OwnLook(frame, entries[b.component], p, shown))) continue;
+                const bool hit = routing.Hits(j, p);
+                if (!hit && !InSlack(b, p)) continue;
+                other = &b;
+                otherTakes = !hit || routing.Takes(j, p);
+            }
+            if (other && (Moving(other->component) || OnOnePile(*other, a))) {
+                --judged;
+                continue;
+            }
+            if (other && otherTakes) {
+                ++shared;
+                ++coverers["target " + Named(frame, entries[other->component], *other)];
+            } else if (other) {
+                // Where one of two targets of a kind takes the click, its picture shows there.
+                ++covered;
+                ++coverers[Named(frame, entries[other->component], *other) + ", which the click passes by"];
+            } else if (opaque) {
+                // A picture on its way over it (a found object's flight) passes.
+                const cDrawnFrame::Top top = frame.At(p);
+                if (top.owner && top.owner != c && Moving(top.owner)) {
+                    --judged;
+                    continue;
+                }
+                ++covered;
+                ++coverers[top.entry < 0 || top.owner == c ? "something drawn outside the menus" : Shows(top)];
+                if (debugging) {
+                    const D3DXVECTOR2 at = WorldToPixel(p.x, p.y);
+                    std::printf("DEBUG %s at %.1f %.1f pixel %08x wants %02x%02x%02x..%02x%02x%02x\n", debug, at.x, at.y,
+                                (unsigned)pixel, look.low[0], look.low[1], look.low[2], look.high[0], look.high[1],
+                                look.high[2]);
+                }
+            } else {
+                ++bare;
+            }
         }
-        if (fails.empty()) continue;
-        const std::string kind = pictured ? "its picture" : "a mark";
-        misfits.push_back(ClickMisfit{where, a.menu, a.id, "wants " + kind + ": " + fails});
+        if (debugging)
+            std::printf("DEBUG %s in %s: %d judged, %d covered, %d shared, %d bare\n", debug, where.c_str(), judged, covered,
+                        shared, bare);
+        // Under other targets that take the click too an area may lie in part: a third of it shows
+        // at least. A twentieth may lie under a picture's blended edge.
+        if (20 * covered <= judged && 4 * bare <= judged && 3 * (judged - bare - shared - covered) >= judged) continue;
+        std::string what = pictured ? twtools::PictureLabel(PathOf(frame.Entry(own.back()).texture)) + ": its picture"
+                                    : std::string("its mark");
+        char counts[96];
+        std::snprintf(counts, sizeof counts, " shows at %d of %d points", judged - covered - bare - shared, judged);
+        what += counts;
+        for (const auto& [name, n] : coverers) what += "; under " + name + " at " + std::to_string(n);
+        if (covered) what += " (" + std::to_string(covered) + " covered)";
+        if (bare) what += "; " + std::to_string(bare) + " show neither";
+        misfits.push_back(ClickMisfit{where, a.menu, a.id, what});
     }
     return misfits;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Holes
+
+struct cSampleHoles::Picture {
+    const twtools::SampleFile* file = nullptr;
+    twtools::SamplePixels whole;  // as made without its holes
+};
+
+cSampleHoles::cSampleHoles(const twtools::SampleManifest& manifest) {
+    for (const twtools::SampleFile& f : manifest.files)
+        if (f.kind == twtools::eSampleKind::Picture && !f.extras.clears.empty()) {
+            auto picture = std::make_unique<Picture>();
+            twtools::PictureExtras extras = f.extras;
+            extras.clears.clear();
+            extras.patches.clear();
+            picture->whole = twtools::MakeSamplePicture(f.path, f.width, f.height, f.style, extras);
+            m_files.push_back(f);
+            m_pictures[Lower(f.path)] = std::move(picture);
+        }
+    for (size_t i = 0; i < m_files.size(); ++i) m_pictures[Lower(m_files[i].path)]->file = &m_files[i];
+}
+
+cSampleHoles::~cSampleHoles() = default;
+
+std::shared_ptr<cSampleHoles> cSampleHoles::Of(const std::string& manifestPath) {
+    static std::map<std::string, std::shared_ptr<cSampleHoles>> made;
+    std::shared_ptr<cSampleHoles>& holes = made[manifestPath];
+    twtools::SampleManifest manifest;
+    std::string error;
+    if (!holes && twtools::LoadSampleManifest(manifestPath, manifest, error)) holes = std::make_shared<cSampleHoles>(manifest);
+    return holes;
+}
+
+const cSampleHoles::Picture* cSampleHoles::Find(const std::string& path) {
+    auto it = m_pictures.find(Lower(path));
+    return it == m_pictures.end() ? nullptr : it->second.get();
+}
+
+std::vector<ClickMisfit> cSampleHoles::Check(const cDrawnFrame& frame, const PresentedFrame& shown,
+                                             const cClickRouting& routing, const std::string& where) {
+    std::vector<ClickMisfit> misfits;
+    const D3DXVECTOR2 corner = GetScreenCornerWorld();
+    for (int i = 0; i < frame.Count(); ++i) {
+        const SpriteDrawEntry& e = frame.Entry(i);
+        int w = 0, h = 0;
+        const Picture* picture = e.texture && !e.rotation && e.addressMode != D3DTADDRESS_WRAP ? Find(PathOf(e.texture)) : nullptr;
+        if (!picture || picture->whole.argb.empty() || !cDrawnFrame::TextureSize(e.texture, &w, &h)) continue;
+        // Texels along each side of the entry, read from its corners' texture coordinates.
+        const float du = e.uv3.x - e.uv1.x, dv = e.uv0.y - e.uv1.y;
+        if (std::fabs(du) < 1e-6f || std::fabs(dv) < 1e-6f || static_cast<int>(e.colour >> 24) < 243) continue;
+        const twtools::SampleFile& file = *picture->file;
+        const float px = static_cast<float>(file.width), py = static_cast<float>(file.height);
+        for (const twtools::SampleMark& hole : file.extras.clears) {
+            // The hole's corners in the world, then a few points inside it.
+            auto world = [&](float x, float y) {
+                const float fx = (x / px - e.uv1.x) / du, fy = (y / py - e.uv1.y) / dv;
+                return D3DXVECTOR2(e.left + fx * (e.right - e.left), e.top - fy * (e.top - e.bottom));
+            };
+            const D3DXVECTOR2 a = world(float(hole.x), float(hole.y));
+            const D3DXVECTOR2 b = world(float(hole.x + hole.width), float(hole.y + hole.height));
+            const float left = std::max({std::min(a.x, b.x), std::min(e.left, e.right), corner.x});
+            const float right = std::min({std::max(a.x, b.x), std::max(e.left, e.right), -corner.x});
+            const float top = std::min({std::max(a.y, b.y), std::max(e.top, e.bottom), corner.y});
+            const float bottom = std::max({std::min(a.y, b.y), std::min(e.top, e.bottom), -corner.y});
+            if (right <= left || top <= bottom) continue;
+            int judged = 0, gaps = 0;
+            std::string through;
+            for (int gy = 0; gy < 4; ++gy)
+                for (int gx = 0; gx < 4; ++gx) {
+                    const D3DXVECTOR2 p(left + (right - left) * (0.2f + 0.2f * float(gx)), top - (top - bottom) * (0.2f + 0.2f * float(gy)));
+                    uint32_t near[9];
+                    if (!shown.PixelsAt(p, near) || frame.Veiled(p)) continue;
+                    // Over a click taken there the hole is the picture's way to show it.
+                    bool taken = false;
+                    for (size_t j = 0; j < routing.Count() && !taken; ++j) taken = routing.Takes(j, p);
+                    if (taken) continue;
+                    const cDrawnFrame::Top under = frame.At(p);
+                    // Something drawn over the picture, or a target's picture in the hole.
+                    if (under.entry > i || (under.owner && TakesClicks(under.owner))) continue;
+                    D3DXVECTOR2 t;
+                    if (!frame.ToTexel(i, p, &t)) continue;
+                    const int cx = static_cast<int>(std::floor(t.x * px / float(w))), cy = static_cast<int>(std::floor(t.y * py / float(h)));
+                    bool opaque = true, seen = false;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int x = std::clamp(cx + dx, 0, file.width - 1), y = std::clamp(cy + dy, 0, file.height - 1);
+                            const uint32_t own = picture->whole.At(x, y);
+                            opaque = opaque && (own >> 24) == 0xFF;
+                            for (uint32_t pixel : near) {
+                                bool close = true;
+                                for (int c = 0; c < 3; ++c)
+                                    close = close && std::abs(int((own >> (8 * c)) & 0xFF) - int((pixel >> (8 * c)) & 0xFF)) <= kHoleTolerance;
+                                seen = seen || close;
+                            }
+                        }
+                    // Where the picture would show nothing, the hole shows nothing either.
+                    if (!opaque) continue;
+                    ++judged;
+                    if (!seen) {
+                        ++gaps;
+                        through = Shows(under);
+                    }
+                }
+            if (gaps == 0 || 2 * gaps < judged) continue;
+            const iGUIComponent* owner = frame.Owner(i);
+            char what[256];
+            std::snprintf(what, sizeof what, "a hole in %s (%d %d %d %d) shows %s at %d of %d points, where nothing takes a click",
+                          twtools::PictureLabel(file.path).c_str(), hole.x, hole.y, hole.width, hole.height, through.c_str(),
+                          gaps, judged);
+            const cGUIMenu* menu = owner ? owner->GetMenu() : nullptr;
+            misfits.push_back(ClickMisfit{where, menu ? menu->GetId() : 0, owner ? owner->GetId() : 0, what});
+        }
+    }
+    return misfits;
+}
+
+cClickAreaWatch::cClickAreaWatch() = default;
+cClickAreaWatch::~cClickAreaWatch() = default;
+
+void cClickAreaWatch::Look(const std::string& where) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    // A zoom moves what is drawn off the places the pictures' entries give.
+    if (!gui || !gui->GetSpriteRenderEngine() || !gui->GetSpriteRenderEngine()->IsZoomOff()) return;
+    const std::vector<ClickArea> areas = ReachableClickAreas();
+    if (areas.empty()) return;
+    PresentedFrame shown;
+    if (!shown.Read()) return;
+    cDrawnFrame frame;
+    frame.Capture();
+    ++m_looks;
+    if (m_fits)
+        for (const ClickArea& a : areas)
+            if (!CoversTheScreen(a) && !Settling(a.component->GetMenu()))
+                m_fits->Add(frame, a, MarkLabel(a, m_chapter), &areas, m_acts);
+    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts);
+    if (m_holes) {
+        const std::vector<ClickMisfit> holes = m_holes->Check(frame, shown, cClickRouting(areas, m_acts), where);
+        found.insert(found.end(), holes.begin(), holes.end());
+    }
+    for (const ClickMisfit& m : found) {
+        // An area once; a hole once per picture and place.
+        const std::string hole = m.what.starts_with("a hole in ") ? m.what.substr(0, m.what.find(')') + 1) : "";
+        if (m_seen.insert(m.where + "|" + std::to_string(m.menu) + "/" + std::to_string(m.id) + "|" + hole).second) {
+            m_misfits.push_back(m);
+            m_excused += m_excuses.count(std::to_string(m.menu) + "/" + std::to_string(m.id)) ? 1 : 0;
+        }
+    }
+}
+
+void cClickAreaWatch::Excuse(const std::string& listPath) {
+    std::istringstream in(ReadWholeFile(listPath));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        if (fields >> key && key[0] != '#') m_excuses.insert(key);
+    }
+}
+
+std::string cClickAreaWatch::Report() const {
+    std::string text;
+    for (const ClickMisfit& m : m_misfits)
+        if (!m_excuses.count(std::to_string(m.menu) + "/" + std::to_string(m.id))) text += Describe(m) + "\n";
+    return text;
 }
 
 std::string Describe(const ClickMisfit& m) {
@@ -430,25 +1288,37 @@ std::vector<GUIRect> Without(const GUIRect& a, const GUIRect& b) {
     return pieces;
 }
 
-// A rectangle of the component's frame (turned as the component is) in an entry's texels.
-bool TexelRect(const cDrawnFrame& frame, int entry, iGUIComponent* component, const GUIRect& r, cClickAreaFits::Rect* out) {
-    std::vector<D3DXVECTOR2> corners = {{r.left, r.top}, {r.right, r.top}, {r.left, r.bottom}, {r.right, r.bottom}};
-    bool any = false;
-    for (D3DXVECTOR2& corner : corners) {
-        if (component && component->IsRotated()) component->RotatePoint(&corner.x, &corner.y, false);
-        D3DXVECTOR2 t;
-        if (!frame.ToTexel(entry, corner, &t)) return false;
-        if (!any) *out = cClickAreaFits::Rect{t.x, t.y, t.x, t.y};
-        out->left = std::min(out->left, t.x);
-        out->right = std::max(out->right, t.x);
-        out->top = std::min(out->top, t.y);
-        out->bottom = std::max(out->bottom, t.y);
-        any = true;
-    }
-    return any;
-}
 
 }  // namespace
+
+std::string MarkLabel(const ClickArea& a, int chapter) {
+    const iGUIComponent* c = a.component;
+    wchar_t key[64];
+    if (c->GetEventId(iGUIComponent::EVENT_HOVER) == EV_EXIT_HOVER) {
+        std::swprintf(key, 64, L"gamestage%i%i", chapter, c->GetTag());
+        const wchar_t* name = g_sceneNamesText.Find(key);
+        return name ? "to " + platform::WideToUtf8(name) : "exit";
+    }
+    std::swprintf(key, 64, L"location_hint%i", c->GetId());
+    if (const wchar_t* name = g_sceneNamesText.Find(key)) return platform::WideToUtf8(name);
+    return "click";
+}
+
+void WriteManifestSection(const std::string& file, const std::string& heading, const std::string& lines) {
+    std::ifstream in(file);
+    std::string opening, row, current;
+    std::map<std::string, std::string> sections;
+    while (std::getline(in, row)) {
+        if (row.starts_with("# == ")) current = row;
+        if (current.empty()) opening += row + "\n";
+        else if (row != current) sections[current] += row + "\n";
+    }
+    in.close();
+    sections[heading] = lines;
+    std::ofstream out(file);
+    out << opening;
+    for (const auto& [name, text] : sections) out << name << "\n" << text;
+}
 
 std::string AreaKey(const ClickArea& a) { return std::to_string(a.menu) + "/" + std::to_string(a.id); }
 
@@ -477,7 +1347,7 @@ void cClickAreaFits::AddFit(cTexture* texture, const Rect& rect, const std::stri
 }
 
 void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std::string& label,
-                         const std::vector<ClickArea>* others) {
+                         const std::vector<ClickArea>* others, const ActsOnClick& acts) {
     const std::vector<int> own = frame.EntriesOf(a.component);
     const std::vector<D3DXVECTOR2> corners = Corners(a);
     auto texelRect = [&](int entry, Rect* rect) { return TexelRect(frame, entry, a.component, a.area, rect); };
@@ -503,7 +1373,14 @@ void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std
         into.push_back(mark);
     };
     const std::vector<D3DXVECTOR2> probes = ProbePoints(a);
-    const bool hotspot = dynamic_cast<cHotspot*>(a.component) && !OverText(probes.front());
+    const bool hotspot = dynamic_cast<cHotspot*>(a.component) && !FacedByText(a.component, probes.front());
+    // Holes and marks belong to the state where the area takes clicks; woken alone, it gives its size.
+    const std::vector<ClickArea> none;
+    const cClickRouting routing(others ? *others : none, acts);
+    if (others) {
+        const int self = routing.IndexOf(a.component);
+        if (self >= 0 && !routing.Acts(static_cast<size_t>(self))) return;
+    }
     if (others && (!own.empty() || hotspot)) {
         std::set<const cTexture*> mine;
         for (int e : own) mine.insert(frame.Entry(e).texture);
@@ -521,14 +1398,21 @@ void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std
                     over.insert(entry);
             }
         }
-        // A picture whose own component takes clicks now keeps its own area; a turned one is left whole.
+        // A picture whose own component takes the click keeps its own area; a turned one is left whole.
         for (int entry : over) {
             iGUIComponent* owner = frame.Owner(entry);
             std::vector<GUIRect> pieces = {a.area};
-            // Asleep now, it is the decor over the area.
-            if (TakesClicks(owner) && owner->IsEnabled()) {
-                if (a.component->IsRotated() || owner->IsRotated()) continue;
-                pieces = Without(a.area, AreaOf(owner));
+            // Asleep now, or passed by (a found object, one not asked for yet), it is the decor over
+            // the area. Of two targets of a kind, the one offered the click first keeps its area.
+            // Else a target over a smaller one shows the smaller one whole (a click there reaches
+            // both); over a larger one it keeps its own area. Pieces on a pile or on their way are
+            // the puzzle's and the flights'.
+            const int theirs = routing.IndexOf(owner);
+            if (theirs >= 0 && routing.Acts(static_cast<size_t>(theirs))) {
+                const ClickArea& them = (*others)[static_cast<size_t>(theirs)];
+                if (a.component->IsRotated() || owner->IsRotated() || Moving(owner) || OnOnePile(them, a)) continue;
+                if (SameEvent(owner, a.component) ? them.rank < a.rank : Extent(them.area) <= Extent(a.area))
+                    pieces = Without(a.area, them.area);
             }
             for (const GUIRect& piece : pieces) {
                 Rect rect{};
@@ -551,16 +1435,27 @@ void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std
                     !m_marked.insert(key).second)
                     continue;
                 m_clears.push_back(Mark{path, w, h, rect, ""});
+                // Once the target under the hole is taken, the decor under it shows there what the hole cut.
+                const D3DXVECTOR2 middle((piece.left + piece.right) * 0.5f, (piece.top + piece.bottom) * 0.5f);
+                const cDrawnFrame::Top under = own.empty() ? cDrawnFrame::Top{} : frame.Below(middle, entry, a.component);
+                Rect source{}, target{};
+                int uw = 0, uh = 0;
+                if (under.entry >= 0 && cDrawnFrame::TextureSize(under.texture, &uw, &uh) &&
+                    frame.Entry(under.entry).addressMode != D3DTADDRESS_WRAP &&
+                    frame.Entry(entry).addressMode != D3DTADDRESS_WRAP &&
+                    TexelRect(frame, entry, a.component, piece, &source) &&
+                    TexelRect(frame, under.entry, a.component, piece, &target) && !PathOf(under.texture).empty())
+                    m_patches.push_back(Patch{Mark{PathOf(under.texture), uw, uh, target, ""}, Mark{path, w, h, source, ""}});
             }
         }
     }
     if (!own.empty()) {
         // Where the area reaches past its pictures' boxes, a mark in the decor under it.
         for (const D3DXVECTOR2& probe : ProbePoints(a, true))
-            if (std::none_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, probe); }))
+            if (others && std::none_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, probe); }))
                 clipped(frame.AtDecor(probe), m_marks, label);
         Rect rect{};
-        if (!texelRect(own.front(), &rect)) return;
+        if (!m_sizes || !texelRect(own.front(), &rect)) return;
         AddFit(frame.Entry(own.front()).texture, rect, AreaKey(a));
         // A button's other looks keep the same box.
         if (auto* button = dynamic_cast<cButton*>(a.component)) {
@@ -576,7 +1471,7 @@ void cClickAreaFits::Add(const cDrawnFrame& frame, const ClickArea& a, const std
         return;
     }
     // No picture of its own: a mark in each picture of the decor that lies on top at its probes.
-    if (!hotspot) return;
+    if (!hotspot || !others) return;
     for (const D3DXVECTOR2& probe : probes) clipped(frame.AtDecor(probe), m_marks, label);
 }
 
@@ -641,6 +1536,27 @@ std::string cClickAreaFits::ManifestLines(const twtools::SampleManifest& manifes
                       pad[2], pad[3]);
         std::string text = line;
         lines.push_back(text);
+    }
+    // A rectangle of a texture in the pixels of the picture it is made from.
+    auto inPicture = [](const Mark& m, const twtools::SampleFile& file, int* out) {
+        const float sx = static_cast<float>(file.width) / static_cast<float>(m.width);
+        const float sy = static_cast<float>(file.height) / static_cast<float>(m.height);
+        out[0] = Round(m.rect.left * sx);
+        out[1] = Round(m.rect.top * sy);
+        out[2] = std::max(1, Round(m.rect.right * sx) - out[0]);
+        out[3] = std::max(1, Round(m.rect.bottom * sy) - out[1]);
+    };
+    for (const Patch& p : m_patches) {
+        const twtools::SampleFile* target = find(p.target.path);
+        const twtools::SampleFile* source = find(p.source.path);
+        if (!target || !source || target->jpg) continue;
+        int t[4], s[4];
+        inPicture(p.target, *target, t);
+        inPicture(p.source, *source, s);
+        std::ostringstream line;
+        line << "patch " << target->path << " " << t[0] << " " << t[1] << " " << t[2] << " " << t[3] << " " << source->path
+             << " " << s[0] << " " << s[1] << " " << s[2] << " " << s[3];
+        lines.push_back(line.str());
     }
     std::vector<const Mark*> all;
     for (const Mark& m : m_clears) all.push_back(&m);

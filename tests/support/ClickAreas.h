@@ -1,12 +1,14 @@
 #pragma once
 // Click areas against what is drawn, as a player meets them: the pictures the shown menus would draw
 // now (draw entries in draw order, read at the texel), the clickable components with the areas their
-// clicks count in, and a check that at the centre and near the corners of each area the picture on
-// top is the component's own (opaque), or, for a component without a picture, a sample mark. The
-// same look gives the fits: the sizes and margins that put each placeholder's visible box over its
-// area, and the marks for the areas without a picture, written as sample manifest lines.
+// clicks count in, and a check over the presented frame that a grid of points over each area shows
+// the component's own picture or, for a component without a picture, a sample mark. The same look
+// gives the fits: the sizes and margins that put each placeholder's visible box over its area, the
+// holes and marks for the areas without a picture, written as sample manifest lines.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,12 +17,17 @@
 #include "engine/graphics/cSpriteRenderEngine.h"
 
 class cTexture;
+class iCartridge;
 
-namespace twtools {
-struct SampleManifest;
-}
+#include "tools/lib/SampleDataSet.h"
+
 
 namespace twtest {
+
+// A rectangle of a picture in its texels, from its top-left corner.
+struct TexelBox {
+    float left, top, right, bottom;
+};
 
 // The frame as the shown menus would draw it now.
 class cDrawnFrame {
@@ -43,6 +50,8 @@ public:
     Top AtOwn(const D3DXVECTOR2& world, const iGUIComponent* component) const;
     // The same among the pictures of components that take no click (a scene's background and decor).
     Top AtDecor(const D3DXVECTOR2& world) const;
+    // The same among those drawn before the entry, but the component's own.
+    Top Below(const D3DXVECTOR2& world, int entry, const iGUIComponent* skip) const;
     // The entries after `after` that hide what lies under them and whose box holds the point,
     // whatever their picture shows there.
     std::vector<int> Over(const D3DXVECTOR2& world, int after) const;
@@ -62,6 +71,29 @@ public:
     // A texture's size in pixels.
     static bool TextureSize(cTexture* texture, int* width, int* height);
 
+    // How an entry looks at a world point, as the renderer may draw it there: the range of its
+    // colours over the texels its filter may reach from a pixel there (the diffuse colour applied).
+    struct Look {
+        enum eKind { OPAQUE, CLEAR, UNSURE } kind = UNSURE;  // UNSURE: a blended edge, a fade, a glow
+        uint8_t low[3] = {0, 0, 0};   // red, green, blue
+        uint8_t high[3] = {0, 0, 0};
+        // The colour lies in the range, give or take the tolerance.
+        bool Holds(uint32_t argb, int tolerance) const;
+    };
+    Look LookAt(int entry, const D3DXVECTOR2& world, float texelsPerPixel) const;
+    // Whether an entry that hides nothing (a text, the pointer, a glow, a particle) is drawn at the
+    // point over the picture on top there.
+    bool Veiled(const D3DXVECTOR2& world) const;
+    // What the entries drawn at the point over the picture on top there add to its colour: added
+    // pictures (glows, light rays) their colour, as the range the filter may give (red, green,
+    // blue); false when one of them hides the pixel in a way not known (a text, the pointer, a
+    // particle).
+    bool Added(const D3DXVECTOR2& world, int low[3], int high[3]) const;
+    // The sample mark on top at the world point: the entry whose picture holds it and the mark's box
+    // in that picture's texels (as ToTexel counts them), from its fill and label to its edge; false
+    // when no mark's colours lie on top there.
+    bool MarkAt(const D3DXVECTOR2& world, int* entry, TexelBox* box) const;
+
 private:
     struct Drawn {
         SpriteDrawEntry entry;
@@ -72,7 +104,8 @@ private:
     };
     uint32_t Texel(cTexture* texture, float u, float v, bool wrap) const;
     bool Local(const Drawn& d, const D3DXVECTOR2& world, float* fx, float* fy) const;
-    Top TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly) const;
+    Top TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly, int below = -1,
+              const iGUIComponent* skip = nullptr) const;
 
     std::vector<Drawn> m_entries;
     struct Pixels {
@@ -80,7 +113,12 @@ private:
         int height = 0;
         std::vector<uint32_t> argb;
         bool opaque = false;
+        // The marks found so far: each pixel's mark (-1 none yet) and each mark's box in pixels.
+        std::vector<int> markOf;
+        std::vector<TexelBox> markBoxes;
     };
+    const Pixels& PixelsOf(cTexture* texture) const;
+    int MarkAround(Pixels& pixels, int x, int y) const;
     mutable std::map<const cTexture*, Pixels> m_pixels;
 };
 
@@ -118,17 +156,71 @@ struct ClickMisfit {
     std::string what;
 };
 
-// Each area's probes against the frame: its own picture on top, opaque, or for a component that draws
-// nothing, and where an area reaches past every box its pictures are drawn in, a mark (a picture the
-// scene keeps wholly clear until the player's strokes bring it out counts as shown); a probe where another listed component that takes the click there too shows its own
-// picture belongs to that one (a menu offers a click to every component under it). `others`: components that take clicks before (for that rule) without
-// being checked here. `alone`: a component woken for the look is checked against its own picture
-// only, since what lies over it then (a closed door) is of another state.
-std::vector<ClickMisfit> CheckClickAreas(const cDrawnFrame& frame, const std::vector<ClickArea>& areas,
-                                         const std::vector<ClickArea>& others, const std::string& where,
-                                         bool alone = false);
-
 std::string Describe(const ClickMisfit& misfit);
+
+// The frame a player sees now: the back buffer as the last present left it.
+struct PresentedFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+    // False when there is no device or its pixels cannot be read.
+    bool Read();
+    // The pixel a click at the world point lands on (as the window's pixels map to the world) and the
+    // eight round it, row by row; false near the frame's edge.
+    bool PixelsAt(const D3DXVECTOR2& world, uint32_t argb[9]) const;
+};
+
+// An area as wide and high as most of the screen: a click anywhere counts, whatever is drawn.
+bool CoversTheScreen(const ClickArea& area);
+
+// The click areas a click reaches now, as the GUI routes it: the shown menus from the top down to the
+// first one that keeps the input, and the always-listen menus below that one; in each enabled,
+// visible menu its enabled components that answer a click (and pass the input tag filter). Empty
+// while the mouse is shut out.
+std::vector<ClickArea> ReachableClickAreas();
+
+// Whether the game acts on a click on the component now.
+using ActsOnClick = std::function<bool(const iGUIComponent*)>;
+// A hidden object of one of the active scenes is acted on while it is still to be found, or while a
+// draw of the list could ask for it (an object of the group the list is drawn from); a click on one
+// found, or of another group, does nothing. Every other component is acted on.
+bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component);
+
+// Where a click reaches the areas, as the GUI routes it: every component under it hears it (in its
+// menu's input bounds and the screen's), yet of components that post one click event (a scene's
+// objects) the game acts on the first one offered the click only.
+class cClickRouting {
+public:
+    // `acts`: whether the game acts on a click on the component now (empty: on every one).
+    cClickRouting(const std::vector<ClickArea>& areas, const ActsOnClick& acts);
+    bool Acts(size_t index) const { return m_acts[index]; }
+    // The click at the point reaches the area's component.
+    bool Hits(size_t index, const D3DXVECTOR2& world) const;
+    // It reaches it, and no component of its kind offered the click before takes it there.
+    bool Takes(size_t index, const D3DXVECTOR2& world) const;
+    // The areas whose boxes meet this one's.
+    const std::vector<size_t>& Near(size_t index) const { return m_near[index]; }
+    int IndexOf(const iGUIComponent* component) const;
+    size_t Count() const { return m_areas.size(); }
+
+private:
+    const std::vector<ClickArea>& m_areas;
+    std::vector<std::vector<size_t>> m_near;
+    std::vector<bool> m_acts;
+};
+
+// What a grid of points over each area shows in the presented frame (`frame` captured from the same
+// state), at the points where the area takes the click (cClickRouting): the component's own picture
+// as it is drawn there (its texels, within the filter's reach) or its own mark (the mark whose box
+// fits its area best). The picture or the mark of another component that takes the click there too
+// shares the point; any other picture or mark covers it. Points under a text, the pointer or a glow
+// (drawn over everything, not a picture's), on a picture that fades or flies, and the menus that
+// still pop in are not judged. An area misfits when more than a twentieth of its points are covered,
+// a quarter show neither its picture nor a mark, or less than a third show its own.
+std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
+                                                  const std::vector<ClickArea>& areas, const std::string& where,
+                                                  const ActsOnClick& acts = {});
+
 // The component's place, area, probes and pictures as numbers, to find why an area misfits.
 std::string DebugArea(const cDrawnFrame& frame, const ClickArea& area);
 
@@ -147,22 +239,24 @@ std::string AreaKey(const ClickArea& area);
 // The fits of the sample pictures, gathered over many looks.
 class cClickAreaFits {
 public:
-    // The component's area in the texels of its own picture (each of a button's three), or a mark in
-    // the picture of the decor on top at its probes. `label`: the mark's. With `others` (the frame is
-    // the state the player meets, and these are the components a click may reach, this one among
-    // them), a picture of the same menu drawn over the area gets a hole, but where its own component
-    // takes clicks too.
+    // The component's area in the texels of its own picture (each of a button's three). With `others`
+    // (the frame is the state the player meets, and these are the components a click may reach, this
+    // one among them, `acts` telling those the game acts on) also a mark in the picture of the decor
+    // on top at its probes, where it has no picture of its own there (`label`: the mark's), and a
+    // hole in each picture of the same menu drawn over the area, but where the component of that
+    // picture takes the click (cClickRouting). Woken alone, it gives its size only.
     void Add(const cDrawnFrame& frame, const ClickArea& area, const std::string& label,
-             const std::vector<ClickArea>* others = nullptr);
+             const std::vector<ClickArea>* others = nullptr, const ActsOnClick& acts = {});
     // The manifest lines ("fit", "clear" and "mark") for the pictures the manifest makes; lines for pictures
     // it does not make are listed in `unknown`. A picture grows where its box does not reach over the
     // area, as its component's anchors let it (by AreaKey; top-left for a component not listed).
     std::string ManifestLines(const twtools::SampleManifest& manifest, const std::map<std::string, Anchors>& anchors,
                               std::vector<std::string>* unknown) const;
+    // From now on only holes and marks are gathered: the sizes come from the looks that know how
+    // each box follows its picture.
+    void HolesAndMarksOnly() { m_sizes = false; }
 
-    struct Rect {
-        float left, top, right, bottom;  // texel coordinates
-    };
+    using Rect = TexelBox;
 
 private:
     struct Fit {
@@ -186,7 +280,77 @@ private:
     std::map<std::string, std::string> m_paths;  // lower-case -> as loaded
     std::vector<Mark> m_marks;
     std::vector<Mark> m_clears;
+    // What a hole cut (source) painted into the decor under it (target).
+    struct Patch {
+        Mark target;
+        Mark source;
+    };
+    std::vector<Patch> m_patches;
     std::set<std::string> m_marked;  // "path|left|top" of marks made
+    bool m_sizes = true;
+};
+
+// What a mark says: where an exit leads (the chapter's scene names), the place's name, or that it is
+// a spot to click.
+std::string MarkLabel(const ClickArea& area, int chapter);
+// Replaces the section under the heading ("# == ...") of the generated manifest with the lines; the
+// file keeps its opening comment and its sections in the order of their headings, so a run writes the
+// same bytes.
+void WriteManifestSection(const std::string& file, const std::string& heading, const std::string& lines);
+
+// The check over the states a player meets: each look takes the presented frame (drawn just before
+// by the caller) and the click areas reached now; an area is listed once, where it misfit first.
+// With fits given, each look also gathers the holes and marks that put the areas in view.
+// The holes of the sample pictures (the manifest's "clear" lines), as a player meets them: where no
+// click is taken under a hole, it shows the picture's own pixels (painted beneath by a patch) or a
+// target's picture lying under it, not the decor through a gap.
+class cSampleHoles {
+public:
+    explicit cSampleHoles(const twtools::SampleManifest& manifest);
+    // The manifest at the path, read once per process (null when it does not load).
+    static std::shared_ptr<cSampleHoles> Of(const std::string& manifestPath);
+    ~cSampleHoles();
+    std::vector<ClickMisfit> Check(const cDrawnFrame& frame, const PresentedFrame& shown, const cClickRouting& routing,
+                                   const std::string& where);
+
+private:
+    struct Picture;
+    const Picture* Find(const std::string& path);
+    std::vector<twtools::SampleFile> m_files;  // the pictures with holes
+    std::map<std::string, std::unique_ptr<Picture>> m_pictures;  // by lower-case path
+};
+
+class cClickAreaWatch {
+public:
+    cClickAreaWatch();
+    ~cClickAreaWatch();
+    void Look(const std::string& where);
+    void ActsOn(ActsOnClick acts) { m_acts = std::move(acts); }
+    // From now on each look also checks the holes (one set may serve many watches).
+    void CheckHoles(std::shared_ptr<cSampleHoles> holes) { m_holes = std::move(holes); }
+    void GatherFits(cClickAreaFits* fits, int chapter) {
+        m_fits = fits;
+        m_chapter = chapter;
+    }
+    // The areas left covered on purpose (the list's lines "<menu>/<id> <reason>"): each still is
+    // looked at and counted, but the report leaves it out.
+    void Excuse(const std::string& listPath);
+    const std::vector<ClickMisfit>& Misfits() const { return m_misfits; }
+    // One line per misfit not excused ("" when none).
+    std::string Report() const;
+    int Looks() const { return m_looks; }
+    int Excused() const { return m_excused; }
+
+private:
+    std::vector<ClickMisfit> m_misfits;
+    std::set<std::string> m_excuses;  // "<menu>/<id>"
+    int m_excused = 0;
+    std::set<std::string> m_seen;
+    int m_looks = 0;
+    cClickAreaFits* m_fits = nullptr;
+    int m_chapter = 0;
+    ActsOnClick m_acts;
+    std::shared_ptr<cSampleHoles> m_holes;
 };
 
 }  // namespace twtest

@@ -50,6 +50,7 @@ void cGameRunner::PrepareProcess() {
 void cGameRunner::TearDown() {
     if (HasFailure() && m_started && !m_shutDown) SaveScreen("failure");
     m_watch = nullptr;
+    m_clickWatch = nullptr;
     if (m_started && !m_shutDown) ShutdownGame();
     m_shutDown = true;
     m_keepHeard = false;
@@ -184,6 +185,7 @@ void cGameRunner::PointAt(int x, int y) {
 }
 
 ::testing::AssertionResult cGameRunner::Press(UINT down, UINT up, int heldFrames) {
+    if (m_clickWatch) m_clickWatch();
     const LPARAM at = MAKELPARAM(m_pointer.x, m_pointer.y);
     PostMessageW(g_gameWindow, down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, at);
     if (::testing::AssertionResult pressed = Frames(heldFrames); !pressed) return pressed;
@@ -267,14 +269,19 @@ void cGameRunner::DrawFrameNow(IDirect3DDevice9* device) {
     device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
+void cGameRunner::PresentNow() {
+    cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
+    IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
+    if (!device) return;
+    platform::d3dtest::SkipPixels(false);
+    DrawFrameNow(device);
+    platform::d3dtest::SkipPixels(m_drawOnlySaved);
+}
+
 IDirect3DDevice9* cGameRunner::ShownFrame() {
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
     IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
-    if (device && m_drawOnlySaved) {
-        platform::d3dtest::SkipPixels(false);
-        DrawFrameNow(device);
-        platform::d3dtest::SkipPixels(true);
-    }
+    if (device && m_drawOnlySaved) PresentNow();
     return device;
 }
 

@@ -106,6 +106,12 @@ protected:
     std::vector<int16_t> TakeHeardSound() { return std::exchange(m_heard, {}); }
     // Called after every pass of the loop from now on (null: none), to look at each frame's state.
     void WatchEachPass(std::function<void()> watch) { m_watch = std::move(watch); }
+    // Called before every click, press and hold the test gives from now on (null: none), with the
+    // state the player looks at when clicking.
+    void WatchEachClick(std::function<void()> watch) { m_clickWatch = std::move(watch); }
+    // Draws and presents the state as it stands, as the frame loop would, without updating anything;
+    // also while the frames change no pixel. The back buffer then holds what a player sees now.
+    void PresentNow();
     // A frame presented with a picture drawn plain white (the layer could not have its texture, or the
     // engine's texture of a named picture is gone) fails the test, naming the pictures; a test that
     // provokes one on purpose allows them meanwhile.
@@ -150,6 +156,7 @@ private:
     int m_exitCode = 0;
     POINT m_pointer{0, 0};
     std::function<void()> m_watch;
+    std::function<void()> m_clickWatch;
     bool m_keepHeard = false;
     std::vector<int16_t> m_heard;
 };

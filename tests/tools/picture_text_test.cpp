@@ -251,10 +251,8 @@ TEST(PictureText, ReadsMarksUprightTurnedAndOneInsideAnother) {
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->box, (PixelBox{20, 20, 8, 8}));
 
-    // The picture's own label is read beside the marks' ones.
-    // The picture's own label shows only where no mark covers it: "b" lies under the turned mark,
-    // "0" under the first one.
-    EXPECT_NE(read.Find("ack"), nullptr);
+    // The picture's own label is read beside the marks' ones, whole: it keeps off the marks.
+    EXPECT_NE(read.Find("back0"), nullptr);
     for (const twtest::TextLabel& label : read.labels) ExpectDrawnAsRead(p, label);
 }
 

@@ -165,6 +165,26 @@ TEST(SampleManifest, WritingsApplyToThePictureTheyName) {
     EXPECT_TRUE(m.files[0].extras.marks.empty());
 }
 
+TEST(SampleManifest, APatchNamesItsPictureAndASourcePicture) {
+    const SampleManifest m = Parse(
+        "patch data/a/bg.png 10 20 30 40 data/a/Cup.png -2 3 8 9\n"
+        "picture a.pak data/a/cup.png 40 40 object png\n"
+        "picture a.pak data/a/bg.png 200 100 background png\n");
+    ASSERT_EQ(m.files[1].extras.patches.size(), 1u);
+    const twtools::SamplePatch& p = m.files[1].extras.patches[0];
+    EXPECT_EQ(std::vector<int>({p.x, p.y, p.width, p.height, p.sourceX, p.sourceY, p.sourceWidth, p.sourceHeight}),
+              (std::vector<int>{10, 20, 30, 40, -2, 3, 8, 9}));
+    EXPECT_EQ(p.source, "data/a/Cup.png");
+    SampleManifest out;
+    std::string error;
+    EXPECT_FALSE(twtools::ParseSampleManifest("picture a.pak data/a/bg.png 20 10 background png\n"
+                                              "patch data/a/bg.png 1 2 3 4 data/a/none.png 1 2 3 4\n",
+                                              "m.txt", out, error));
+    EXPECT_EQ(error, "m.txt:2: no picture \"data/a/none.png\" to patch from");
+    EXPECT_FALSE(twtools::ParseSampleManifest("patch data/a/bg.png 1 2 3 data/a/bg.png 1 2 3 4\n", "m.txt", out, error));
+    EXPECT_NE(error.find("expected patch"), std::string::npos) << error;
+}
+
 TEST(SampleManifest, TextFromKeyCapitalisesTheFirstLetterOnly) {
     const std::pair<const char*, const char*> cases[] = {
         {"blue perfume", "Blue perfume"}, {"Key", "Key"}, {"x", "X"}, {"3 coins", "3 coins"}, {"", ""}};

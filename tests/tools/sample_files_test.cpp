@@ -288,6 +288,49 @@ TEST(SamplePicture, PaddingMarksHolesAndWindowsLieWhereTheyAreAsked) {
     EXPECT_TRUE(twtools::MakeSamplePicture("o/x.png", 100, 10, ePictureStyle::Object, all).argb.empty());
 }
 
+// The label's pixels: the text colour on the picture's fill.
+int LabelPixelsIn(const SamplePixels& p, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) count += p.At(x, y) == 0xFF000000u || p.At(x, y) == 0xFFFFFFFFu;
+    return count;
+}
+
+TEST(SamplePicture, ALargePlaceholdersLabelKeepsOffItsHolesAndMarks) {
+    const SamplePixels plain = twtools::MakeSamplePicture("d/barrel_water.png", 256, 128, ePictureStyle::Object);
+    const int label = LabelPixelsIn(plain, 0, 0, 256, 128);
+    ASSERT_GT(LabelPixelsIn(plain, 100, 50, 156, 78), 0) << "the label stands in the middle";
+    // A hole in the middle, where a click area lies under the picture, and a mark beside it: the
+    // label moves off both, whole at its size.
+    twtools::PictureExtras extras;
+    extras.clears.push_back({100, 50, 56, 28, ""});
+    extras.marks.push_back({20, 96, 30, 16, "to deck"});
+    const SamplePixels p = twtools::MakeSamplePicture("d/barrel_water.png", 256, 128, ePictureStyle::Object, extras);
+    EXPECT_EQ(LabelPixelsIn(p, 0, 0, 256, 128), label);
+    for (int y = 96; y < 112; ++y)
+        for (int x = 20; x < 50; ++x) ASSERT_TRUE(twtools::IsMarkColour(p.At(x, y))) << x << "," << y;
+    // A picture without holes or marks keeps its pixels.
+    EXPECT_EQ(twtools::MakeSamplePicture("d/barrel_water.png", 256, 128, ePictureStyle::Object, {}).argb, plain.argb);
+}
+
+TEST(SamplePicture, APatchPaintsTheSourcesOpaquePixelsScaledBeforeTheHoles) {
+    const SamplePixels gull = twtools::MakeSamplePicture("d/gull.png", 40, 20, ePictureStyle::Background);
+    twtools::PictureExtras extras;
+    // The gull's right half, 20 x 20, painted twice its size at (10, 10); a hole at its corner.
+    extras.patches.push_back({10, 10, 40, 40, "d/gull.png", 20, 0, 20, 20});
+    extras.clears.push_back({10, 10, 4, 4, ""});
+    const std::vector<const SamplePixels*> sources = {&gull};
+    const SamplePixels deck = twtools::MakeSamplePicture("d/deck.png", 80, 60, ePictureStyle::Background, extras, &sources);
+    EXPECT_EQ(deck.At(30, 30), gull.At(30, 10));
+    EXPECT_EQ(deck.At(49, 49), gull.At(39, 19));
+    EXPECT_EQ(deck.At(10, 10), 0u) << "holes are cut after the patches";
+    const SamplePixels bare = twtools::MakeSamplePicture("d/deck.png", 80, 60, ePictureStyle::Background);
+    EXPECT_EQ(deck.At(60, 30), bare.At(60, 30)) << "outside the patch the picture is its own";
+    // Without its source a patch paints nothing.
+    extras.clears.clear();
+    EXPECT_EQ(twtools::MakeSamplePicture("d/deck.png", 80, 60, ePictureStyle::Background, extras).argb, bare.argb);
+}
+
 // A writing is black words on a pale patch that fills its box, over the picture's own label, and the
 // picture reader reads it as a label of its own where it stands; marks still lie over it.
 TEST(SamplePicture, AWritingStandsOnItsPatchAndReadsAsALabel) {

@@ -167,7 +167,8 @@ public:
                 if (!ParseArchive(f, number)) return false;
                 continue;
             }
-            if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear" || f[0] == "write" || f[0] == "label") {
+            if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear" || f[0] == "patch" || f[0] == "write" ||
+                f[0] == "label") {
                 if (!ParseLater(f, raw, number)) return false;
                 continue;
             }
@@ -209,6 +210,14 @@ public:
                 continue;
             }
             if (picture->jpg) return Fail(later.line, "a jpg keeps no transparency nor exact colours: make it png");
+            if (later.kind == "patch") {
+                const bool known = std::any_of(m_out.files.begin(), m_out.files.end(), [&](const SampleFile& f) {
+                    return f.kind == eSampleKind::Picture && Lower(f.path) == Lower(later.patch.source);
+                });
+                if (!known) return Fail(later.line, "no picture \"" + later.patch.source + "\" to patch from");
+                picture->extras.patches.push_back(later.patch);
+                continue;
+            }
             if (later.kind != "fit") {
                 (later.kind == "mark"    ? picture->extras.marks
                  : later.kind == "write" ? picture->extras.writings
@@ -258,6 +267,7 @@ private:
         int height = 0;
         int pad[4] = {0, 0, 0, 0};
         SampleMark mark;
+        SamplePatch patch;
     };
 
     bool ParseLater(const std::vector<std::string>& f, const std::string& raw, int number) {
@@ -278,6 +288,13 @@ private:
                 return Fail(number, "expected pad=<left>,<top>,<right>,<bottom>, found \"" + f[4] + "\"");
             later.width = int(w);
             later.height = int(h);
+        } else if (f[0] == "patch") {
+            long v[8] = {};
+            if (f.size() != 11) return Fail(number, "expected patch <path> <x> <y> <width> <height> <source> <x> <y> <width> <height>");
+            for (int i = 0; i < 8; ++i)
+                if (!ParseInt(f[i < 4 ? 2 + i : 3 + i], (i % 4) < 2 ? -kMaxPictureSide : 1, kMaxPictureSide, v[i]))
+                    return Fail(number, "a patch's places and sizes must lie within -" + std::to_string(kMaxPictureSide) + ".." + std::to_string(kMaxPictureSide) + ", its sides from 1");
+            later.patch = SamplePatch{int(v[0]), int(v[1]), int(v[2]), int(v[3]), f[6], int(v[4]), int(v[5]), int(v[6]), int(v[7])};
         } else if (f[0] == "write") {
             long v[4] = {};
             if (f.size() < 7) return Fail(number, "expected write <path> <x> <y> <width> <height> <words>");
@@ -491,10 +508,37 @@ private:
     std::vector<Later> m_later;
 };
 
-bool MakeBytes(const SampleFile& file, std::vector<uint8_t>& bytes, std::string& error) {
+// The pictures as made without their holes and patches, by lower-case path: what the patches of
+// others take from them. Each is made once.
+class cUnholed {
+public:
+    explicit cUnholed(const SampleManifest& manifest) : m_manifest(manifest) {}
+    const SamplePixels& Of(const std::string& path) {
+        const std::string key = Lower(path);
+        if (auto it = m_made.find(key); it != m_made.end()) return it->second;
+        SamplePixels& made = m_made[key];
+        for (const SampleFile& f : m_manifest.files)
+            if (f.kind == eSampleKind::Picture && Lower(f.path) == key) {
+                PictureExtras extras = f.extras;
+                extras.clears.clear();
+                extras.patches.clear();
+                made = MakeSamplePicture(f.path, f.width, f.height, f.style, extras);
+                break;
+            }
+        return made;
+    }
+
+private:
+    const SampleManifest& m_manifest;
+    std::map<std::string, SamplePixels> m_made;
+};
+
+bool MakeBytes(cUnholed& unholed, const SampleFile& file, std::vector<uint8_t>& bytes, std::string& error) {
     switch (file.kind) {
         case eSampleKind::Picture: {
-            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.extras);
+            std::vector<const SamplePixels*> sources;
+            for (const SamplePatch& patch : file.extras.patches) sources.push_back(&unholed.Of(patch.source));
+            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.extras, &sources);
             bytes = file.jpg ? EncodeJpg(pixels) : EncodePng(pixels);
             break;
         }
@@ -634,9 +678,10 @@ bool WriteSampleDataSet(const SampleManifest& manifest, const std::string& outFo
     const fs::path root = outFolder;
     std::map<std::string, PakBuilder> paks;
     for (const SampleArchive& a : manifest.archives) paks.emplace(a.path, PakBuilder(a.mode, a.key));
+    cUnholed unholed(manifest);
     for (const SampleFile& file : manifest.files) {
         std::vector<uint8_t> bytes;
-        if (!MakeBytes(file, bytes, error)) return false;
+        if (!MakeBytes(unholed, file, bytes, error)) return false;
         if (file.archive.empty()) {
             if (!WriteFile(root / file.path, bytes, error)) return false;
         } else if (!paks.at(file.archive).Add(BaseName(file.path), bytes)) {

@@ -26,6 +26,11 @@
 //   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>
 //            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
 //            its centre by the degrees given; the label is the rest of the line. Fits, holes and marks apply once every manifest is read, so they may come first.
+//   patch   <path> <x> <y> <width> <height> <source> <x> <y> <width> <height>
+//            the source picture's rectangle (as made, without its holes) painted over the rectangle of
+//            a picture named elsewhere, its opaque pixels only, before that picture's holes: where the
+//            source, drawn over this one, has a hole over a target, what the hole cut out shows once
+//            the target is taken
 //   write   <path> <x> <y> <width> <height> <words>
 //            words the art would show on a picture named elsewhere (a peg's count, an arrow on a
 //            dial), black on a pale patch filling the box, under the marks; applied as marks are

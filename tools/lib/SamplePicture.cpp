@@ -230,10 +230,49 @@ uint32_t NameColour(const std::string& name) {
 
 namespace {
 
+// Where the label's lines go in [x0, x1) x [y0, y1): their centre and scale. Centred at the largest
+// scale, unless that covers a rectangle to keep clear (a hole over a click area, a mark): then the
+// place nearest the centre, at the largest scale, that covers none.
+void PlaceLabel(const std::vector<std::string>& lines, int x0, int y0, int x1, int y1,
+                const std::vector<SampleMark>& keepClear, int* cx, int* cy, int* scale) {
+    *cx = (x0 + x1) / 2;
+    *cy = (y0 + y1) / 2;
+    *scale = LabelScale(lines, x1 - x0 - 2, y1 - y0);
+    size_t longest = 1;
+    for (const std::string& line : lines) longest = std::max(longest, line.size());
+    auto covers = [&](int x, int y, int s) {
+        const int w = TextWidth((int)longest) * s, h = ((int)lines.size() * (kGlyphHeight + 2) - 2) * s;
+        const int lx = x - w / 2 - 1, ly = y - h / 2 - 1, rx = lx + w + 2, ry = ly + h + 2;
+        for (const SampleMark& r : keepClear)
+            if (lx < r.x + r.width && r.x < rx && ly < r.y + r.height && r.y < ry) return true;
+        return false;
+    };
+    if (!covers(*cx, *cy, *scale)) return;
+    for (int s = *scale; s >= 1; --s) {
+        const int w = TextWidth((int)longest) * s, h = ((int)lines.size() * (kGlyphHeight + 2) - 2) * s;
+        if (w > x1 - x0 || h > y1 - y0) continue;
+        const int stepX = std::max(1, (x1 - x0) / 24), stepY = std::max(1, (y1 - y0) / 24);
+        long best = -1;
+        int bx = 0, by = 0;
+        for (int y = y0 + h / 2; y + (h + 1) / 2 <= y1; y += stepY)
+            for (int x = x0 + w / 2; x + (w + 1) / 2 <= x1; x += stepX) {
+                const long d = long(x - *cx) * (x - *cx) + long(y - *cy) * (y - *cy);
+                if ((best < 0 || d < best) && !covers(x, y, s)) best = d, bx = x, by = y;
+            }
+        if (best >= 0) {
+            *cx = bx;
+            *cy = by;
+            *scale = s;
+            return;
+        }
+    }
+}
+
 // The style's picture filling the whole size; `tight` drops an object's margin (the padding round it
-// takes that part).
+// takes that part). The label keeps off `keepClear` (in this size's pixels).
 SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePictureStyle style, bool tight,
-                       const int window[4], bool unlabelled, const std::string& text) {
+                       const int window[4], bool unlabelled, const std::string& text,
+                       const std::vector<SampleMark>& keepClear) {
     SamplePixels pixels;
     pixels.width = width;
     pixels.height = height;
@@ -326,8 +365,9 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
     }
     if (x1 > x0 && y1 > y0 && !unlabelled) {
         const std::vector<std::string> lines = LabelLines(label, x1 - x0 - 2, y1 - y0);
-        const int scale = LabelScale(lines, x1 - x0 - 2, y1 - y0);
-        canvas.Label(lines, (x0 + x1) / 2 + shift, (y0 + y1) / 2 + shift, scale, TextColourOn(fill), x0, y0, x1, y1);
+        int cx = 0, cy = 0, scale = 1;
+        PlaceLabel(lines, x0, y0, x1, y1, keepClear, &cx, &cy, &scale);
+        canvas.Label(lines, cx + shift, cy + shift, scale, TextColourOn(fill), x0, y0, x1, y1);
     }
     return pixels;
 }
@@ -401,16 +441,41 @@ void DrawWriting(Canvas& canvas, const SampleMark& writing) {
 
 }  // namespace
 
+namespace {
+
+// The source's rectangle scaled over the patch's, nearest pixel, its opaque pixels only.
+void Patch(Canvas& canvas, const SamplePatch& patch, const SamplePixels& source) {
+    if (patch.width <= 0 || patch.height <= 0 || source.argb.empty()) return;
+    for (int y = 0; y < patch.height; ++y)
+        for (int x = 0; x < patch.width; ++x) {
+            const int sx = patch.sourceX + (2 * x + 1) * patch.sourceWidth / (2 * patch.width);
+            const int sy = patch.sourceY + (2 * y + 1) * patch.sourceHeight / (2 * patch.height);
+            if (sx < 0 || sy < 0 || sx >= source.width || sy >= source.height) continue;
+            const uint32_t c = source.At(sx, sy);
+            if ((c >> 24) == 0xFF) canvas.Put(patch.x + x, patch.y + y, c);
+        }
+}
+
+}  // namespace
+
 SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
-                               const PictureExtras& extras) {
+                               const PictureExtras& extras, const std::vector<const SamplePixels*>* patchSources) {
     SamplePixels pixels;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return pixels;
     const int* pad = extras.pad;
     const int innerWidth = width - pad[0] - pad[2], innerHeight = height - pad[1] - pad[3];
     if (std::min({pad[0], pad[1], pad[2], pad[3]}) < 0 || innerWidth <= 0 || innerHeight <= 0) return pixels;
     const bool padded = pad[0] || pad[1] || pad[2] || pad[3];
+    // The label keeps off the holes and marks over click areas.
+    std::vector<SampleMark> keepClear;
+    for (const auto* list : {&extras.clears, &extras.marks})
+        for (SampleMark r : *list) {
+            r.x -= pad[0];
+            r.y -= pad[1];
+            keepClear.push_back(r);
+        }
     const SamplePixels inner = DrawStyle(fileName, innerWidth, innerHeight, style, padded || extras.tight, extras.window,
-                                         extras.unlabelled, extras.label);
+                                         extras.unlabelled, extras.label, keepClear);
     if (!padded) {
         pixels = inner;
     } else {
@@ -431,6 +496,8 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
         return int64_t(a->width) * a->height > int64_t(b->width) * b->height;
     });
     for (const SampleMark* mark : marks) DrawMark(canvas, *mark);
+    for (size_t i = 0; patchSources && i < extras.patches.size() && i < patchSources->size(); ++i)
+        if ((*patchSources)[i]) Patch(canvas, extras.patches[i], *(*patchSources)[i]);
     for (const SampleMark& hole : extras.clears)
         for (int y = hole.y; y < hole.y + hole.height; ++y)
             for (int x = hole.x; x < hole.x + hole.width; ++x) canvas.Put(x, y, kTransparent);

@@ -48,6 +48,19 @@ struct SampleMark {
     // Degrees the box is turned about its centre, clockwise on the picture: a turned click area's.
     double turn = 0.0;
 };
+// `patches`: where a picture drawn over this one has a hole over a target, the part of that picture
+// the hole cut out, painted here beneath it: once the target is taken, the hole shows what it cut.
+struct SamplePatch {
+    int x = 0;  // the rectangle here
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string source;  // the picture drawn over this one, and its rectangle that the hole cut
+    int sourceX = 0;
+    int sourceY = 0;
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+};
 struct PictureExtras {
     std::string label;  // written in place of the file's base name when not empty
     int pad[4] = {0, 0, 0, 0};
@@ -59,6 +72,7 @@ struct PictureExtras {
     int window[4] = {0, 0, 0, 0};
     std::vector<SampleMark> clears;
     std::vector<SampleMark> marks;
+    std::vector<SamplePatch> patches;
     std::vector<SampleMark> writings;  // label: the words; turn unused
 };
 
@@ -80,8 +94,11 @@ uint32_t NameColour(const std::string& name);
 
 // The picture of `fileName` at width x height in the given style; empty pixels when a side is not
 // positive or larger than 8192, or when the padding leaves no room.
+// `patchSources`: the pictures of extras.patches, one each in their order, as made without their
+// holes (a patch whose source is missing paints nothing).
 SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
-                               const PictureExtras& extras = {});
+                               const PictureExtras& extras = {},
+                               const std::vector<const SamplePixels*>* patchSources = nullptr);
 
 // File bytes of pixels, through the platform's picture writer; empty on failure. A JPG keeps no
 // transparency, so it suits opaque pictures only.
