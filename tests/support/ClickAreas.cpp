@@ -1070,6 +1070,12 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                                 look.high[2]);
                 }
             } else {
+                // A picture on its way over a mark (a found object's flight) passes as well.
+                const cDrawnFrame::Top top = frame.At(p);
+                if (top.owner && top.owner != c && Moving(top.owner)) {
+                    --judged;
+                    continue;
+                }
                 ++bare;
             }
         }
