@@ -22,6 +22,8 @@ extern "C" int rand(void) noexcept {
 
 extern "C" void srand(unsigned int seed) noexcept { g_randState = seed; }
 
+unsigned int RandState() noexcept { return g_randState; }
+
 // ---- comparisons ----
 namespace {
 template <typename C>

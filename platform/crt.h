@@ -14,6 +14,9 @@
 #define RAND_MAX MS_RAND_MAX
 extern "C" int rand(void) noexcept;
 extern "C" void srand(unsigned int seed) noexcept;
+// The generator's state as srand takes it: a test that runs something between the draws of a seeded
+// run hands the run its sequence back by srand.
+unsigned int RandState() noexcept;
 
 // Case-insensitive comparison, folding ASCII letters as the game's data needs.
 int _wcsicmp(const wchar_t* a, const wchar_t* b);

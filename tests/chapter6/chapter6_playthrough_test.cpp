@@ -58,6 +58,7 @@ protected:
 };
 
 TEST_F(Chapter6PlayThrough, APlayerAtTheLastChapterFindsTheDifferencesSetsSailAndReachesTheEnding) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayerAtTheLastChapter());
     ASSERT_TRUE(ReturningPlayerPlays()) << LastEvents();
     ASSERT_TRUE(SkipTheStory()) << LastEvents();

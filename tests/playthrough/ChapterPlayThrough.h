@@ -17,19 +17,25 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/screenCoords.h"
+#include "engine/framework/framework.h"
+#include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/frontend/ShipyardIds.h"
 #include "game/hud/HudIds.h"
 #include "game/chapter1/cChapter1Game1.h"
+#include "game/play/CursorIds.h"
 #include "game/play/SceneIds.h"
 #include "game/play/cChapterCartridge.h"
 #include "game/play/cCollectTenHub.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cHiddenObjectScene.h"
 #include "game/play/cInventoryObject.h"
+#include "platform/d3d_internal_testing.h"
 #include "playthrough/SampleDataPlayTest.h"
+#include "program/tesselengine.h"
 
 namespace playthrough {
 
@@ -371,6 +377,79 @@ protected:
         return ::testing::AssertionFailure() << "no moves for the puzzle of scene " << step.scene;
     }
 
+
+    // ---- the focus lost and found ----
+
+    // What a player on a display without a window manager meets when the window loses the focus: the
+    // focus pause, a display change and a lost device that is reset come together, the display mode is
+    // switched there and back, the player comes back with a click, and the cursor's automatic move
+    // runs to its end. The runner fails any frame on the way with a picture drawn white.
+    static void AltEnter() { PostMessageW(g_gameWindow, WM_SYSKEYDOWN, VK_RETURN, LPARAM(1) << KF_ALTDOWN_BIT); }
+    ::testing::AssertionResult LoseTheFocusAndComeBack() {
+        PostMessageW(g_gameWindow, WM_ACTIVATEAPP, FALSE, 0);
+        PostMessageW(g_gameWindow, WM_DISPLAYCHANGE, 32, MAKELPARAM(800, 600));
+        platform::d3dtest::InjectDeviceLoss(cDirect3D9Graphics::Instance()->GetDevice());
+        if (auto r = Frames(30); !r) return r;
+        if (!g_appPaused) return ::testing::AssertionFailure() << "no focus pause";
+        PostMessageW(g_gameWindow, WM_ACTIVATEAPP, TRUE, 0);
+        AltEnter();
+        if (auto r = Frames(10); !r) return r;
+        AltEnter();
+        if (auto r = Frames(10); !r) return r;
+        if (auto r = ClickAt(400, 300); !r) return r;
+        if (g_appPaused) return ::testing::AssertionFailure() << "the click did not end the focus pause";
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        g_eventQueue.PostEvent(EV_CURSOR_AUTO_MOVE, nullptr, -1);
+        if (auto r = WaitForEvent(EV_CURSOR_AUTO_MOVE_DONE, 400, from); !r) return r;
+        return Frames(20);
+    }
+    // None of the main menu's screens is shown while the chapter runs.
+    ::testing::AssertionResult NoMainMenuOverTheScene() const {
+        for (int menu : {MENU_MAIN, MENU_CHAPTER_BOOK, MENU_GAME_TYPE, MENU_NEW_PLAYER, MENU_PROFILES, MENU_OPTIONS})
+            if (IsMenuShown(menu))
+                return ::testing::AssertionFailure() << "menu " << menu << " over the scene; " << MenuStack();
+        return ::testing::AssertionSuccess();
+    }
+    // The shown menus, bottom first, but for a tip page that may come up over them.
+    static std::vector<int> ScreensShown() {
+        std::vector<int> menus;
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        for (int i = 0; gui && i < gui->GetShownCount(); ++i)
+            if (const int id = gui->GetShownAt(i)->GetId(); id != MENU_TIP_WINDOW && id != MENU_TIP_BACKDROP) menus.push_back(id);
+        return menus;
+    }
+    // From now on the script's runner takes each scene, close-up and puzzle, the first time one shows,
+    // through the focus lost and found, and checks that the same screens show after it.
+    void LoseTheFocusOnEachScreen() { m_focusOnEachScreen = true; }
+    // The screen through the focus lost and found, once, when the script asks for it and it shows.
+    ::testing::AssertionResult FocusLostOn(int menu) {
+        if (!m_focusOnEachScreen || !menu || m_focusLostOn.count(menu) || !IsMenuShown(menu)) return ::testing::AssertionSuccess();
+        // The HUD's own menus are checked with the scene under them.
+        for (int hud : {MENU_HUD_PANEL, MENU_TIP_WINDOW, MENU_SKIP_DIALOG, MENU_SKIP_COST_DIALOG})
+            if (menu == hud) return ::testing::AssertionSuccess();
+        // The screen as a player sees it: faded in and taking the mouse; one that stays busy is tried
+        // again at the next step.
+        for (int i = 0; i < 300 && (IsMenuShown(MENU_FADER) || MouseShut()); i += 10)
+            if (auto r = Frames(10); !r) return r;
+        if (IsMenuShown(MENU_FADER) || MouseShut() || !IsMenuShown(menu)) return ::testing::AssertionSuccess();
+        m_focusLostOn.insert(menu);
+        const std::vector<int> before = ScreensShown();
+        const POINT pointer = GetCursorClientPos();
+        // The script was written for the run's random picks: the draws the cycle causes (the
+        // auto-move's route) are taken back.
+        const unsigned int draws = RandState();
+        if (auto r = LoseTheFocusAndComeBack(); !r) return r << " (the focus lost over menu " << menu << ")";
+        srand(draws);
+        if (!IsMenuShown(menu)) return ::testing::AssertionFailure() << "menu " << menu << " gone after the focus came back; " << MenuStack();
+        if (auto r = NoMainMenuOverTheScene(); !r) return r;
+        if (ScreensShown() != before)
+            return ::testing::AssertionFailure() << "over menu " << menu << " the focus lost and found changed the screens to " << MenuStack();
+        // The player takes the mouse back where it was.
+        PointAt(pointer.x, pointer.y);
+        if (auto r = Frames(20); !r) return r;
+        return ::testing::AssertionSuccess();
+    }
+
     ::testing::AssertionResult Do(const Step& step) {
         const int from = static_cast<int>(twtest::g_recorded.size());
         if (step.scene) m_scene = step.scene;
@@ -378,6 +457,7 @@ protected:
         ::testing::AssertionResult r = step.kind == STEP_BOAT || step.kind == STEP_AWAIT || step.kind == STEP_CONTINUE
                                          ? ::testing::AssertionSuccess()
                                          : Ready();
+        if (r) r = FocusLostOn(step.menu);
         if (r) switch (step.kind) {
             case STEP_TRAVEL:
                 // A scene just entered may still hold a page back for a moment.
@@ -387,6 +467,7 @@ protected:
                 if (r && step.item && !(r = Await([&] { return IsMenuShown(step.item); }, 1500, "the way's menu")))
                     r << "; " << MenuStack();
                 if (r) r = Settle(50);
+                if (r) r = FocusLostOn(step.item);
                 break;
             case STEP_CLOSE_UP: r = CloseUp(step, from); break;
             case STEP_FIND_ALL: r = FindAll(step.menu); break;
@@ -435,6 +516,7 @@ protected:
         if (auto r = ClickOffered(step.menu, step.component, 1500, "the close-up's spot"); !r) return r;
         if (auto r = Await([&] { return IsMenuShown(step.item); }, 600, "the close-up"); !r) return r << "; " << MenuStack();
         if (auto r = Settle(100); !r) return r;
+        if (auto r = FocusLostOn(step.item); !r) return r;
         if (step.shot) Shot(step.shot);
         if (auto r = FindAll(step.item); !r) return r;
         if (twtest::RecordedIndexOf(EV_STAGE_COMPLETE, from) >= 0) return ::testing::AssertionSuccess();
@@ -585,6 +667,8 @@ protected:
     const int m_chapter;
     int m_scene = 0;
     int m_stepFrom = 0;  // the recorder's index at the start of the last step but a STEP_AWAIT
+    bool m_focusOnEachScreen = false;
+    std::set<int> m_focusLostOn;  // the menus taken through the focus lost and found
 };
 
 }  // namespace playthrough

@@ -19,6 +19,7 @@
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/cEventQueue.h"
+#include "engine/framework/framework.h"
 #include "engine/framework/iCartridge.h"
 #include "game/frontend/FrontendIds.h"
 #include "game/frontend/MainMenuIds.h"
@@ -230,6 +231,8 @@ protected:
     virtual std::vector<iCartridge*> ActiveScenes() const { return {}; }
     // The click areas a click reaches now, against the frame a player sees now.
     void LookAtClickAreas() {
+        // The click that ends the focus pause reaches no click area: the game keeps it for itself.
+        if (g_appPaused) return;
         PresentNow();
         m_clickAreas.Look(Where());
     }

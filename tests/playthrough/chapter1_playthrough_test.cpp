@@ -154,6 +154,7 @@ const Step kPuzzlesSkippedScript[] = {
 };
 
 TEST_F(Chapter1PlayThrough, ANewPlayerSkipsTheStoryAndCompletesTheDeckUpToItsHub) {
+    LoseTheFocusOnEachScreen();
     ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
     ASSERT_TRUE(SkipTheStory()) << LastEvents();
     ASSERT_NE(Chapter(), nullptr) << "the chapter table's own chapter 1 runs";
@@ -219,6 +220,7 @@ TEST_F(Chapter1PlayThrough, APlayerAtTheDeckHubCompletesTheHold) {
 }
 
 TEST_F(Chapter1PlayThrough, APlayerAtTheDeckHubCompletesTheCabinDoorAndSolvesTheWordLock) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME4_INDEX));
     ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
     ASSERT_TRUE(Play(kDoorScript)) << LastEvents();
@@ -256,6 +258,7 @@ TEST_F(Chapter1PlayThrough, TheCabinsWindowShowsItsSkyAndNoBareScreenBesideIt) {
 }
 
 TEST_F(Chapter1PlayThrough, APlayerWithTheJigsawLeftSolvesItAndTheChapterHandsOver) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME6_INDEX));
     ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
     ASSERT_TRUE(Play(kJigsawScript)) << LastEvents();

@@ -133,6 +133,7 @@ const Step kFourDiskSkippedScript[] = {
 
 
 TEST_F(Chapter2PlayThrough, APlayerFromChapterOneSkipsTheStoryAndCompletesTheBeachUpToItsHub) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({}, false));
     ASSERT_TRUE(ReturningPlayerPlays()) << LastEvents();
     // The story's picture and first captions, faded in, before the skip.
@@ -170,6 +171,7 @@ TEST_F(Chapter2PlayThrough, APlayerFromChapterOneSkipsTheStoryAndCompletesTheBea
 }
 
 TEST_F(Chapter2PlayThrough, APlayerAtTheBeachHubCompletesTheClearing) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
     ASSERT_TRUE(Play(kClearingScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
@@ -185,6 +187,7 @@ TEST_F(Chapter2PlayThrough, APlayerAtTheBeachHubCompletesTheClearing) {
 }
 
 TEST_F(Chapter2PlayThrough, APlayerAtTheBeachHubSolvesTheBirdSongPairs) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
     ASSERT_TRUE(Play(kBirdSongScript)) << LastEvents() << "; " << MenuStack();
@@ -200,6 +203,7 @@ TEST_F(Chapter2PlayThrough, APlayerAtTheBeachHubSolvesTheBirdSongPairs) {
 }
 
 TEST_F(Chapter2PlayThrough, APlayerAtTheBeachHubOpensTheStoneDoorAndCompletesTheTrapCave) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
     ASSERT_TRUE(Play(kDoorAndTrapScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
@@ -224,6 +228,7 @@ TEST_F(Chapter2PlayThrough, APlayerAtTheBeachHubOpensTheStoneDoorAndCompletesThe
 }
 
 TEST_F(Chapter2PlayThrough, APlayerAtTheDoorHubSkipsTheFourDisksAndTheDoorStillOpens) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(
         WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true, true));
     ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();

@@ -164,6 +164,7 @@ TEST_F(Chapter3PlayThrough, APlayerFromChapterTwoSkipsTheStoryAndCompletesTheGar
 }
 
 TEST_F(Chapter3PlayThrough, APlayerAtTheGardenHubSolvesThePouringPuzzleByItsPours) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER3_GAME1_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
     ASSERT_TRUE(Play(kPouringScript)) << LastEvents() << "; " << MenuStack();
@@ -177,6 +178,7 @@ TEST_F(Chapter3PlayThrough, APlayerAtTheGardenHubSolvesThePouringPuzzleByItsPour
 }
 
 TEST_F(Chapter3PlayThrough, APlayerAtTheGardenHubCompletesTheBarn) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
     ASSERT_TRUE(Play(kBarnScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
@@ -193,6 +195,7 @@ TEST_F(Chapter3PlayThrough, APlayerAtTheGardenHubCompletesTheBarn) {
 }
 
 TEST_F(Chapter3PlayThrough, APlayerAtTheGardenHubCompletesTheCuckooClock) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX, CHAPTER3_GAME3_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
     ASSERT_TRUE(Play(kCuckooScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
@@ -207,6 +210,7 @@ TEST_F(Chapter3PlayThrough, APlayerAtTheGardenHubCompletesTheCuckooClock) {
 }
 
 TEST_F(Chapter3PlayThrough, APlayerAtTheGardenHubGoesByTheSecondHubAndSolvesTheLineTilesByTheirTurns) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer(
         {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX, CHAPTER3_GAME3_INDEX, CHAPTER3_GAME6_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();

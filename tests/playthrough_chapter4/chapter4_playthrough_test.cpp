@@ -125,6 +125,7 @@ const Step kPuzzlesSkippedScript[] = {
 };
 
 TEST_F(Chapter4PlayThrough, APlayerFromChapterThreeSkipsTheStoryAndCompletesTheJungleUpToItsHub) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({}, false));
     ASSERT_TRUE(ReturningPlayerPlays()) << LastEvents();
     // The story's title alone, then its picture with a caption.
@@ -161,6 +162,7 @@ TEST_F(Chapter4PlayThrough, APlayerFromChapterThreeSkipsTheStoryAndCompletesTheJ
 }
 
 TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubCompletesTheSpotTheDifferenceAndBuildsItsStage) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER4_GAME1_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
     ASSERT_TRUE(Play(kSpotsScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
@@ -173,6 +175,7 @@ TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubCompletesTheSpotTheDifferenceAn
 }
 
 TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubCompletesTheGraveyardWithItsNineStones) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
     ASSERT_TRUE(Play(kGraveyardScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
@@ -191,6 +194,7 @@ TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubCompletesTheGraveyardWithItsNin
 }
 
 TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubGoesByTheSecondHubAndFreesTheCagedMonkey) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX, CHAPTER4_GAME3_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
     ASSERT_TRUE(Play(kCageScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
@@ -211,6 +215,7 @@ TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubGoesByTheSecondHubAndFreesTheCa
 }
 
 TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubSolvesTheBoneSquaresByItsClicks) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer(
         {CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX, CHAPTER4_GAME3_INDEX, CHAPTER4_GAME4_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
@@ -228,6 +233,7 @@ TEST_F(Chapter4PlayThrough, APlayerAtTheJungleHubSolvesTheBoneSquaresByItsClicks
 }
 
 TEST_F(Chapter4PlayThrough, APlayerWithTheFluteLeftPlaysItsMelodiesAndTheChapterHandsOver) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER4_GAME1_INDEX, CHAPTER4_GAME2_INDEX, CHAPTER4_GAME3_INDEX,
                                          CHAPTER4_GAME4_INDEX, CHAPTER4_GAME5_INDEX},
                                         true));

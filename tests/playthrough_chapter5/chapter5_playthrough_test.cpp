@@ -126,6 +126,7 @@ const Step kRoundsScript[] = {
 };
 
 TEST_F(Chapter5PlayThrough, APlayerFromChapterFourSkipsTheStoryAndCompletesTheHubUpToItsCrossroads) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({}, false));
     ASSERT_TRUE(ReturningPlayerPlays()) << LastEvents();
     ASSERT_TRUE(SkipTheStory()) << LastEvents();
@@ -188,6 +189,7 @@ TEST_F(Chapter5PlayThrough, APlayerAtTheHubGoesByTheInterludeHubAndCompletesTheN
 }
 
 TEST_F(Chapter5PlayThrough, APlayerAtTheHubCompletesTheCoalLevelByRubbingTheMap) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER5_GAME1_INDEX, CHAPTER5_GAME2_INDEX, CHAPTER5_GAME3_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheHub()) << LastEvents();
     ASSERT_TRUE(Play(kCoalScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
@@ -202,6 +204,7 @@ TEST_F(Chapter5PlayThrough, APlayerAtTheHubCompletesTheCoalLevelByRubbingTheMap)
 }
 
 TEST_F(Chapter5PlayThrough, APlayerAtTheHubNamesTheFifteenPictures) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer(
         {CHAPTER5_GAME1_INDEX, CHAPTER5_GAME2_INDEX, CHAPTER5_GAME3_INDEX, CHAPTER5_GAME4_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheHub()) << LastEvents();
@@ -231,6 +234,7 @@ TEST_F(Chapter5PlayThrough, APlayerAtTheHubSkipsThePictureGuessingGame) {
 }
 
 TEST_F(Chapter5PlayThrough, APlayerWithOnlyTheSearchRoundsLeftPlaysThemAndTheChapterHandsOver) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER5_GAME1_INDEX, CHAPTER5_GAME2_INDEX, CHAPTER5_GAME3_INDEX,
                                          CHAPTER5_GAME4_INDEX, CHAPTER5_GAME5_INDEX},
                                         true));
