@@ -738,6 +738,15 @@ bool Moving(iGUIComponent* c) {
     return animator && animator->IsRunning();
 }
 
+// A picture on its way (a found object's flight) lies on top at the point, or over the top there,
+// see-through as it fades out where it lands.
+bool PassingOver(const cDrawnFrame& frame, const D3DXVECTOR2& p, const cDrawnFrame::Top& top, const iGUIComponent* c) {
+    if (top.owner && top.owner != c && Moving(top.owner)) return true;
+    for (int i : frame.Over(p, top.entry))
+        if (iGUIComponent* owner = frame.Owner(i); owner && owner != c && Moving(owner)) return true;
+    return false;
+}
+
 float Extent(const GUIRect& r) { return (r.right - r.left) * (r.top - r.bottom); }
 
 bool OnOnePile(const ClickArea& a, const ClickArea& b) {
@@ -1055,9 +1064,9 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 ++covered;
                 ++coverers[Named(frame, entries[other->component], *other) + ", which the click passes by"];
             } else if (opaque) {
-                // A picture on its way over it (a found object's flight) passes.
+                // A picture on its way over it (a found object's flight) passes, fading as it lands too.
                 const cDrawnFrame::Top top = frame.At(p);
-                if (top.owner && top.owner != c && Moving(top.owner)) {
+                if (PassingOver(frame, p, top, c)) {
                     --judged;
                     continue;
                 }
@@ -1072,7 +1081,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             } else {
                 // A picture on its way over a mark (a found object's flight) passes as well.
                 const cDrawnFrame::Top top = frame.At(p);
-                if (top.owner && top.owner != c && Moving(top.owner)) {
+                if (PassingOver(frame, p, top, c)) {
                     --judged;
                     continue;
                 }
