@@ -10,6 +10,7 @@
 
 #include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
+#include "engine/framework/framework.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cButton.h"
@@ -26,6 +27,7 @@
 #include "platform/d3d_internal_testing.h"
 #include "tools/lib/SampleDataSet.h"
 #include "tools/lib/SamplePicture.h"
+#include "support/PictureText.h"
 #include "support/TestSupport.h"
 
 namespace twtest {
@@ -45,6 +47,16 @@ std::string Lower(std::string s) {
 
 std::string PathOf(const cTexture* texture) {
     return texture && texture->GetPath() ? platform::WideToUtf8(texture->GetPath()) : std::string();
+}
+
+// The held item's picture and its shadow (the item tooltip's pictures 0 and 1) while the HUD keeps
+// them centred on the pointer: they go where the pointer goes, so they hide no more than the pointer
+// does. Anywhere else they are pictures as any other.
+bool HeldAtPointer(iGUIComponent* component) {
+    const cGUIMenu* menu = component->GetMenu();
+    if (!menu || menu->GetId() != MENU_ITEM_TOOLTIP || component->GetId() > 1) return false;
+    const D3DXVECTOR2 centre = component->GetCenter();
+    return std::fabs(centre.x - g_mousePosition.x) < 1e-3f && std::fabs(centre.y - g_mousePosition.y) < 1e-3f;
 }
 
 // The entries one component submits when it alone renders.
@@ -98,7 +110,7 @@ void cDrawnFrame::Capture() {
                 d.entry.rotation = e->rotation ? &d.rotation : nullptr;
                 d.entry.pivot = e->pivot ? &d.pivot : nullptr;
                 d.hides = !e->text && e->destBlend != D3DBLEND_ONE && menu->GetId() != MENU_CURSOR &&
-                          !dynamic_cast<iParticleEmitter*>(component);
+                          !dynamic_cast<iParticleEmitter*>(component) && !HeldAtPointer(component);
                 m_entries.push_back(d);
             }
         }
@@ -733,6 +745,32 @@ cDrawnFrame::Look OwnLook(const cDrawnFrame& frame, const std::vector<int>& own,
     return clear;
 }
 
+// A component's lit look: a picture of a component that takes no click, drawn in exactly the box and
+// turn of one of the component's own (the line tiles fade their lit picture in so over the tile), is a
+// state of the component, not something over it. A same-box picture of a component that takes
+// clicks still covers. The own entries and these, in draw order.
+bool SameBox(const SpriteDrawEntry& a, const SpriteDrawEntry& b) {
+    constexpr float kSame = 1e-4f;
+    if (std::fabs(a.left - b.left) > kSame || std::fabs(a.top - b.top) > kSame || std::fabs(a.right - b.right) > kSame ||
+        std::fabs(a.bottom - b.bottom) > kSame || !a.rotation != !b.rotation)
+        return false;
+    if (!a.rotation) return true;
+    const D3DXMATRIX &ra = *a.rotation, &rb = *b.rotation;
+    return std::fabs(ra._11 - rb._11) < kSame && std::fabs(ra._12 - rb._12) < kSame && std::fabs(ra._21 - rb._21) < kSame &&
+           std::fabs(ra._22 - rb._22) < kSame;
+}
+std::vector<int> WithItsStates(const cDrawnFrame& frame, const std::vector<int>& own) {
+    std::vector<int> all = own;
+    for (int i = 0; i < frame.Count() && !own.empty(); ++i) {
+        const iGUIComponent* owner = frame.Owner(i);
+        if (!owner || owner == frame.Owner(own.front()) || TakesClicks(owner) || frame.Entry(i).text) continue;
+        if (std::any_of(own.begin(), own.end(), [&](int e) { return SameBox(frame.Entry(i), frame.Entry(e)); }))
+            all.push_back(i);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
 bool Moving(iGUIComponent* c) {
     const cGUIAnimator* animator = c->GetExistingAnimator();
     return animator && animator->IsRunning();
@@ -934,6 +972,39 @@ private:
     std::map<std::string, const ClickArea*> m_known;
 };
 
+// One thing clicked two ways: a close-up spot lying wholly inside an item target of the same menu
+// (the game's tables put the goat's, the clock's and the instrument's so). A held item wakes only the
+// item targets, and the spot takes the click when nothing is held: one mark over the target,
+// labelled with the spot's hover name, shows both, and counts as either's. A mark of any other
+// label, or over areas not nested so, still covers.
+bool OneThingTwoWays(const cDrawnFrame& frame, int markEntry, const TexelBox& markBox, const ClickArea& other,
+                     const ClickArea& a, std::map<cTexture*, PictureText>& read) {
+    if (other.component->GetMenu() != a.component->GetMenu()) return false;
+    const bool otherTarget = other.component->GetTag() == TAG_ITEM_TARGET;
+    if (otherTarget == (a.component->GetTag() == TAG_ITEM_TARGET)) return false;
+    const ClickArea& target = otherTarget ? other : a;
+    const ClickArea& spot = otherTarget ? a : other;
+    // Within a hair (a thousandth of the screen's height) of the target's edges.
+    constexpr float kHair = 0.001f;
+    const GUIRect& in = spot.area;
+    const GUIRect& out = target.area;
+    if (in.left < out.left - kHair || in.right > out.right + kHair || in.top > out.top + kHair ||
+        in.bottom < out.bottom - kHair)
+        return false;
+    wchar_t key[64];
+    std::swprintf(key, 64, L"location_hint%i", spot.component->GetId());
+    const wchar_t* name = g_sceneNamesText.Find(key);
+    if (!name || !*name) return false;
+    cTexture* texture = frame.Entry(markEntry).texture;
+    auto [it, added] = read.try_emplace(texture);
+    if (added) it->second = ReadTextureText(texture);
+    const float cx = (markBox.left + markBox.right) * 0.5f, cy = (markBox.top + markBox.bottom) * 0.5f;
+    for (const PictureMark& mark : it->second.marks)
+        if (cx >= mark.box.x && cx <= mark.box.Right() && cy >= mark.box.y && cy <= mark.box.Bottom())
+            return mark.label == platform::WideToUtf8(name);
+    return false;
+}
+
 std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, const ClickArea& a) {
     const std::string picture = entries.empty() ? std::string("its mark") : twtools::PictureLabel(PathOf(frame.Entry(entries.back()).texture));
     return picture + " (" + AreaKey(a) + ")";
@@ -951,6 +1022,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
     for (const ClickArea& a : areas) entries[a.component] = frame.EntriesOf(a.component);
     const cClickRouting routing(areas, acts);
     cMarkOwners owners(frame);
+    std::map<cTexture*, PictureText> marksRead;
     std::map<const cGUIMenu*, bool> settling;
     for (size_t index = 0; index < areas.size(); ++index) {
         const ClickArea& a = areas[index];
@@ -966,7 +1038,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
         if (auto [it, added] = settling.try_emplace(menu, false); added) it->second = Settling(menu);
         if (debugging && settling[menu]) std::printf("DEBUG %s in %s: its menu still pops in\n", debug, where.c_str());
         if (settling[menu]) continue;
-        const std::vector<int>& own = entries[c];
+        const std::vector<int> own = WithItsStates(frame, entries[c]);
         const bool pictured = !own.empty();
         const bool hotspot = dynamic_cast<cHotspot*>(c) != nullptr;
         const D3DXVECTOR2 centre((a.area.left + a.area.right) * 0.5f, (a.area.top + a.area.bottom) * 0.5f);
@@ -1024,10 +1096,11 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             TexelBox markBox{};
             if (markPixel(pixel) && frame.MarkAt(p, &markEntry, &markBox)) {
                 // A mark in the component's own picture is its art (a slot, a word on it).
-                if (frame.Owner(markEntry) == c) continue;
+                if (frame.Owner(markEntry) == c || std::find(own.begin(), own.end(), markEntry) != own.end()) continue;
                 const ClickArea* owner = owners.Of(markEntry, markBox);
                 if (owner && owner->component == c) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
+                if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, marksRead)) continue;
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
                     ++shared;
                     ++coverers["the mark of " + AreaKey(*owner)];

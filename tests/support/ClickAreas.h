@@ -335,6 +335,9 @@ public:
     // The areas left covered on purpose (the list's lines "<menu>/<id> <reason>"): each still is
     // looked at and counted, but the report leaves it out.
     void Excuse(const std::string& listPath);
+    // An area a test moves off its picture on purpose: still looked at and counted, left out of the
+    // report.
+    void ExcuseArea(int menu, int id) { m_excuses.insert(std::to_string(menu) + "/" + std::to_string(id)); }
     const std::vector<ClickMisfit>& Misfits() const { return m_misfits; }
     // One line per misfit not excused ("" when none).
     std::string Report() const;
