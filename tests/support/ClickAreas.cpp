@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/cDataRequestLog.h"
 #include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
 #include "engine/framework/framework.h"
@@ -972,6 +973,16 @@ private:
     std::map<std::string, const ClickArea*> m_known;
 };
 
+// A hover name as the check reads it: not a request of the game's, so it stays out of the data
+// request log that fails a run on a text the sample set lacks.
+const wchar_t* HoverName(const wchar_t* key) {
+    const bool recording = g_dataRequestLog.IsEnabled();
+    g_dataRequestLog.Disable();
+    const wchar_t* name = g_sceneNamesText.Find(key);
+    if (recording) g_dataRequestLog.Enable();
+    return name;
+}
+
 // One thing clicked two ways: a close-up spot lying wholly inside an item target of the same menu
 // (the game's tables put the goat's, the clock's and the instrument's so). A held item wakes only the
 // item targets, and the spot takes the click when nothing is held: one mark over the target,
@@ -993,7 +1004,7 @@ bool OneThingTwoWays(const cDrawnFrame& frame, int markEntry, const TexelBox& ma
         return false;
     wchar_t key[64];
     std::swprintf(key, 64, L"location_hint%i", spot.component->GetId());
-    const wchar_t* name = g_sceneNamesText.Find(key);
+    const wchar_t* name = HoverName(key);
     if (!name || !*name) return false;
     cTexture* texture = frame.Entry(markEntry).texture;
     auto [it, added] = read.try_emplace(texture);
@@ -1384,11 +1395,11 @@ std::string MarkLabel(const ClickArea& a, int chapter) {
     wchar_t key[64];
     if (c->GetEventId(iGUIComponent::EVENT_HOVER) == EV_EXIT_HOVER) {
         std::swprintf(key, 64, L"gamestage%i%i", chapter, c->GetTag());
-        const wchar_t* name = g_sceneNamesText.Find(key);
+        const wchar_t* name = HoverName(key);
         return name ? "to " + platform::WideToUtf8(name) : "exit";
     }
     std::swprintf(key, 64, L"location_hint%i", c->GetId());
-    if (const wchar_t* name = g_sceneNamesText.Find(key)) return platform::WideToUtf8(name);
+    if (const wchar_t* name = HoverName(key)) return platform::WideToUtf8(name);
     return "click";
 }
 
