@@ -884,10 +884,12 @@ bool Settling(const cGUIMenu* menu) {
 }
 
 // Whose mark an entry's mark box is: the click component whose area, in that picture's texels, it
-// fits best (null when it fits none: a mark no area made).
+// fits best (null when it fits none: a mark no area made). Of areas it fits alike (spots of one box
+// that take clicks by turns) it is the one awake now's.
 class cMarkOwners {
 public:
-    explicit cMarkOwners(const cDrawnFrame& frame) : m_frame(frame) {
+    cMarkOwners(const cDrawnFrame& frame, const std::vector<ClickArea>& awake) : m_frame(frame) {
+        for (const ClickArea& a : awake) m_awake.insert(a.component);
         cGUIManager* gui = cGUIManager::InstanceIfExists();
         std::vector<int> menus;
         for (int m = 0; gui && m < gui->GetShownCount(); ++m) menus.push_back(gui->GetShownAt(m)->GetId());
@@ -910,8 +912,11 @@ public:
             if (iw <= 0.0f || ih <= 0.0f) continue;
             const float both = iw * ih;
             const float either = (r.right - r.left) * (r.bottom - r.top) + (box.right - box.left) * (box.bottom - box.top) - both;
-            if (either > 0.0f && both / either > bestFit) {
-                bestFit = both / either;
+            if (either <= 0.0f) continue;
+            const float fit = both / either;
+            const bool alike = best && std::fabs(fit - bestFit) < 1e-4f;
+            if (alike ? m_awake.count(c.component) && !m_awake.count(best->component) : fit > bestFit) {
+                bestFit = fit;
                 best = &c;
             }
         }
@@ -921,6 +926,7 @@ public:
 
 private:
     const cDrawnFrame& m_frame;
+    std::set<const iGUIComponent*> m_awake;
     std::vector<ClickArea> m_candidates;
     std::map<std::string, const ClickArea*> m_known;
 };
@@ -941,7 +947,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
     std::map<const iGUIComponent*, std::vector<int>> entries;
     for (const ClickArea& a : areas) entries[a.component] = frame.EntriesOf(a.component);
     const cClickRouting routing(areas, acts);
-    cMarkOwners owners(frame);
+    cMarkOwners owners(frame, areas);
     std::map<const cGUIMenu*, bool> settling;
     for (size_t index = 0; index < areas.size(); ++index) {
         const ClickArea& a = areas[index];

@@ -5,6 +5,7 @@
 // the component's own picture or, for a component without a picture, a sample mark. The same look
 // gives the fits: the sizes and margins that put each placeholder's visible box over its area, the
 // holes and marks for the areas without a picture, written as sample manifest lines.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -335,6 +336,12 @@ public:
     // The areas left covered on purpose (the list's lines "<menu>/<id> <reason>"): each still is
     // looked at and counted, but the report leaves it out.
     void Excuse(const std::string& listPath);
+    // One area left covered on purpose (a test that moves its click area off its picture).
+    void Excuse(int menu, int id) { m_excuses.insert(std::to_string(menu) + "/" + std::to_string(id)); }
+    // Whether the area was found covered at some look.
+    bool FoundCovered(int menu, int id) const {
+        return std::any_of(m_misfits.begin(), m_misfits.end(), [&](const ClickMisfit& m) { return m.menu == menu && m.id == id; });
+    }
     const std::vector<ClickMisfit>& Misfits() const { return m_misfits; }
     // One line per misfit not excused ("" when none).
     std::string Report() const;
