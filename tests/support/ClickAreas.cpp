@@ -940,7 +940,7 @@ std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, con
 
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where,
-                                                  const ActsOnClick& acts) {
+                                                  const ActsOnClick& acts, cSampleHoles* holes) {
     std::vector<ClickMisfit> misfits;
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui || shown.argb.empty()) return misfits;
@@ -1015,6 +1015,8 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             const bool opaque = look.kind == cDrawnFrame::Look::OPAQUE;
             if (!opaque && pictured && !inBox && InSlack(a, p)) continue;
             ++judged;
+            if (!opaque && holes && std::any_of(own.begin(), own.end(), [&](int e) { return holes->ShowsThroughHole(frame, e, p, near); }))
+                continue;
             // A mark is the area's own, or, away from its picture, another's that takes the click
             // there too; any other mark hides what a click there reaches.
             int markEntry = -1;
@@ -1220,6 +1222,35 @@ std::vector<ClickMisfit> cSampleHoles::Check(const cDrawnFrame& frame, const Pre
     return misfits;
 }
 
+bool cSampleHoles::ShowsThroughHole(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world, const uint32_t near[9]) {
+    const SpriteDrawEntry& e = frame.Entry(entry);
+    int w = 0, h = 0;
+    const Picture* picture = e.texture ? Find(PathOf(e.texture)) : nullptr;
+    D3DXVECTOR2 t;
+    if (!picture || picture->whole.argb.empty() || !cDrawnFrame::TextureSize(e.texture, &w, &h) || !frame.ToTexel(entry, world, &t))
+        return false;
+    const twtools::SampleFile& file = *picture->file;
+    const int x = static_cast<int>(std::floor(t.x * float(file.width) / float(w)));
+    const int y = static_cast<int>(std::floor(t.y * float(file.height) / float(h)));
+    const bool inHole = std::any_of(file.extras.clears.begin(), file.extras.clears.end(), [&](const twtools::SampleMark& m) {
+        return x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height;
+    });
+    if (!inHole) return false;
+    // A pixel either way, as the hole check reads it.
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const uint32_t own = picture->whole.At(std::clamp(x + dx, 0, file.width - 1), std::clamp(y + dy, 0, file.height - 1));
+            if ((own >> 24) != 0xFF) continue;
+            for (int i = 0; i < 9; ++i) {
+                bool close = true;
+                for (int c = 0; c < 3; ++c)
+                    close = close && std::abs(int((own >> (8 * c)) & 0xFF) - int((near[i] >> (8 * c)) & 0xFF)) <= kHoleTolerance;
+                if (close) return true;
+            }
+        }
+    return false;
+}
+
 cClickAreaWatch::cClickAreaWatch() = default;
 cClickAreaWatch::~cClickAreaWatch() = default;
 
@@ -1238,7 +1269,7 @@ void cClickAreaWatch::Look(const std::string& where) {
         for (const ClickArea& a : areas)
             if (!CoversTheScreen(a) && !Settling(a.component->GetMenu()))
                 m_fits->Add(frame, a, MarkLabel(a, m_chapter), &areas, m_acts);
-    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts);
+    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts, m_holes.get());
     if (m_holes) {
         const std::vector<ClickMisfit> holes = m_holes->Check(frame, shown, cClickRouting(areas, m_acts), where);
         found.insert(found.end(), holes.begin(), holes.end());
