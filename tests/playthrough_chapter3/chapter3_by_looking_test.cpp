@@ -289,7 +289,7 @@ TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPict
         EXPECT_TRUE(std::any_of(misfits.begin(), misfits.end(),
                                 [&](const twtest::ClickMisfit& m) { return m.menu == c.targetMenu && m.id == id; }))
             << id << " not found covered:\n" << m_clickAreas.Report();
-        m_clickAreas.ExcuseArea(c.targetMenu, id);
+        m_clickAreas.Excuse(c.targetMenu, id);
     }
     End();
 }

@@ -932,10 +932,12 @@ bool Settling(const cGUIMenu* menu) {
 }
 
 // Whose mark an entry's mark box is: the click component whose area, in that picture's texels, it
-// fits best (null when it fits none: a mark no area made).
+// fits best (null when it fits none: a mark no area made). Of areas it fits alike (spots of one box
+// that take clicks by turns) it is the one awake now's.
 class cMarkOwners {
 public:
-    explicit cMarkOwners(const cDrawnFrame& frame) : m_frame(frame) {
+    cMarkOwners(const cDrawnFrame& frame, const std::vector<ClickArea>& awake) : m_frame(frame) {
+        for (const ClickArea& a : awake) m_awake.insert(a.component);
         cGUIManager* gui = cGUIManager::InstanceIfExists();
         std::vector<int> menus;
         for (int m = 0; gui && m < gui->GetShownCount(); ++m) menus.push_back(gui->GetShownAt(m)->GetId());
@@ -958,8 +960,11 @@ public:
             if (iw <= 0.0f || ih <= 0.0f) continue;
             const float both = iw * ih;
             const float either = (r.right - r.left) * (r.bottom - r.top) + (box.right - box.left) * (box.bottom - box.top) - both;
-            if (either > 0.0f && both / either > bestFit) {
-                bestFit = both / either;
+            if (either <= 0.0f) continue;
+            const float fit = both / either;
+            const bool alike = best && std::fabs(fit - bestFit) < 1e-4f;
+            if (alike ? m_awake.count(c.component) && !m_awake.count(best->component) : fit > bestFit) {
+                bestFit = fit;
                 best = &c;
             }
         }
@@ -969,6 +974,7 @@ public:
 
 private:
     const cDrawnFrame& m_frame;
+    std::set<const iGUIComponent*> m_awake;
     std::vector<ClickArea> m_candidates;
     std::map<std::string, const ClickArea*> m_known;
 };
@@ -1025,14 +1031,14 @@ std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, con
 
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where,
-                                                  const ActsOnClick& acts) {
+                                                  const ActsOnClick& acts, cSampleHoles* holes) {
     std::vector<ClickMisfit> misfits;
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui || shown.argb.empty()) return misfits;
     std::map<const iGUIComponent*, std::vector<int>> entries;
     for (const ClickArea& a : areas) entries[a.component] = frame.EntriesOf(a.component);
     const cClickRouting routing(areas, acts);
-    cMarkOwners owners(frame);
+    cMarkOwners owners(frame, areas);
     std::map<cTexture*, PictureText> marksRead;
     std::map<const cGUIMenu*, bool> settling;
     for (size_t index = 0; index < areas.size(); ++index) {
@@ -1101,6 +1107,8 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             const bool opaque = look.kind == cDrawnFrame::Look::OPAQUE;
             if (!opaque && pictured && !inBox && InSlack(a, p)) continue;
             ++judged;
+            if (!opaque && holes && std::any_of(own.begin(), own.end(), [&](int e) { return holes->ShowsThroughHole(frame, e, p, near); }))
+                continue;
             // A mark is the area's own, or, away from its picture, another's that takes the click
             // there too; any other mark hides what a click there reaches.
             int markEntry = -1;
@@ -1307,6 +1315,35 @@ std::vector<ClickMisfit> cSampleHoles::Check(const cDrawnFrame& frame, const Pre
     return misfits;
 }
 
+bool cSampleHoles::ShowsThroughHole(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world, const uint32_t near[9]) {
+    const SpriteDrawEntry& e = frame.Entry(entry);
+    int w = 0, h = 0;
+    const Picture* picture = e.texture ? Find(PathOf(e.texture)) : nullptr;
+    D3DXVECTOR2 t;
+    if (!picture || picture->whole.argb.empty() || !cDrawnFrame::TextureSize(e.texture, &w, &h) || !frame.ToTexel(entry, world, &t))
+        return false;
+    const twtools::SampleFile& file = *picture->file;
+    const int x = static_cast<int>(std::floor(t.x * float(file.width) / float(w)));
+    const int y = static_cast<int>(std::floor(t.y * float(file.height) / float(h)));
+    const bool inHole = std::any_of(file.extras.clears.begin(), file.extras.clears.end(), [&](const twtools::SampleMark& m) {
+        return x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height;
+    });
+    if (!inHole) return false;
+    // A pixel either way, as the hole check reads it.
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const uint32_t own = picture->whole.At(std::clamp(x + dx, 0, file.width - 1), std::clamp(y + dy, 0, file.height - 1));
+            if ((own >> 24) != 0xFF) continue;
+            for (int i = 0; i < 9; ++i) {
+                bool close = true;
+                for (int c = 0; c < 3; ++c)
+                    close = close && std::abs(int((own >> (8 * c)) & 0xFF) - int((near[i] >> (8 * c)) & 0xFF)) <= kHoleTolerance;
+                if (close) return true;
+            }
+        }
+    return false;
+}
+
 cClickAreaWatch::cClickAreaWatch() = default;
 cClickAreaWatch::~cClickAreaWatch() = default;
 
@@ -1325,7 +1362,7 @@ void cClickAreaWatch::Look(const std::string& where) {
         for (const ClickArea& a : areas)
             if (!CoversTheScreen(a) && !Settling(a.component->GetMenu()))
                 m_fits->Add(frame, a, MarkLabel(a, m_chapter), &areas, m_acts);
-    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts);
+    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts, m_holes.get());
     if (m_holes) {
         const std::vector<ClickMisfit> holes = m_holes->Check(frame, shown, cClickRouting(areas, m_acts), where);
         found.insert(found.end(), holes.begin(), holes.end());
