@@ -88,13 +88,16 @@ public:
                 c->SetEnabled(true);
                 menu->SetEnabled(true);
                 if (c->GetFinalAlpha() < 1.0f) c->SetAlpha(1.0f);
-                if (c->GetFinalAlpha() < 0.5f) c->ClearAlphaFactors();
+                // The factors that hide it (a button hidden in place) are put back after the look.
+                const float factors = c->GetFinalAlpha();
+                if (factors < 0.5f) c->ClearAlphaFactors();
                 frame.Capture();
                 Debug(frame, a);
                 m_fits.Add(frame, a, twtest::MarkLabel(a, m_chapter));
                 c->SetVisible(wasVisible);
                 c->SetEnabled(wasEnabled);
                 c->SetAlpha(wasAlpha);
+                if (factors < 0.5f) c->PushAlphaFactor(factors);
                 menu->SetEnabled(menuEnabled);
             }
             if (!shown) gui->HideMenu(menuId);
