@@ -817,6 +817,13 @@ bool SameEvent(const iGUIComponent* a, const iGUIComponent* b) {
     return false;
 }
 
+// Areas a player cannot tell apart by what a click on them does: the same click, the same hover,
+// the same tag (an exit's tag is where it leads).
+bool OfOneKind(const iGUIComponent* a, const iGUIComponent* b) {
+    return SameEvent(a, b) && a->GetEventId(iGUIComponent::EVENT_HOVER) == b->GetEventId(iGUIComponent::EVENT_HOVER) &&
+           a->GetTag() == b->GetTag();
+}
+
 }  // namespace
 
 bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component) {
@@ -1018,6 +1025,9 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 if (frame.Owner(markEntry) == c) continue;
                 const ClickArea* owner = owners.Of(markEntry, markBox);
                 if (owner && owner->component == c) continue;
+                // The mark of another area of its kind (the same click and hover events, the same tag),
+                // such as nested areas of which one wakes at a time, says what a click there does.
+                if (owner && OfOneKind(owner->component, c)) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
                     ++shared;
