@@ -1071,6 +1071,17 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                     --judged;
                     continue;
                 }
+                // So does a flight whose edge or fade only tints it there, too faint to lie on top (a
+                // picture of another menu on its way, not the scene's own swaying decor).
+                const std::vector<int> over = frame.Over(p, top.entry);
+                if (std::any_of(over.begin(), over.end(), [&](int e) {
+                        iGUIComponent* o = frame.Owner(e);
+                        return o && o->GetMenu() != menu && o->GetFinalAlpha() > 0.0f && Moving(o) &&
+                               frame.LookAt(e, p, TexelsPerPixel(frame, e, shown)).kind != cDrawnFrame::Look::CLEAR;
+                    })) {
+                    --judged;
+                    continue;
+                }
                 ++covered;
                 ++coverers[top.entry < 0 || top.owner == c ? "something drawn outside the menus" : Shows(top)];
                 if (debugging) {
