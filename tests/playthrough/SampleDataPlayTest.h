@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/cDataRequestLog.h"
@@ -125,6 +126,9 @@ protected:
             printf("click areas: %d looks, %zu covered, %d of them listed as left so\n", m_clickAreas.Looks(),
                    m_clickAreas.Misfits().size(), m_clickAreas.Excused());
             EXPECT_EQ(m_clickAreas.Report(), "") << "click areas covered where the player clicks; mend the sample set";
+            for (const auto& [menu, id] : m_movedAreas)
+                EXPECT_TRUE(m_clickAreas.FoundCovered(menu, id)) << "the area moved off its picture, " << menu << "/" << id
+                                                                 << ", was not found covered";
         }
         if (const char* file = std::getenv("TW_FIT_CLICK_AREAS"); file && m_clickAreas.Looks() > 0) {
             twtools::SampleManifest manifest;
@@ -236,6 +240,12 @@ protected:
         PresentNow();
         m_clickAreas.Look(Where());
     }
+    // A test moves the area's clicks off its picture on purpose: the check must find it covered
+    // there, and the run does not fail for it.
+    void MovedOffItsPicture(int menu, int id) {
+        m_clickAreas.Excuse(menu, id);
+        m_movedAreas.emplace_back(menu, id);
+    }
     // Every text shown so far stood inside its box and on the screen, and left free what it must.
     void ExpectEveryTextInItsBox() const {
         for (const auto& [where, count] : m_texts.CountsByWhere())
@@ -302,6 +312,7 @@ protected:
     std::array<ChapterEntry, CHAPTER_COUNT> m_savedChapters{};
     twtest::cTextBoxWatch m_texts;
     twtest::cClickAreaWatch m_clickAreas;
+    std::vector<std::pair<int, int>> m_movedAreas;  // menu, id
     twtest::cClickAreaFits m_clickFits;
     std::set<std::string> m_allowedReports;
     std::set<std::string> m_allowedModules;

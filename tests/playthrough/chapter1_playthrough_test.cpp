@@ -192,6 +192,7 @@ TEST_F(Chapter1PlayThrough, ANewPlayerSkipsTheStoryAndCompletesTheDeckUpToItsHub
 }
 
 TEST_F(Chapter1PlayThrough, APlayerAtTheDeckHubCompletesTheGalleyAndBuildsItsStage) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME2_INDEX));
     ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
     ASSERT_TRUE(Play(kGalleyScript)) << LastEvents();
@@ -205,6 +206,7 @@ TEST_F(Chapter1PlayThrough, APlayerAtTheDeckHubCompletesTheGalleyAndBuildsItsSta
 }
 
 TEST_F(Chapter1PlayThrough, APlayerAtTheDeckHubCompletesTheHold) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME3_INDEX));
     ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
     ASSERT_TRUE(Play(kHoldScript)) << LastEvents();

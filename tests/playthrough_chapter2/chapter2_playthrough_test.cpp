@@ -246,6 +246,7 @@ TEST_F(Chapter2PlayThrough, APlayerAtTheDoorHubSkipsTheFourDisksAndTheDoorStillO
 }
 
 TEST_F(Chapter2PlayThrough, APlayerWithTheExcavationLeftCompletesItAndTheChapterHandsOver) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX,
                                          CHAPTER2_GAME4_INDEX, CHAPTER2_GAME5_INDEX},
                                         true));
@@ -256,8 +257,12 @@ TEST_F(Chapter2PlayThrough, APlayerWithTheExcavationLeftCompletesItAndTheChapter
     ExpectTheChapterHandedOver();
     EXPECT_EQ(StageTrace(),
               (std::vector<StageEvent>{Entered(0), Entered(CHAPTER2_ISS_STAGE), Entered(5), Completed(5)}));
-    const int dug = Excavation::FLAG_PHASE_TWO | Excavation::FLAG_EGG_FOUND | Excavation::FLAG_GAUNTLET_DUG;
+    const int dug = Excavation::FLAG_PHASE_TWO | Excavation::FLAG_GAUNTLET_DUG;
     EXPECT_EQ(Progress(CHAPTER2_GAME6_INDEX) & dug, dug);
+    // The egg out of the ground, whatever the order of the finds: found while others remained it is
+    // remembered as found, as the last find it completed the scene from its hole.
+    const int eggOut = Excavation::FLAG_EGG_FOUND | Excavation::FLAG_EGG_LEFT | Excavation::FLAG_EGG_RIGHT;
+    EXPECT_NE(Progress(CHAPTER2_GAME6_INDEX) & eggOut, 0);
     EXPECT_FALSE(Player()->HasInventoryItem(ITEM_CHAPTER2_SPEAR));
     End();
 }

@@ -1,6 +1,7 @@
 // Chapter 3's puzzles solved by looking on the sample data set: each from what its scene shows, by
 // clicks where that is drawn; and each such solver fails once the puzzle's solution changes under
 // the same pictures.
+#include <algorithm>
 #include <iterator>
 #include <ostream>
 #include <span>
@@ -172,7 +173,7 @@ public:
     ::testing::AssertionResult StringTheInstrumentByLooking() {
         if (auto r = ClickDrawn("hair0"); !r) return r;
         if (auto r = TakeDrawn("hair0"); !r) return r;
-        // Of the instrument's two marks the larger takes the hair.
+        // Of the instrument's marks (one on each tile of the barn) the larger takes the hair.
         const twtest::PictureText seen = ReadScreen(kSceneArea);
         const twtest::PictureMark* instrument = nullptr;
         for (const twtest::PictureMark& mark : seen.marks)
@@ -181,7 +182,10 @@ public:
                 instrument = &mark;
         if (!instrument) return ::testing::AssertionFailure() << "no instrument in sight:\n" << seen.Describe();
         if (auto r = ClickAtBox(instrument->box); !r) return r;
-        if (auto r = ClickDrawn("strings"); !r) return r << " (the hair not strung)";
+        // Strung, the strings show where the instrument is played.
+        PixelBox strings;
+        if (auto r = AwaitDrawn("strings", &strings, kSceneArea, false, 200); !r) return r << " (the hair not strung)";
+        if (auto r = ClickDrawn("Instrument"); !r) return r;
         PixelBox hen;
         if (auto r = AwaitDrawn("hen2", &hen, kSceneArea, false, 1200); !r) return r << " (the hen stays on the egg)";
         if (auto r = ClickDrawn("egg"); !r) return r;
@@ -209,9 +213,9 @@ public:
         ASSERT_TRUE(Play(way)) << LastEvents();
     }
     // A target moved off the place its picture shows: the solution changed under the same picture.
-    static void MoveOff(int menu, int component) {
+    static void MoveOff(int menu, int component, const D3DXVECTOR2& to) {
         cGUIMenu* m = cGUIManager::Instance()->GetMenu(menu);
-        if (iGUIComponent* c = m ? m->GetComponent(component) : nullptr) c->SetPosition(D3DXVECTOR2(0.55f, -0.45f));
+        if (iGUIComponent* c = m ? m->GetComponent(component) : nullptr) c->SetPosition(to);
     }
 };
 
@@ -240,13 +244,18 @@ struct ItemSteps {
     int targetMenu;
     int target;
     const char* failsAt;
+    // Where the target is moved off to, well away from its picture.
+    D3DXVECTOR2 offAt{0.55f, -0.45f};
+    // A spot inside the target that shares its mark (0: none): once the target lies elsewhere, the
+    // mark over the spot is no longer one thing's, and the check finds it covered.
+    int sharer = 0;
 };
 const ItemSteps kItemSteps[] = {
     {"Garden", {}, GardenInItsListPhase, kAtTheGarden, &Chapter3ItemsByLooking::MilkTheGoatByLooking,
      CART_CHAPTER3_GAME1, Garden::MILK, kGoat, Garden::JAR_TARGET, "the jar under the goat"},
     {"Barn", {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheBarn,
      &Chapter3ItemsByLooking::StringTheInstrumentByLooking, CART_CHAPTER3_GAME3, Barn::EGG, kBarn, Barn::HAIR_TARGET,
-     "the hair not strung"},
+     "the hair not strung", {-0.3f, -0.45f}, Barn::INSTRUMENT},
     {"CuckooClock", {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, CuckooInItsListPhase, kToTheCuckoo,
      &Chapter3ItemsByLooking::LetTheCuckooOutByLooking, CART_CHAPTER3_GAME6, Cuckoo::CUCKOO, kClock,
      Cuckoo::KEYHOLE_TARGET, "the cuckoo stays in"},
@@ -269,10 +278,19 @@ TEST_P(Chapter3ItemStepsByLooking, AreDoneByWhatTheScreenShowsUpToTheObjectTheyF
 TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPicture) {
     const ItemSteps& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Enter(c.completed, c.edit, c.way));
-    MoveOff(c.targetMenu, c.target);
+    MoveOff(c.targetMenu, c.target, c.offAt);
     const ::testing::AssertionResult done = (this->*c.steps)();
     EXPECT_FALSE(done);
     EXPECT_NE(std::string(done.message()).find(c.failsAt), std::string::npos) << done.message();
+    // The check over the frame finds the target off its picture as well.
+    const auto& misfits = m_clickAreas.Misfits();
+    for (int id : {c.target, c.sharer}) {
+        if (!id) continue;
+        EXPECT_TRUE(std::any_of(misfits.begin(), misfits.end(),
+                                [&](const twtest::ClickMisfit& m) { return m.menu == c.targetMenu && m.id == id; }))
+            << id << " not found covered:\n" << m_clickAreas.Report();
+        m_clickAreas.Excuse(c.targetMenu, id);
+    }
     End();
 }
 

@@ -131,6 +131,7 @@ const Step kPuzzlesSkippedScript[] = {
 
 
 TEST_F(Chapter3PlayThrough, APlayerFromChapterTwoSkipsTheStoryAndCompletesTheGardenUpToItsHub) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({}, false));
     ASSERT_TRUE(ReturningPlayerPlays()) << LastEvents();
     ASSERT_TRUE(SkipTheStory()) << LastEvents();
@@ -227,6 +228,7 @@ TEST_F(Chapter3PlayThrough, APlayerAtTheGardenHubGoesByTheSecondHubAndSolvesTheL
 }
 
 TEST_F(Chapter3PlayThrough, APlayerWithTheSpotTheDifferenceLeftCompletesItAndTheChapterHandsOver) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX, CHAPTER3_GAME3_INDEX,
                                          CHAPTER3_GAME4_INDEX, CHAPTER3_GAME6_INDEX},
                                         true));

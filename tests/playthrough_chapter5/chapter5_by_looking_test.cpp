@@ -26,11 +26,13 @@ protected:
     ::testing::AssertionResult ClickAt(const PixelBox& box) { return cGameRunner::ClickAt(box.CentreX(), box.CentreY()); }
     using Chapter5PlayThrough::ClickAt;
 
-    // The component's click area moved to `to` (world units), its picture as it was.
-    void MoveClickArea(int menu, int component, const GUIRect& to) {
+    // The component's click area moved to `to` (world units), its picture as it was. Where the
+    // player clicks it, the click-area check finds it covered.
+    void MoveClickArea(int menu, int component, const GUIRect& to, bool clicked = true) {
         iGUIComponent* c = Find(menu, component);
         ASSERT_NE(c, nullptr) << "component " << component << " of menu " << menu;
         c->SetHitRect(to, false);
+        if (clicked) MovedOffItsPicture(menu, component);
     }
     // The solver was defeated, for the reason given.
     static void ExpectDefeated(const ::testing::AssertionResult& solved, const std::string& why) {
@@ -542,7 +544,7 @@ TEST_F(Chapter5CoalByLooking, TheCoalRubbedOverThePaperWhereItShowsBringsOutTheM
 // out nothing.
 TEST_F(Chapter5CoalByLooking, ThePaperWhoseRubbingPlaceMovedAwayStaysBlank) {
     ASSERT_TRUE(AtThePaperWithTheCoal()) << LastEvents() << "; " << MenuStack();
-    ASSERT_NO_FATAL_FAILURE(MoveClickArea(MENU_SHADING_CLOSEUP, Coal::MAP, GUIRect{-0.45f, 0.5f, -0.2f, 0.3f}));
+    ASSERT_NO_FATAL_FAILURE(MoveClickArea(MENU_SHADING_CLOSEUP, Coal::MAP, GUIRect{-0.45f, 0.5f, -0.2f, 0.3f}, false));
     ExpectDefeated(RubTheMap(), "not done");
     EXPECT_EQ(Progress(CHAPTER5_GAME4_INDEX) & Coal::FLAG_MAP_FOUND, 0);
     End();

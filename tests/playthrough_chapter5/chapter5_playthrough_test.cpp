@@ -158,6 +158,7 @@ TEST_F(Chapter5PlayThrough, APlayerFromChapterFourSkipsTheStoryAndCompletesTheHu
 }
 
 TEST_F(Chapter5PlayThrough, APlayerAtTheHubCompletesTheGardenByLeadingTheBeesAway) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER5_GAME1_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheHub()) << LastEvents();
     ASSERT_TRUE(Play(kGardenScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();
@@ -173,6 +174,7 @@ TEST_F(Chapter5PlayThrough, APlayerAtTheHubCompletesTheGardenByLeadingTheBeesAwa
 }
 
 TEST_F(Chapter5PlayThrough, APlayerAtTheHubGoesByTheInterludeHubAndCompletesTheNightLevel) {
+    LoseTheFocusOnEachScreen();
     ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER5_GAME1_INDEX, CHAPTER5_GAME2_INDEX}, true));
     ASSERT_TRUE(ReturningPlayerAtTheHub()) << LastEvents();
     ASSERT_TRUE(Play(kNightScript)) << LastEvents() << "; " << ToFind() << "; " << MenuStack();

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/cDataRequestLog.h"
 #include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
+#include "engine/framework/framework.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cButton.h"
@@ -26,6 +28,7 @@
 #include "platform/d3d_internal_testing.h"
 #include "tools/lib/SampleDataSet.h"
 #include "tools/lib/SamplePicture.h"
+#include "support/PictureText.h"
 #include "support/TestSupport.h"
 
 namespace twtest {
@@ -45,6 +48,16 @@ std::string Lower(std::string s) {
 
 std::string PathOf(const cTexture* texture) {
     return texture && texture->GetPath() ? platform::WideToUtf8(texture->GetPath()) : std::string();
+}
+
+// The held item's picture and its shadow (the item tooltip's pictures 0 and 1) while the HUD keeps
+// them centred on the pointer: they go where the pointer goes, so they hide no more than the pointer
+// does. Anywhere else they are pictures as any other.
+bool HeldAtPointer(iGUIComponent* component) {
+    const cGUIMenu* menu = component->GetMenu();
+    if (!menu || menu->GetId() != MENU_ITEM_TOOLTIP || component->GetId() > 1) return false;
+    const D3DXVECTOR2 centre = component->GetCenter();
+    return std::fabs(centre.x - g_mousePosition.x) < 1e-3f && std::fabs(centre.y - g_mousePosition.y) < 1e-3f;
 }
 
 // The entries one component submits when it alone renders.
@@ -98,7 +111,7 @@ void cDrawnFrame::Capture() {
                 d.entry.rotation = e->rotation ? &d.rotation : nullptr;
                 d.entry.pivot = e->pivot ? &d.pivot : nullptr;
                 d.hides = !e->text && e->destBlend != D3DBLEND_ONE && menu->GetId() != MENU_CURSOR &&
-                          !dynamic_cast<iParticleEmitter*>(component);
+                          !dynamic_cast<iParticleEmitter*>(component) && !HeldAtPointer(component);
                 m_entries.push_back(d);
             }
         }
@@ -733,9 +746,44 @@ cDrawnFrame::Look OwnLook(const cDrawnFrame& frame, const std::vector<int>& own,
     return clear;
 }
 
+// A component's lit look: a picture of a component that takes no click, drawn in exactly the box and
+// turn of one of the component's own (the line tiles fade their lit picture in so over the tile), is a
+// state of the component, not something over it. A same-box picture of a component that takes
+// clicks still covers. The own entries and these, in draw order.
+bool SameBox(const SpriteDrawEntry& a, const SpriteDrawEntry& b) {
+    constexpr float kSame = 1e-4f;
+    if (std::fabs(a.left - b.left) > kSame || std::fabs(a.top - b.top) > kSame || std::fabs(a.right - b.right) > kSame ||
+        std::fabs(a.bottom - b.bottom) > kSame || !a.rotation != !b.rotation)
+        return false;
+    if (!a.rotation) return true;
+    const D3DXMATRIX &ra = *a.rotation, &rb = *b.rotation;
+    return std::fabs(ra._11 - rb._11) < kSame && std::fabs(ra._12 - rb._12) < kSame && std::fabs(ra._21 - rb._21) < kSame &&
+           std::fabs(ra._22 - rb._22) < kSame;
+}
+std::vector<int> WithItsStates(const cDrawnFrame& frame, const std::vector<int>& own) {
+    std::vector<int> all = own;
+    for (int i = 0; i < frame.Count() && !own.empty(); ++i) {
+        const iGUIComponent* owner = frame.Owner(i);
+        if (!owner || owner == frame.Owner(own.front()) || TakesClicks(owner) || frame.Entry(i).text) continue;
+        if (std::any_of(own.begin(), own.end(), [&](int e) { return SameBox(frame.Entry(i), frame.Entry(e)); }))
+            all.push_back(i);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
 bool Moving(iGUIComponent* c) {
     const cGUIAnimator* animator = c->GetExistingAnimator();
     return animator && animator->IsRunning();
+}
+
+// A picture on its way (a found object's flight) lies on top at the point, or over the top there,
+// see-through as it fades out where it lands.
+bool PassingOver(const cDrawnFrame& frame, const D3DXVECTOR2& p, const cDrawnFrame::Top& top, const iGUIComponent* c) {
+    if (top.owner && top.owner != c && Moving(top.owner)) return true;
+    for (int i : frame.Over(p, top.entry))
+        if (iGUIComponent* owner = frame.Owner(i); owner && owner != c && Moving(owner)) return true;
+    return false;
 }
 
 float Extent(const GUIRect& r) { return (r.right - r.left) * (r.top - r.bottom); }
@@ -891,10 +939,12 @@ bool Settling(const cGUIMenu* menu) {
 }
 
 // Whose mark an entry's mark box is: the click component whose area, in that picture's texels, it
-// fits best (null when it fits none: a mark no area made).
+// fits best (null when it fits none: a mark no area made). Of areas it fits alike (spots of one box
+// that take clicks by turns) it is the one awake now's.
 class cMarkOwners {
 public:
-    explicit cMarkOwners(const cDrawnFrame& frame) : m_frame(frame) {
+    cMarkOwners(const cDrawnFrame& frame, const std::vector<ClickArea>& awake) : m_frame(frame) {
+        for (const ClickArea& a : awake) m_awake.insert(a.component);
         cGUIManager* gui = cGUIManager::InstanceIfExists();
         std::vector<int> menus;
         for (int m = 0; gui && m < gui->GetShownCount(); ++m) menus.push_back(gui->GetShownAt(m)->GetId());
@@ -917,8 +967,11 @@ public:
             if (iw <= 0.0f || ih <= 0.0f) continue;
             const float both = iw * ih;
             const float either = (r.right - r.left) * (r.bottom - r.top) + (box.right - box.left) * (box.bottom - box.top) - both;
-            if (either > 0.0f && both / either > bestFit) {
-                bestFit = both / either;
+            if (either <= 0.0f) continue;
+            const float fit = both / either;
+            const bool alike = best && std::fabs(fit - bestFit) < 1e-4f;
+            if (alike ? m_awake.count(c.component) && !m_awake.count(best->component) : fit > bestFit) {
+                bestFit = fit;
                 best = &c;
             }
         }
@@ -928,9 +981,53 @@ public:
 
 private:
     const cDrawnFrame& m_frame;
+    std::set<const iGUIComponent*> m_awake;
     std::vector<ClickArea> m_candidates;
     std::map<std::string, const ClickArea*> m_known;
 };
+
+// A hover name as the check reads it: not a request of the game's, so it stays out of the data
+// request log that fails a run on a text the sample set lacks.
+const wchar_t* HoverName(const wchar_t* key) {
+    const bool recording = g_dataRequestLog.IsEnabled();
+    g_dataRequestLog.Disable();
+    const wchar_t* name = g_sceneNamesText.Find(key);
+    if (recording) g_dataRequestLog.Enable();
+    return name;
+}
+
+// One thing clicked two ways: a close-up spot lying wholly inside an item target of the same menu
+// (the game's tables put the goat's, the clock's and the instrument's so). A held item wakes only the
+// item targets, and the spot takes the click when nothing is held: one mark over the target,
+// labelled with the spot's hover name, shows both, and counts as either's. A mark of any other
+// label, or over areas not nested so, still covers.
+bool OneThingTwoWays(const cDrawnFrame& frame, int markEntry, const TexelBox& markBox, const ClickArea& other,
+                     const ClickArea& a, std::map<cTexture*, PictureText>& read) {
+    if (other.component->GetMenu() != a.component->GetMenu()) return false;
+    const bool otherTarget = other.component->GetTag() == TAG_ITEM_TARGET;
+    if (otherTarget == (a.component->GetTag() == TAG_ITEM_TARGET)) return false;
+    const ClickArea& target = otherTarget ? other : a;
+    const ClickArea& spot = otherTarget ? a : other;
+    // Within a hair (a thousandth of the screen's height) of the target's edges.
+    constexpr float kHair = 0.001f;
+    const GUIRect& in = spot.area;
+    const GUIRect& out = target.area;
+    if (in.left < out.left - kHair || in.right > out.right + kHair || in.top > out.top + kHair ||
+        in.bottom < out.bottom - kHair)
+        return false;
+    wchar_t key[64];
+    std::swprintf(key, 64, L"location_hint%i", spot.component->GetId());
+    const wchar_t* name = HoverName(key);
+    if (!name || !*name) return false;
+    cTexture* texture = frame.Entry(markEntry).texture;
+    auto [it, added] = read.try_emplace(texture);
+    if (added) it->second = ReadTextureText(texture);
+    const float cx = (markBox.left + markBox.right) * 0.5f, cy = (markBox.top + markBox.bottom) * 0.5f;
+    for (const PictureMark& mark : it->second.marks)
+        if (cx >= mark.box.x && cx <= mark.box.Right() && cy >= mark.box.y && cy <= mark.box.Bottom())
+            return mark.label == platform::WideToUtf8(name);
+    return false;
+}
 
 std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, const ClickArea& a) {
     const std::string picture = entries.empty() ? std::string("its mark") : twtools::PictureLabel(PathOf(frame.Entry(entries.back()).texture));
@@ -941,14 +1038,15 @@ std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, con
 
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where,
-                                                  const ActsOnClick& acts) {
+                                                  const ActsOnClick& acts, cSampleHoles* holes) {
     std::vector<ClickMisfit> misfits;
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui || shown.argb.empty()) return misfits;
     std::map<const iGUIComponent*, std::vector<int>> entries;
     for (const ClickArea& a : areas) entries[a.component] = frame.EntriesOf(a.component);
     const cClickRouting routing(areas, acts);
-    cMarkOwners owners(frame);
+    cMarkOwners owners(frame, areas);
+    std::map<cTexture*, PictureText> marksRead;
     std::map<const cGUIMenu*, bool> settling;
     for (size_t index = 0; index < areas.size(); ++index) {
         const ClickArea& a = areas[index];
@@ -964,7 +1062,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
         if (auto [it, added] = settling.try_emplace(menu, false); added) it->second = Settling(menu);
         if (debugging && settling[menu]) std::printf("DEBUG %s in %s: its menu still pops in\n", debug, where.c_str());
         if (settling[menu]) continue;
-        const std::vector<int>& own = entries[c];
+        const std::vector<int> own = WithItsStates(frame, entries[c]);
         const bool pictured = !own.empty();
         const bool hotspot = dynamic_cast<cHotspot*>(c) != nullptr;
         const D3DXVECTOR2 centre((a.area.left + a.area.right) * 0.5f, (a.area.top + a.area.bottom) * 0.5f);
@@ -1016,19 +1114,22 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             const bool opaque = look.kind == cDrawnFrame::Look::OPAQUE;
             if (!opaque && pictured && !inBox && InSlack(a, p)) continue;
             ++judged;
+            if (!opaque && holes && std::any_of(own.begin(), own.end(), [&](int e) { return holes->ShowsThroughHole(frame, e, p, near); }))
+                continue;
             // A mark is the area's own, or, away from its picture, another's that takes the click
             // there too; any other mark hides what a click there reaches.
             int markEntry = -1;
             TexelBox markBox{};
             if (markPixel(pixel) && frame.MarkAt(p, &markEntry, &markBox)) {
                 // A mark in the component's own picture is its art (a slot, a word on it).
-                if (frame.Owner(markEntry) == c) continue;
+                if (frame.Owner(markEntry) == c || std::find(own.begin(), own.end(), markEntry) != own.end()) continue;
                 const ClickArea* owner = owners.Of(markEntry, markBox);
                 if (owner && owner->component == c) continue;
                 // The mark of another area of its kind (the same click and hover events, the same tag),
                 // such as nested areas of which one wakes at a time, says what a click there does.
                 if (owner && OfOneKind(owner->component, c)) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
+                if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, marksRead)) continue;
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
                     ++shared;
                     ++coverers["the mark of " + AreaKey(*owner)];
@@ -1065,9 +1166,9 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 ++covered;
                 ++coverers[Named(frame, entries[other->component], *other) + ", which the click passes by"];
             } else if (opaque) {
-                // A picture on its way over it (a found object's flight) passes.
+                // A picture on its way over it (a found object's flight) passes, fading as it lands too.
                 const cDrawnFrame::Top top = frame.At(p);
-                if (top.owner && top.owner != c && Moving(top.owner)) {
+                if (PassingOver(frame, p, top, c)) {
                     --judged;
                     continue;
                 }
@@ -1093,7 +1194,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             } else {
                 // A picture on its way over a mark (a found object's flight) passes as well.
                 const cDrawnFrame::Top top = frame.At(p);
-                if (top.owner && top.owner != c && Moving(top.owner)) {
+                if (PassingOver(frame, p, top, c)) {
                     --judged;
                     continue;
                 }
@@ -1235,6 +1336,35 @@ std::vector<ClickMisfit> cSampleHoles::Check(const cDrawnFrame& frame, const Pre
     return misfits;
 }
 
+bool cSampleHoles::ShowsThroughHole(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world, const uint32_t near[9]) {
+    const SpriteDrawEntry& e = frame.Entry(entry);
+    int w = 0, h = 0;
+    const Picture* picture = e.texture ? Find(PathOf(e.texture)) : nullptr;
+    D3DXVECTOR2 t;
+    if (!picture || picture->whole.argb.empty() || !cDrawnFrame::TextureSize(e.texture, &w, &h) || !frame.ToTexel(entry, world, &t))
+        return false;
+    const twtools::SampleFile& file = *picture->file;
+    const int x = static_cast<int>(std::floor(t.x * float(file.width) / float(w)));
+    const int y = static_cast<int>(std::floor(t.y * float(file.height) / float(h)));
+    const bool inHole = std::any_of(file.extras.clears.begin(), file.extras.clears.end(), [&](const twtools::SampleMark& m) {
+        return x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height;
+    });
+    if (!inHole) return false;
+    // A pixel either way, as the hole check reads it.
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const uint32_t own = picture->whole.At(std::clamp(x + dx, 0, file.width - 1), std::clamp(y + dy, 0, file.height - 1));
+            if ((own >> 24) != 0xFF) continue;
+            for (int i = 0; i < 9; ++i) {
+                bool close = true;
+                for (int c = 0; c < 3; ++c)
+                    close = close && std::abs(int((own >> (8 * c)) & 0xFF) - int((near[i] >> (8 * c)) & 0xFF)) <= kHoleTolerance;
+                if (close) return true;
+            }
+        }
+    return false;
+}
+
 cClickAreaWatch::cClickAreaWatch() = default;
 cClickAreaWatch::~cClickAreaWatch() = default;
 
@@ -1253,7 +1383,7 @@ void cClickAreaWatch::Look(const std::string& where) {
         for (const ClickArea& a : areas)
             if (!CoversTheScreen(a) && !Settling(a.component->GetMenu()))
                 m_fits->Add(frame, a, MarkLabel(a, m_chapter), &areas, m_acts);
-    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts);
+    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts, m_holes.get());
     if (m_holes) {
         const std::vector<ClickMisfit> holes = m_holes->Check(frame, shown, cClickRouting(areas, m_acts), where);
         found.insert(found.end(), holes.begin(), holes.end());
@@ -1323,11 +1453,11 @@ std::string MarkLabel(const ClickArea& a, int chapter) {
     wchar_t key[64];
     if (c->GetEventId(iGUIComponent::EVENT_HOVER) == EV_EXIT_HOVER) {
         std::swprintf(key, 64, L"gamestage%i%i", chapter, c->GetTag());
-        const wchar_t* name = g_sceneNamesText.Find(key);
+        const wchar_t* name = HoverName(key);
         return name ? "to " + platform::WideToUtf8(name) : "exit";
     }
     std::swprintf(key, 64, L"location_hint%i", c->GetId());
-    if (const wchar_t* name = g_sceneNamesText.Find(key)) return platform::WideToUtf8(name);
+    if (const wchar_t* name = HoverName(key)) return platform::WideToUtf8(name);
     return "click";
 }
 

@@ -5,6 +5,7 @@
 // the component's own picture or, for a component without a picture, a sample mark. The same look
 // gives the fits: the sizes and margins that put each placeholder's visible box over its area, the
 // holes and marks for the areas without a picture, written as sample manifest lines.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -216,10 +217,13 @@ private:
 // shares the point; any other picture or mark covers it. Points under a text, the pointer or a glow
 // (drawn over everything, not a picture's), on a picture that fades or flies, and the menus that
 // still pop in are not judged. An area misfits when more than a twentieth of its points are covered,
-// a quarter show neither its picture nor a mark, or less than a third show its own.
+// a quarter show neither its picture nor a mark, or less than a third show its own. With `holes`, a
+// point in a hole of its own picture shows it where the frame has the picture's pixels there (the
+// ground beneath painted with what the hole cut out).
+class cSampleHoles;
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where,
-                                                  const ActsOnClick& acts = {});
+                                                  const ActsOnClick& acts = {}, cSampleHoles* holes = nullptr);
 
 // The component's place, area, probes and pictures as numbers, to find why an area misfits.
 std::string DebugArea(const cDrawnFrame& frame, const ClickArea& area);
@@ -312,6 +316,9 @@ public:
     ~cSampleHoles();
     std::vector<ClickMisfit> Check(const cDrawnFrame& frame, const PresentedFrame& shown, const cClickRouting& routing,
                                    const std::string& where);
+    // Whether the entry's picture has a hole at the world point and the frame's pixels there (`near`,
+    // as PresentedFrame::PixelsAt gives them) show what the hole cut out.
+    bool ShowsThroughHole(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world, const uint32_t near[9]);
 
 private:
     struct Picture;
@@ -335,6 +342,12 @@ public:
     // The areas left covered on purpose (the list's lines "<menu>/<id> <reason>"): each still is
     // looked at and counted, but the report leaves it out.
     void Excuse(const std::string& listPath);
+    // One area left covered on purpose (a test that moves its click area off its picture).
+    void Excuse(int menu, int id) { m_excuses.insert(std::to_string(menu) + "/" + std::to_string(id)); }
+    // Whether the area was found covered at some look.
+    bool FoundCovered(int menu, int id) const {
+        return std::any_of(m_misfits.begin(), m_misfits.end(), [&](const ClickMisfit& m) { return m.menu == menu && m.id == id; });
+    }
     const std::vector<ClickMisfit>& Misfits() const { return m_misfits; }
     // One line per misfit not excused ("" when none).
     std::string Report() const;
