@@ -835,6 +835,8 @@ TEST_F(Chapter4SecondHubByLooking, TheTenByLookingStayOpenWhenOneTakesClicksElse
     iGUIComponent* first = Find(kSecondHub, SecondHub::Collection().first);
     ASSERT_NE(first, nullptr);
     first->SetHitRect(GUIRect{-0.47f, -0.45f, -0.45f, -0.47f}, false);
+    // Its area now lies off its picture on purpose: the watch of what covers the areas ends here.
+    WatchEachClick(nullptr);
     const ::testing::AssertionResult collected = CollectTheTenByLooking();
     EXPECT_FALSE(collected);
     EXPECT_FALSE(SceneAs<SecondHub>(CART_CHAPTER4_ISS)->IsDone());
@@ -882,6 +884,8 @@ TEST_F(Chapter4CageByLooking, TheSickleByLookingCutsNothingWhenTheCageTakesClick
     iGUIComponent* cage = Find(kCage, Cage::CAGE);
     ASSERT_NE(cage, nullptr);
     cage->SetHitRect(GUIRect{-0.45f, -0.40f, -0.35f, -0.50f}, false);
+    // Its area now lies off its picture on purpose: the watch of what covers the areas ends here.
+    WatchEachClick(nullptr);
     const ::testing::AssertionResult cut = CutTheDoorByLooking();
     EXPECT_FALSE(cut);
     EXPECT_NE(std::string(cut.message()).find("the sickle put to the cage"), std::string::npos) << cut.message();

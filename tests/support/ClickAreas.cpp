@@ -865,6 +865,13 @@ bool SameEvent(const iGUIComponent* a, const iGUIComponent* b) {
     return false;
 }
 
+// Areas a player cannot tell apart by what a click on them does: the same click, the same hover,
+// the same tag (an exit's tag is where it leads).
+bool OfOneKind(const iGUIComponent* a, const iGUIComponent* b) {
+    return SameEvent(a, b) && a->GetEventId(iGUIComponent::EVENT_HOVER) == b->GetEventId(iGUIComponent::EVENT_HOVER) &&
+           a->GetTag() == b->GetTag();
+}
+
 }  // namespace
 
 bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component) {
@@ -1118,6 +1125,9 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 if (frame.Owner(markEntry) == c || std::find(own.begin(), own.end(), markEntry) != own.end()) continue;
                 const ClickArea* owner = owners.Of(markEntry, markBox);
                 if (owner && owner->component == c) continue;
+                // The mark of another area of its kind (the same click and hover events, the same tag),
+                // such as nested areas of which one wakes at a time, says what a click there does.
+                if (owner && OfOneKind(owner->component, c)) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
                 if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, marksRead)) continue;
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
@@ -1159,6 +1169,17 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 // A picture on its way over it (a found object's flight) passes, fading as it lands too.
                 const cDrawnFrame::Top top = frame.At(p);
                 if (PassingOver(frame, p, top, c)) {
+                    --judged;
+                    continue;
+                }
+                // So does a flight whose edge or fade only tints it there, too faint to lie on top (a
+                // picture of another menu on its way, not the scene's own swaying decor).
+                const std::vector<int> over = frame.Over(p, top.entry);
+                if (std::any_of(over.begin(), over.end(), [&](int e) {
+                        iGUIComponent* o = frame.Owner(e);
+                        return o && o->GetMenu() != menu && o->GetFinalAlpha() > 0.0f && Moving(o) &&
+                               frame.LookAt(e, p, TexelsPerPixel(frame, e, shown)).kind != cDrawnFrame::Look::CLEAR;
+                    })) {
                     --judged;
                     continue;
                 }
