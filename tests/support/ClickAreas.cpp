@@ -1141,9 +1141,9 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             }
             if (shows(look) || (!opaque && markPixel(pixel))) continue;
             // Another target's picture: a click there reaches both, yet this one hides under it. A
-            // picture on its way (a found object's flight) passes; on a pile (targets about one
-            // centre) only the top one shows until it is taken. A target's picture may pass its
-            // area by the tables' slack.
+            // picture on its way (a found object's flight) passes, the other's or one in colours the
+            // other's share; on a pile (targets about one centre) only the top one shows until it is
+            // taken. A target's picture may pass its area by the tables' slack.
             const ClickArea* other = nullptr;
             bool otherTakes = false;
             for (size_t j : routing.Near(index)) {
@@ -1154,7 +1154,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 other = &b;
                 otherTakes = !hit || routing.Takes(j, p);
             }
-            if (other && (Moving(other->component) || OnOnePile(*other, a))) {
+            if (other && (Moving(other->component) || OnOnePile(*other, a) || PassingOver(frame, p, frame.At(p), c))) {
                 --judged;
                 continue;
             }
