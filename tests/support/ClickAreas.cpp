@@ -925,6 +925,12 @@ private:
     std::map<std::string, const ClickArea*> m_known;
 };
 
+bool SameBox(const GUIRect& a, const GUIRect& b) {
+    constexpr float kNear = 0.001f;  // half a pixel
+    return std::fabs(a.left - b.left) < kNear && std::fabs(a.top - b.top) < kNear && std::fabs(a.right - b.right) < kNear &&
+           std::fabs(a.bottom - b.bottom) < kNear;
+}
+
 std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, const ClickArea& a) {
     const std::string picture = entries.empty() ? std::string("its mark") : twtools::PictureLabel(PathOf(frame.Entry(entries.back()).texture));
     return picture + " (" + AreaKey(a) + ")";
@@ -1018,6 +1024,8 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 if (frame.Owner(markEntry) == c) continue;
                 const ClickArea* owner = owners.Of(markEntry, markBox);
                 if (owner && owner->component == c) continue;
+                // Two components on one spot (a dialog spot and an item target there) share its mark.
+                if (owner && SameBox(owner->area, a.area)) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
                     ++shared;
