@@ -236,6 +236,9 @@ protected:
         PresentNow();
         m_clickAreas.Look(Where());
     }
+    // A click area a test moves off its picture on purpose: the watch still looks at it, but leaves it
+    // out of the report.
+    void ExcuseClickArea(int menu, int id) { m_clickAreas.Excuse(menu, id); }
     // Every text shown so far stood inside its box and on the screen, and left free what it must.
     void ExpectEveryTextInItsBox() const {
         for (const auto& [where, count] : m_texts.CountsByWhere())

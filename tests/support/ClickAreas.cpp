@@ -76,6 +76,12 @@ int PowerOfTwo(int v) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
+namespace {
+// The pointer, and the item held, which hangs at it: drawn over everything where the player points,
+// whatever lies there.
+bool AtThePointer(int menu) { return menu == MENU_CURSOR || menu == MENU_ITEM_TOOLTIP; }
+}  // namespace
+
 void cDrawnFrame::Capture() {
     m_entries.clear();
     cGUIManager* gui = cGUIManager::InstanceIfExists();
@@ -97,7 +103,7 @@ void cDrawnFrame::Capture() {
                 if (e->pivot) d.pivot = *e->pivot;
                 d.entry.rotation = e->rotation ? &d.rotation : nullptr;
                 d.entry.pivot = e->pivot ? &d.pivot : nullptr;
-                d.hides = !e->text && e->destBlend != D3DBLEND_ONE && menu->GetId() != MENU_CURSOR &&
+                d.hides = !e->text && e->destBlend != D3DBLEND_ONE && !AtThePointer(menu->GetId()) &&
                           !dynamic_cast<iParticleEmitter*>(component);
                 m_entries.push_back(d);
             }
@@ -323,7 +329,7 @@ bool cDrawnFrame::Added(const D3DXVECTOR2& world, int low[3], int high[3]) const
         const bool modulate = e.colourOp == D3DTOP_MODULATE;
         if (e.destBlend != D3DBLEND_ONE || (e.srcBlend != D3DBLEND_ONE && e.srcBlend != D3DBLEND_SRCALPHA) ||
             (textured && !modulate && e.colourOp != D3DTOP_SELECTARG1) || (d.owner && d.owner->GetMenu() &&
-                                                                          d.owner->GetMenu()->GetId() == MENU_CURSOR))
+                                                                          AtThePointer(d.owner->GetMenu()->GetId())))
             return false;
         // The texels a pixel there may take, each as the blend adds it.
         std::vector<uint32_t> texels;

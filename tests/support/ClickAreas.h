@@ -335,6 +335,8 @@ public:
     // The areas left covered on purpose (the list's lines "<menu>/<id> <reason>"): each still is
     // looked at and counted, but the report leaves it out.
     void Excuse(const std::string& listPath);
+    // One area, which a test moves off its picture on purpose.
+    void Excuse(int menu, int id) { m_excuses.insert(std::to_string(menu) + "/" + std::to_string(id)); }
     const std::vector<ClickMisfit>& Misfits() const { return m_misfits; }
     // One line per misfit not excused ("" when none).
     std::string Report() const;
