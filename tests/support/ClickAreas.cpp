@@ -946,7 +946,7 @@ std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, con
 
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where,
-                                                  const ActsOnClick& acts) {
+                                                  const ActsOnClick& acts, const cSampleHoles* holes) {
     std::vector<ClickMisfit> misfits;
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui || shown.argb.empty()) return misfits;
@@ -1043,6 +1043,10 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 continue;
             }
             if (shows(look) || (!opaque && markPixel(pixel))) continue;
+            // Through a hole of its own picture the picture shows whole, painted beneath it.
+            if (holes && !opaque && inBox &&
+                std::any_of(own.begin(), own.end(), [&](int e) { return shows(holes->WholeLook(frame, e, p)); }))
+                continue;
             // Another target's picture: a click there reaches both, yet this one hides under it. A
             // picture on its way (a found object's flight) passes; on a pile (targets about one
             // centre) only the top one shows until it is taken. A target's picture may pass its
@@ -1145,9 +1149,47 @@ std::shared_ptr<cSampleHoles> cSampleHoles::Of(const std::string& manifestPath) 
     return holes;
 }
 
-const cSampleHoles::Picture* cSampleHoles::Find(const std::string& path) {
+const cSampleHoles::Picture* cSampleHoles::Find(const std::string& path) const {
     auto it = m_pictures.find(Lower(path));
     return it == m_pictures.end() ? nullptr : it->second.get();
+}
+
+cDrawnFrame::Look cSampleHoles::WholeLook(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world) const {
+    cDrawnFrame::Look look;
+    look.kind = cDrawnFrame::Look::CLEAR;
+    const SpriteDrawEntry& e = frame.Entry(entry);
+    int w = 0, h = 0;
+    const Picture* picture = e.texture && !e.rotation ? Find(PathOf(e.texture)) : nullptr;
+    D3DXVECTOR2 t;
+    if (!picture || picture->whole.argb.empty() || !cDrawnFrame::TextureSize(e.texture, &w, &h) || !frame.ToTexel(entry, world, &t))
+        return look;
+    const twtools::SampleFile& file = *picture->file;
+    const int x = static_cast<int>(std::floor(t.x * float(file.width) / float(w)));
+    const int y = static_cast<int>(std::floor(t.y * float(file.height) / float(h)));
+    const bool inHole = std::any_of(file.extras.clears.begin(), file.extras.clears.end(), [&](const twtools::SampleMark& hole) {
+        return x >= hole.x && x < hole.x + hole.width && y >= hole.y && y < hole.y + hole.height;
+    });
+    if (!inHole) return look;
+    // The texels the filter may reach from a pixel there.
+    look.kind = cDrawnFrame::Look::OPAQUE;
+    for (int c = 0; c < 3; ++c) {
+        look.low[c] = 255;
+        look.high[c] = 0;
+    }
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const uint32_t own = picture->whole.At(std::clamp(x + dx, 0, file.width - 1), std::clamp(y + dy, 0, file.height - 1));
+            if ((own >> 24) != 0xFF) {
+                look.kind = cDrawnFrame::Look::CLEAR;
+                return look;
+            }
+            for (int c = 0; c < 3; ++c) {
+                const uint8_t v = static_cast<uint8_t>(own >> (16 - 8 * c));
+                look.low[c] = std::min(look.low[c], v);
+                look.high[c] = std::max(look.high[c], v);
+            }
+        }
+    return look;
 }
 
 std::vector<ClickMisfit> cSampleHoles::Check(const cDrawnFrame& frame, const PresentedFrame& shown,
@@ -1246,7 +1288,7 @@ void cClickAreaWatch::Look(const std::string& where) {
         for (const ClickArea& a : areas)
             if (!CoversTheScreen(a) && !Settling(a.component->GetMenu()))
                 m_fits->Add(frame, a, MarkLabel(a, m_chapter), &areas, m_acts);
-    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts);
+    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts, m_holes.get());
     if (m_holes) {
         const std::vector<ClickMisfit> holes = m_holes->Check(frame, shown, cClickRouting(areas, m_acts), where);
         found.insert(found.end(), holes.begin(), holes.end());

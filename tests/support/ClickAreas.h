@@ -217,9 +217,12 @@ private:
 // (drawn over everything, not a picture's), on a picture that fades or flies, and the menus that
 // still pop in are not judged. An area misfits when more than a twentieth of its points are covered,
 // a quarter show neither its picture nor a mark, or less than a third show its own.
+// With the set's holes given, a picture's own hole counts as its picture where the frame shows there
+// the picture as made whole (a patch paints it beneath the hole).
+class cSampleHoles;
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where,
-                                                  const ActsOnClick& acts = {});
+                                                  const ActsOnClick& acts = {}, const cSampleHoles* holes = nullptr);
 
 // The component's place, area, probes and pictures as numbers, to find why an area misfits.
 std::string DebugArea(const cDrawnFrame& frame, const ClickArea& area);
@@ -312,10 +315,13 @@ public:
     ~cSampleHoles();
     std::vector<ClickMisfit> Check(const cDrawnFrame& frame, const PresentedFrame& shown, const cClickRouting& routing,
                                    const std::string& where);
+    // How the entry's picture as made, without its holes, looks at the world point where it lies in one
+    // of its holes (what a patch paints beneath); CLEAR elsewhere.
+    cDrawnFrame::Look WholeLook(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world) const;
 
 private:
     struct Picture;
-    const Picture* Find(const std::string& path);
+    const Picture* Find(const std::string& path) const;
     std::vector<twtools::SampleFile> m_files;  // the pictures with holes
     std::map<std::string, std::unique_ptr<Picture>> m_pictures;  // by lower-case path
 };
