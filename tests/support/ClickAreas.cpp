@@ -33,6 +33,8 @@ namespace {
 
 // A disabled button is drawn at half its alpha: still what the player sees there.
 constexpr float kOpaque = 0.35f;
+// Below this a picture's alpha leaves what lies under it as it is, give or take the tolerance.
+constexpr float kFaint = 0.06f;
 constexpr float kProbeInset = 0.2f;
 constexpr float kSlack = 1.0f / 7.0f;
 const char* const kProbeNames[] = {"centre", "top-left", "top-right", "bottom-left", "bottom-right"};
@@ -193,21 +195,26 @@ cDrawnFrame::Top cDrawnFrame::TopAt(const D3DXVECTOR2& world, const iGUIComponen
         const Drawn& d = m_entries[static_cast<size_t>(i)];
         if (!d.hides || (only && d.owner != only) || (skip && d.owner == skip)) continue;
         if (decorOnly && d.owner && TakesClicks(d.owner)) continue;
-        float fx = 0.0f, fy = 0.0f;
-        if (!Local(d, world, &fx, &fy) || fx < 0.0f || fx > 1.0f || fy < 0.0f || fy > 1.0f) continue;
-        const SpriteDrawEntry& e = d.entry;
-        float alpha = static_cast<float>(e.colour >> 24) / 255.0f;
-        uint32_t texel = e.colour;
-        if (e.texture && e.texture->GetD3DTexture()) {
-            const D3DXVECTOR2 top = e.uv1 + (e.uv3 - e.uv1) * fx;
-            const D3DXVECTOR2 bottom = e.uv0 + (e.uv2 - e.uv0) * fx;
-            const D3DXVECTOR2 uv = top + (bottom - top) * fy;
-            texel = Texel(e.texture, uv.x, uv.y, e.addressMode == D3DTADDRESS_WRAP);
-            alpha *= static_cast<float>(texel >> 24) / 255.0f;
-        }
-        if (alpha >= kOpaque) return Top{i, d.owner, e.texture, texel};
+        uint32_t texel = 0;
+        if (AlphaAt(d, world, &texel) >= kOpaque) return Top{i, d.owner, d.entry.texture, texel};
     }
     return Top{};
+}
+
+float cDrawnFrame::AlphaAt(const Drawn& d, const D3DXVECTOR2& world, uint32_t* texel) const {
+    float fx = 0.0f, fy = 0.0f;
+    if (!Local(d, world, &fx, &fy) || fx < 0.0f || fx > 1.0f || fy < 0.0f || fy > 1.0f) return 0.0f;
+    const SpriteDrawEntry& e = d.entry;
+    float alpha = static_cast<float>(e.colour >> 24) / 255.0f;
+    *texel = e.colour;
+    if (e.texture && e.texture->GetD3DTexture()) {
+        const D3DXVECTOR2 top = e.uv1 + (e.uv3 - e.uv1) * fx;
+        const D3DXVECTOR2 bottom = e.uv0 + (e.uv2 - e.uv0) * fx;
+        const D3DXVECTOR2 uv = top + (bottom - top) * fy;
+        *texel = Texel(e.texture, uv.x, uv.y, e.addressMode == D3DTADDRESS_WRAP);
+        alpha *= static_cast<float>(*texel >> 24) / 255.0f;
+    }
+    return alpha;
 }
 
 bool cDrawnFrame::Holds(int entry, const D3DXVECTOR2& world) const {
@@ -318,7 +325,12 @@ bool cDrawnFrame::Added(const D3DXVECTOR2& world, int low[3], int high[3]) const
     for (int c = 0; c < 3; ++c) low[c] = high[c] = 0;
     for (int i = At(world).entry + 1; i < Count(); ++i) {
         const Drawn& d = m_entries[static_cast<size_t>(i)];
-        if (d.hides) continue;
+        if (d.hides) {
+            // A picture seen through (one fading in or out over it) tints it in a way not known.
+            uint32_t texel = 0;
+            if (AlphaAt(d, world, &texel) > kFaint) return false;
+            continue;
+        }
         const SpriteDrawEntry& e = d.entry;
         if (e.text) {
             if (d.owner && InTextBox(d.owner, world)) return false;

@@ -104,6 +104,8 @@ private:
     };
     uint32_t Texel(cTexture* texture, float u, float v, bool wrap) const;
     bool Local(const Drawn& d, const D3DXVECTOR2& world, float* fx, float* fy) const;
+    // The entry's alpha at the world point (its texel's times its colour's; 0 off its box), and the texel.
+    float AlphaAt(const Drawn& d, const D3DXVECTOR2& world, uint32_t* texel) const;
     Top TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly, int below = -1,
               const iGUIComponent* skip = nullptr) const;
 
