@@ -745,6 +745,7 @@ TEST_F(Chapter2ByLooking, HolesThatTakeTheCoconutElsewhereLeaveTheOpossumFree) {
         iGUIComponent* spot = Find(kClearing, target);
         ASSERT_NE(spot, nullptr);
         spot->SetPosition(spot->GetPosition() + D3DXVECTOR2(0.5f, 0.5f));
+        MovedOffItsPicture(kClearing, target);
     }
     const ::testing::AssertionResult caught = CatchTheOpossumByLooking();
     EXPECT_FALSE(caught);
@@ -852,6 +853,7 @@ TEST_P(MovedTargetsByLooking, NoMarkDrawnTakesTheItem) {
         iGUIComponent* spot = Find(c.menu, target);
         ASSERT_NE(spot, nullptr) << target;
         spot->SetPosition(spot->GetPosition() + D3DXVECTOR2(0.0f, 0.6f));
+        MovedOffItsPicture(c.menu, target);
     }
     ASSERT_TRUE(PickUpByLooking(c.pickUp));
     const ::testing::AssertionResult used = UseOnMarks(c.icon, D3DXVECTOR2(0.0f, 0.0f));

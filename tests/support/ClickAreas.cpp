@@ -36,6 +36,8 @@ namespace {
 
 // A disabled button is drawn at half its alpha: still what the player sees there.
 constexpr float kOpaque = 0.35f;
+// Below this a picture's alpha leaves what lies under it as it is, give or take the tolerance.
+constexpr float kFaint = 0.06f;
 constexpr float kProbeInset = 0.2f;
 constexpr float kSlack = 1.0f / 7.0f;
 const char* const kProbeNames[] = {"centre", "top-left", "top-right", "bottom-left", "bottom-right"};
@@ -200,21 +202,26 @@ cDrawnFrame::Top cDrawnFrame::TopAt(const D3DXVECTOR2& world, const iGUIComponen
         const Drawn& d = m_entries[static_cast<size_t>(i)];
         if (!d.hides || (only && d.owner != only) || (skip && d.owner == skip)) continue;
         if (decorOnly && d.owner && TakesClicks(d.owner)) continue;
-        float fx = 0.0f, fy = 0.0f;
-        if (!Local(d, world, &fx, &fy) || fx < 0.0f || fx > 1.0f || fy < 0.0f || fy > 1.0f) continue;
-        const SpriteDrawEntry& e = d.entry;
-        float alpha = static_cast<float>(e.colour >> 24) / 255.0f;
-        uint32_t texel = e.colour;
-        if (e.texture && e.texture->GetD3DTexture()) {
-            const D3DXVECTOR2 top = e.uv1 + (e.uv3 - e.uv1) * fx;
-            const D3DXVECTOR2 bottom = e.uv0 + (e.uv2 - e.uv0) * fx;
-            const D3DXVECTOR2 uv = top + (bottom - top) * fy;
-            texel = Texel(e.texture, uv.x, uv.y, e.addressMode == D3DTADDRESS_WRAP);
-            alpha *= static_cast<float>(texel >> 24) / 255.0f;
-        }
-        if (alpha >= kOpaque) return Top{i, d.owner, e.texture, texel};
+        uint32_t texel = 0;
+        if (AlphaAt(d, world, &texel) >= kOpaque) return Top{i, d.owner, d.entry.texture, texel};
     }
     return Top{};
+}
+
+float cDrawnFrame::AlphaAt(const Drawn& d, const D3DXVECTOR2& world, uint32_t* texel) const {
+    float fx = 0.0f, fy = 0.0f;
+    if (!Local(d, world, &fx, &fy) || fx < 0.0f || fx > 1.0f || fy < 0.0f || fy > 1.0f) return 0.0f;
+    const SpriteDrawEntry& e = d.entry;
+    float alpha = static_cast<float>(e.colour >> 24) / 255.0f;
+    *texel = e.colour;
+    if (e.texture && e.texture->GetD3DTexture()) {
+        const D3DXVECTOR2 top = e.uv1 + (e.uv3 - e.uv1) * fx;
+        const D3DXVECTOR2 bottom = e.uv0 + (e.uv2 - e.uv0) * fx;
+        const D3DXVECTOR2 uv = top + (bottom - top) * fy;
+        *texel = Texel(e.texture, uv.x, uv.y, e.addressMode == D3DTADDRESS_WRAP);
+        alpha *= static_cast<float>(*texel >> 24) / 255.0f;
+    }
+    return alpha;
 }
 
 bool cDrawnFrame::Holds(int entry, const D3DXVECTOR2& world) const {
@@ -325,7 +332,12 @@ bool cDrawnFrame::Added(const D3DXVECTOR2& world, int low[3], int high[3]) const
     for (int c = 0; c < 3; ++c) low[c] = high[c] = 0;
     for (int i = At(world).entry + 1; i < Count(); ++i) {
         const Drawn& d = m_entries[static_cast<size_t>(i)];
-        if (d.hides) continue;
+        if (d.hides) {
+            // A picture seen through (one fading in or out over it) tints it in a way not known.
+            uint32_t texel = 0;
+            if (AlphaAt(d, world, &texel) > kFaint) return false;
+            continue;
+        }
         const SpriteDrawEntry& e = d.entry;
         if (e.text) {
             if (d.owner && InTextBox(d.owner, world)) return false;
@@ -1029,6 +1041,13 @@ bool OneThingTwoWays(const cDrawnFrame& frame, int markEntry, const TexelBox& ma
     return false;
 }
 
+// Two components on exactly one spot (a dialog spot and an item target there).
+bool SameBox(const GUIRect& a, const GUIRect& b) {
+    constexpr float kNear = 0.001f;  // half a pixel
+    return std::fabs(a.left - b.left) < kNear && std::fabs(a.top - b.top) < kNear && std::fabs(a.right - b.right) < kNear &&
+           std::fabs(a.bottom - b.bottom) < kNear;
+}
+
 std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, const ClickArea& a) {
     const std::string picture = entries.empty() ? std::string("its mark") : twtools::PictureLabel(PathOf(frame.Entry(entries.back()).texture));
     return picture + " (" + AreaKey(a) + ")";
@@ -1114,8 +1133,6 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             const bool opaque = look.kind == cDrawnFrame::Look::OPAQUE;
             if (!opaque && pictured && !inBox && InSlack(a, p)) continue;
             ++judged;
-            if (!opaque && holes && std::any_of(own.begin(), own.end(), [&](int e) { return holes->ShowsThroughHole(frame, e, p, near); }))
-                continue;
             // A mark is the area's own, or, away from its picture, another's that takes the click
             // there too; any other mark hides what a click there reaches.
             int markEntry = -1;
@@ -1128,6 +1145,8 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 // The mark of another area of its kind (the same click and hover events, the same tag),
                 // such as nested areas of which one wakes at a time, says what a click there does.
                 if (owner && OfOneKind(owner->component, c)) continue;
+                // Two components on one spot (a dialog spot and an item target there) share its mark.
+                if (owner && SameBox(owner->area, a.area)) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
                 if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, marksRead)) continue;
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
@@ -1140,6 +1159,10 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 continue;
             }
             if (shows(look) || (!opaque && markPixel(pixel))) continue;
+            // Through a hole of its own picture the picture shows whole, painted beneath it.
+            if (holes && !opaque && inBox &&
+                std::any_of(own.begin(), own.end(), [&](int e) { return shows(holes->WholeLook(frame, e, p)); }))
+                continue;
             // Another target's picture: a click there reaches both, yet this one hides under it. A
             // picture on its way (a found object's flight) passes, the other's or one in colours the
             // other's share; on a pile (targets about one centre) only the top one shows until it is
@@ -1253,7 +1276,45 @@ std::shared_ptr<cSampleHoles> cSampleHoles::Of(const std::string& manifestPath) 
     return holes;
 }
 
-const cSampleHoles::Picture* cSampleHoles::Find(const std::string& path) {
+cDrawnFrame::Look cSampleHoles::WholeLook(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world) const {
+    cDrawnFrame::Look look;
+    look.kind = cDrawnFrame::Look::CLEAR;
+    const SpriteDrawEntry& e = frame.Entry(entry);
+    int w = 0, h = 0;
+    const Picture* picture = e.texture && !e.rotation ? Find(PathOf(e.texture)) : nullptr;
+    D3DXVECTOR2 t;
+    if (!picture || picture->whole.argb.empty() || !cDrawnFrame::TextureSize(e.texture, &w, &h) || !frame.ToTexel(entry, world, &t))
+        return look;
+    const twtools::SampleFile& file = *picture->file;
+    const int x = static_cast<int>(std::floor(t.x * float(file.width) / float(w)));
+    const int y = static_cast<int>(std::floor(t.y * float(file.height) / float(h)));
+    const bool inHole = std::any_of(file.extras.clears.begin(), file.extras.clears.end(), [&](const twtools::SampleMark& hole) {
+        return x >= hole.x && x < hole.x + hole.width && y >= hole.y && y < hole.y + hole.height;
+    });
+    if (!inHole) return look;
+    // The texels the filter may reach from a pixel there.
+    look.kind = cDrawnFrame::Look::OPAQUE;
+    for (int c = 0; c < 3; ++c) {
+        look.low[c] = 255;
+        look.high[c] = 0;
+    }
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const uint32_t own = picture->whole.At(std::clamp(x + dx, 0, file.width - 1), std::clamp(y + dy, 0, file.height - 1));
+            if ((own >> 24) != 0xFF) {
+                look.kind = cDrawnFrame::Look::CLEAR;
+                return look;
+            }
+            for (int c = 0; c < 3; ++c) {
+                const uint8_t v = static_cast<uint8_t>(own >> (16 - 8 * c));
+                look.low[c] = std::min(look.low[c], v);
+                look.high[c] = std::max(look.high[c], v);
+            }
+        }
+    return look;
+}
+
+const cSampleHoles::Picture* cSampleHoles::Find(const std::string& path) const {
     auto it = m_pictures.find(Lower(path));
     return it == m_pictures.end() ? nullptr : it->second.get();
 }
@@ -1334,35 +1395,6 @@ std::vector<ClickMisfit> cSampleHoles::Check(const cDrawnFrame& frame, const Pre
         }
     }
     return misfits;
-}
-
-bool cSampleHoles::ShowsThroughHole(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world, const uint32_t near[9]) {
-    const SpriteDrawEntry& e = frame.Entry(entry);
-    int w = 0, h = 0;
-    const Picture* picture = e.texture ? Find(PathOf(e.texture)) : nullptr;
-    D3DXVECTOR2 t;
-    if (!picture || picture->whole.argb.empty() || !cDrawnFrame::TextureSize(e.texture, &w, &h) || !frame.ToTexel(entry, world, &t))
-        return false;
-    const twtools::SampleFile& file = *picture->file;
-    const int x = static_cast<int>(std::floor(t.x * float(file.width) / float(w)));
-    const int y = static_cast<int>(std::floor(t.y * float(file.height) / float(h)));
-    const bool inHole = std::any_of(file.extras.clears.begin(), file.extras.clears.end(), [&](const twtools::SampleMark& m) {
-        return x >= m.x && x < m.x + m.width && y >= m.y && y < m.y + m.height;
-    });
-    if (!inHole) return false;
-    // A pixel either way, as the hole check reads it.
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const uint32_t own = picture->whole.At(std::clamp(x + dx, 0, file.width - 1), std::clamp(y + dy, 0, file.height - 1));
-            if ((own >> 24) != 0xFF) continue;
-            for (int i = 0; i < 9; ++i) {
-                bool close = true;
-                for (int c = 0; c < 3; ++c)
-                    close = close && std::abs(int((own >> (8 * c)) & 0xFF) - int((near[i] >> (8 * c)) & 0xFF)) <= kHoleTolerance;
-                if (close) return true;
-            }
-        }
-    return false;
 }
 
 cClickAreaWatch::cClickAreaWatch() = default;

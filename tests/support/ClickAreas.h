@@ -105,6 +105,8 @@ private:
     };
     uint32_t Texel(cTexture* texture, float u, float v, bool wrap) const;
     bool Local(const Drawn& d, const D3DXVECTOR2& world, float* fx, float* fy) const;
+    // The entry's alpha at the world point (its texel's times its colour's; 0 off its box), and the texel.
+    float AlphaAt(const Drawn& d, const D3DXVECTOR2& world, uint32_t* texel) const;
     Top TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly, int below = -1,
               const iGUIComponent* skip = nullptr) const;
 
@@ -316,13 +318,13 @@ public:
     ~cSampleHoles();
     std::vector<ClickMisfit> Check(const cDrawnFrame& frame, const PresentedFrame& shown, const cClickRouting& routing,
                                    const std::string& where);
-    // Whether the entry's picture has a hole at the world point and the frame's pixels there (`near`,
-    // as PresentedFrame::PixelsAt gives them) show what the hole cut out.
-    bool ShowsThroughHole(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world, const uint32_t near[9]);
+    // How the entry's picture as made, without its holes, looks at the world point where it lies in one
+    // of its holes (what a patch paints beneath); CLEAR elsewhere.
+    cDrawnFrame::Look WholeLook(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world) const;
 
 private:
     struct Picture;
-    const Picture* Find(const std::string& path);
+    const Picture* Find(const std::string& path) const;
     std::vector<twtools::SampleFile> m_files;  // the pictures with holes
     std::map<std::string, std::unique_ptr<Picture>> m_pictures;  // by lower-case path
 };
