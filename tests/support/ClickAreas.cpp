@@ -762,7 +762,7 @@ cDrawnFrame::Look OwnLook(const cDrawnFrame& frame, const std::vector<int>& own,
 // turn of one of the component's own (the line tiles fade their lit picture in so over the tile), is a
 // state of the component, not something over it. A same-box picture of a component that takes
 // clicks still covers. The own entries and these, in draw order.
-bool SameBox(const SpriteDrawEntry& a, const SpriteDrawEntry& b) {
+bool SameDrawnBox(const SpriteDrawEntry& a, const SpriteDrawEntry& b) {
     constexpr float kSame = 1e-4f;
     if (std::fabs(a.left - b.left) > kSame || std::fabs(a.top - b.top) > kSame || std::fabs(a.right - b.right) > kSame ||
         std::fabs(a.bottom - b.bottom) > kSame || !a.rotation != !b.rotation)
@@ -777,7 +777,7 @@ std::vector<int> WithItsStates(const cDrawnFrame& frame, const std::vector<int>&
     for (int i = 0; i < frame.Count() && !own.empty(); ++i) {
         const iGUIComponent* owner = frame.Owner(i);
         if (!owner || owner == frame.Owner(own.front()) || TakesClicks(owner) || frame.Entry(i).text) continue;
-        if (std::any_of(own.begin(), own.end(), [&](int e) { return SameBox(frame.Entry(i), frame.Entry(e)); }))
+        if (std::any_of(own.begin(), own.end(), [&](int e) { return SameDrawnBox(frame.Entry(i), frame.Entry(e)); }))
             all.push_back(i);
     }
     std::sort(all.begin(), all.end());
@@ -789,12 +789,18 @@ bool Moving(iGUIComponent* c) {
     return animator && animator->IsRunning();
 }
 
-// A picture on its way (a found object's flight) lies on top at the point, or over the top there,
-// see-through as it fades out where it lands.
-bool PassingOver(const cDrawnFrame& frame, const D3DXVECTOR2& p, const cDrawnFrame::Top& top, const iGUIComponent* c) {
+// A picture on its way (a found object's flight) lies on top at the point, or is drawn over the top
+// there, see-through as it fades out where it lands or at its edge. Only where its own picture is
+// drawn: the clear part of a moving picture's box hides nothing.
+bool PassingOver(const cDrawnFrame& frame, const PresentedFrame& shown, const D3DXVECTOR2& p, const cDrawnFrame::Top& top,
+                 const iGUIComponent* c) {
     if (top.owner && top.owner != c && Moving(top.owner)) return true;
-    for (int i : frame.Over(p, top.entry))
-        if (iGUIComponent* owner = frame.Owner(i); owner && owner != c && Moving(owner)) return true;
+    for (int i : frame.Over(p, top.entry)) {
+        iGUIComponent* owner = frame.Owner(i);
+        if (owner && owner != c && owner->GetFinalAlpha() > 0.0f && Moving(owner) &&
+            frame.LookAt(i, p, TexelsPerPixel(frame, i, shown)).kind != cDrawnFrame::Look::CLEAR)
+            return true;
+    }
     return false;
 }
 
@@ -1042,7 +1048,7 @@ bool OneThingTwoWays(const cDrawnFrame& frame, int markEntry, const TexelBox& ma
 }
 
 // Two components on exactly one spot (a dialog spot and an item target there).
-bool SameBox(const GUIRect& a, const GUIRect& b) {
+bool SameArea(const GUIRect& a, const GUIRect& b) {
     constexpr float kNear = 0.001f;  // half a pixel
     return std::fabs(a.left - b.left) < kNear && std::fabs(a.top - b.top) < kNear && std::fabs(a.right - b.right) < kNear &&
            std::fabs(a.bottom - b.bottom) < kNear;
@@ -1146,7 +1152,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 // such as nested areas of which one wakes at a time, says what a click there does.
                 if (owner && OfOneKind(owner->component, c)) continue;
                 // Two components on one spot (a dialog spot and an item target there) share its mark.
-                if (owner && SameBox(owner->area, a.area)) continue;
+                if (owner && SameArea(owner->area, a.area)) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
                 if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, marksRead)) continue;
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
@@ -1177,7 +1183,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 other = &b;
                 otherTakes = !hit || routing.Takes(j, p);
             }
-            if (other && (Moving(other->component) || OnOnePile(*other, a) || PassingOver(frame, p, frame.At(p), c))) {
+            if (other && (Moving(other->component) || OnOnePile(*other, a) || PassingOver(frame, shown, p, frame.At(p), c))) {
                 --judged;
                 continue;
             }
@@ -1191,18 +1197,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             } else if (opaque) {
                 // A picture on its way over it (a found object's flight) passes, fading as it lands too.
                 const cDrawnFrame::Top top = frame.At(p);
-                if (PassingOver(frame, p, top, c)) {
-                    --judged;
-                    continue;
-                }
-                // So does a flight whose edge or fade only tints it there, too faint to lie on top (a
-                // picture of another menu on its way, not the scene's own swaying decor).
-                const std::vector<int> over = frame.Over(p, top.entry);
-                if (std::any_of(over.begin(), over.end(), [&](int e) {
-                        iGUIComponent* o = frame.Owner(e);
-                        return o && o->GetMenu() != menu && o->GetFinalAlpha() > 0.0f && Moving(o) &&
-                               frame.LookAt(e, p, TexelsPerPixel(frame, e, shown)).kind != cDrawnFrame::Look::CLEAR;
-                    })) {
+                if (PassingOver(frame, shown, p, top, c)) {
                     --judged;
                     continue;
                 }
@@ -1217,7 +1212,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             } else {
                 // A picture on its way over a mark (a found object's flight) passes as well.
                 const cDrawnFrame::Top top = frame.At(p);
-                if (PassingOver(frame, p, top, c)) {
+                if (PassingOver(frame, shown, p, top, c)) {
                     --judged;
                     continue;
                 }
