@@ -25,6 +25,9 @@ public:
     // Appends copies of both texts (value first); nothing when either is null.
     void Add(const wchar_t* value, const wchar_t* key);
     const wchar_t* Find(const wchar_t* key) const;
+    // The look-up itself, which Find also tells the data request log: for readers that are not the
+    // game asking for its texts.
+    const wchar_t* FindText(const wchar_t* key) const;
     bool IsEmpty() const { return m_entries.empty(); }
     // The file the table was last asked to load, found or not: where a data set must put its keys.
     std::wstring GetSource() const { return m_source ? *m_source : std::wstring(); }
@@ -37,8 +40,6 @@ private:
         std::wstring key;
     };
     bool LoadFile(const wchar_t* path, bool breaks, wchar_t marker, long long maxBytes);
-    // The look-up itself; Find also tells the data request log.
-    const wchar_t* FindText(const wchar_t* key) const;
 
     std::vector<std::unique_ptr<Entry>> m_entries;
     // Behind a pointer so that the global tables stay constant-initialised with every compiler.

@@ -1,7 +1,6 @@
 // Chapter 3's puzzles solved by looking on the sample data set: each from what its scene shows, by
 // clicks where that is drawn; and each such solver fails once the puzzle's solution changes under
 // the same pictures.
-#include <algorithm>
 #include <iterator>
 #include <ostream>
 #include <span>
@@ -279,18 +278,12 @@ TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPict
     const ItemSteps& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Enter(c.completed, c.edit, c.way));
     MoveOff(c.targetMenu, c.target, c.offAt);
+    // The check over the frame must find the target off its picture as well.
+    for (int id : {c.target, c.sharer})
+        if (id) MovedOffItsPicture(c.targetMenu, id);
     const ::testing::AssertionResult done = (this->*c.steps)();
     EXPECT_FALSE(done);
     EXPECT_NE(std::string(done.message()).find(c.failsAt), std::string::npos) << done.message();
-    // The check over the frame finds the target off its picture as well.
-    const auto& misfits = m_clickAreas.Misfits();
-    for (int id : {c.target, c.sharer}) {
-        if (!id) continue;
-        EXPECT_TRUE(std::any_of(misfits.begin(), misfits.end(),
-                                [&](const twtest::ClickMisfit& m) { return m.menu == c.targetMenu && m.id == id; }))
-            << id << " not found covered:\n" << m_clickAreas.Report();
-        m_clickAreas.Excuse(c.targetMenu, id);
-    }
     End();
 }
 

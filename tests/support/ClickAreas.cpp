@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/cDataRequestLog.h"
 #include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
 #include "engine/framework/framework.h"
@@ -957,12 +956,10 @@ bool Settling(const cGUIMenu* menu) {
 }
 
 // Whose mark an entry's mark box is: the click component whose area, in that picture's texels, it
-// fits best (null when it fits none: a mark no area made). Of areas it fits alike (spots of one box
-// that take clicks by turns) it is the one awake now's.
+// fits best (null when it fits none: a mark no area made).
 class cMarkOwners {
 public:
-    cMarkOwners(const cDrawnFrame& frame, const std::vector<ClickArea>& awake) : m_frame(frame) {
-        for (const ClickArea& a : awake) m_awake.insert(a.component);
+    explicit cMarkOwners(const cDrawnFrame& frame) : m_frame(frame) {
         cGUIManager* gui = cGUIManager::InstanceIfExists();
         std::vector<int> menus;
         for (int m = 0; gui && m < gui->GetShownCount(); ++m) menus.push_back(gui->GetShownAt(m)->GetId());
@@ -985,11 +982,8 @@ public:
             if (iw <= 0.0f || ih <= 0.0f) continue;
             const float both = iw * ih;
             const float either = (r.right - r.left) * (r.bottom - r.top) + (box.right - box.left) * (box.bottom - box.top) - both;
-            if (either <= 0.0f) continue;
-            const float fit = both / either;
-            const bool alike = best && std::fabs(fit - bestFit) < 1e-4f;
-            if (alike ? m_awake.count(c.component) && !m_awake.count(best->component) : fit > bestFit) {
-                bestFit = fit;
+            if (either > 0.0f && both / either > bestFit) {
+                bestFit = both / either;
                 best = &c;
             }
         }
@@ -999,20 +993,9 @@ public:
 
 private:
     const cDrawnFrame& m_frame;
-    std::set<const iGUIComponent*> m_awake;
     std::vector<ClickArea> m_candidates;
     std::map<std::string, const ClickArea*> m_known;
 };
-
-// A hover name as the check reads it: not a request of the game's, so it stays out of the data
-// request log that fails a run on a text the sample set lacks.
-const wchar_t* HoverName(const wchar_t* key) {
-    const bool recording = g_dataRequestLog.IsEnabled();
-    g_dataRequestLog.Disable();
-    const wchar_t* name = g_sceneNamesText.Find(key);
-    if (recording) g_dataRequestLog.Enable();
-    return name;
-}
 
 // One thing clicked two ways: a close-up spot lying wholly inside an item target of the same menu
 // (the game's tables put the goat's, the clock's and the instrument's so). A held item wakes only the
@@ -1035,7 +1018,7 @@ bool OneThingTwoWays(const cDrawnFrame& frame, int markEntry, const TexelBox& ma
         return false;
     wchar_t key[64];
     std::swprintf(key, 64, L"location_hint%i", spot.component->GetId());
-    const wchar_t* name = HoverName(key);
+    const wchar_t* name = g_sceneNamesText.FindText(key);
     if (!name || !*name) return false;
     cTexture* texture = frame.Entry(markEntry).texture;
     auto [it, added] = read.try_emplace(texture);
@@ -1063,14 +1046,14 @@ std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, con
 
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where,
-                                                  const ActsOnClick& acts, cSampleHoles* holes) {
+                                                  const ActsOnClick& acts, const cSampleHoles* holes) {
     std::vector<ClickMisfit> misfits;
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui || shown.argb.empty()) return misfits;
     std::map<const iGUIComponent*, std::vector<int>> entries;
     for (const ClickArea& a : areas) entries[a.component] = frame.EntriesOf(a.component);
     const cClickRouting routing(areas, acts);
-    cMarkOwners owners(frame, areas);
+    cMarkOwners owners(frame);
     std::map<cTexture*, PictureText> marksRead;
     std::map<const cGUIMenu*, bool> settling;
     for (size_t index = 0; index < areas.size(); ++index) {
@@ -1271,41 +1254,51 @@ std::shared_ptr<cSampleHoles> cSampleHoles::Of(const std::string& manifestPath) 
     return holes;
 }
 
-cDrawnFrame::Look cSampleHoles::WholeLook(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world) const {
-    cDrawnFrame::Look look;
-    look.kind = cDrawnFrame::Look::CLEAR;
+bool cSampleHoles::WholeAt(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world, const twtools::SampleFile** file,
+                           int* x, int* y, uint32_t texels[9]) const {
     const SpriteDrawEntry& e = frame.Entry(entry);
     int w = 0, h = 0;
     const Picture* picture = e.texture && !e.rotation ? Find(PathOf(e.texture)) : nullptr;
     D3DXVECTOR2 t;
     if (!picture || picture->whole.argb.empty() || !cDrawnFrame::TextureSize(e.texture, &w, &h) || !frame.ToTexel(entry, world, &t))
-        return look;
-    const twtools::SampleFile& file = *picture->file;
-    const int x = static_cast<int>(std::floor(t.x * float(file.width) / float(w)));
-    const int y = static_cast<int>(std::floor(t.y * float(file.height) / float(h)));
-    const bool inHole = std::any_of(file.extras.clears.begin(), file.extras.clears.end(), [&](const twtools::SampleMark& hole) {
+        return false;
+    *file = picture->file;
+    const int width = (*file)->width, height = (*file)->height;
+    *x = static_cast<int>(std::floor(t.x * float(width) / float(w)));
+    *y = static_cast<int>(std::floor(t.y * float(height) / float(h)));
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            texels[(dy + 1) * 3 + dx + 1] = picture->whole.At(std::clamp(*x + dx, 0, width - 1), std::clamp(*y + dy, 0, height - 1));
+    return true;
+}
+
+cDrawnFrame::Look cSampleHoles::WholeLook(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world) const {
+    cDrawnFrame::Look look;
+    look.kind = cDrawnFrame::Look::CLEAR;
+    const twtools::SampleFile* file = nullptr;
+    int x = 0, y = 0;
+    uint32_t texels[9];
+    if (!WholeAt(frame, entry, world, &file, &x, &y, texels)) return look;
+    const bool inHole = std::any_of(file->extras.clears.begin(), file->extras.clears.end(), [&](const twtools::SampleMark& hole) {
         return x >= hole.x && x < hole.x + hole.width && y >= hole.y && y < hole.y + hole.height;
     });
     if (!inHole) return look;
-    // The texels the filter may reach from a pixel there.
     look.kind = cDrawnFrame::Look::OPAQUE;
     for (int c = 0; c < 3; ++c) {
         look.low[c] = 255;
         look.high[c] = 0;
     }
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const uint32_t own = picture->whole.At(std::clamp(x + dx, 0, file.width - 1), std::clamp(y + dy, 0, file.height - 1));
-            if ((own >> 24) != 0xFF) {
-                look.kind = cDrawnFrame::Look::CLEAR;
-                return look;
-            }
-            for (int c = 0; c < 3; ++c) {
-                const uint8_t v = static_cast<uint8_t>(own >> (16 - 8 * c));
-                look.low[c] = std::min(look.low[c], v);
-                look.high[c] = std::max(look.high[c], v);
-            }
+    for (uint32_t own : texels) {
+        if ((own >> 24) != 0xFF) {
+            look.kind = cDrawnFrame::Look::CLEAR;
+            return look;
         }
+        for (int c = 0; c < 3; ++c) {
+            const uint8_t v = static_cast<uint8_t>(own >> (16 - 8 * c));
+            look.low[c] = std::min(look.low[c], v);
+            look.high[c] = std::max(look.high[c], v);
+        }
+    }
     return look;
 }
 
@@ -1355,22 +1348,20 @@ std::vector<ClickMisfit> cSampleHoles::Check(const cDrawnFrame& frame, const Pre
                     const cDrawnFrame::Top under = frame.At(p);
                     // Something drawn over the picture, or a target's picture in the hole.
                     if (under.entry > i || (under.owner && TakesClicks(under.owner))) continue;
-                    D3DXVECTOR2 t;
-                    if (!frame.ToTexel(i, p, &t)) continue;
-                    const int cx = static_cast<int>(std::floor(t.x * px / float(w))), cy = static_cast<int>(std::floor(t.y * py / float(h)));
+                    const twtools::SampleFile* made = nullptr;
+                    int cx = 0, cy = 0;
+                    uint32_t texels[9];
+                    if (!WholeAt(frame, i, p, &made, &cx, &cy, texels)) continue;
                     bool opaque = true, seen = false;
-                    for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx) {
-                            const int x = std::clamp(cx + dx, 0, file.width - 1), y = std::clamp(cy + dy, 0, file.height - 1);
-                            const uint32_t own = picture->whole.At(x, y);
-                            opaque = opaque && (own >> 24) == 0xFF;
-                            for (uint32_t pixel : near) {
-                                bool close = true;
-                                for (int c = 0; c < 3; ++c)
-                                    close = close && std::abs(int((own >> (8 * c)) & 0xFF) - int((pixel >> (8 * c)) & 0xFF)) <= kHoleTolerance;
-                                seen = seen || close;
-                            }
+                    for (uint32_t own : texels) {
+                        opaque = opaque && (own >> 24) == 0xFF;
+                        for (uint32_t pixel : near) {
+                            bool close = true;
+                            for (int c = 0; c < 3; ++c)
+                                close = close && std::abs(int((own >> (8 * c)) & 0xFF) - int((pixel >> (8 * c)) & 0xFF)) <= kHoleTolerance;
+                            seen = seen || close;
                         }
+                    }
                     // Where the picture would show nothing, the hole shows nothing either.
                     if (!opaque) continue;
                     ++judged;
@@ -1480,11 +1471,11 @@ std::string MarkLabel(const ClickArea& a, int chapter) {
     wchar_t key[64];
     if (c->GetEventId(iGUIComponent::EVENT_HOVER) == EV_EXIT_HOVER) {
         std::swprintf(key, 64, L"gamestage%i%i", chapter, c->GetTag());
-        const wchar_t* name = HoverName(key);
+        const wchar_t* name = g_sceneNamesText.FindText(key);
         return name ? "to " + platform::WideToUtf8(name) : "exit";
     }
     std::swprintf(key, 64, L"location_hint%i", c->GetId());
-    if (const wchar_t* name = HoverName(key)) return platform::WideToUtf8(name);
+    if (const wchar_t* name = g_sceneNamesText.FindText(key)) return platform::WideToUtf8(name);
     return "click";
 }
 

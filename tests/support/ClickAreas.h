@@ -225,7 +225,7 @@ private:
 class cSampleHoles;
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where,
-                                                  const ActsOnClick& acts = {}, cSampleHoles* holes = nullptr);
+                                                  const ActsOnClick& acts = {}, const cSampleHoles* holes = nullptr);
 
 // The component's place, area, probes and pictures as numbers, to find why an area misfits.
 std::string DebugArea(const cDrawnFrame& frame, const ClickArea& area);
@@ -325,6 +325,10 @@ public:
 private:
     struct Picture;
     const Picture* Find(const std::string& path) const;
+    // The entry's picture as made, without its holes, at the world point: its file, the texel under
+    // the point and the nine the filter may reach from a pixel there; false off a picture with holes.
+    bool WholeAt(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world, const twtools::SampleFile** file, int* x,
+                 int* y, uint32_t texels[9]) const;
     std::vector<twtools::SampleFile> m_files;  // the pictures with holes
     std::map<std::string, std::unique_ptr<Picture>> m_pictures;  // by lower-case path
 };
