@@ -835,6 +835,7 @@ struct MovedTargets {
     std::vector<int> targets;
     const char* pickUp;  // the label of the item's picture in the scene
     const char* icon;    // and of its icon in the inventory
+    const char* named;   // a mark that names the target, tried as the marks that show where to click
 };
 
 class MovedTargetsByLooking : public Chapter2ByLooking, public ::testing::WithParamInterface<MovedTargets> {
@@ -843,10 +844,10 @@ public:
     static std::vector<MovedTargets> Cases() {
         return {
             {"Rod", &MovedTargetsByLooking::AtTheBeachsList, kBeach, {Beach::ROD_HOTSPOT_LOW, Beach::ROD_HOTSPOT_HIGH},
-             "ropec", "ropeu"},
-            {"FloorButton", &MovedTargetsByLooking::AtTheCavesList, kCave, {Trap::STONE_SPOT}, "rock0", "rock0"},
+             "ropec", "ropeu", "Rod"},
+            {"FloorButton", &MovedTargetsByLooking::AtTheCavesList, kCave, {Trap::STONE_SPOT}, "rock0", "rock0", ""},
             {"DigSpots", &MovedTargetsByLooking::AtTheSitesList, kSite,
-             {Excavation::SPOT_LEFT, Excavation::SPOT_RIGHT, Excavation::GAUNTLET_SPOT}, "spearc", "spearu"},
+             {Excavation::SPOT_LEFT, Excavation::SPOT_RIGHT, Excavation::GAUNTLET_SPOT}, "spearc", "spearu", ""},
         };
     }
 };
@@ -862,7 +863,8 @@ TEST_P(MovedTargetsByLooking, NoMarkDrawnTakesTheItem) {
         MovedOffItsPicture(c.menu, target);
     }
     ASSERT_TRUE(PickUpByLooking(c.pickUp));
-    const ::testing::AssertionResult used = UseOnMarks(c.icon, D3DXVECTOR2(0.0f, 0.0f));
+    const ::testing::AssertionResult used =
+        UseOnMarks(c.icon, D3DXVECTOR2(0.0f, 0.0f), {EV_ITEM_USED, EV_ITEM_USED_QUIET}, c.named);
     EXPECT_FALSE(used);
     EXPECT_NE(std::string(used.message()).find(std::string("no mark drawn took the ") + c.icon), std::string::npos)
         << used.message();
