@@ -155,8 +155,7 @@ protected:
     // rope's picture; then the lit rope's lower end held to go down. True when the shaft's top tile
     // (cut at the well's window) went up the screen.
     ::testing::AssertionResult LightTheWellByLooking() {
-        // The candle lies under the click areas' cut-outs of the sample set: picked up by its place.
-        if (auto r = ClickOffered(kHub, Hub::CANDLE, 600, "the candle"); !r) return r;
+        if (auto r = ClickPicture("candlec"); !r) return r;
         if (auto r = Settle(100); !r) return r;
         if (auto r = Take(Hub::CANDLE); !r) return r;
         const std::optional<POINT> well = MarksMiddle("The well", 1);
