@@ -545,7 +545,12 @@ GUIRect AreaOf(iGUIComponent* c) {
 }
 
 bool TakesClicks(const iGUIComponent* c) {
-    return c->GetEventId(iGUIComponent::EVENT_CLICK) > 0 || c->GetEventId(iGUIComponent::EVENT_PRESS) > 0;
+    // A click or press that posts what the pointer passing over posts (the same event, component and
+    // tag) is one the game cannot tell from that passing: such a component answers the pointer resting
+    // over it, not a click of the player's.
+    const int hover = c->GetEventId(iGUIComponent::EVENT_HOVER);
+    auto own = [hover](int event) { return event > 0 && event != hover; };
+    return own(c->GetEventId(iGUIComponent::EVENT_CLICK)) || own(c->GetEventId(iGUIComponent::EVENT_PRESS));
 }
 
 std::vector<ClickArea> ClickAreasOf(const std::vector<int>& menus, bool enabledOnly, const GUIRect* bounds) {
