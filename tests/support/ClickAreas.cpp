@@ -1129,12 +1129,6 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             if (markPixel(pixel) && frame.MarkAt(p, &markEntry, &markBox)) {
                 // A mark in the component's own picture is its art (a slot, a word on it).
                 if (frame.Owner(markEntry) == c || std::find(own.begin(), own.end(), markEntry) != own.end()) continue;
-                // A mark on a picture on its way (bees jittering about their hive) passes with that
-                // picture, as the picture itself does: it hides no more than the picture would.
-                if (PassingOver(frame, shown, p, frame.At(p), c)) {
-                    --judged;
-                    continue;
-                }
                 const ClickArea* owner = owners.Of(markEntry, markBox);
                 if (owner && owner->component == c) continue;
                 // The mark of another area of its kind (the same click and hover events, the same tag),
@@ -1144,6 +1138,12 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 if (owner && SameArea(owner->area, a.area)) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
                 if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, marksRead)) continue;
+                // Another's mark on a picture on its way (bees jittering about their hive) passes with
+                // that picture, as the picture itself does: it hides no more than the picture would.
+                if (PassingOver(frame, shown, p, frame.At(p), c)) {
+                    --judged;
+                    continue;
+                }
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
                     ++shared;
                     ++coverers["the mark of " + AreaKey(*owner)];
