@@ -1261,6 +1261,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 // that picture, as the picture itself does: it hides no more than the picture would.
                 if (PassingOver(frame, shown, p, frame.At(p), c)) {
                     --judged;
+                    ++unjudged[kPassing];
                     continue;
                 }
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
