@@ -1267,6 +1267,13 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 if (owner && SameArea(owner->area, a.area)) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
                 if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, p, marksRead)) continue;
+                // Another's mark on a picture on its way (bees jittering about their hive) passes with
+                // that picture, as the picture itself does: it hides no more than the picture would.
+                if (PassingOver(frame, shown, p, frame.At(p), c)) {
+                    --judged;
+                    ++unjudged[kPassing];
+                    continue;
+                }
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
                     ++shared;
                     ++coverers["the mark of " + AreaKey(*owner)];
