@@ -26,6 +26,9 @@ namespace {
 
 // The HUD panel's picture drawn under the item's name when a scene asks for it.
 constexpr int kInventoryOverlay = 1000;
+// The HUD panel's word "Shipyard" of a relaxed game and the small shipyard button left of it.
+constexpr int kShipyardWord = 44;
+constexpr int kShipyardButton = 88;
 
 bool Meet(const long a[4], const twtest::PixelBox& b) {
     return std::min<long>(a[2], b.Right()) > std::max<long>(a[0], b.x) &&
@@ -82,6 +85,23 @@ TEST_F(HudTextsTest, TheNamePlateTheTipSheetTheStageSignAndTheShipyardTitleShowN
     PointAt(700, 590);
     ASSERT_TRUE(Frames(20));
     EXPECT_EQ(LabelsUnder(MENU_HUD_PANEL), "");
+    {
+        // The small shipyard button stands left of the word, clear of its first letter.
+        cText* word = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kShipyardWord));
+        const iGUIComponent* button = Find(MENU_HUD_PANEL, kShipyardButton);
+        ASSERT_TRUE(word && button && word->IsVisible() && button->IsVisible());
+        long box[4], measured[4];
+        ASSERT_TRUE(twtest::MeasureShownText(*word, box, measured));
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<int> entries = frame.EntriesOf(button);
+        ASSERT_FALSE(entries.empty());
+        for (int e : entries) {
+            const SpriteDrawEntry& drawn = frame.Entry(e);
+            EXPECT_LE(WorldToPixel(drawn.right, drawn.top).x, static_cast<float>(measured[0] + twtest::cTextBoxWatch::kSlack))
+                << "the button's right edge runs over the word starting at " << measured[0];
+        }
+    }
 
     cTipInfo tip;
     tip.text = L"A tip of four lines written on the sheet, as long as the longest the scenes show.";
