@@ -15,6 +15,7 @@
 #include "game/play/cHiddenObjectCartridge.h"
 #include "game/play/cHiddenObjectManager.h"
 #include "playthrough/Chapter1PlayThrough.h"
+#include "tools/lib/SamplePicture.h"
 
 using namespace playthrough;
 
@@ -80,6 +81,63 @@ TEST_F(ItemTargetsWhereDrawn, TheGalleysDoorTakesTheCleaverWhereverItIsDrawn) {
     EXPECT_TRUE(TakesTheItemAt(door, MENU_CHAPTER1_GAME2, G2::DOOR_HOTSPOT, "the closed door"));
     ASSERT_TRUE(UseAt(door));
     ASSERT_TRUE(Await([&] { return Progress(CHAPTER1_GAME2_INDEX) == G2::ROUND_TWO_DOOR_OPEN; }, 300, "the door open"));
+    End();
+}
+
+// An item that lay under another picture leaves no hole in it once taken: a picture clear where the
+// item lay but opaque to either side of that spot would show the bare wall inside it.
+TEST_F(ItemTargetsWhereDrawn, TheCabinsHandleLeavesNoHoleInWhatWasDrawnOverItOnceTaken) {
+    constexpr int kBeside = 24;  // pixels to either side of a point where the handle lay
+    ASSERT_TRUE(Enter(CHAPTER1_GAME4_INDEX, -1, G1::EXIT_CABIN_DOOR, MENU_CHAPTER1_GAME4, CART_CHAPTER1_GAME4));
+    const std::vector<POINT> handle = WhereDrawn(MENU_CHAPTER1_GAME4, G4::HANDLE);
+    ASSERT_FALSE(handle.empty());
+    const Step pickUp[] = {{.kind = STEP_PICK_UP, .menu = MENU_CHAPTER1_GAME4, .component = G4::HANDLE}};
+    ASSERT_TRUE(Play(pickUp)) << LastEvents();
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::string holes;
+    for (const POINT& p : handle) {
+        const auto at = [&](int dx) { return PixelToWorld(static_cast<float>(p.x + dx), static_cast<float>(p.y)); };
+        for (int e = 0; e < frame.Count(); ++e) {
+            const iGUIComponent* owner = frame.Owner(e);
+            if (!owner || Find(MENU_CHAPTER1_GAME4, owner->GetId()) != owner || !frame.Holds(e, at(0))) continue;
+            const auto look = [&](int dx) { return frame.LookAt(e, at(dx), 1.0f).kind; };
+            using Look = twtest::cDrawnFrame::Look;
+            if (look(0) == Look::CLEAR && look(-kBeside) == Look::OPAQUE && look(kBeside) == Look::OPAQUE)
+                holes += " component " + std::to_string(owner->GetId()) + " at (" + std::to_string(p.x) + ", " +
+                         std::to_string(p.y) + ")";
+        }
+    }
+    EXPECT_EQ(holes, "") << "holes where the handle lay";
+    End();
+}
+
+// Once the deck is done, its foreground pieces are gone: the ground shows nothing of the one at the top
+// right (where it lay over the pocket watch and the iron spring), no piece in its colour.
+TEST_F(ItemTargetsWhereDrawn, TheDoneDecksGroundShowsNothingOfTheTopRightForegroundPiece) {
+    constexpr int kStep = 2;  // pixels between the points looked at
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME2_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    const uint32_t piece = twtools::NameColour("o0");
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    int seen = 0, tiles = 0;
+    for (int tile = 1; tile <= 3; ++tile)
+        for (int e : frame.EntriesOf(Find(MENU_CHAPTER1_GAME1, tile))) {
+            ++tiles;
+            const SpriteDrawEntry& d = frame.Entry(e);
+            const D3DXVECTOR2 a = WorldToPixel(d.left, d.top), b = WorldToPixel(d.right, d.bottom);
+            for (float y = a.y; y < b.y; y += kStep)
+                for (float x = a.x; x < b.x; x += kStep) {
+                    const twtest::cDrawnFrame::Look look = frame.LookAt(e, PixelToWorld(x, y), 1.0f);
+                    // One colour there, not the range across an edge between two others.
+                    const bool plain = std::equal(look.low, look.low + 3, look.high);
+                    if (look.kind == twtest::cDrawnFrame::Look::OPAQUE && plain && look.Holds(piece, 0)) ++seen;
+                }
+        }
+    EXPECT_EQ(tiles, 3);
+    EXPECT_EQ(seen, 0) << "points of the ground in the piece's colour";
     End();
 }
 
