@@ -150,8 +150,10 @@ protected:
     static constexpr const wchar_t* kNoName = L"Err";
     static std::string Letters(const std::string& text) {
         std::string out;
-        for (char c : text)
-            if (std::isalpha(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (std::isalpha(u)) out += static_cast<char>(std::tolower(u));
+        }
         return out;
     }
     static bool Reads(const std::string& reading, const std::wstring& name) {
@@ -270,7 +272,7 @@ void PrintTo(const NamedInTip& c, std::ostream* os) {
 }
 
 class TipNamesAsDrawn : public NamesAsDrawn, public ::testing::WithParamInterface<NamedInTip> {};
-class ListNamesAsDrawn : public NamesAsDrawn, public ::testing::WithParamInterface<int> {};
+class EachListScene : public NamesAsDrawn, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TipNamesAsDrawn, WhatTheTipNamesIsDrawnByThatNameWhereItTakesTheClick) {
     const NamedInTip& c = GetParam();
@@ -284,19 +286,19 @@ TEST_P(TipNamesAsDrawn, WhatTheTipNamesIsDrawnByThatNameWhereItTakesTheClick) {
 }
 INSTANTIATE_TEST_SUITE_P(Chapter1, TipNamesAsDrawn, ::testing::ValuesIn(kNamedInTips));
 
-TEST_P(ListNamesAsDrawn, EveryObjectDrawnReadsAsItsListLine) {
+TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
     const ListScene& s = kListScenes[GetParam()];
     ASSERT_TRUE(EnterScene(s.game, s.progress, s.exit, s.menu, s.cartridge));
     Shot("listed");
     EXPECT_TRUE(ObjectsReadAsListed(s.menu, s.cartridge));
     End();
 }
-INSTANTIATE_TEST_SUITE_P(Chapter1, ListNamesAsDrawn, ::testing::Values(DECK, GALLEY, HOLD, CABIN_DOOR));
+INSTANTIATE_TEST_SUITE_P(Chapter1, EachListScene, ::testing::Values(DECK, GALLEY, HOLD, CABIN_DOOR));
 
 // A mark says "click here": each one the scene shows on entry lies, where it shows on top, over
 // something of the scene that takes the click now or may wake to take it (an area that sleeps for
 // good bears none).
-TEST_P(ListNamesAsDrawn, EveryMarkShownLiesOverSomethingThatTakesTheClick) {
+TEST_P(EachListScene, EveryMarkShownLiesOverSomethingThatTakesTheClick) {
     const ListScene& s = kListScenes[GetParam()];
     ASSERT_TRUE(EnterScene(s.game, s.progress, s.exit, s.menu, s.cartridge));
     cGUIManager* gui = cGUIManager::InstanceIfExists();
