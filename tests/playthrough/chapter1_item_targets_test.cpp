@@ -240,13 +240,14 @@ protected:
     }
 };
 
-// The scenes of chapter 1 that list objects, each as the player enters it (the deck in its list phase).
+// The scenes of chapter 1 that list objects, each as the player enters it (the deck in its list phase,
+// the galley in its second round).
 struct ListScene {
     int game, progress, exit, menu, cartridge;
 };
 const ListScene kListScenes[] = {
     {CHAPTER1_GAME1_INDEX, G1::BIT_PHASE_TWO, 0, MENU_CHAPTER1_GAME1, CART_CHAPTER1_GAME1},
-    {CHAPTER1_GAME2_INDEX, -1, G1::EXIT_GALLEY, MENU_CHAPTER1_GAME2, CART_CHAPTER1_GAME2},
+    {CHAPTER1_GAME2_INDEX, G2::ROUND_TWO, G1::EXIT_GALLEY, MENU_CHAPTER1_GAME2, CART_CHAPTER1_GAME2},
     {CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3},
     {CHAPTER1_GAME4_INDEX, -1, G1::EXIT_CABIN_DOOR, MENU_CHAPTER1_GAME4, CART_CHAPTER1_GAME4},
 };
@@ -261,6 +262,7 @@ struct NamedInTip {
 };
 const NamedInTip kNamedInTips[] = {
     {L"stage00dialog0", L"cannon", DECK, G1::CANNON},
+    {L"stage01dialog0", L"cleaver", GALLEY, G2::CLEAVER},
     {L"stage02dialog2", L"lantern", HOLD, G3::LANTERN_HOTSPOT},
     {L"stage03dialog2", L"handle", CABIN_DOOR, G4::HANDLE},
     {L"stage03dialog1", L"key", CABIN_DOOR, G4::KEY},
