@@ -15,15 +15,20 @@
 #include <vector>
 
 #include "engine/core/screenCoords.h"
+#include "engine/gui/cText.h"
 #include "playthrough_chapter2/Chapter2PlayThrough.h"
 #include "support/ClickAreas.h"
 #include "support/ShownPictures.h"
+#include "support/TextBoxes.h"
 
 using namespace chapter2play;
 
 namespace {
 
 std::string SeedName(const ::testing::TestParamInfo<unsigned>& info) { return "Seed" + std::to_string(info.param); }
+
+// The HUD panel's task text.
+constexpr int kHudTaskText = 100;
 
 // The scenes' left edge: the HUD's panel with the inventory lies left of it.
 constexpr float kSceneLeft = -0.485f;
@@ -131,6 +136,9 @@ DoorLook LookAtTheDoor() {
                 look.problem += "a disk's UP is not drawn; ";
                 continue;
             }
+            // A player reads an UP only where its disk's own picture lies on top.
+            if (frame.At(PixelToWorld(mark->x, mark->y)).entry != p.entry)
+                look.problem += "a disk's UP lies under another picture; ";
             look.disks.push_back({*middle, EighthsFromUp(*middle, *mark), owner});
         } else if (const auto turn = WrittenTurn(p.text)) {
             const auto at = DrawnAt(frame, p.entry, WholeTexture(p));
@@ -685,6 +693,27 @@ TEST_F(Chapter2ByLooking, ADoorWhosePegsTurnOtherwiseThanWrittenStaysShut) {
     EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX));
 }
 
+// The door's long task text, once it has faded in, is read on a plain panel: no picture's label is
+// drawn under the lines it fills.
+TEST_F(Chapter2ByLooking, TheDoorsTaskIsWrittenOverNoPicturesLabel) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(EnterTheDoor()) << LastEvents();
+    cText* task = nullptr;
+    long box[4], fills[4];
+    ASSERT_TRUE(Await(
+        [&] {
+            iGUIComponent* part = Find(MENU_HUD_PANEL, kHudTaskText);
+            task = part ? iGUIComponent::AsText(part) : nullptr;
+            return task && task->IsVisible() && task->GetAlpha() >= twtest::cTextBoxWatch::kOpaque &&
+                   twtest::MeasureShownText(*task, box, fills);
+        },
+        600, "the task text shown"));
+    Shot("door-task");
+    for (const LabelLook& label : LabelsDrawn())
+        EXPECT_FALSE(label.at.x >= fills[0] && label.at.x <= fills[2] && label.at.y >= fills[1] && label.at.y <= fills[3])
+            << "\"" << label.text << "\" lies under the task text at " << label.at.x << ", " << label.at.y;
+}
+
 }  // namespace
 
 namespace {
@@ -801,9 +830,9 @@ TEST_F(Chapter2ByLooking, TheGateIsReopenedByThePicturesDrawn) {
 // used up; the egg then lies in a hole, drawn, and is found by a click on it.
 TEST_F(Chapter2ByLooking, TheEggIsDugOutAndFoundByThePicturesDrawn) {
     ASSERT_TRUE(AtTheSitesList()) << LastEvents();
-    ASSERT_TRUE(PickUpByLooking("spearc"));
+    ASSERT_TRUE(PickUpByLooking("spearhead"));
     const auto spear = *PictureDrawn("hole0");
-    ASSERT_TRUE(UseOnMarks("spearu", spear, {EV_ITEM_USED}));
+    ASSERT_TRUE(UseOnMarks("spearhead", spear, {EV_ITEM_USED}));
     ASSERT_TRUE(Ready());
     std::string egg;
     ASSERT_TRUE(Await(
@@ -815,6 +844,29 @@ TEST_F(Chapter2ByLooking, TheEggIsDugOutAndFoundByThePicturesDrawn) {
     ASSERT_TRUE(ClickDrawnUntil(egg, EV_OBJECT_FOUND));
     EXPECT_EQ(Progress(CHAPTER2_GAME6_INDEX) & Excavation::FLAG_EGG_FOUND, Excavation::FLAG_EGG_FOUND);
     End();
+}
+
+// The spear as a player meets it: the label its picture shows in the scene is the name the inventory
+// gives the item once it is picked up, and the icon in the inventory shows it too.
+TEST_F(Chapter2ByLooking, TheSpearIsNamedAsItsPictureReads) {
+    ASSERT_TRUE(AtTheSitesList()) << LastEvents();
+    std::string label;
+    {
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const iGUIComponent* spear = Find(kSite, Excavation::SPEAR);
+        ASSERT_NE(spear, nullptr);
+        for (const twtest::ShownPicture& p : PicturesSeen(frame))
+            if (frame.Owner(p.entry) == spear && !p.text.labels.empty()) label = p.text.labels.front().text;
+    }
+    ASSERT_FALSE(label.empty()) << "the spear's picture shows no label";
+    ASSERT_TRUE(PickUpByLooking(label));
+    ASSERT_TRUE(TakeByLooking(label)) << "no icon reading " << label << " in the inventory";
+    const cInventoryObject* held = Player()->GetHeldItem();
+    ASSERT_NE(held, nullptr);
+    std::string name = platform::WideToUtf8(held->GetName());
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(name, label);
 }
 
 }  // namespace
@@ -840,7 +892,7 @@ public:
              "ropec", "ropeu"},
             {"FloorButton", &MovedTargetsByLooking::AtTheCavesList, kCave, {Trap::STONE_SPOT}, "rock0", "rock0"},
             {"DigSpots", &MovedTargetsByLooking::AtTheSitesList, kSite,
-             {Excavation::SPOT_LEFT, Excavation::SPOT_RIGHT, Excavation::GAUNTLET_SPOT}, "spearc", "spearu"},
+             {Excavation::SPOT_LEFT, Excavation::SPOT_RIGHT, Excavation::GAUNTLET_SPOT}, "spearhead", "spearhead"},
         };
     }
 };
