@@ -10,6 +10,7 @@
 #include <numbers>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -219,6 +220,20 @@ std::vector<LabelLook> LabelsDrawn() {
         const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
         for (const twtest::TextLabel& label : p.text.labels)
             if (const auto at = DrawnAt(frame, p.entry, label.box); at && middle)
+                labels.push_back({label.text, *at, *middle});
+    }
+    return labels;
+}
+// The labels a player reads: those whose middle shows their own picture on top.
+std::vector<LabelLook> LabelsSeen() {
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::vector<LabelLook> labels;
+    for (const twtest::ShownPicture& p : PicturesSeen(frame)) {
+        const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
+        for (const twtest::TextLabel& label : p.text.labels)
+            if (const auto at = DrawnAt(frame, p.entry, label.box);
+                at && middle && frame.At(PixelToWorld(at->x, at->y)).entry == p.entry)
                 labels.push_back({label.text, *at, *middle});
     }
     return labels;
@@ -807,6 +822,49 @@ TEST_F(Chapter2ByLooking, TheRodIsTiedAndFoundByThePicturesDrawn) {
     ASSERT_TRUE(ClickAtPixel(*finished));
     EXPECT_TRUE(AwaitEvent(EV_OBJECT_FOUND, from, 300)) << "the finished rod found";
     End();
+}
+
+// The idols as the task names them, idol0 to idol10, each clicked where its name is read on top
+// (idol10 comes into view once idol2, which stands over it, is taken): all eleven are found and the
+// cave goes on to its list.
+TEST_F(Chapter2ByLooking, TheIdolsTheTaskNamesAreFoundWhereTheirNamesShow) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer(
+        {CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(EnterFromTheDoorHub(DoorHub::TRAP_EXIT, kCave, CART_CHAPTER2_GAME4)) << LastEvents();
+    std::set<std::string> named, found;
+    for (int n = 0; n <= 10; ++n) named.insert("idol" + std::to_string(n));
+    for (int attempt = 0; attempt < 40 && found.size() < named.size(); ++attempt) {
+        ASSERT_TRUE(Ready());
+        std::optional<LabelLook> idol;
+        for (const LabelLook& label : LabelsSeen())
+            if (named.count(label.text) && !found.count(label.text)) idol = label;
+        if (!idol) break;
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        ASSERT_TRUE(ClickAtPixel(idol->at));
+        if (AwaitEvent(EV_OBJECT_FOUND, from, 300)) found.insert(idol->text);
+    }
+    std::string missing;
+    for (const std::string& name : named)
+        if (!found.count(name)) missing += name + " ";
+    EXPECT_EQ(missing, "") << "idols named by the task but not read on top, or not found there";
+    EXPECT_TRUE(Await([&] { return (Progress(CHAPTER2_GAME4_INDEX) & Trap::FLAG_PHASE_TWO) != 0; }, 1500,
+                      "the cave's list"));
+}
+
+// The gate's tip says to put the stone on the floor button: the stone, picked up where it is drawn,
+// is taken by a click where "floor button" is read.
+TEST_F(Chapter2ByLooking, TheStoneLiesOnWhatReadsAsTheFloorButton) {
+    ASSERT_TRUE(AtTheCavesList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("rock0"));
+    ASSERT_TRUE(TakeByLooking("rock0"));
+    const std::vector<MarkLook> button = MarksDrawn("floor button");
+    ASSERT_FALSE(button.empty()) << "nothing drawn reads as the floor button";
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(ClickAtPixel(button.front().at));
+    EXPECT_TRUE(Await([&] { return twtest::RecordedIndexOf(EV_ITEM_USED_QUIET, from) >= 0 ||
+                                   twtest::RecordedIndexOf(EV_ITEM_USED, from) >= 0; },
+                      200, "the stone taken"));
+    EXPECT_EQ(Progress(CHAPTER2_GAME4_INDEX) & Trap::FLAG_STONE_ON_BUTTON, Trap::FLAG_STONE_ON_BUTTON);
 }
 
 // The trap cave's gate: the stone and the second skull picked up where they are drawn; the stone
