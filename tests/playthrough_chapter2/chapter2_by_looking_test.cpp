@@ -708,6 +708,26 @@ TEST_F(Chapter2ByLooking, ADoorWhosePegsTurnOtherwiseThanWrittenStaysShut) {
     EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX));
 }
 
+// The door hub's task asks to open the door: while it stands shut, the door is read on top where
+// its way is marked.
+TEST_F(Chapter2ByLooking, TheShutDoorTheHubsTaskNamesIsReadThere) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    static const Step kToTheDoorHub[] = {
+        {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+        {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
+    };
+    ASSERT_TRUE(Enter(kToTheDoorHub, CART_CHAPTER2_ISS)) << LastEvents();
+    std::string seen;
+    bool door = false;
+    for (const LabelLook& label : LabelsSeen()) {
+        std::string text = label.text;
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        door = door || text.find("door") != std::string::npos;
+        seen += label.text + "; ";
+    }
+    EXPECT_TRUE(door) << "no door read on the hub: " << seen;
+}
+
 // The door's long task text, once it has faded in, is read on a plain panel: no picture's label is
 // drawn under the lines it fills.
 TEST_F(Chapter2ByLooking, TheDoorsTaskIsWrittenOverNoPicturesLabel) {
