@@ -96,6 +96,27 @@ TEST_F(ItemTargetsWhereDrawn, TheHoldsLanternFuseAndChestTakeTheirItemsWhereverT
     End();
 }
 
+// The dynamite's look and the fuse overlap; where they do, one mark serves both only as long as it
+// reads what the look's hover calls the thing. Named otherwise, the look (nothing held) and the fuse
+// (the lit match held) are each found under the other's mark there.
+TEST_F(ItemTargetsWhereDrawn, TheDynamiteAndItsFuseShareTheirMarkOnlyWhereItNamesTheLook) {
+    ASSERT_TRUE(RewriteArchive("data/pak/text.pak", [](twtools::SampleFile& file) {
+        for (twtools::SampleKey& key : file.keys)
+            if (key.key == "location_hint4445") key.value = "Explosive";
+    }));
+    ASSERT_TRUE(
+        Enter(CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3));
+    MovedOffItsPicture(MENU_CHAPTER1_GAME3, G3::DYNAMITE_HOTSPOT);
+    MovedOffItsPicture(MENU_CHAPTER1_GAME3, G3::FUSE_HOTSPOT);
+    const std::vector<POINT> lantern = WhereDrawn(MENU_CHAPTER1_GAME3, G3::LANTERN);
+    const std::vector<POINT> fuse = WhereDrawn(MENU_CHAPTER1_GAME3, G3::FUSE);
+    ASSERT_TRUE(PickUpAndTake(MENU_CHAPTER1_GAME3, G3::MATCH, ITEM_CHAPTER1_MATCH)) << LastEvents();
+    ASSERT_TRUE(UseAt(lantern));
+    ASSERT_TRUE(UseAt(fuse));
+    ASSERT_TRUE(Await([&] { return Progress(CHAPTER1_GAME3_INDEX) >= G3::MARK_FUSE; }, 300, "the fuse lit"));
+    End();
+}
+
 TEST_F(ItemTargetsWhereDrawn, TheCabinsDoorMechanismAndChestLockTakeTheirItemsWhereverTheyAreDrawn) {
     ASSERT_TRUE(Enter(CHAPTER1_GAME4_INDEX, -1, G1::EXIT_CABIN_DOOR, MENU_CHAPTER1_GAME4, CART_CHAPTER1_GAME4));
     const std::vector<POINT> mechanism = WhereDrawn(MENU_CHAPTER1_GAME4, G4::MECHANISM_PLATE);

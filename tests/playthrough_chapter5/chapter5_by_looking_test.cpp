@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/cGUIAnimator.h"
 #include "playthrough_chapter5/Chapter5PlayThrough.h"
 #include "platform/crt.h"
 #include "tools/lib/SampleDataSet.h"
@@ -154,8 +155,7 @@ protected:
     // rope's picture; then the lit rope's lower end held to go down. True when the shaft's top tile
     // (cut at the well's window) went up the screen.
     ::testing::AssertionResult LightTheWellByLooking() {
-        // The candle lies under the click areas' cut-outs of the sample set: picked up by its place.
-        if (auto r = ClickOffered(kHub, Hub::CANDLE, 600, "the candle"); !r) return r;
+        if (auto r = ClickPicture("candlec"); !r) return r;
         if (auto r = Settle(100); !r) return r;
         if (auto r = Take(Hub::CANDLE); !r) return r;
         const std::optional<POINT> well = MarksMiddle("The well", 1);
@@ -621,6 +621,49 @@ TEST_F(Chapter5ItemsByLooking, ARopeWhosePlaceMovedOffItsPictureTakesNoCandle) {
     ASSERT_NO_FATAL_FAILURE(MoveClickArea(kWell, Hub::PLAIN_ROPE, GUIRect{-0.4f, 0.3f, -0.3f, 0.2f}));
     ExpectDefeated(LightTheWellByLooking(), "stays dark");
     EXPECT_EQ(Progress(CHAPTER5_GAME1_INDEX) & Hub::FLAG_LIT, 0);
+    End();
+}
+
+// The lit well's darkness, held at three quarters of its flicker's height, is seen through: the
+// objects in view under it show, and one with the lit rope's picture laid over it (held still),
+// under the darkness too, is found covered there.
+TEST_F(Chapter5ItemsByLooking, TheLitDarknessIsSeenThroughAndAPictureUnderItStillCoversAnObject) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
+    iGUIComponent* darkness = Find(kWell, Hub::DARKNESS);
+    iGUIComponent* rope = Find(kWell, Hub::CANDLE_ROPE);
+    ASSERT_NE(darkness, nullptr);
+    ASSERT_NE(rope, nullptr);
+    darkness->SetAlpha(0.75f);
+    // What the check finds over the well's objects.
+    const auto isObject = [](int menu, int id) { return menu == kWell && id >= 250 && id <= 258; };
+    auto wellMisfits = [&](std::vector<twtest::ClickArea>* objects) {
+        PresentNow();
+        twtest::PresentedFrame shown;
+        EXPECT_TRUE(shown.Read());
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::vector<twtest::ClickArea> areas = twtest::ReachableClickAreas();
+        if (objects)
+            for (const twtest::ClickArea& a : areas)
+                if (isObject(a.menu, a.id) && a.component->GetFinalAlpha() > 0.9f) objects->push_back(a);
+        const auto acts = [this](const iGUIComponent* c) { return twtest::ActsOnClickIn(ActiveScenes(), c); };
+        std::string found;
+        for (const twtest::ClickMisfit& m : twtest::CheckPresentedClickAreas(frame, shown, areas, "well", acts, nullptr))
+            if (isObject(m.menu, m.id)) found += twtest::Describe(m) + "\n";
+        return found;
+    };
+    std::vector<twtest::ClickArea> objects;
+    EXPECT_EQ(wellMisfits(&objects), "");
+    ASSERT_FALSE(objects.empty()) << "no well object in view";
+    const twtest::ClickArea& object = objects.front();
+    const D3DXVECTOR2 middle((object.area.left + object.area.right) * 0.5f, (object.area.top + object.area.bottom) * 0.5f);
+    // Held still: a swaying picture passes over what it sways across.
+    if (cGUIAnimator* sway = rope->GetExistingAnimator()) sway->StopAll();
+    rope->SetOffset(rope->GetOffset() + middle - rope->GetCenter());
+    const std::string covered = wellMisfits(nullptr);
+    EXPECT_NE(covered.find("id " + std::to_string(object.id) + ": "), std::string::npos) << object.id << ": " << covered;
+    EXPECT_NE(covered.find("under wrope1"), std::string::npos) << covered;
     End();
 }
 

@@ -327,19 +327,94 @@ cDrawnFrame::Look cDrawnFrame::LookAt(int entry, const D3DXVECTOR2& world, float
     return look;
 }
 
-bool cDrawnFrame::Added(const D3DXVECTOR2& world, int low[3], int high[3]) const {
+bool cDrawnFrame::NineTexels(int entry, const D3DXVECTOR2& world, std::vector<uint32_t>* texels) const {
+    const SpriteDrawEntry& e = m_entries[static_cast<size_t>(entry)].entry;
+    if (!e.texture || !e.texture->GetD3DTexture()) {
+        texels->push_back(0xFFFFFFFFu);
+        return true;
+    }
+    D3DXVECTOR2 t;
+    int w = 0, h = 0;
+    const Pixels& p = PixelsOf(e.texture);
+    if (p.argb.empty() || !TextureSize(e.texture, &w, &h) || !ToTexel(entry, world, &t)) return false;
+    const int cx = static_cast<int>(std::floor(t.x * float(p.width) / float(w)));
+    const int cy = static_cast<int>(std::floor(t.y * float(p.height) / float(h)));
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            int x = cx + dx, y = cy + dy;
+            if (e.addressMode == D3DTADDRESS_WRAP) {
+                x = ((x % p.width) + p.width) % p.width;
+                y = ((y % p.height) + p.height) % p.height;
+            }
+            const uint32_t argb = p.argb[static_cast<size_t>(std::clamp(y, 0, p.height - 1)) * static_cast<size_t>(p.width) +
+                                         static_cast<size_t>(std::clamp(x, 0, p.width - 1))];
+            texels->push_back(p.opaque ? argb | 0xFF000000u : argb);
+        }
+    return true;
+}
+
+bool cDrawnFrame::FadingOver(const Drawn& d) {
+    const cGUIAnimator* animator = d.owner ? d.owner->GetExistingAnimator() : nullptr;
+    return animator && animator->IsFading();
+}
+
+bool cDrawnFrame::BlendsOver(int entry, const D3DXVECTOR2& world, int low[3], int high[3], float kept[3]) const {
+    const SpriteDrawEntry& e = m_entries[static_cast<size_t>(entry)].entry;
+    const bool textured = e.texture && e.texture->GetD3DTexture();
+    const bool modulate = e.colourOp == D3DTOP_MODULATE;
+    if (e.srcBlend != D3DBLEND_SRCALPHA || e.destBlend != D3DBLEND_INVSRCALPHA ||
+        (textured && !modulate && !(e.colourOp == D3DTOP_SELECTARG1 && e.colourArg1 == D3DTA_TEXTURE)))
+        return false;
+    // The texels the filter may reach from a pixel there, as the entry's colour shades them.
+    std::vector<uint32_t> texels;
+    if (!NineTexels(entry, world, &texels)) return false;
+    // One alpha over the pixel's reach: at the picture's blended edge the share is not known.
+    constexpr int kEvenAlpha = 8;
+    int lowAlpha = 255, highAlpha = 0;
+    for (uint32_t texel : texels) {
+        const int alpha = static_cast<int>(texel >> 24) * static_cast<int>(e.colour >> 24) / 255;
+        lowAlpha = std::min(lowAlpha, alpha);
+        highAlpha = std::max(highAlpha, alpha);
+    }
+    if (highAlpha - lowAlpha > kEvenAlpha) return false;
+    const float a = static_cast<float>(lowAlpha + highAlpha) / (2.0f * 255.0f);
+    for (int c = 0; c < 3; ++c) {
+        const int shift = 16 - 8 * c;
+        int colourLow = 255, colourHigh = 0;
+        for (uint32_t texel : texels) {
+            const int tc = static_cast<int>((texel >> shift) & 0xFF), kc = static_cast<int>((e.colour >> shift) & 0xFF);
+            const int colour = !textured ? kc : modulate ? tc * kc / 255 : tc;
+            colourLow = std::min(colourLow, colour);
+            colourHigh = std::max(colourHigh, colour);
+        }
+        low[c] = static_cast<int>(std::floor(static_cast<float>(low[c]) * (1.0f - a) + static_cast<float>(colourLow) * a));
+        high[c] = static_cast<int>(std::ceil(static_cast<float>(high[c]) * (1.0f - a) + static_cast<float>(colourHigh) * a));
+        kept[c] *= 1.0f - a;
+    }
+    return true;
+}
+
+bool cDrawnFrame::Added(const D3DXVECTOR2& world, int low[3], int high[3], float kept[3], bool* underText) const {
     for (int c = 0; c < 3; ++c) low[c] = high[c] = 0;
+    if (underText) *underText = false;
+    if (kept)
+        for (int c = 0; c < 3; ++c) kept[c] = 1.0f;
     for (int i = At(world).entry + 1; i < Count(); ++i) {
         const Drawn& d = m_entries[static_cast<size_t>(i)];
         if (d.hides) {
-            // A picture seen through (one fading in or out over it) tints it in a way not known.
             uint32_t texel = 0;
-            if (AlphaAt(d, world, &texel) > kFaint) return false;
+            if (AlphaAt(d, world, &texel) <= kFaint) continue;
+            // A picture fading in or out over it (a found object's, a note's) is passing: the point
+            // is judged once it has gone. A still one is seen through as it blends.
+            if (!kept || FadingOver(d) || !BlendsOver(i, world, low, high, kept)) return false;
             continue;
         }
         const SpriteDrawEntry& e = d.entry;
         if (e.text) {
-            if (d.owner && InTextBox(d.owner, world)) return false;
+            if (d.owner && InTextBox(d.owner, world)) {
+                if (!underText) return false;
+                *underText = true;
+            }
             continue;
         }
         if (!Holds(i, world)) continue;
@@ -351,29 +426,7 @@ bool cDrawnFrame::Added(const D3DXVECTOR2& world, int low[3], int high[3]) const
             return false;
         // The texels a pixel there may take, each as the blend adds it.
         std::vector<uint32_t> texels;
-        D3DXVECTOR2 t;
-        if (!textured) {
-            texels.push_back(0xFFFFFFFFu);
-        } else if (ToTexel(i, world, &t)) {
-            const Pixels& p = PixelsOf(e.texture);
-            int w = 0, h = 0;
-            if (p.argb.empty() || !TextureSize(e.texture, &w, &h)) return false;
-            const int cx = static_cast<int>(std::floor(t.x * float(p.width) / float(w)));
-            const int cy = static_cast<int>(std::floor(t.y * float(p.height) / float(h)));
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int x = cx + dx, y = cy + dy;
-                    if (e.addressMode == D3DTADDRESS_WRAP) {
-                        x = ((x % p.width) + p.width) % p.width;
-                        y = ((y % p.height) + p.height) % p.height;
-                    }
-                    const uint32_t argb = p.argb[static_cast<size_t>(std::clamp(y, 0, p.height - 1)) * static_cast<size_t>(p.width) +
-                                                 static_cast<size_t>(std::clamp(x, 0, p.width - 1))];
-                    texels.push_back(p.opaque ? argb | 0xFF000000u : argb);
-                }
-        } else {
-            return false;
-        }
+        if (!NineTexels(i, world, &texels)) return false;
         int addLow[3] = {255, 255, 255}, addHigh[3] = {0, 0, 0};
         for (uint32_t texel : texels) {
             const int alpha = (e.srcBlend == D3DBLEND_SRCALPHA ? static_cast<int>(texel >> 24) * static_cast<int>(e.colour >> 24) / 255 : 255);
@@ -545,7 +598,12 @@ GUIRect AreaOf(iGUIComponent* c) {
 }
 
 bool TakesClicks(const iGUIComponent* c) {
-    return c->GetEventId(iGUIComponent::EVENT_CLICK) > 0 || c->GetEventId(iGUIComponent::EVENT_PRESS) > 0;
+    // A click or press that posts what the pointer passing over posts (the same event, component and
+    // tag) is one the game cannot tell from that passing: such a component answers the pointer resting
+    // over it, not a click of the player's.
+    const int hover = c->GetEventId(iGUIComponent::EVENT_HOVER);
+    auto own = [hover](int event) { return event > 0 && event != hover; };
+    return own(c->GetEventId(iGUIComponent::EVENT_CLICK)) || own(c->GetEventId(iGUIComponent::EVENT_PRESS));
 }
 
 std::vector<ClickArea> ClickAreasOf(const std::vector<int>& menus, bool enabledOnly, const GUIRect* bounds) {
@@ -728,6 +786,16 @@ bool TexelRect(const cDrawnFrame& frame, int entry, iGUIComponent* component, co
 }
 
 constexpr int kTolerance = 12;
+// Why points of an area are not judged. Those that are the whole story of an area never judged: a
+// click there goes elsewhere (another area of its kind, which shows it, is offered it first, or the
+// point lies outside the menu's input bounds); its picture, made whole by the set, is cleared by the
+// game until the player's strokes bring it out; the point lies past its picture within the slack of
+// the tables. A picture the set's holes cut away whole is not.
+const char* const kNotTaken = "a click there going elsewhere";
+const char* const kToStroke = "a picture the player strokes out";
+const char* const kCutAway = "its picture wholly cut away by a hole of the set";
+const char* const kInSlack = "the tables' slack past its picture";
+const char* const kPassing = "a picture on its way over it";
 constexpr int kHoleTolerance = 24;
 constexpr float kGridInset = 0.1f;
 constexpr int kMostPointsPerSide = 16;
@@ -812,13 +880,14 @@ bool OnOnePile(const ClickArea& a, const ClickArea& b) {
     return std::fabs(dx) < 0.01f * screen.x && std::fabs(dy) < 0.01f * screen.y;
 }
 
-// A mark's colour, with what glows over it add (red, green, blue).
-bool IsMarkPixel(uint32_t argb, const int addLow[3], const int addHigh[3]) {
+// A mark's colour, with what is drawn over it (red, green, blue): the share of it kept, what is added.
+bool IsMarkPixel(uint32_t argb, const int addLow[3], const int addHigh[3], const float kept[3]) {
     for (uint32_t mark : {twtools::kMarkFill, twtools::kMarkEdge, twtools::kMarkLabel}) {
         bool near = true;
         for (int c = 0; c < 3; ++c) {
             const int shift = 16 - 8 * c;
-            const int v = static_cast<int>((argb >> shift) & 0xFF), m = static_cast<int>((mark >> shift) & 0xFF);
+            const int v = static_cast<int>((argb >> shift) & 0xFF);
+            const int m = static_cast<int>(std::lround(kept[c] * static_cast<float>((mark >> shift) & 0xFF)));
             near = near && v >= std::min(255, m + addLow[c]) - 2 * kTolerance && v <= std::min(255, m + addHigh[c]) + 2 * kTolerance;
         }
         if (near) return true;
@@ -997,13 +1066,21 @@ private:
     std::map<std::string, const ClickArea*> m_known;
 };
 
+// What a texture's pixels say, and their size.
+struct ReadPicture {
+    PictureText text;
+    int width = 0;
+    int height = 0;
+};
+
 // One thing clicked two ways: a close-up spot lying wholly inside an item target of the same menu
 // (the game's tables put the goat's, the clock's and the instrument's so). A held item wakes only the
 // item targets, and the spot takes the click when nothing is held: one mark over the target,
-// labelled with the spot's hover name, shows both, and counts as either's. A mark of any other
-// label, or over areas not nested so, still covers.
+// labelled with the spot's hover name, shows both, and counts as either's. Where the tables let the
+// two only overlap (a look at a thing and the target its item is used on), that holds at the points
+// inside both. A mark of any other label, or at a point of only one of them, still covers.
 bool OneThingTwoWays(const cDrawnFrame& frame, int markEntry, const TexelBox& markBox, const ClickArea& other,
-                     const ClickArea& a, std::map<cTexture*, PictureText>& read) {
+                     const ClickArea& a, const D3DXVECTOR2& p, std::map<cTexture*, ReadPicture>& read) {
     if (other.component->GetMenu() != a.component->GetMenu()) return false;
     const bool otherTarget = other.component->GetTag() == TAG_ITEM_TARGET;
     if (otherTarget == (a.component->GetTag() == TAG_ITEM_TARGET)) return false;
@@ -1013,21 +1090,29 @@ bool OneThingTwoWays(const cDrawnFrame& frame, int markEntry, const TexelBox& ma
     constexpr float kHair = 0.001f;
     const GUIRect& in = spot.area;
     const GUIRect& out = target.area;
-    if (in.left < out.left - kHair || in.right > out.right + kHair || in.top > out.top + kHair ||
-        in.bottom < out.bottom - kHair)
-        return false;
+    const bool nested = in.left >= out.left - kHair && in.right <= out.right + kHair && in.top <= out.top + kHair &&
+                        in.bottom >= out.bottom - kHair;
+    auto holds = [&](const GUIRect& r) {
+        return p.x >= r.left - kHair && p.x <= r.right + kHair && p.y <= r.top + kHair && p.y >= r.bottom - kHair;
+    };
+    const bool upright = !spot.component->IsRotated() && !target.component->IsRotated();
+    if (!nested && !(upright && holds(in) && holds(out))) return false;
     wchar_t key[64];
     std::swprintf(key, 64, L"location_hint%i", spot.component->GetId());
     const wchar_t* name = g_sceneNamesText.FindText(key);
     if (!name || !*name) return false;
     cTexture* texture = frame.Entry(markEntry).texture;
     auto [it, added] = read.try_emplace(texture);
-    if (added) it->second = ReadTextureText(texture);
-    const float cx = (markBox.left + markBox.right) * 0.5f, cy = (markBox.top + markBox.bottom) * 0.5f;
-    for (const PictureMark& mark : it->second.marks)
-        if (cx >= mark.box.x && cx <= mark.box.Right() && cy >= mark.box.y && cy <= mark.box.Bottom())
-            return mark.label == platform::WideToUtf8(name);
-    return false;
+    if (added) {
+        twtools::SamplePixels pixels;
+        if (texture && texture->GetD3DTexture() &&
+            platform::d3dtest::ReadTexturePixels(texture->GetD3DTexture(), pixels.argb, pixels.width, pixels.height))
+            it->second = ReadPicture{ReadPictureText(pixels), pixels.width, pixels.height};
+    }
+    int w = 0, h = 0;
+    if (!cDrawnFrame::TextureSize(texture, &w, &h)) return false;
+    const PictureMark* mark = MarkHolding(it->second.text, it->second.width, it->second.height, markBox, w, h);
+    return mark && mark->label == platform::WideToUtf8(name);
 }
 
 // Two components on exactly one spot (a dialog spot and an item target there).
@@ -1035,6 +1120,23 @@ bool SameArea(const GUIRect& a, const GUIRect& b) {
     constexpr float kNear = 0.001f;  // half a pixel
     return std::fabs(a.left - b.left) < kNear && std::fabs(a.top - b.top) < kNear && std::fabs(a.right - b.right) < kNear &&
            std::fabs(a.bottom - b.bottom) < kNear;
+}
+
+// What is drawn over the picture on top at a point the check cannot see through.
+std::string VeiledBy(const cDrawnFrame& frame, const D3DXVECTOR2& p) {
+    std::string by = "something not known drawn over it";
+    for (int i = frame.At(p).entry + 1; i < frame.Count(); ++i) {
+        iGUIComponent* owner = frame.Owner(i);
+        if (frame.Entry(i).text) {
+            if (owner && InTextBox(owner, p)) return "the box of a text";
+        } else if (frame.Holds(i, p)) {
+            const cGUIAnimator* animator = owner ? owner->GetExistingAnimator() : nullptr;
+            if (animator && animator->IsFading()) by = "a picture fading in or out";
+            else if (owner && owner->GetMenu() && owner->GetMenu()->GetId() == MENU_CURSOR) by = "the pointer";
+            else if (owner && HeldAtPointer(owner)) by = "the item held at the pointer";
+        }
+    }
+    return by;
 }
 
 std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, const ClickArea& a) {
@@ -1046,7 +1148,8 @@ std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, con
 
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where,
-                                                  const ActsOnClick& acts, const cSampleHoles* holes) {
+                                                  const ActsOnClick& acts, const cSampleHoles* holes,
+                                                  std::map<std::string, AreaLook>* looked) {
     std::vector<ClickMisfit> misfits;
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui || shown.argb.empty()) return misfits;
@@ -1054,7 +1157,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
     for (const ClickArea& a : areas) entries[a.component] = frame.EntriesOf(a.component);
     const cClickRouting routing(areas, acts);
     cMarkOwners owners(frame);
-    std::map<cTexture*, PictureText> marksRead;
+    std::map<cTexture*, ReadPicture> marksRead;
     std::map<const cGUIMenu*, bool> settling;
     for (size_t index = 0; index < areas.size(); ++index) {
         const ClickArea& a = areas[index];
@@ -1082,13 +1185,22 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
         const bool hidden = pictured && std::all_of(own.begin(), own.end(), [&](int e) {
                                 return frame.WhollyClear(frame.Entry(e).texture);
                             });
+        const bool cutAway = hidden && holes && std::any_of(own.begin(), own.end(), [&](int e) {
+                                 return holes->WhollyCut(PathOf(frame.Entry(e).texture));
+                             });
         int judged = 0, covered = 0, bare = 0, shared = 0;
         std::map<std::string, int> coverers;
+        // Why points were left unjudged, and how many.
+        std::map<std::string, int> unjudged;
         for (const D3DXVECTOR2& p : GridPoints(a, shown)) {
             uint32_t near[9];
             // Points where another target of its kind takes the click are that one's to show.
             int addLow[3], addHigh[3];
-            if (!routing.Takes(index, p) || !frame.Added(p, addLow, addHigh) || !shown.PixelsAt(p, near)) {
+            float kept[3];
+            bool underText = false;
+            const bool takes = routing.Takes(index, p), seen = takes && frame.Added(p, addLow, addHigh, kept, &underText);
+            if (!seen || !shown.PixelsAt(p, near)) {
+                ++unjudged[!takes ? kNotTaken : !seen ? VeiledBy(frame, p) : "off the frame"];
                 if (debugging) {
                     std::string veil;
                     for (int i = 0; i < frame.Count(); ++i)
@@ -1104,23 +1216,40 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 continue;
             }
             // A pixel either way: the edge of a picture falls on one pixel or the next. What glows
-            // over it add lies on top.
+            // over it add, and a faint still picture's blend, lie on top.
             auto shows = [&](cDrawnFrame::Look look) {
                 for (int ch = 0; ch < 3; ++ch) {
-                    look.low[ch] = static_cast<uint8_t>(std::min(255, look.low[ch] + addLow[ch]));
-                    look.high[ch] = static_cast<uint8_t>(std::min(255, look.high[ch] + addHigh[ch]));
+                    const float lowKept = std::floor(kept[ch] * static_cast<float>(look.low[ch]));
+                    const float highKept = std::ceil(kept[ch] * static_cast<float>(look.high[ch]));
+                    look.low[ch] = static_cast<uint8_t>(std::clamp(static_cast<int>(lowKept) + addLow[ch], 0, 255));
+                    look.high[ch] = static_cast<uint8_t>(std::clamp(static_cast<int>(highKept) + addHigh[ch], 0, 255));
                 }
                 return look.kind == cDrawnFrame::Look::OPAQUE &&
                        std::any_of(near, near + 9, [&](uint32_t pixel) { return look.Holds(pixel, kTolerance); });
             };
             const uint32_t pixel = near[4];
-            auto markPixel = [&](uint32_t argb) { return IsMarkPixel(argb, addLow, addHigh); };
+            auto markPixel = [&](uint32_t argb) { return IsMarkPixel(argb, addLow, addHigh, kept); };
             const bool inBox = std::any_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, p); });
-            if (hidden && inBox) continue;
+            if (hidden && inBox) {
+                ++unjudged[cutAway ? kCutAway : kToStroke];
+                continue;
+            }
             const cDrawnFrame::Look look = OwnLook(frame, own, p, shown);
-            if (look.kind == cDrawnFrame::Look::UNSURE) continue;
+            if (look.kind == cDrawnFrame::Look::UNSURE) {
+                ++unjudged["its picture's blended edge or fade"];
+                continue;
+            }
             const bool opaque = look.kind == cDrawnFrame::Look::OPAQUE;
-            if (!opaque && pictured && !inBox && InSlack(a, p)) continue;
+            if (!opaque && pictured && !inBox && InSlack(a, p)) {
+                ++unjudged[kInSlack];
+                continue;
+            }
+            // In a text's box only what shows the own picture round the letters is known: what else
+            // is there may be the letters.
+            if (underText && !shows(look)) {
+                ++unjudged["the box of a text"];
+                continue;
+            }
             ++judged;
             // A mark is the area's own, or, away from its picture, another's that takes the click
             // there too; any other mark hides what a click there reaches.
@@ -1137,7 +1266,14 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 // Two components on one spot (a dialog spot and an item target there) share its mark.
                 if (owner && SameArea(owner->area, a.area)) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
-                if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, marksRead)) continue;
+                if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, p, marksRead)) continue;
+                // Another's mark on a picture on its way (bees jittering about their hive) passes with
+                // that picture, as the picture itself does: it hides no more than the picture would.
+                if (PassingOver(frame, shown, p, frame.At(p), c)) {
+                    --judged;
+                    ++unjudged[kPassing];
+                    continue;
+                }
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
                     ++shared;
                     ++coverers["the mark of " + AreaKey(*owner)];
@@ -1168,6 +1304,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             }
             if (other && (Moving(other->component) || OnOnePile(*other, a) || PassingOver(frame, shown, p, frame.At(p), c))) {
                 --judged;
+                ++unjudged[kPassing];
                 continue;
             }
             if (other && otherTakes) {
@@ -1182,6 +1319,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 const cDrawnFrame::Top top = frame.At(p);
                 if (PassingOver(frame, shown, p, top, c)) {
                     --judged;
+                    ++unjudged[kPassing];
                     continue;
                 }
                 ++covered;
@@ -1197,6 +1335,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 const cDrawnFrame::Top top = frame.At(p);
                 if (PassingOver(frame, shown, p, top, c)) {
                     --judged;
+                    ++unjudged[kPassing];
                     continue;
                 }
                 ++bare;
@@ -1205,6 +1344,11 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
         if (debugging)
             std::printf("DEBUG %s in %s: %d judged, %d covered, %d shared, %d bare\n", debug, where.c_str(), judged, covered,
                         shared, bare);
+        if (looked) {
+            AreaLook& seen = (*looked)[AreaKey(a)];
+            seen.judged += judged;
+            for (const auto& [why, n] : unjudged) seen.unjudged[why] += n;
+        }
         // Under other targets that take the click too an area may lie in part: a third of it shows
         // at least. A twentieth may lie under a picture's blended edge.
         if (20 * covered <= judged && 4 * bare <= judged && 3 * (judged - bare - shared - covered) >= judged) continue;
@@ -1302,6 +1446,15 @@ cDrawnFrame::Look cSampleHoles::WholeLook(const cDrawnFrame& frame, int entry, c
     return look;
 }
 
+bool cSampleHoles::WhollyCut(const std::string& path) const {
+    const Picture* picture = Find(path);
+    return picture && std::any_of(picture->file->extras.clears.begin(), picture->file->extras.clears.end(),
+                                  [&](const twtools::SampleMark& hole) {
+                                      return hole.x <= 0 && hole.y <= 0 && hole.x + hole.width >= picture->file->width &&
+                                             hole.y + hole.height >= picture->file->height;
+                                  });
+}
+
 const cSampleHoles::Picture* cSampleHoles::Find(const std::string& path) const {
     auto it = m_pictures.find(Lower(path));
     return it == m_pictures.end() ? nullptr : it->second.get();
@@ -1397,11 +1550,18 @@ void cClickAreaWatch::Look(const std::string& where) {
     cDrawnFrame frame;
     frame.Capture();
     ++m_looks;
+    std::map<std::string, AreaLook> looked;
     if (m_fits)
         for (const ClickArea& a : areas)
             if (!CoversTheScreen(a) && !Settling(a.component->GetMenu()))
                 m_fits->Add(frame, a, MarkLabel(a, m_chapter), &areas, m_acts);
-    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts, m_holes.get());
+    std::vector<ClickMisfit> found = CheckPresentedClickAreas(frame, shown, areas, where, m_acts, m_holes.get(), &looked);
+    for (const auto& [key, look] : looked) {
+        AreaLook& all = m_looked[key];
+        all.judged += look.judged;
+        for (const auto& [why, n] : look.unjudged) all.unjudged[why] += n;
+        m_firstLooked.try_emplace(key, where);
+    }
     if (m_holes) {
         const std::vector<ClickMisfit> holes = m_holes->Check(frame, shown, cClickRouting(areas, m_acts), where);
         found.insert(found.end(), holes.begin(), holes.end());
@@ -1426,9 +1586,42 @@ void cClickAreaWatch::Excuse(const std::string& listPath) {
     }
 }
 
+std::vector<ClickMisfit> cClickAreaWatch::NeverJudged() const {
+    std::vector<ClickMisfit> found;
+    for (const auto& [key, look] : m_looked) {
+        if (look.judged > 0 || std::all_of(look.unjudged.begin(), look.unjudged.end(), [](const auto& why) {
+                return why.first == kNotTaken || why.first == kToStroke || why.first == kInSlack;
+            }))
+            continue;
+        ClickMisfit m;
+        m.where = m_firstLooked.at(key);
+        std::sscanf(key.c_str(), "%d/%d", &m.menu, &m.id);
+        m.what = "no point judged";
+        for (const auto& [why, n] : look.unjudged) m.what += "; under " + why + " at " + std::to_string(n);
+        found.push_back(m);
+    }
+    return found;
+}
+
+std::vector<ClickMisfit> cClickAreaWatch::Misfits() const {
+    std::vector<ClickMisfit> all = m_misfits;
+    for (const ClickMisfit& m : NeverJudged())
+        if (std::none_of(all.begin(), all.end(), [&](const ClickMisfit& f) { return f.menu == m.menu && f.id == m.id; }))
+            all.push_back(m);
+    return all;
+}
+
+int cClickAreaWatch::Excused() const {
+    int excused = m_excused;
+    for (const ClickMisfit& m : NeverJudged())
+        if (std::none_of(m_misfits.begin(), m_misfits.end(), [&](const ClickMisfit& f) { return f.menu == m.menu && f.id == m.id; }))
+            excused += m_excuses.count(std::to_string(m.menu) + "/" + std::to_string(m.id)) ? 1 : 0;
+    return excused;
+}
+
 std::string cClickAreaWatch::Report() const {
     std::string text;
-    for (const ClickMisfit& m : m_misfits)
+    for (const ClickMisfit& m : Misfits())
         if (!m_excuses.count(std::to_string(m.menu) + "/" + std::to_string(m.id))) text += Describe(m) + "\n";
     return text;
 }
@@ -1493,6 +1686,18 @@ void WriteManifestSection(const std::string& file, const std::string& heading, c
     std::ofstream out(file);
     out << opening;
     for (const auto& [name, text] : sections) out << name << "\n" << text;
+}
+
+const PictureMark* MarkHolding(const PictureText& read, int readWidth, int readHeight, const TexelBox& box, int width,
+                               int height) {
+    if (readWidth <= 0 || readHeight <= 0 || width <= 0 || height <= 0) return nullptr;
+    const float cx = (box.left + box.right) * 0.5f * static_cast<float>(readWidth) / static_cast<float>(width);
+    const float cy = (box.top + box.bottom) * 0.5f * static_cast<float>(readHeight) / static_cast<float>(height);
+    for (const PictureMark& mark : read.marks)
+        if (cx >= static_cast<float>(mark.box.x) && cx <= static_cast<float>(mark.box.Right()) &&
+            cy >= static_cast<float>(mark.box.y) && cy <= static_cast<float>(mark.box.Bottom()))
+            return &mark;
+    return nullptr;
 }
 
 std::string AreaKey(const ClickArea& a) { return std::to_string(a.menu) + "/" + std::to_string(a.id); }

@@ -25,6 +25,9 @@ class iCartridge;
 
 namespace twtest {
 
+struct PictureMark;
+struct PictureText;
+
 // A rectangle of a picture in its texels, from its top-left corner.
 struct TexelBox {
     float left, top, right, bottom;
@@ -88,8 +91,11 @@ public:
     // What the entries drawn at the point over the picture on top there add to its colour: added
     // pictures (glows, light rays) their colour, as the range the filter may give (red, green,
     // blue); false when one of them hides the pixel in a way not known (a text, the pointer, a
-    // particle).
-    bool Added(const D3DXVECTOR2& world, int low[3], int high[3]) const;
+    // particle). A still picture too faint to lie on top blends over it: with `kept`, the pixel is
+    // `kept` of the colour beneath plus the range (each channel); without, or where the picture
+    // fades in or out now or its alpha is not even over the pixel's reach, false. With `underText`,
+    // a text's box over the point sets it rather than giving false.
+    bool Added(const D3DXVECTOR2& world, int low[3], int high[3], float kept[3] = nullptr, bool* underText = nullptr) const;
     // The sample mark on top at the world point: the entry whose picture holds it and the mark's box
     // in that picture's texels (as ToTexel counts them), from its fill and label to its edge; false
     // when no mark's colours lie on top there.
@@ -107,6 +113,15 @@ private:
     bool Local(const Drawn& d, const D3DXVECTOR2& world, float* fx, float* fy) const;
     // The entry's alpha at the world point (its texel's times its colour's; 0 off its box), and the texel.
     float AlphaAt(const Drawn& d, const D3DXVECTOR2& world, uint32_t* texel) const;
+    // The nine texels round the one under the world point that the filter may reach from a pixel
+    // there (wrapped or clamped as the entry draws), or the plain colour's white for an entry without
+    // a texture; false where the point has no texel.
+    bool NineTexels(int entry, const D3DXVECTOR2& world, std::vector<uint32_t>* texels) const;
+    // A hiding entry whose component fades in or out now.
+    static bool FadingOver(const Drawn& d);
+    // The blend of a faint still entry over the pixel at the point, applied to the colour range and
+    // the share kept of what lies beneath (Added); false where it is not one alpha there.
+    bool BlendsOver(int entry, const D3DXVECTOR2& world, int low[3], int high[3], float kept[3]) const;
     Top TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly, int below = -1,
               const iGUIComponent* skip = nullptr) const;
 
@@ -137,7 +152,7 @@ struct ClickArea {
 // Where a click on the component counts: its hit rectangle (placed as the hit test places it), else
 // its box; its draw offset included.
 GUIRect AreaOf(iGUIComponent* component);
-// Whether it answers a click (a click or press event), enabled or not.
+// Whether it answers a click (a click or press event other than its hover event), enabled or not.
 bool TakesClicks(const iGUIComponent* component);
 
 // The components of the menus that answer a click (a click or press event), in the order a click is
@@ -216,16 +231,24 @@ private:
 // state), at the points where the area takes the click (cClickRouting): the component's own picture
 // as it is drawn there (its texels, within the filter's reach) or its own mark (the mark whose box
 // fits its area best). The picture or the mark of another component that takes the click there too
-// shares the point; any other picture or mark covers it. Points under a text, the pointer or a glow
-// (drawn over everything, not a picture's), on a picture that fades or flies, and the menus that
-// still pop in are not judged. An area misfits when more than a twentieth of its points are covered,
+// shares the point; any other picture or mark covers it. Points under the pointer or a glow (drawn
+// over everything, not a picture's), under or on a picture that fades or flies, and the menus that
+// still pop in are not judged; in a text's box only the points where the own picture shows round the
+// letters are; under a still picture too faint to lie on top, the point is judged through its blend. An area misfits when more than a twentieth of its points are covered,
 // a quarter show neither its picture nor a mark, or less than a third show its own. With `holes`, a
 // point in a hole of its own picture shows it where the frame has the picture's pixels there (the
 // ground beneath painted with what the hole cut out).
+// With `looked`, each area whose grid was looked at adds there (by AreaKey) the points judged and,
+// for the others, why they were not.
 class cSampleHoles;
+struct AreaLook {
+    int judged = 0;
+    std::map<std::string, int> unjudged;  // why -> points
+};
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where,
-                                                  const ActsOnClick& acts = {}, const cSampleHoles* holes = nullptr);
+                                                  const ActsOnClick& acts = {}, const cSampleHoles* holes = nullptr,
+                                                  std::map<std::string, AreaLook>* looked = nullptr);
 
 // The component's place, area, probes and pictures as numbers, to find why an area misfits.
 std::string DebugArea(const cDrawnFrame& frame, const ClickArea& area);
@@ -296,6 +319,12 @@ private:
     bool m_sizes = true;
 };
 
+// The mark read in a picture's pixels (`read`, of that size) that holds the middle of a mark box
+// given in the texels of the picture's texture (as cDrawnFrame::MarkAt gives it, of that size); null
+// when none does.
+const PictureMark* MarkHolding(const PictureText& read, int readWidth, int readHeight, const TexelBox& box, int width,
+                               int height);
+
 // What a mark says: where an exit leads (the chapter's scene names), the place's name, or that it is
 // a spot to click.
 std::string MarkLabel(const ClickArea& area, int chapter);
@@ -321,6 +350,8 @@ public:
     // How the entry's picture as made, without its holes, looks at the world point where it lies in one
     // of its holes (what a patch paints beneath); CLEAR elsewhere.
     cDrawnFrame::Look WholeLook(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world) const;
+    // Whether one hole of the picture at the path takes in all of it.
+    bool WhollyCut(const std::string& path) const;
 
 private:
     struct Picture;
@@ -352,16 +383,26 @@ public:
     void Excuse(int menu, int id) { m_excuses.insert(std::to_string(menu) + "/" + std::to_string(id)); }
     // Whether the area was found covered at some look.
     bool FoundCovered(int menu, int id) const {
-        return std::any_of(m_misfits.begin(), m_misfits.end(), [&](const ClickMisfit& m) { return m.menu == menu && m.id == id; });
+        const std::vector<ClickMisfit> all = Misfits();
+        return std::any_of(all.begin(), all.end(), [&](const ClickMisfit& m) { return m.menu == menu && m.id == id; });
     }
-    const std::vector<ClickMisfit>& Misfits() const { return m_misfits; }
+    // The areas found covered at some look, and those whose grid no look could judge at any point
+    // (but where the points left are those where every click goes elsewhere, where the picture is
+    // one the game clears until the player's strokes bring it out, or past the picture within the
+    // tables' slack).
+    std::vector<ClickMisfit> Misfits() const;
     // One line per misfit not excused ("" when none).
     std::string Report() const;
     int Looks() const { return m_looks; }
-    int Excused() const { return m_excused; }
+    int Excused() const;
 
 private:
+    std::vector<ClickMisfit> NeverJudged() const;
     std::vector<ClickMisfit> m_misfits;
+    // Every area whose grid was looked at: its points judged over the looks, why the others were not,
+    // and where it was first looked at.
+    std::map<std::string, AreaLook> m_looked;
+    std::map<std::string, std::string> m_firstLooked;
     std::set<std::string> m_excuses;  // "<menu>/<id>"
     int m_excused = 0;
     std::set<std::string> m_seen;

@@ -1,0 +1,222 @@
+// The click-area check's own rules on small frames drawn by the real GUI on the headless screen: a
+// still picture too faint to hide anything is seen through (what lies under it is judged), one that
+// fades is passed over until it has gone, as is a mark carried by a picture on its way, an area no
+// look could judge at any point is reported, and a shared mark's label is looked up in the units of
+// the pixels it was read from.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/gui/cGUIAnimator.h"
+#include "engine/gui/cGUIManager.h"
+#include "engine/graphics/cFont.h"
+#include "engine/graphics/resourceManager.h"
+#include "engine/gui/cImage.h"
+#include "engine/gui/cText.h"
+#include "support/ClickAreas.h"
+#include "support/PictureText.h"
+#include "support/cScreenTest.h"
+#include "tools/lib/SamplePicture.h"
+
+namespace {
+
+constexpr int kMenu = 900310;
+constexpr int kClick = 900311;
+const wchar_t* const kRed = L"data/rules/red.png";
+const wchar_t* const kGreen = L"data/rules/green.png";
+const wchar_t* const kBlue = L"data/rules/blue.png";
+const wchar_t* const kMark = L"data/rules/mark.png";
+
+constexpr int kTarget = 1;
+constexpr int kCover = 2;
+constexpr int kVeil = 3;
+constexpr int kCaption = 4;
+
+class ClickAreaRulesTest : public twtest::cScreenTest {
+protected:
+    ClickAreaRulesTest() : cScreenTest("click_area_rules") {}
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(cScreenTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(OpenScreenWithPictures(
+            {{kRed, 32, 32, 0xFFE02020u}, {kGreen, 32, 32, 0xFF20C040u}, {kBlue, 32, 32, 0xFF2040E0u},
+             {kMark, 32, 32, twtools::kMarkFill}}));
+        ASSERT_NE(gui->AddMenu(kMenu), nullptr);
+        gui->ShowMenu(kMenu, false, false);
+        // The target takes clicks; what is drawn after it lies over it.
+        cImage* target = AddPicture(kTarget, 1, kRed, {-0.2f, 0.2f}, {0.2f, 0.2f});
+        target->SetClickEvent(kClick);
+    }
+
+    cImage* AddPicture(int id, int layer, const wchar_t* picture, const D3DXVECTOR2& topLeft, const D3DXVECTOR2& size) {
+        cImage* image = gui->AddImage(kMenu);
+        image->Init(layer, id, FindTexture(picture), topLeft, size);
+        return image;
+    }
+    // A green picture over the target, a little larger (one of its own box would be its lit look).
+    void AddCover() { AddPicture(kCover, 2, kGreen, {-0.22f, 0.22f}, {0.24f, 0.24f}); }
+    // A blue picture over the target and round it, at the alpha given.
+    cImage* AddVeil(float alpha) {
+        cImage* veil = AddPicture(kVeil, 3, kBlue, {-0.3f, 0.3f}, {0.4f, 0.4f});
+        veil->SetAlpha(alpha);
+        return veil;
+    }
+
+    // A word written over the whole target, in a box round it.
+    void AddCaption() {
+        cFont* font = resourceManager::Instance()->CreateFont();
+        font->Create(7, 24, L"Chantelli Antiqua", false);
+        cText* caption = gui->AddText(kMenu);
+        caption->Init(5, kCaption, font, DT_CENTER | DT_VCENTER | DT_SINGLELINE, {-0.25f, 0.25f}, {0.3f, 0.3f}, L"Go");
+    }
+
+    // The check over the frame drawn now: the target's misfits, and what its grid showed.
+    std::vector<twtest::ClickMisfit> Check(twtest::AreaLook* look = nullptr) {
+        Draw();
+        twtest::PresentedFrame shown;
+        EXPECT_TRUE(shown.Read());
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<twtest::ClickArea> areas = twtest::ReachableClickAreas();
+        EXPECT_EQ(areas.size(), 1u);
+        std::map<std::string, twtest::AreaLook> looked;
+        std::vector<twtest::ClickMisfit> misfits =
+            twtest::CheckPresentedClickAreas(frame, shown, areas, "rules", {}, nullptr, &looked);
+        if (look) *look = looked[std::to_string(kMenu) + "/" + std::to_string(kTarget)];
+        return misfits;
+    }
+};
+
+std::string Described(const std::vector<twtest::ClickMisfit>& misfits) {
+    std::string text;
+    for (const twtest::ClickMisfit& m : misfits) text += twtest::Describe(m) + "\n";
+    return text;
+}
+
+// A still picture at a fifth of its alpha over the picture that covers the target: the points are
+// judged through it, and the cover is found.
+TEST_F(ClickAreaRulesTest, FindsAPictureOverTheAreaUnderAStillFaintPicture) {
+    AddCover();
+    AddVeil(0.2f);
+    twtest::AreaLook look;
+    const std::vector<twtest::ClickMisfit> misfits = Check(&look);
+    EXPECT_GT(look.judged, 0);
+    ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
+    EXPECT_EQ(misfits[0].id, kTarget);
+    EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
+}
+
+// The same still faint picture over the target alone leaves it shown: its colour blends over the
+// target's as the frame draws it.
+TEST_F(ClickAreaRulesTest, SeesTheAreaThroughAStillFaintPicture) {
+    AddVeil(0.2f);
+    twtest::AreaLook look;
+    EXPECT_EQ(Described(Check(&look)), "");
+    EXPECT_GT(look.judged, 0);
+}
+
+// A picture fading over the cover (a found object's fade) is passing: no point is judged now.
+TEST_F(ClickAreaRulesTest, PassesOverAPictureThatFades) {
+    AddCover();
+    cImage* veil = AddVeil(0.2f);
+    veil->GetAnimator()->FadeAlpha(0.2f, 0.0f, 100.0f, 0, 0, 0.0f);
+    ASSERT_TRUE(veil->GetAnimator()->IsFading());
+    twtest::AreaLook look;
+    EXPECT_EQ(Described(Check(&look)), "");
+    EXPECT_EQ(look.judged, 0);
+    EXPECT_GT(look.unjudged["a picture fading in or out"], 0);
+}
+
+// A mark of no area on a still picture over the target covers it; the same mark on a picture on its
+// way (bees jittering about their hive) passes with it, as the picture itself would.
+TEST_F(ClickAreaRulesTest, FindsAStillPicturesMarkOverTheAreaAndPassesAMovingOnes) {
+    cImage* carrier = AddPicture(kVeil, 3, kMark, {-0.3f, 0.3f}, {0.4f, 0.4f});
+    const std::vector<twtest::ClickMisfit> still = Check();
+    ASSERT_EQ(still.size(), 1u) << Described(still);
+    EXPECT_NE(still[0].what.find("a mark of no area"), std::string::npos) << still[0].what;
+    const D3DXVECTOR2 at = carrier->GetCenter();
+    carrier->GetAnimator()->MoveFromTo(at, at + D3DXVECTOR2(0.001f, 0.0f), 100.0f, -1, 0, true, 0.0f);
+    ASSERT_TRUE(carrier->GetAnimator()->IsRunning());
+    twtest::AreaLook look;
+    EXPECT_EQ(Described(Check(&look)), "");
+    EXPECT_EQ(look.judged, 0);
+    EXPECT_GT(look.unjudged["a picture on its way over it"], 0);
+}
+
+// An area whose every look judged no point is reported; judged at a later look, it is not.
+TEST_F(ClickAreaRulesTest, ReportsAnAreaNoLookCouldJudgeUntilOneDoes) {
+    cImage* veil = AddVeil(0.2f);
+    veil->GetAnimator()->FadeAlpha(0.2f, 0.0f, 100.0f, 0, 0, 0.0f);
+    twtest::cClickAreaWatch watch;
+    Draw();
+    watch.Look("fading");
+    Draw();
+    watch.Look("still fading");
+    EXPECT_EQ(watch.Looks(), 2);
+    EXPECT_TRUE(watch.FoundCovered(kMenu, kTarget));
+    const std::string report = watch.Report();
+    EXPECT_NE(report.find("fading, menu " + std::to_string(kMenu) + ", id 1: no point judged"), std::string::npos) << report;
+    EXPECT_NE(report.find("a picture fading in or out"), std::string::npos) << report;
+    // Listed as left so, it is counted but not reported.
+    twtest::cClickAreaWatch listed;
+    listed.Excuse(kMenu, kTarget);
+    Draw();
+    listed.Look("fading");
+    EXPECT_EQ(listed.Report(), "");
+    EXPECT_EQ(listed.Excused(), 1);
+    // The fade over, the target shows.
+    veil->SetVisible(false);
+    Draw();
+    watch.Look("faded");
+    EXPECT_EQ(watch.Report(), "");
+    EXPECT_FALSE(watch.FoundCovered(kMenu, kTarget));
+}
+
+// A caption whose box holds the whole target: round its letters the target's picture shows, and is
+// judged there.
+TEST_F(ClickAreaRulesTest, JudgesAnAreaUnderATextsBoxWhereItsPictureShowsRoundTheLetters) {
+    AddCaption();
+    twtest::AreaLook look;
+    EXPECT_EQ(Described(Check(&look)), "");
+    EXPECT_GT(look.judged, 0);
+}
+
+// A picture over the target under the caption: no point is left to judge, and the area is reported.
+TEST_F(ClickAreaRulesTest, ReportsAnAreaCoveredUnderATextsBox) {
+    AddCover();
+    AddCaption();
+    twtest::cClickAreaWatch watch;
+    Draw();
+    watch.Look("covered");
+    const std::string report = watch.Report();
+    EXPECT_NE(report.find("no point judged; under the box of a text"), std::string::npos) << report;
+}
+
+// A mark box in a texture's texels finds the mark read in pixels of another size by its middle, in
+// the read pixels' units.
+TEST(ClickAreaMarkLabel, IsLookedUpInTheUnitsOfThePixelsRead) {
+    twtest::PictureText read;
+    twtest::PictureMark goat;
+    goat.box = twtest::PixelBox{20, 10, 20, 10};
+    goat.label = "goat";
+    twtest::PictureMark clock;
+    clock.box = twtest::PixelBox{44, 0, 20, 10};
+    clock.label = "clock";
+    read.marks = {goat, clock};
+    // Read at 64 x 32, the texture 128 x 64: the goat's mark there is 40..80 x 20..40.
+    const twtest::PictureMark* found = twtest::MarkHolding(read, 64, 32, twtest::TexelBox{40, 20, 80, 40}, 128, 64);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->label, "goat");
+    found = twtest::MarkHolding(read, 64, 32, twtest::TexelBox{88, 0, 128, 20}, 128, 64);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->label, "clock");
+    // One size: the box as it is.
+    found = twtest::MarkHolding(read, 64, 32, twtest::TexelBox{20, 10, 40, 20}, 64, 32);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->label, "goat");
+    EXPECT_EQ(twtest::MarkHolding(read, 64, 32, twtest::TexelBox{0, 22, 10, 32}, 64, 32), nullptr);
+}
+
+}  // namespace
