@@ -211,21 +211,9 @@ struct LabelLook {
     D3DXVECTOR2 at;
     D3DXVECTOR2 picture;
 };
-// Every label of the pictures drawn, in draw order.
-std::vector<LabelLook> LabelsDrawn() {
-    twtest::cDrawnFrame frame;
-    frame.Capture();
-    std::vector<LabelLook> labels;
-    for (const twtest::ShownPicture& p : PicturesSeen(frame)) {
-        const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
-        for (const twtest::TextLabel& label : p.text.labels)
-            if (const auto at = DrawnAt(frame, p.entry, label.box); at && middle)
-                labels.push_back({label.text, *at, *middle});
-    }
-    return labels;
-}
-// The labels a player reads: those whose middle shows their own picture on top.
-std::vector<LabelLook> LabelsSeen() {
+// Every label of the pictures drawn, in draw order; `onTop`: only those a player reads, whose middle
+// shows their own picture on top.
+std::vector<LabelLook> LabelsDrawn(bool onTop = false) {
     twtest::cDrawnFrame frame;
     frame.Capture();
     std::vector<LabelLook> labels;
@@ -233,11 +221,12 @@ std::vector<LabelLook> LabelsSeen() {
         const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
         for (const twtest::TextLabel& label : p.text.labels)
             if (const auto at = DrawnAt(frame, p.entry, label.box);
-                at && middle && frame.At(PixelToWorld(at->x, at->y)).entry == p.entry)
+                at && middle && (!onTop || frame.At(PixelToWorld(at->x, at->y)).entry == p.entry))
                 labels.push_back({label.text, *at, *middle});
     }
     return labels;
 }
+std::vector<LabelLook> LabelsSeen() { return LabelsDrawn(true); }
 // The label on top of those drawn with the text (the last one drawn); empty when none is.
 std::optional<LabelLook> FindDrawn(const std::string& text) {
     std::optional<LabelLook> found;
