@@ -10,20 +10,26 @@
 #include <numbers>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/screenCoords.h"
+#include "engine/gui/cText.h"
 #include "playthrough_chapter2/Chapter2PlayThrough.h"
 #include "support/ClickAreas.h"
 #include "support/ShownPictures.h"
+#include "support/TextBoxes.h"
 
 using namespace chapter2play;
 
 namespace {
 
 std::string SeedName(const ::testing::TestParamInfo<unsigned>& info) { return "Seed" + std::to_string(info.param); }
+
+// The HUD panel's task text.
+constexpr int kHudTaskText = 100;
 
 // The scenes' left edge: the HUD's panel with the inventory lies left of it.
 constexpr float kSceneLeft = -0.485f;
@@ -131,6 +137,9 @@ DoorLook LookAtTheDoor() {
                 look.problem += "a disk's UP is not drawn; ";
                 continue;
             }
+            // A player reads an UP only where its disk's own picture lies on top.
+            if (frame.At(PixelToWorld(mark->x, mark->y)).entry != p.entry)
+                look.problem += "a disk's UP lies under another picture; ";
             look.disks.push_back({*middle, EighthsFromUp(*middle, *mark), owner});
         } else if (const auto turn = WrittenTurn(p.text)) {
             const auto at = DrawnAt(frame, p.entry, WholeTexture(p));
@@ -202,19 +211,22 @@ struct LabelLook {
     D3DXVECTOR2 at;
     D3DXVECTOR2 picture;
 };
-// Every label of the pictures drawn, in draw order.
-std::vector<LabelLook> LabelsDrawn() {
+// Every label of the pictures drawn, in draw order; `onTop`: only those a player reads, whose middle
+// shows their own picture on top.
+std::vector<LabelLook> LabelsDrawn(bool onTop = false) {
     twtest::cDrawnFrame frame;
     frame.Capture();
     std::vector<LabelLook> labels;
     for (const twtest::ShownPicture& p : PicturesSeen(frame)) {
         const auto middle = DrawnAt(frame, p.entry, WholeTexture(p));
         for (const twtest::TextLabel& label : p.text.labels)
-            if (const auto at = DrawnAt(frame, p.entry, label.box); at && middle)
+            if (const auto at = DrawnAt(frame, p.entry, label.box);
+                at && middle && (!onTop || frame.At(PixelToWorld(at->x, at->y)).entry == p.entry))
                 labels.push_back({label.text, *at, *middle});
     }
     return labels;
 }
+std::vector<LabelLook> LabelsSeen() { return LabelsDrawn(true); }
 // The label on top of those drawn with the text (the last one drawn); empty when none is.
 std::optional<LabelLook> FindDrawn(const std::string& text) {
     std::optional<LabelLook> found;
@@ -689,6 +701,47 @@ TEST_F(Chapter2ByLooking, ADoorWhosePegsTurnOtherwiseThanWrittenStaysShut) {
     EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME3_INDEX));
 }
 
+// The door hub's task asks to open the door: while it stands shut, the door is read on top where
+// its way is marked.
+TEST_F(Chapter2ByLooking, TheShutDoorTheHubsTaskNamesIsReadThere) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    static const Step kToTheDoorHub[] = {
+        {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+        {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
+    };
+    ASSERT_TRUE(Enter(kToTheDoorHub, CART_CHAPTER2_ISS)) << LastEvents();
+    std::string seen;
+    bool door = false;
+    for (const LabelLook& label : LabelsSeen()) {
+        std::string text = label.text;
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        door = door || text.find("door") != std::string::npos;
+        seen += label.text + "; ";
+    }
+    EXPECT_TRUE(door) << "no door read on the hub: " << seen;
+}
+
+// The door's long task text, once it has faded in, is read on a plain panel: no picture's label is
+// drawn under the lines it fills.
+TEST_F(Chapter2ByLooking, TheDoorsTaskIsWrittenOverNoPicturesLabel) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(EnterTheDoor()) << LastEvents();
+    cText* task = nullptr;
+    long box[4], fills[4];
+    ASSERT_TRUE(Await(
+        [&] {
+            iGUIComponent* part = Find(MENU_HUD_PANEL, kHudTaskText);
+            task = part ? iGUIComponent::AsText(part) : nullptr;
+            return task && task->IsVisible() && task->GetAlpha() >= twtest::cTextBoxWatch::kOpaque &&
+                   twtest::MeasureShownText(*task, box, fills);
+        },
+        600, "the task text shown"));
+    Shot("door-task");
+    for (const LabelLook& label : LabelsDrawn())
+        EXPECT_FALSE(label.at.x >= fills[0] && label.at.x <= fills[2] && label.at.y >= fills[1] && label.at.y <= fills[3])
+            << "\"" << label.text << "\" lies under the task text at " << label.at.x << ", " << label.at.y;
+}
+
 }  // namespace
 
 namespace {
@@ -786,6 +839,49 @@ TEST_F(Chapter2ByLooking, TheRodIsTiedAndFoundByThePicturesDrawn) {
     End();
 }
 
+// The idols as the task names them, idol0 to idol10, each clicked where its name is read on top
+// (idol10 comes into view once idol2, which stands over it, is taken): all eleven are found and the
+// cave goes on to its list.
+TEST_F(Chapter2ByLooking, TheIdolsTheTaskNamesAreFoundWhereTheirNamesShow) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer(
+        {CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(EnterFromTheDoorHub(DoorHub::TRAP_EXIT, kCave, CART_CHAPTER2_GAME4)) << LastEvents();
+    std::set<std::string> named, found;
+    for (int n = 0; n <= 10; ++n) named.insert("idol" + std::to_string(n));
+    for (int attempt = 0; attempt < 40 && found.size() < named.size(); ++attempt) {
+        ASSERT_TRUE(Ready());
+        std::optional<LabelLook> idol;
+        for (const LabelLook& label : LabelsSeen())
+            if (named.count(label.text) && !found.count(label.text)) idol = label;
+        if (!idol) break;
+        const int from = static_cast<int>(twtest::g_recorded.size());
+        ASSERT_TRUE(ClickAtPixel(idol->at));
+        if (AwaitEvent(EV_OBJECT_FOUND, from, 300)) found.insert(idol->text);
+    }
+    std::string missing;
+    for (const std::string& name : named)
+        if (!found.count(name)) missing += name + " ";
+    EXPECT_EQ(missing, "") << "idols named by the task but not read on top, or not found there";
+    EXPECT_TRUE(Await([&] { return (Progress(CHAPTER2_GAME4_INDEX) & Trap::FLAG_PHASE_TWO) != 0; }, 1500,
+                      "the cave's list"));
+}
+
+// The gate's tip says to put the stone on the floor button: the stone, picked up where it is drawn,
+// is taken by a click where "floor button" is read.
+TEST_F(Chapter2ByLooking, TheStoneLiesOnWhatReadsAsTheFloorButton) {
+    ASSERT_TRUE(AtTheCavesList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("rock0"));
+    ASSERT_TRUE(TakeByLooking("rock0"));
+    const std::vector<MarkLook> button = MarksDrawn("floor button");
+    ASSERT_FALSE(button.empty()) << "nothing drawn reads as the floor button";
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(ClickAtPixel(button.front().at));
+    EXPECT_TRUE(Await([&] { return twtest::RecordedIndexOf(EV_ITEM_USED_QUIET, from) >= 0 ||
+                                   twtest::RecordedIndexOf(EV_ITEM_USED, from) >= 0; },
+                      200, "the stone taken"));
+    EXPECT_EQ(Progress(CHAPTER2_GAME4_INDEX) & Trap::FLAG_STONE_ON_BUTTON, Trap::FLAG_STONE_ON_BUTTON);
+}
+
 // The trap cave's gate: the stone and the second skull picked up where they are drawn; the stone
 // tried on the marks until the floor button takes it (the spear then stays up with its skull), that
 // skull picked up, and each skull tried on the marks until a socket takes it: the gate opens.
@@ -807,9 +903,9 @@ TEST_F(Chapter2ByLooking, TheGateIsReopenedByThePicturesDrawn) {
 // used up; the egg then lies in a hole, drawn, and is found by a click on it.
 TEST_F(Chapter2ByLooking, TheEggIsDugOutAndFoundByThePicturesDrawn) {
     ASSERT_TRUE(AtTheSitesList()) << LastEvents();
-    ASSERT_TRUE(PickUpByLooking("spearc"));
+    ASSERT_TRUE(PickUpByLooking("spearhead"));
     const auto spear = *PictureDrawn("hole0");
-    ASSERT_TRUE(UseOnMarks("spearu", spear, {EV_ITEM_USED}));
+    ASSERT_TRUE(UseOnMarks("spearhead", spear, {EV_ITEM_USED}));
     ASSERT_TRUE(Ready());
     std::string egg;
     ASSERT_TRUE(Await(
@@ -821,6 +917,29 @@ TEST_F(Chapter2ByLooking, TheEggIsDugOutAndFoundByThePicturesDrawn) {
     ASSERT_TRUE(ClickDrawnUntil(egg, EV_OBJECT_FOUND));
     EXPECT_EQ(Progress(CHAPTER2_GAME6_INDEX) & Excavation::FLAG_EGG_FOUND, Excavation::FLAG_EGG_FOUND);
     End();
+}
+
+// The spear as a player meets it: the label its picture shows in the scene is the name the inventory
+// gives the item once it is picked up, and the icon in the inventory shows it too.
+TEST_F(Chapter2ByLooking, TheSpearIsNamedAsItsPictureReads) {
+    ASSERT_TRUE(AtTheSitesList()) << LastEvents();
+    std::string label;
+    {
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const iGUIComponent* spear = Find(kSite, Excavation::SPEAR);
+        ASSERT_NE(spear, nullptr);
+        for (const twtest::ShownPicture& p : PicturesSeen(frame))
+            if (frame.Owner(p.entry) == spear && !p.text.labels.empty()) label = p.text.labels.front().text;
+    }
+    ASSERT_FALSE(label.empty()) << "the spear's picture shows no label";
+    ASSERT_TRUE(PickUpByLooking(label));
+    ASSERT_TRUE(TakeByLooking(label)) << "no icon reading " << label << " in the inventory";
+    const cInventoryObject* held = Player()->GetHeldItem();
+    ASSERT_NE(held, nullptr);
+    std::string name = platform::WideToUtf8(held->GetName());
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(name, label);
 }
 
 }  // namespace
@@ -845,9 +964,10 @@ public:
         return {
             {"Rod", &MovedTargetsByLooking::AtTheBeachsList, kBeach, {Beach::ROD_HOTSPOT_LOW, Beach::ROD_HOTSPOT_HIGH},
              "ropec", "ropeu", "Rod"},
-            {"FloorButton", &MovedTargetsByLooking::AtTheCavesList, kCave, {Trap::STONE_SPOT}, "rock0", "rock0", ""},
+            {"FloorButton", &MovedTargetsByLooking::AtTheCavesList, kCave, {Trap::STONE_SPOT}, "rock0", "rock0",
+             "floor button"},
             {"DigSpots", &MovedTargetsByLooking::AtTheSitesList, kSite,
-             {Excavation::SPOT_LEFT, Excavation::SPOT_RIGHT, Excavation::GAUNTLET_SPOT}, "spearc", "spearu", ""},
+             {Excavation::SPOT_LEFT, Excavation::SPOT_RIGHT, Excavation::GAUNTLET_SPOT}, "spearhead", "spearhead", ""},
         };
     }
 };

@@ -256,6 +256,21 @@ TEST(PictureText, ReadsMarksUprightTurnedAndOneInsideAnother) {
     for (const twtest::TextLabel& label : read.labels) ExpectDrawnAsRead(p, label);
 }
 
+// An area across two background tiles: each tile carries its part of the mark, and the label is
+// written once, on the part that holds the greater share, never squeezed into the narrow one.
+TEST(PictureText, AMarkAcrossTwoTilesIsLabelledOnceOnItsGreaterPart) {
+    twtools::PictureExtras left, right;
+    left.marks = {SampleMark{220, 319, 120, 151, "to Chapter 2, scene 4", 0.0}};
+    right.marks = {SampleMark{-36, 319, 120, 151, "to Chapter 2, scene 4", 0.0}};
+    const PictureText narrow = ReadPictureText(MakeSamplePicture("data/chapter2/ift/back1.png", 256, 512, ePictureStyle::Background, left));
+    const PictureText wide = ReadPictureText(MakeSamplePicture("data/chapter2/ift/back0.png", 512, 512, ePictureStyle::Background, right));
+    ASSERT_EQ(narrow.marks.size(), 1u) << narrow.Describe();
+    EXPECT_EQ(narrow.marks[0].box, (PixelBox{220, 319, 36, 151}));
+    EXPECT_EQ(narrow.marks[0].label, "") << narrow.Describe();
+    ASSERT_NE(wide.FindMark("to Chapter 2, scene 4"), nullptr) << wide.Describe();
+    EXPECT_EQ(wide.FindMark("to Chapter 2, scene 4")->box, (PixelBox{0, 319, 84, 151}));
+}
+
 TEST(PictureText, APictureWithoutALabelReadsNothing) {
     SamplePixels solid{64, 48, std::vector<uint32_t>(64 * 48, 0xFF336699u)};
     SamplePixels clear{64, 48, std::vector<uint32_t>(64 * 48, 0u)};

@@ -416,6 +416,9 @@ void DrawMark(Canvas& canvas, const SampleMark& mark) {
         }
     const int lx0 = x0 + edge, ly0 = y0 + edge, lx1 = x1 - edge, ly1 = y1 - edge;
     if (lx1 - lx0 < 3 || ly1 - ly0 < 3) return;
+    // A mark that runs on into the picture beside this one (an area across two background tiles) is
+    // labelled once, on the part that holds the greater share of it.
+    if (2 * (x1 - x0) < mark.width || 2 * (y1 - y0) < mark.height) return;
     const std::vector<std::string> lines = LabelLines(mark.label, lx1 - lx0 - 2, ly1 - ly0);
     const int scale = LabelScale(lines, lx1 - lx0 - 2, ly1 - ly0);
     canvas.Label(lines, (lx0 + lx1) / 2, (ly0 + ly1) / 2, scale, kMarkLabel, lx0, ly0, lx1, ly1);
