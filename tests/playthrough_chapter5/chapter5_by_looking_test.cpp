@@ -237,10 +237,12 @@ protected:
                               backdrop->height / 2};
         const int offsets[][2] = {{0, 0}, {40, 0}, {0, 40}};
         for (const auto& offset : offsets) {
+            // The last picture's glow leaves the window before the player strokes.
+            if (auto r = Await([] { return Still(kPictures); }, 300, "the window still"); !r) return r;
             if (auto r = cGameRunner::ClickAt(window.CentreX() + offset[0], window.CentreY() + offset[1]); !r) return r;
             // A stroke fills in over a second; the pointer may wander after it.
             if (auto r = Frames(130); !r) return r;
-            if (auto r = Ready(); !r) return r;
+            if (auto r = LookAtTheStrokedPicture(); !r) return r;
             for (const ShownPicture& p : Look()) {
                 // What came out in the window: a picture drawn there that had nothing to read before.
                 if (before.count(p.texture) || !window.Contains(PixelBox{p.screen.CentreX(), p.screen.CentreY(), 0, 0}))
