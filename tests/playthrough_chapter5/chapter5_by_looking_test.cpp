@@ -509,8 +509,8 @@ TEST_F(Chapter5ByLooking, ANightWhoseMapPieceMovedUnderItsHiddenTwinKeepsTheShow
 }
 
 // To the coal level's list, the coal picked up and used on the paper's spot over the map piece (the
-// coal and the piece lie under the click areas' cut-outs and marks of the sample set: the paper is
-// what is read here).
+// piece lies under the click areas' cut-outs and marks of the sample set: the paper is what is read
+// here).
 const Step kToThePaper[] = {
     {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
     {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_ISS, .menu = kInterlude, .component = Interlude::COAL_EXIT, .item = kCoal},
