@@ -87,6 +87,28 @@ TEST_F(WordLockByLooking, TilesThatStandForOtherLettersLeaveTheLockShutToTheSame
     End();
 }
 
+// The pieces' tests (5000 + slot) answer the pointer over a piece with the event its hover posts, so
+// a click there is no click of theirs and the check leaves them be. Were their clicks their own, the
+// check would judge them, and find them under the slots' marks.
+TEST_F(WordLockByLooking, PieceTestsWhoseClicksWereTheirOwnAreFoundUnderTheSlotsMarks) {
+    constexpr int kPieceTests = 5000;
+    constexpr int kAClickNoOneHears = 999999;
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME5_INDEX, false, 0));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheWordLock)) << LastEvents();
+    for (int n = 0; n < Lock::SLOT_COUNT; ++n) {
+        iGUIComponent* test = Find(MENU_CHAPTER1_GAME5, kPieceTests + n);
+        ASSERT_NE(test, nullptr);
+        ASSERT_EQ(test->GetEventId(iGUIComponent::EVENT_CLICK), test->GetEventId(iGUIComponent::EVENT_HOVER));
+        ASSERT_FALSE(twtest::TakesClicks(test));
+        test->SetClickEvent(kAClickNoOneHears);
+        ASSERT_TRUE(twtest::TakesClicks(test));
+        MovedOffItsPicture(MENU_CHAPTER1_GAME5, kPieceTests + n);
+    }
+    ASSERT_TRUE(SolveTheWordLock()) << LastEvents();
+    End();
+}
+
 class JigsawByLooking : public Chapter1PlayThrough, public ::testing::WithParamInterface<unsigned> {};
 
 TEST_P(JigsawByLooking, EveryPieceLiesUprightOnTheCellOfItsName) {
@@ -101,6 +123,9 @@ TEST_P(JigsawByLooking, EveryPieceLiesUprightOnTheCellOfItsName) {
     ASSERT_TRUE(Await([&] { return Player()->IsGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX); }, 600,
                       "the jigsaw completed"));
     Shot("jigsaw-solved");
+    // The crew's portraits, shown over the whole picture, each read whole beside the others.
+    for (int n = 0; n < Jigsaw::PORTRAITS; ++n)
+        EXPECT_TRUE(LabelsShowWhole(MENU_CHAPTER1_GAME6, Jigsaw::PORTRAIT_FIRST + n));
     End();
 }
 

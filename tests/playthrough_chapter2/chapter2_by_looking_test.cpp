@@ -518,12 +518,16 @@ protected:
         }
         return ::testing::AssertionFailure() << "no " << icon << " in the inventory to take";
     }
-    // With the item of the icon in the hand, a click on each mark that shows where to click, the
-    // nearest to `near` first, until the scene takes the item (one of the events comes); the item
-    // is taken from the inventory again whenever a click gives it back.
+    // With the item of the icon in the hand, a click on each mark that shows where to click (and on
+    // each that names the thing, where one is given), the nearest to `near` first, until the scene
+    // takes the item (one of the events comes); the item is taken from the inventory again whenever
+    // a click gives it back.
     ::testing::AssertionResult UseOnMarks(const std::string& icon, const D3DXVECTOR2& near,
-                                          std::initializer_list<int> taken = {EV_ITEM_USED, EV_ITEM_USED_QUIET}) {
+                                          std::initializer_list<int> taken = {EV_ITEM_USED, EV_ITEM_USED_QUIET},
+                                          const std::string& named = "") {
         std::vector<MarkLook> marks = MarksDrawn("click");
+        if (!named.empty())
+            for (const MarkLook& mark : MarksDrawn(named)) marks.push_back(mark);
         std::stable_sort(marks.begin(), marks.end(), [&](const MarkLook& a, const MarkLook& b) {
             return Distance(a.at, near) < Distance(b.at, near);
         });
@@ -766,10 +770,12 @@ TEST_F(Chapter2ByLooking, TheRodIsTiedAndFoundByThePicturesDrawn) {
     ASSERT_TRUE(PickUpByLooking("fishhook"));
     // The worm can be taken only while it rests.
     ASSERT_TRUE(ClickDrawnUntil("wormc", EV_ITEM_LANDED, 8));
-    // The rod's marks are the beach's only ones that show where to click.
-    const std::vector<MarkLook> rodMarks = MarksDrawn("click");
+    // The rod is marked with its name where it takes the items, the rope hanging from it with a
+    // mark that shows where to click.
+    const std::vector<MarkLook> rodMarks = MarksDrawn("Rod");
     ASSERT_FALSE(rodMarks.empty());
-    for (const char* icon : {"ropeu", "fishhook", "wormu"}) ASSERT_TRUE(UseOnMarks(icon, rodMarks.front().at)) << icon;
+    for (const char* icon : {"ropeu", "fishhook", "wormu"})
+        ASSERT_TRUE(UseOnMarks(icon, rodMarks.front().at, {EV_ITEM_USED, EV_ITEM_USED_QUIET}, "Rod")) << icon;
     EXPECT_EQ(Progress(CHAPTER2_GAME1_INDEX) & Beach::FLAG_WORM, Beach::FLAG_WORM);
     const int from = static_cast<int>(twtest::g_recorded.size());
     ASSERT_TRUE(Ready());
@@ -829,6 +835,7 @@ struct MovedTargets {
     std::vector<int> targets;
     const char* pickUp;  // the label of the item's picture in the scene
     const char* icon;    // and of its icon in the inventory
+    const char* named;   // a mark that names the target, tried as the marks that show where to click
 };
 
 class MovedTargetsByLooking : public Chapter2ByLooking, public ::testing::WithParamInterface<MovedTargets> {
@@ -837,10 +844,10 @@ public:
     static std::vector<MovedTargets> Cases() {
         return {
             {"Rod", &MovedTargetsByLooking::AtTheBeachsList, kBeach, {Beach::ROD_HOTSPOT_LOW, Beach::ROD_HOTSPOT_HIGH},
-             "ropec", "ropeu"},
-            {"FloorButton", &MovedTargetsByLooking::AtTheCavesList, kCave, {Trap::STONE_SPOT}, "rock0", "rock0"},
+             "ropec", "ropeu", "Rod"},
+            {"FloorButton", &MovedTargetsByLooking::AtTheCavesList, kCave, {Trap::STONE_SPOT}, "rock0", "rock0", ""},
             {"DigSpots", &MovedTargetsByLooking::AtTheSitesList, kSite,
-             {Excavation::SPOT_LEFT, Excavation::SPOT_RIGHT, Excavation::GAUNTLET_SPOT}, "spearc", "spearu"},
+             {Excavation::SPOT_LEFT, Excavation::SPOT_RIGHT, Excavation::GAUNTLET_SPOT}, "spearc", "spearu", ""},
         };
     }
 };
@@ -856,7 +863,8 @@ TEST_P(MovedTargetsByLooking, NoMarkDrawnTakesTheItem) {
         MovedOffItsPicture(c.menu, target);
     }
     ASSERT_TRUE(PickUpByLooking(c.pickUp));
-    const ::testing::AssertionResult used = UseOnMarks(c.icon, D3DXVECTOR2(0.0f, 0.0f));
+    const ::testing::AssertionResult used =
+        UseOnMarks(c.icon, D3DXVECTOR2(0.0f, 0.0f), {EV_ITEM_USED, EV_ITEM_USED_QUIET}, c.named);
     EXPECT_FALSE(used);
     EXPECT_NE(std::string(used.message()).find(std::string("no mark drawn took the ") + c.icon), std::string::npos)
         << used.message();

@@ -1,7 +1,8 @@
 // The click-area check's own rules on small frames drawn by the real GUI on the headless screen: a
 // still picture too faint to hide anything is seen through (what lies under it is judged), one that
-// fades is passed over until it has gone, an area no look could judge at any point is reported, and
-// a shared mark's label is looked up in the units of the pixels it was read from.
+// fades is passed over until it has gone, as is a mark carried by a picture on its way, an area no
+// look could judge at any point is reported, and a shared mark's label is looked up in the units of
+// the pixels it was read from.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,6 +19,7 @@
 #include "support/PictureText.h"
 #include "support/cScreenTest.h"
 #include "tools/lib/SampleDataSet.h"
+#include "tools/lib/SamplePicture.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ constexpr int kClick = 900311;
 const wchar_t* const kRed = L"data/rules/red.png";
 const wchar_t* const kGreen = L"data/rules/green.png";
 const wchar_t* const kBlue = L"data/rules/blue.png";
+const wchar_t* const kMark = L"data/rules/mark.png";
 
 constexpr int kTarget = 1;
 constexpr int kCover = 2;
@@ -39,7 +42,8 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cScreenTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(OpenScreenWithPictures(
-            {{kRed, 32, 32, 0xFFE02020u}, {kGreen, 32, 32, 0xFF20C040u}, {kBlue, 32, 32, 0xFF2040E0u}}));
+            {{kRed, 32, 32, 0xFFE02020u}, {kGreen, 32, 32, 0xFF20C040u}, {kBlue, 32, 32, 0xFF2040E0u},
+             {kMark, 32, 32, twtools::kMarkFill}}));
         ASSERT_NE(gui->AddMenu(kMenu), nullptr);
         gui->ShowMenu(kMenu, false, false);
         // The target takes clicks; what is drawn after it lies over it.
@@ -124,6 +128,22 @@ TEST_F(ClickAreaRulesTest, PassesOverAPictureThatFades) {
     EXPECT_EQ(Described(Check(&look)), "");
     EXPECT_EQ(look.judged, 0);
     EXPECT_GT(look.unjudged["a picture fading in or out"], 0);
+}
+
+// A mark of no area on a still picture over the target covers it; the same mark on a picture on its
+// way (bees jittering about their hive) passes with it, as the picture itself would.
+TEST_F(ClickAreaRulesTest, FindsAStillPicturesMarkOverTheAreaAndPassesAMovingOnes) {
+    cImage* carrier = AddPicture(kVeil, 3, kMark, {-0.3f, 0.3f}, {0.4f, 0.4f});
+    const std::vector<twtest::ClickMisfit> still = Check();
+    ASSERT_EQ(still.size(), 1u) << Described(still);
+    EXPECT_NE(still[0].what.find("a mark of no area"), std::string::npos) << still[0].what;
+    const D3DXVECTOR2 at = carrier->GetCenter();
+    carrier->GetAnimator()->MoveFromTo(at, at + D3DXVECTOR2(0.001f, 0.0f), 100.0f, -1, 0, true, 0.0f);
+    ASSERT_TRUE(carrier->GetAnimator()->IsRunning());
+    twtest::AreaLook look;
+    EXPECT_EQ(Described(Check(&look)), "");
+    EXPECT_EQ(look.judged, 0);
+    EXPECT_GT(look.unjudged["a picture on its way over it"], 0);
 }
 
 // An area whose every look judged no point is reported; judged at a later look, it is not.

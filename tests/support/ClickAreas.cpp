@@ -598,7 +598,12 @@ GUIRect AreaOf(iGUIComponent* c) {
 }
 
 bool TakesClicks(const iGUIComponent* c) {
-    return c->GetEventId(iGUIComponent::EVENT_CLICK) > 0 || c->GetEventId(iGUIComponent::EVENT_PRESS) > 0;
+    // A click or press that posts what the pointer passing over posts (the same event, component and
+    // tag) is one the game cannot tell from that passing: such a component answers the pointer resting
+    // over it, not a click of the player's.
+    const int hover = c->GetEventId(iGUIComponent::EVENT_HOVER);
+    auto own = [hover](int event) { return event > 0 && event != hover; };
+    return own(c->GetEventId(iGUIComponent::EVENT_CLICK)) || own(c->GetEventId(iGUIComponent::EVENT_PRESS));
 }
 
 std::vector<ClickArea> ClickAreasOf(const std::vector<int>& menus, bool enabledOnly, const GUIRect* bounds) {
@@ -1071,10 +1076,11 @@ struct ReadPicture {
 // One thing clicked two ways: a close-up spot lying wholly inside an item target of the same menu
 // (the game's tables put the goat's, the clock's and the instrument's so). A held item wakes only the
 // item targets, and the spot takes the click when nothing is held: one mark over the target,
-// labelled with the spot's hover name, shows both, and counts as either's. A mark of any other
-// label, or over areas not nested so, still covers.
+// labelled with the spot's hover name, shows both, and counts as either's. Where the tables let the
+// two only overlap (a look at a thing and the target its item is used on), that holds at the points
+// inside both. A mark of any other label, or at a point of only one of them, still covers.
 bool OneThingTwoWays(const cDrawnFrame& frame, int markEntry, const TexelBox& markBox, const ClickArea& other,
-                     const ClickArea& a, std::map<cTexture*, ReadPicture>& read) {
+                     const ClickArea& a, const D3DXVECTOR2& p, std::map<cTexture*, ReadPicture>& read) {
     if (other.component->GetMenu() != a.component->GetMenu()) return false;
     const bool otherTarget = other.component->GetTag() == TAG_ITEM_TARGET;
     if (otherTarget == (a.component->GetTag() == TAG_ITEM_TARGET)) return false;
@@ -1084,9 +1090,13 @@ bool OneThingTwoWays(const cDrawnFrame& frame, int markEntry, const TexelBox& ma
     constexpr float kHair = 0.001f;
     const GUIRect& in = spot.area;
     const GUIRect& out = target.area;
-    if (in.left < out.left - kHair || in.right > out.right + kHair || in.top > out.top + kHair ||
-        in.bottom < out.bottom - kHair)
-        return false;
+    const bool nested = in.left >= out.left - kHair && in.right <= out.right + kHair && in.top <= out.top + kHair &&
+                        in.bottom >= out.bottom - kHair;
+    auto holds = [&](const GUIRect& r) {
+        return p.x >= r.left - kHair && p.x <= r.right + kHair && p.y <= r.top + kHair && p.y >= r.bottom - kHair;
+    };
+    const bool upright = !spot.component->IsRotated() && !target.component->IsRotated();
+    if (!nested && !(upright && holds(in) && holds(out))) return false;
     wchar_t key[64];
     std::swprintf(key, 64, L"location_hint%i", spot.component->GetId());
     const wchar_t* name = g_sceneNamesText.FindText(key);
@@ -1256,7 +1266,14 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 // Two components on one spot (a dialog spot and an item target there) share its mark.
                 if (owner && SameArea(owner->area, a.area)) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
-                if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, marksRead)) continue;
+                if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, p, marksRead)) continue;
+                // Another's mark on a picture on its way (bees jittering about their hive) passes with
+                // that picture, as the picture itself does: it hides no more than the picture would.
+                if (PassingOver(frame, shown, p, frame.At(p), c)) {
+                    --judged;
+                    ++unjudged[kPassing];
+                    continue;
+                }
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
                     ++shared;
                     ++coverers["the mark of " + AreaKey(*owner)];

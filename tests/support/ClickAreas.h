@@ -152,7 +152,7 @@ struct ClickArea {
 // Where a click on the component counts: its hit rectangle (placed as the hit test places it), else
 // its box; its draw offset included.
 GUIRect AreaOf(iGUIComponent* component);
-// Whether it answers a click (a click or press event), enabled or not.
+// Whether it answers a click (a click or press event other than its hover event), enabled or not.
 bool TakesClicks(const iGUIComponent* component);
 
 // The components of the menus that answer a click (a click or press event), in the order a click is
