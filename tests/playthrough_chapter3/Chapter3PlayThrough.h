@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/screenCoords.h"
 #include "game/chapter1/Chapter1Ids.h"
 #include "game/chapter1/cChapter1Game1.h"
 #include "game/chapter3/Chapter3Ids.h"
@@ -57,10 +58,34 @@ protected:
 
     ::testing::AssertionResult SolvePuzzle(const Step& step) override {
         if (step.menu == kGoat) return MilkTheGoat();
+        if (step.menu == kClock) return TurnTheClockKey();
         if (step.scene == CART_CHAPTER3_GAME2) return SolveThePouring();
         if (step.scene == CART_CHAPTER3_GAME4) return SolveTheLines();
         return ChapterPlayThrough::SolvePuzzle(step);
     }
+
+    // The key in hand, the clock's key hole clicked once it takes the key; first the player looks the
+    // close-up over with the key held beside the hole.
+    ::testing::AssertionResult TurnTheClockKey() {
+        if (auto r = Await([&] { return Offered(kClock, Cuckoo::KEYHOLE_TARGET); }, 1500, "the key hole"); !r) return r;
+        const iGUIComponent* hole = Find(kClock, Cuckoo::KEYHOLE_TARGET);
+        POINT at;
+        if (auto r = PixelOf(kClock, Cuckoo::KEYHOLE_TARGET, &at); !r) return r;
+        const D3DXVECTOR2 corner = WorldToPixel(hole->GetPosition().x, hole->GetPosition().y);
+        const D3DXVECTOR2 far = WorldToPixel(hole->GetPosition().x + hole->GetSize().x, hole->GetPosition().y);
+        if (auto r = LookBeside(at, static_cast<int>(far.x - corner.x)); !r) return r;
+        return ClickOffered(kClock, Cuckoo::KEYHOLE_TARGET, 300, "the key hole");
+    }
+    // With an item held: the pointer, the item with it, left of a place `width` pixels wide whose
+    // middle lies at `at`, the place in full view; the click areas as the player sees them there.
+    ::testing::AssertionResult LookBeside(const POINT& at, int width) {
+        PointAt(at.x - width - kHeldItemReach, at.y);
+        if (auto r = Settle(30); !r) return r;
+        LookAtClickAreas();
+        return ::testing::AssertionSuccess();
+    }
+    // Past the pointer, how far a held item's picture reaches.
+    static constexpr int kHeldItemReach = 48;
 
     // The teats pressed in turn, as the close-up offers them, until the jar under the goat is full.
     ::testing::AssertionResult MilkTheGoat() {

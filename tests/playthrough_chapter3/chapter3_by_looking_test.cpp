@@ -200,7 +200,11 @@ public:
         if (auto r = ClickDrawn("travelback0"); !r) return r << " (the chest's way back)";
         if (auto r = TakeDrawn("key"); !r) return r;
         if (auto r = ClickDrawn("Cuckoo clock"); !r) return r;
-        if (auto r = ClickDrawn("Key hole"); !r) return r;
+        PixelBox hole;
+        if (auto r = AwaitDrawn("Key hole", &hole); !r) return r;
+        if (auto r = LookBeside(POINT{hole.CentreX(), hole.CentreY()}, hole.width); !r) return r;
+        if (auto r = ClickAtBox(hole); !r) return r;
+        if (auto r = Frames(30); !r) return r;
         if (auto r = ClickDrawn("cuckoo1"); !r) return r << " (the cuckoo stays in)";
         return AwaitGone("cuckoo1");
     }

@@ -79,7 +79,7 @@ const Step kCuckooScript[] = {
     {.kind = STEP_PICK_UP, .menu = MENU_CHAPTER3_GAME6_CHEST, .component = Cuckoo::KEY},
     {.kind = STEP_CLICK, .menu = MENU_CHAPTER3_GAME6_CHEST, .component = kCloseUpBack},
     {.kind = STEP_USE, .menu = kCuckoo, .component = Cuckoo::CLOCK_TARGET, .item = ITEM_CHAPTER3_CLOCK_KEY},
-    {.kind = STEP_CLICK, .menu = kClock, .component = Cuckoo::KEYHOLE_TARGET},
+    {.kind = STEP_SOLVE, .menu = kClock},
     {.kind = STEP_AWAIT, .item = EV_CUCKOO_GROWN, .shot = "cuckoo-clock-open"},
     {.kind = STEP_FIND_ALL, .menu = kClock},
     {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/cGUIAnimator.h"
 #include "game/chapter1/cChapter1Game1.h"
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/chapter5/cChapter5Cartridge.h"
@@ -310,6 +311,7 @@ protected:
             if (auto r = Frames(60); !r) return r;
             if (named == 0) Shot("pictures-stroked");
             if (auto r = TypeTheName(*game, current); !r) return r;
+            if (auto r = LookAtTheStrokedPicture(); !r) return r << " (picture " << current << ")";
             const int from = static_cast<int>(twtest::g_recorded.size());
             if (auto r = Key(VK_RETURN); !r) return r;
             if (auto r = AwaitEvent(EV_GUESS_ACCEPTED, from, 300); !r) return r << " (picture " << current << ")";
@@ -318,15 +320,37 @@ protected:
         }
         return ::testing::AssertionFailure() << "fifteen named and no map";
     }
-    // A picture offered and the answer box open for its name; the picture's entry.
+    // A picture offered and the answer box open for its name, the last picture's glow gone from the
+    // window as a player waits for it; the picture's entry.
     ::testing::AssertionResult AwaitPictureInPlay(const Pictures& game, int* current) {
         auto inPlay = [&] {
             *current = -1;
             for (int id = Pictures::PICTURE_FIRST; id < Pictures::PICTURE_FIRST + Pictures::CATALOGUE_ROWS; ++id)
                 if (Offered(kPictures, id)) *current = id - Pictures::PICTURE_FIRST;
-            return *current >= 0 && !game.IsRevealing() && Offered(kPictures, Pictures::ANSWER_BOX);
+            return *current >= 0 && !game.IsRevealing() && Offered(kPictures, Pictures::ANSWER_BOX) && Still(kPictures);
         };
         return Await(inPlay, 1500, "a picture in play");
+    }
+    // Nothing shown of the menu fading, growing or shrinking (the twinkling star rests between its
+    // flashes).
+    static bool Still(int menu) {
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        const cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
+        if (!m) return false;
+        for (int i = 0; i < m->GetComponentCount(); ++i) {
+            const iGUIComponent* c = m->GetComponentAt(i);
+            const cGUIAnimator* animator = c && c->IsVisible() ? c->GetExistingAnimator() : nullptr;
+            if (animator && (animator->IsFading() || animator->IsScaling())) return false;
+        }
+        return true;
+    }
+    // After a stroke, once it has filled in, the mouse is the player's again and the window stands
+    // still: the click areas as the player sees the picture it brought out, which still takes strokes.
+    ::testing::AssertionResult LookAtTheStrokedPicture() {
+        if (auto r = Ready(); !r) return r;
+        if (auto r = Await([] { return Still(kPictures); }, 300, "the stroked picture still"); !r) return r;
+        LookAtClickAreas();
+        return ::testing::AssertionSuccess();
     }
     // The entry's name typed into the answer box, not yet sent.
     ::testing::AssertionResult TypeTheName(const Pictures& game, int entry) {

@@ -237,10 +237,12 @@ protected:
                               backdrop->height / 2};
         const int offsets[][2] = {{0, 0}, {40, 0}, {0, 40}};
         for (const auto& offset : offsets) {
+            // The last picture's glow leaves the window before the player strokes.
+            if (auto r = Await([] { return Still(kPictures); }, 300, "the window still"); !r) return r;
             if (auto r = cGameRunner::ClickAt(window.CentreX() + offset[0], window.CentreY() + offset[1]); !r) return r;
             // A stroke fills in over a second; the pointer may wander after it.
             if (auto r = Frames(130); !r) return r;
-            if (auto r = Ready(); !r) return r;
+            if (auto r = LookAtTheStrokedPicture(); !r) return r;
             for (const ShownPicture& p : Look()) {
                 // What came out in the window: a picture drawn there that had nothing to read before.
                 if (before.count(p.texture) || !window.Contains(PixelBox{p.screen.CentreX(), p.screen.CentreY(), 0, 0}))
@@ -507,8 +509,8 @@ TEST_F(Chapter5ByLooking, ANightWhoseMapPieceMovedUnderItsHiddenTwinKeepsTheShow
 }
 
 // To the coal level's list, the coal picked up and used on the paper's spot over the map piece (the
-// coal and the piece lie under the click areas' cut-outs and marks of the sample set: the paper is
-// what is read here).
+// piece lies under the click areas' cut-outs and marks of the sample set: the paper is what is read
+// here).
 const Step kToThePaper[] = {
     {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
     {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_ISS, .menu = kInterlude, .component = Interlude::COAL_EXIT, .item = kCoal},

@@ -18,6 +18,7 @@
 #include "support/ClickAreas.h"
 #include "support/PictureText.h"
 #include "support/cScreenTest.h"
+#include "tools/lib/SampleDataSet.h"
 #include "tools/lib/SamplePicture.h"
 
 namespace {
@@ -192,6 +193,46 @@ TEST_F(ClickAreaRulesTest, ReportsAnAreaCoveredUnderATextsBox) {
     watch.Look("covered");
     const std::string report = watch.Report();
     EXPECT_NE(report.find("no point judged; under the box of a text"), std::string::npos) << report;
+}
+
+// A picture of the set whose holes, side by side, take in all its shape inside its transparent
+// margins is cut away whole, as one hole over all of it would cut it; one whose holes leave a strip
+// of its shape is not.
+TEST(ClickAreaHoles, CutAPictureAwayWholeBetweenThemInsideItsMargins) {
+    auto picture = [](const std::string& path, std::vector<twtools::SampleMark> clears) {
+        twtools::SampleFile f;
+        f.kind = twtools::eSampleKind::Picture;
+        f.path = path;
+        f.width = 64;
+        f.height = 32;
+        f.style = twtools::ePictureStyle::Object;
+        // The shape from (3, 1) to (55, 26).
+        f.extras.pad[0] = 3;
+        f.extras.pad[1] = 1;
+        f.extras.pad[2] = 9;
+        f.extras.pad[3] = 6;
+        f.extras.clears = std::move(clears);
+        return f;
+    };
+    auto hole = [](int x, int y, int width, int height) {
+        twtools::SampleMark m;
+        m.x = x;
+        m.y = y;
+        m.width = width;
+        m.height = height;
+        return m;
+    };
+    twtools::SampleManifest manifest;
+    manifest.files = {picture("data/rules/two.png", {hole(0, 0, 30, 28), hole(30, 0, 34, 27)}),
+                      picture("data/rules/one.png", {hole(0, 0, 64, 32)}),
+                      picture("data/rules/strip.png", {hole(0, 0, 30, 28), hole(31, 0, 33, 27)}),
+                      picture("data/rules/short.png", {hole(0, 0, 64, 25)})};
+    const twtest::cSampleHoles holes(manifest);
+    EXPECT_TRUE(holes.WhollyCut("data/rules/two.png"));
+    EXPECT_TRUE(holes.WhollyCut("data/rules/one.png"));
+    EXPECT_FALSE(holes.WhollyCut("data/rules/strip.png"));
+    EXPECT_FALSE(holes.WhollyCut("data/rules/short.png"));
+    EXPECT_FALSE(holes.WhollyCut("data/rules/none.png"));
 }
 
 // A mark box in a texture's texels finds the mark read in pixels of another size by its middle, in

@@ -1448,11 +1448,17 @@ cDrawnFrame::Look cSampleHoles::WholeLook(const cDrawnFrame& frame, int entry, c
 
 bool cSampleHoles::WhollyCut(const std::string& path) const {
     const Picture* picture = Find(path);
-    return picture && std::any_of(picture->file->extras.clears.begin(), picture->file->extras.clears.end(),
-                                  [&](const twtools::SampleMark& hole) {
-                                      return hole.x <= 0 && hole.y <= 0 && hole.x + hole.width >= picture->file->width &&
-                                             hole.y + hole.height >= picture->file->height;
-                                  });
+    if (!picture || picture->file->extras.clears.empty()) return false;
+    // Several holes side by side may cut a shape away as one would; the margins hold nothing to cut.
+    const twtools::PictureExtras& extras = picture->file->extras;
+    const int right = picture->file->width - extras.pad[2], bottom = picture->file->height - extras.pad[3];
+    for (int y = extras.pad[1]; y < bottom; ++y)
+        for (int x = extras.pad[0]; x < right; ++x)
+            if (std::none_of(extras.clears.begin(), extras.clears.end(), [&](const twtools::SampleMark& hole) {
+                    return x >= hole.x && x < hole.x + hole.width && y >= hole.y && y < hole.y + hole.height;
+                }))
+                return false;
+    return true;
 }
 
 const cSampleHoles::Picture* cSampleHoles::Find(const std::string& path) const {

@@ -350,7 +350,8 @@ public:
     // How the entry's picture as made, without its holes, looks at the world point where it lies in one
     // of its holes (what a patch paints beneath); CLEAR elsewhere.
     cDrawnFrame::Look WholeLook(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& world) const;
-    // Whether one hole of the picture at the path takes in all of it.
+    // Whether the holes of the picture at the path take in all of it, or all its shape inside its
+    // transparent margins, between them.
     bool WhollyCut(const std::string& path) const;
 
 private:
