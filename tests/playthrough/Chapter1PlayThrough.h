@@ -224,8 +224,8 @@ protected:
     // ---- item steps ----
 
     // Points in a grid across the box (back-buffer pixels) where the frame shows the entry on top.
+    static constexpr int kAcross = 10;
     static std::vector<POINT> PointsOn(const twtest::cDrawnFrame& frame, int entry, const twtest::PixelBox& box) {
-        constexpr int kAcross = 10;
         std::vector<POINT> points;
         for (int j = 0; j < kAcross; ++j)
             for (int i = 0; i < kAcross; ++i) {
@@ -260,6 +260,27 @@ protected:
             if (const twtest::PictureMark* mark = shown.text.FindMark(label))
                 return PointsOn(frame, shown.entry, shown.OnScreen(mark->labelBox));
         return {};
+    }
+    // Each label of the component's pictures shows on top across its whole box: nothing drawn over
+    // it (a panel, a neighbour) cuts it.
+    ::testing::AssertionResult LabelsShowWhole(int menu, int component) {
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const iGUIComponent* c = Find(menu, component);
+        int labels = 0;
+        std::string cut;
+        for (const twtest::ShownPicture& shown : twtest::ReadShownPictures(frame)) {
+            if (!c || frame.Owner(shown.entry) != c) continue;
+            for (const twtest::TextLabel& label : shown.text.labels) {
+                ++labels;
+                const size_t inView = PointsOn(frame, shown.entry, shown.OnScreen(label.box)).size();
+                if (inView != static_cast<size_t>(kAcross * kAcross))
+                    cut += " \"" + label.text + "\" (on top at " + std::to_string(inView) + " of its points)";
+            }
+        }
+        if (labels == 0) return ::testing::AssertionFailure() << "no label of component " << component << " read";
+        if (!cut.empty()) return ::testing::AssertionFailure() << "labels cut:" << cut;
+        return ::testing::AssertionSuccess();
     }
     // With an item in hand, a click at each point reaches the target as its menu serves a click: the
     // menu shown and enabled, the target enabled, taking items and hit there. (The points lie where a

@@ -123,6 +123,9 @@ TEST_P(JigsawByLooking, EveryPieceLiesUprightOnTheCellOfItsName) {
     ASSERT_TRUE(Await([&] { return Player()->IsGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX); }, 600,
                       "the jigsaw completed"));
     Shot("jigsaw-solved");
+    // The crew's portraits, shown over the whole picture, each read whole beside the others.
+    for (int n = 0; n < Jigsaw::PORTRAITS; ++n)
+        EXPECT_TRUE(LabelsShowWhole(MENU_CHAPTER1_GAME6, Jigsaw::PORTRAIT_FIRST + n));
     End();
 }
 

@@ -3,7 +3,19 @@
 // door, the hold's lantern, fuse and chest, the cabin's door mechanism and chest lock), wherever it
 // shows on top, reaches the target as the scene's menu serves clicks; then a click in the middle of
 // the drawn target uses the item.
+// And what a tip or the task list names, the screen shows by that name where that thing is clicked.
+#include <algorithm>
+#include <cctype>
+#include <cwchar>
+#include <ostream>
+#include <string>
+
+#include "engine/core/cStringTable.h"
+#include "game/play/cHiddenObject.h"
+#include "game/play/cHiddenObjectCartridge.h"
+#include "game/play/cHiddenObjectManager.h"
 #include "playthrough/Chapter1PlayThrough.h"
+#include "tools/lib/SamplePicture.h"
 
 using namespace playthrough;
 
@@ -69,6 +81,265 @@ TEST_F(ItemTargetsWhereDrawn, TheGalleysDoorTakesTheCleaverWhereverItIsDrawn) {
     EXPECT_TRUE(TakesTheItemAt(door, MENU_CHAPTER1_GAME2, G2::DOOR_HOTSPOT, "the closed door"));
     ASSERT_TRUE(UseAt(door));
     ASSERT_TRUE(Await([&] { return Progress(CHAPTER1_GAME2_INDEX) == G2::ROUND_TWO_DOOR_OPEN; }, 300, "the door open"));
+    End();
+}
+
+// An item that lay under another picture leaves no hole in it once taken: a picture clear where the
+// item lay but opaque to either side of that spot would show the bare wall inside it.
+TEST_F(ItemTargetsWhereDrawn, TheCabinsHandleLeavesNoHoleInWhatWasDrawnOverItOnceTaken) {
+    constexpr int kBeside = 24;  // pixels to either side of a point where the handle lay
+    ASSERT_TRUE(Enter(CHAPTER1_GAME4_INDEX, -1, G1::EXIT_CABIN_DOOR, MENU_CHAPTER1_GAME4, CART_CHAPTER1_GAME4));
+    const std::vector<POINT> handle = WhereDrawn(MENU_CHAPTER1_GAME4, G4::HANDLE);
+    ASSERT_FALSE(handle.empty());
+    const Step pickUp[] = {{.kind = STEP_PICK_UP, .menu = MENU_CHAPTER1_GAME4, .component = G4::HANDLE}};
+    ASSERT_TRUE(Play(pickUp)) << LastEvents();
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::string holes;
+    for (const POINT& p : handle) {
+        const auto at = [&](int dx) { return PixelToWorld(static_cast<float>(p.x + dx), static_cast<float>(p.y)); };
+        for (int e = 0; e < frame.Count(); ++e) {
+            const iGUIComponent* owner = frame.Owner(e);
+            if (!owner || Find(MENU_CHAPTER1_GAME4, owner->GetId()) != owner || !frame.Holds(e, at(0))) continue;
+            const auto look = [&](int dx) { return frame.LookAt(e, at(dx), 1.0f).kind; };
+            using Look = twtest::cDrawnFrame::Look;
+            if (look(0) == Look::CLEAR && look(-kBeside) == Look::OPAQUE && look(kBeside) == Look::OPAQUE)
+                holes += " component " + std::to_string(owner->GetId()) + " at (" + std::to_string(p.x) + ", " +
+                         std::to_string(p.y) + ")";
+        }
+    }
+    EXPECT_EQ(holes, "") << "holes where the handle lay";
+    End();
+}
+
+// Once the deck is done, its foreground pieces are gone: the ground shows nothing of the one at the top
+// right (where it lay over the pocket watch and the iron spring), no piece in its colour.
+TEST_F(ItemTargetsWhereDrawn, TheDoneDecksGroundShowsNothingOfTheTopRightForegroundPiece) {
+    constexpr int kStep = 2;  // pixels between the points looked at
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME2_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    const uint32_t piece = twtools::NameColour("o0");
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    int seen = 0, tiles = 0;
+    for (int tile = 1; tile <= 3; ++tile)
+        for (int e : frame.EntriesOf(Find(MENU_CHAPTER1_GAME1, tile))) {
+            ++tiles;
+            const SpriteDrawEntry& d = frame.Entry(e);
+            const D3DXVECTOR2 a = WorldToPixel(d.left, d.top), b = WorldToPixel(d.right, d.bottom);
+            for (float y = a.y; y < b.y; y += kStep)
+                for (float x = a.x; x < b.x; x += kStep) {
+                    const twtest::cDrawnFrame::Look look = frame.LookAt(e, PixelToWorld(x, y), 1.0f);
+                    // One colour there, not the range across an edge between two others.
+                    const bool plain = std::equal(look.low, look.low + 3, look.high);
+                    if (look.kind == twtest::cDrawnFrame::Look::OPAQUE && plain && look.Holds(piece, 0)) ++seen;
+                }
+        }
+    EXPECT_EQ(tiles, 3);
+    EXPECT_EQ(seen, 0) << "points of the ground in the piece's colour";
+    End();
+}
+
+// What a tip names and what the task list asks for, a player looks for by that name: a picture read
+// so (its label or its mark) is drawn on top where that thing takes the click. A name matches a
+// reading holding one of its words (a list's "Iron spring" is read in "ispring").
+class NamesAsDrawn : public ItemTargetsWhereDrawn {
+protected:
+    // What an object without a name of its own is called.
+    static constexpr const wchar_t* kNoName = L"Err";
+    static std::string Letters(const std::string& text) {
+        std::string out;
+        for (char c : text) {
+            const auto u = static_cast<unsigned char>(c);
+            if (std::isalpha(u)) out += static_cast<char>(std::tolower(u));
+        }
+        return out;
+    }
+    static bool Reads(const std::string& reading, const std::wstring& name) {
+        const std::string seen = Letters(reading);
+        std::string word;
+        for (size_t i = 0; i <= name.size(); ++i) {
+            const wchar_t c = i < name.size() ? name[i] : L' ';
+            if (c == L' ') {
+                const std::string w = Letters(word);
+                if (w.size() >= 3 && w != "the" && w != "and" && seen.find(w) != std::string::npos) return true;
+                word.clear();
+            } else if (c < 128) {
+                word += static_cast<char>(c);
+            }
+        }
+        return false;
+    }
+    // Into the scene as Enter does; the deck (no exit) is the hub itself, entered with that progress.
+    ::testing::AssertionResult EnterScene(int game, int progress, int exit, int menu, int cartridge) {
+        if (exit != 0) return Enter(game, progress, exit, menu, cartridge);
+        WritePlayerBefore(game);
+        EditPlayer([&](cPlayerProfile* bob) { bob->GetGameProgress(CHAPTER1_INDEX, game).sprogress = progress; });
+        if (auto r = ReturningPlayerAtTheDeckHub(); !r) return r << LastEvents();
+        return Settle(100);
+    }
+    // A picture read as `name` (by its label or a mark on it) is drawn on top where the component
+    // takes the click.
+    ::testing::AssertionResult DrawnByName(int menu, int component, const std::wstring& name) {
+        iGUIComponent* target = Find(menu, component);
+        if (!target) return ::testing::AssertionFailure() << "no component " << component;
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::string seen;
+        for (const twtest::ShownPicture& shown : twtest::ReadShownPictures(frame)) {
+            std::vector<std::string> readings;
+            for (const twtest::TextLabel& l : shown.text.labels) readings.push_back(l.text);
+            for (const twtest::PictureMark& m : shown.text.marks) readings.push_back(m.label);
+            for (const std::string& text : readings) {
+                if (!Reads(text, name)) continue;
+                seen += " \"" + text + "\"";
+                for (const POINT& p : PointsOn(frame, shown.entry, shown.screen)) {
+                    const D3DXVECTOR2 at = PixelToWorld(static_cast<float>(p.x), static_cast<float>(p.y));
+                    if (target->HitTest(at.x, at.y)) return ::testing::AssertionSuccess();
+                }
+            }
+        }
+        return ::testing::AssertionFailure() << "nothing read as the name is drawn where component " << component
+                                             << " takes the click; read so elsewhere:" << seen;
+    }
+    // Every object of the scene drawn now reads as the name its list line gives it.
+    ::testing::AssertionResult ObjectsReadAsListed(int menu, int cartridge) {
+        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
+        if (!scene || !m) return ::testing::AssertionFailure() << "no scene " << cartridge;
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(frame);
+        std::string wrong;
+        int drawn = 0;
+        for (int i = 0; i < m->GetComponentCount(); ++i) {
+            iGUIComponent* c = m->GetComponentAt(i);
+            const cHiddenObject* object = scene->GetManager().Find(c->GetId());
+            if (!object || object->GetComponent() != c || !object->GetName()) continue;
+            const std::wstring name = object->GetName();
+            if (name == kNoName) continue;  // on no list (a book, a plate)
+            bool read = false, seen = false;
+            std::string labels;
+            for (const twtest::ShownPicture& p : shown) {
+                if (frame.Owner(p.entry) != c) continue;
+                for (const twtest::TextLabel& l : p.text.labels) {
+                    seen = true;
+                    read = read || Reads(l.text, name);
+                    labels += " \"" + l.text + "\"";
+                }
+            }
+            if (!seen) continue;
+            ++drawn;
+            if (!read) wrong += "\n  " + std::string(name.begin(), name.end()) + " drawn as" + labels;
+        }
+        if (drawn == 0) return ::testing::AssertionFailure() << "no object drawn";
+        if (!wrong.empty()) return ::testing::AssertionFailure() << "objects not read as listed:" << wrong;
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// The scenes of chapter 1 that list objects, each as the player enters it (the deck in its list phase,
+// the galley in its second round).
+struct ListScene {
+    int game, progress, exit, menu, cartridge;
+};
+const ListScene kListScenes[] = {
+    {CHAPTER1_GAME1_INDEX, G1::BIT_PHASE_TWO, 0, MENU_CHAPTER1_GAME1, CART_CHAPTER1_GAME1},
+    {CHAPTER1_GAME2_INDEX, G2::ROUND_TWO, G1::EXIT_GALLEY, MENU_CHAPTER1_GAME2, CART_CHAPTER1_GAME2},
+    {CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3},
+    {CHAPTER1_GAME4_INDEX, -1, G1::EXIT_CABIN_DOOR, MENU_CHAPTER1_GAME4, CART_CHAPTER1_GAME4},
+};
+enum { DECK, GALLEY, HOLD, CABIN_DOOR };
+
+// A tip's key, the thing it names, the scene and the component where that thing takes the click.
+struct NamedInTip {
+    const wchar_t* tip;
+    const wchar_t* name;
+    int scene;
+    int target;
+};
+const NamedInTip kNamedInTips[] = {
+    {L"stage00dialog0", L"cannon", DECK, G1::CANNON},
+    {L"stage01dialog0", L"cleaver", GALLEY, G2::CLEAVER},
+    {L"stage02dialog2", L"lantern", HOLD, G3::LANTERN_HOTSPOT},
+    {L"stage03dialog2", L"handle", CABIN_DOOR, G4::HANDLE},
+    {L"stage03dialog1", L"key", CABIN_DOOR, G4::KEY},
+};
+
+void PrintTo(const NamedInTip& c, std::ostream* os) {
+    for (const wchar_t* t : {c.tip, L" names ", c.name})
+        for (; *t; ++t) *os << static_cast<char>(*t);
+}
+
+class TipNamesAsDrawn : public NamesAsDrawn, public ::testing::WithParamInterface<NamedInTip> {};
+class EachListScene : public NamesAsDrawn, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TipNamesAsDrawn, WhatTheTipNamesIsDrawnByThatNameWhereItTakesTheClick) {
+    const NamedInTip& c = GetParam();
+    const ListScene& s = kListScenes[c.scene];
+    ASSERT_TRUE(EnterScene(s.game, s.progress, s.exit, s.menu, s.cartridge));
+    const wchar_t* tip = g_dialogsText.Find(c.tip);
+    ASSERT_TRUE(tip && std::wstring(tip).find(c.name) != std::wstring::npos) << "the tip names no such thing";
+    Shot("named");
+    EXPECT_TRUE(DrawnByName(s.menu, c.target, c.name));
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Chapter1, TipNamesAsDrawn, ::testing::ValuesIn(kNamedInTips));
+
+TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
+    const ListScene& s = kListScenes[GetParam()];
+    ASSERT_TRUE(EnterScene(s.game, s.progress, s.exit, s.menu, s.cartridge));
+    Shot("listed");
+    EXPECT_TRUE(ObjectsReadAsListed(s.menu, s.cartridge));
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Chapter1, EachListScene, ::testing::Values(DECK, GALLEY, HOLD, CABIN_DOOR));
+
+// A mark says "click here": each one the scene shows on entry lies, where it shows on top, over
+// something of the scene that takes the click now or may wake to take it (an area that sleeps for
+// good bears none).
+TEST_P(EachListScene, EveryMarkShownLiesOverSomethingThatTakesTheClick) {
+    const ListScene& s = kListScenes[GetParam()];
+    ASSERT_TRUE(EnterScene(s.game, s.progress, s.exit, s.menu, s.cartridge));
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    cGUIMenu* menu = gui ? gui->GetMenu(s.menu) : nullptr;
+    ASSERT_TRUE(menu);
+    // Asleep, an area with a tag may still wake: an item target for its item, an exit as the chapter
+    // goes on.
+    const std::vector<twtest::ClickArea> awake = twtest::ClickAreasOf({s.menu}, true);
+    const std::vector<twtest::ClickArea> all = twtest::ClickAreasOf({s.menu}, false);
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::string idle;
+    int marks = 0;
+    for (const twtest::ShownPicture& shown : twtest::ReadShownPictures(frame))
+        for (const twtest::PictureMark& mark : shown.text.marks) {
+            const std::vector<POINT> points = PointsOn(frame, shown.entry, shown.OnScreen(mark.box));
+            if (points.empty()) continue;
+            ++marks;
+            const bool takes = std::any_of(points.begin(), points.end(), [&](const POINT& p) {
+                const D3DXVECTOR2 at = PixelToWorld(static_cast<float>(p.x), static_cast<float>(p.y));
+                const auto takes = [&](const twtest::ClickArea& a) {
+                    return a.component->HitTest(at.x, at.y) && twtest::ActsOnClickIn(ActiveScenes(), a.component);
+                };
+                const auto wakes = [&](const twtest::ClickArea& a) { return a.component->GetTag() >= 0 && takes(a); };
+                return std::any_of(awake.begin(), awake.end(), takes) || std::any_of(all.begin(), all.end(), wakes);
+            });
+            if (!takes) idle += " \"" + mark.label + "\"";
+        }
+    EXPECT_GT(marks, 0);
+    EXPECT_EQ(idle, "") << "marks over nothing that takes the click";
+    End();
+}
+
+// The blast leaves its mark on the hold's wall, beside the HUD's panel: its name reads whole on top,
+// not cut by the panel.
+TEST_F(NamesAsDrawn, TheBlastMarksNameShowsWholeAfterTheBlast) {
+    ASSERT_TRUE(Enter(CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE + G3::MARK_FUSE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3,
+                      CART_CHAPTER1_GAME3));
+    EXPECT_TRUE(LabelsShowWhole(MENU_CHAPTER1_GAME3, G3::BLAST_MARK));
     End();
 }
 

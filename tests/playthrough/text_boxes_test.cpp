@@ -93,8 +93,10 @@ TEST_F(TextWatchTest, ListsAWordWiderThanItsBoxALineTooManyAndATextPastTheScreen
 }
 
 // In the options of the main menu: a three-line label whose last line lies over the back button
-// (drawn before it) covers it; centred on the button it is the button's caption; laid under the
-// widescreen check box, drawn after it, it is covered.
+// (drawn before it) covers it; centred on the button it is the button's caption, but five lines
+// about the button's middle, taller than the button with half a line above and below, are none, nor
+// three whose middle lies within half a line of it while the last runs over it;
+// laid under the widescreen check box, drawn after it, it is covered.
 TEST_F(TextWatchTest, ListsATextOverAButtonOfItsDialogAndOneUnderAPictureOfIt) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(TypeTheFirstPlayersName(L"Ann"));
@@ -130,6 +132,22 @@ TEST_F(TextWatchTest, ListsATextOverAButtonOfItsDialogAndOneUnderAPictureOfIt) {
         twtest::cTextBoxWatch watch;
         PlaceFill(*text, (button[0] + button[2]) / 2 - 20, (button[1] + button[3]) / 2 - 3 * line / 2);
         EXPECT_EQ(Watched(watch).find(overBack), std::string::npos) << "a caption";
+    }
+    {
+        // Five lines about the button's middle: a paragraph run over the button, not its caption.
+        twtest::cTextBoxWatch watch;
+        text->SetText(L"One\nTwo\nThree\nFour\nFive");
+        PlaceFill(*text, (button[0] + button[2]) / 2 - 20, (button[1] + button[3]) / 2 - 5 * line / 2);
+        const std::string report = Watched(watch);
+        EXPECT_NE(report.find(overBack), std::string::npos) << report;
+    }
+    {
+        // Three lines whose middle lies half a line above the button: the last runs over it.
+        twtest::cTextBoxWatch watch;
+        text->SetText(L"One\nTwo\nThree");
+        PlaceFill(*text, (button[0] + button[2]) / 2 - 20, button[1] - 2 * line);
+        const std::string report = Watched(watch);
+        EXPECT_NE(report.find(overBack), std::string::npos) << report;
     }
     {
         twtest::cTextBoxWatch watch;

@@ -228,14 +228,18 @@ void cTextBoxWatch::CheckCovers(const std::string& where, const std::vector<Show
     for (const Shown& s : shown) {
         if (!(s.text->GetFinalAlpha() > kOpaque)) continue;
         const long* r = s.measured->measured;
-        // A text centred on a click area, or within half a line of it, is its caption.
+        // A text centred on a click area, or within half a line of it, is its caption: it lies within
+        // the area with half a line above and below, or reaches into it by no more than that; a
+        // paragraph whose middle comes near the area but whose lines run over it is none.
         const long reach = kCoverSlack + s.measured->line / 2;
         if (auto k = clickables.find(s.menu); k != clickables.end() && s.still >= kCoverStillFrames)
             for (const Clickable& c : k->second) {
                 const long grown[4] = {c.pixels[0] - reach, c.pixels[1] - reach, c.pixels[2] + reach, c.pixels[3] + reach};
                 const long middle[4] = {(r[0] + r[2]) / 2, (r[1] + r[3]) / 2, (r[0] + r[2]) / 2 + 1, (r[1] + r[3]) / 2 + 1};
                 if (c.drawIndex > s.drawIndex || c.component == s.text || Holds(c.area, pointerX, pointerY) ||
-                    Overlap(middle, grown, 0) || !Overlap(r, c.pixels, kCoverSlack))
+                    (Overlap(middle, grown, 0) &&
+                     ((r[1] >= grown[1] && r[3] <= grown[3]) || std::min(r[3], c.pixels[3]) - std::max(r[1], c.pixels[1]) <= reach)) ||
+                    !Overlap(r, c.pixels, kCoverSlack))
                     continue;
                 AddCover(where, s, "covers the click area of", s.menu->GetId(), c.component->GetId(), c.pixels);
             }

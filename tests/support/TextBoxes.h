@@ -8,7 +8,7 @@
 // A text that has come to rest at full alpha must also leave free what the player reads and clicks
 // beside it: it covers no click area of another component of its menu that takes a click now (drawn
 // under it, while the menu hears the mouse; a text centred on an area, or within half a line of it,
-// is its caption, and the area under the pointer is the one the pointer's own tooltips name), no
+// is its caption when it lies within the area and those half lines or reaches no further into it, and the area under the pointer is the one the pointer's own tooltips name), no
 // other text of the HUD panel
 // covers a task line, and no picture of the text's own menu is drawn over it. What a menu drawn over
 // another hides of it is the click-area check's concern; tooltips hang from the pointer, move off

@@ -1,0 +1,209 @@
+// The game writes its own words on some pictures: the scene's name on its plate, the item's name over
+// the inventory's overlay, a tip's text on the dialog sheet, the stage numbers on the stage-complete
+// sign, the shipyard's title. What the frame shows under each such text at rest is the picture, never
+// a placeholder's label that a player would read as a second text behind the first. And every dialog
+// text a scene opens a tip with stands above the tip's close button.
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cText.h"
+#include "game/frontend/ShipyardIds.h"
+#include "game/hud/cTipInfo.h"
+#include "playthrough/Chapter1PlayThrough.h"
+#include "support/ClickAreas.h"
+#include "support/ShownPictures.h"
+#include "support/TextBoxes.h"
+#include "tools/lib/SampleDataSet.h"
+
+using namespace playthrough;
+
+namespace {
+
+// The HUD panel's picture drawn under the item's name when a scene asks for it.
+constexpr int kInventoryOverlay = 1000;
+// The HUD panel's word "Shipyard" of a relaxed game and the small shipyard button left of it.
+constexpr int kShipyardWord = 44;
+constexpr int kShipyardButton = 88;
+
+bool Meet(const long a[4], const twtest::PixelBox& b) {
+    return std::min<long>(a[2], b.Right()) > std::max<long>(a[0], b.x) &&
+           std::min<long>(a[3], b.Bottom()) > std::max<long>(a[1], b.y);
+}
+
+// The component is one of the menu's, before the one at `index` in its draw order.
+bool DrawnBefore(cGUIMenu& menu, const iGUIComponent* component, int index) {
+    for (int c = 0; c < index; ++c)
+        if (menu.GetComponentAt(c) == component) return true;
+    return false;
+}
+
+class HudTextsTest : public Chapter1PlayThrough {
+protected:
+    // One line per label that shows, on top, under a shown text of the menu, on a picture of the
+    // menu drawn before the text (the one it is written on); "" when none does.
+    std::string LabelsUnder(int menuId) {
+        PresentNow();
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<twtest::ShownPicture> pictures = twtest::ReadShownPictures(frame);
+        cGUIMenu* menu = cGUIManager::Instance()->GetMenu(menuId);
+        std::string found;
+        for (int c = 0; menu && c < menu->GetComponentCount(); ++c) {
+            cText* text = dynamic_cast<cText*>(menu->GetComponentAt(c));
+            long box[4], measured[4];
+            if (!text || !text->IsVisible() || !(text->GetFinalAlpha() > twtest::cTextBoxWatch::kOpaque) ||
+                !twtest::MeasureShownText(*text, box, measured))
+                continue;
+            for (const twtest::ShownPicture& picture : pictures)
+                for (const twtest::TextLabel& label : picture.text.labels) {
+                    if (!DrawnBefore(*menu, frame.Owner(picture.entry), c)) continue;
+                    if (label.OfMark()) continue;
+                    const twtest::PixelBox at = picture.OnScreen(label.box);
+                    if (!Meet(measured, at)) continue;
+                    // The label shows there: its picture is the one on top at the label's middle.
+                    const twtest::cDrawnFrame::Top top = frame.At(
+                        PixelToWorld(static_cast<float>(at.CentreX()), static_cast<float>(at.CentreY())));
+                    if (top.entry != picture.entry) continue;
+                    found += std::to_string(menuId) + "/" + std::to_string(text->GetId()) + " \"" +
+                             platform::WideToUtf8(text->GetText()) + "\" over the label \"" + label.text + "\"\n";
+                }
+        }
+        return found;
+    }
+};
+
+TEST_F(HudTextsTest, TheNamePlateTheTipSheetTheStageSignAndTheShipyardTitleShowNoLabelUnderTheirText) {
+    ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
+    ASSERT_TRUE(SkipTheStory()) << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
+    ASSERT_TRUE(Settle(200));
+    PointAt(700, 590);
+    ASSERT_TRUE(Frames(20));
+    EXPECT_EQ(LabelsUnder(MENU_HUD_PANEL), "");
+    {
+        // The small shipyard button stands left of the word, clear of its first letter.
+        cText* word = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kShipyardWord));
+        const iGUIComponent* button = Find(MENU_HUD_PANEL, kShipyardButton);
+        ASSERT_TRUE(word && button && word->IsVisible() && button->IsVisible());
+        long box[4], measured[4];
+        ASSERT_TRUE(twtest::MeasureShownText(*word, box, measured));
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<int> entries = frame.EntriesOf(button);
+        ASSERT_FALSE(entries.empty());
+        for (int e : entries) {
+            const SpriteDrawEntry& drawn = frame.Entry(e);
+            EXPECT_LE(WorldToPixel(drawn.right, drawn.top).x, static_cast<float>(measured[0] + twtest::cTextBoxWatch::kSlack))
+                << "the button's right edge runs over the word starting at " << measured[0];
+        }
+    }
+
+    cTipInfo tip;
+    tip.text = L"A tip of four lines written on the sheet, as long as the longest the scenes show.";
+    tip.atCursor = false;
+    g_eventQueue.PostEvent(EV_SHOW_TIP, &tip, -1);
+    ASSERT_TRUE(WaitForDialog(MENU_TIP_WINDOW, 300)) << LastEvents();
+    ASSERT_TRUE(Frames(60));
+    Shot("tip");
+    EXPECT_EQ(LabelsUnder(MENU_TIP_WINDOW), "");
+    ASSERT_TRUE(CloseTip());
+
+    g_eventQueue.PostEvent(EV_STAGE_COMPLETE, nullptr, 0);
+    ASSERT_TRUE(WaitForDialog(MENU_STAGE_COMPLETE, 600)) << LastEvents();
+    ASSERT_TRUE(Frames(120));
+    Shot("stage-complete");
+    EXPECT_EQ(LabelsUnder(MENU_STAGE_COMPLETE), "");
+
+    g_eventQueue.PostEvent(EV_ENTER_SHIPYARD, nullptr, -1);
+    ASSERT_TRUE(WaitForDialog(MENU_SHIPYARD, 600)) << LastEvents();
+    ASSERT_TRUE(Frames(200));
+    Shot("shipyard");
+    EXPECT_EQ(LabelsUnder(MENU_SHIPYARD), "");
+
+    End();
+}
+
+// A scene asks for the inventory's overlay on the way to the next one: the item's name is written
+// over it.
+TEST_F(HudTextsTest, TheInventoryOverlayShowsNoLabelUnderTheItemsName) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME2_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    g_eventQueue.PostEvent(EV_INVENTORY_OVERLAY_NEXT, nullptr, -1);
+    ASSERT_TRUE(Frames(2));
+    const Step toTheGalley[] = {
+        {.kind = STEP_TRAVEL, .menu = MENU_CHAPTER1_GAME1, .component = G1::EXIT_GALLEY, .item = MENU_CHAPTER1_GAME2},
+    };
+    ASSERT_TRUE(Play(toTheGalley)) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    PointAt(700, 590);
+    ASSERT_TRUE(Frames(20));
+    const iGUIComponent* overlay = Find(MENU_HUD_PANEL, kInventoryOverlay);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->IsVisible());
+    Shot("overlay");
+    EXPECT_EQ(LabelsUnder(MENU_HUD_PANEL), "");
+    End();
+}
+
+// The keys of the scenes' dialog tips in the sample set's dialog table.
+std::vector<std::string> SceneDialogKeys() {
+    twtools::SampleManifest manifest;
+    std::string error;
+    std::vector<std::string> keys;
+    if (!twtools::LoadSampleManifest(sampleplay::kManifest, manifest, error)) return keys;
+    const std::regex dialog("stage[0-9]+dialog[0-9]+");
+    for (const twtools::SampleFile& file : manifest.files)
+        if (file.kind == twtools::eSampleKind::Text && file.path == "data/Text/dialogs.txt")
+            for (const twtools::SampleKey& key : file.keys)
+                if (std::regex_match(key.key, dialog)) keys.push_back(key.key);
+    return keys;
+}
+
+// A scene's dialog tip (the window a scene opens with its own words, the height it gives, the
+// ornament below the text) shows every dialog text of the set above its close button, in its box.
+TEST_F(HudTextsTest, EverySceneDialogTipStandsClearOfItsCloseButton) {
+    const std::vector<std::string> keys = SceneDialogKeys();
+    ASSERT_FALSE(keys.empty());
+    // A dialog tip is 125 pixels high but in the scenes that give theirs a height of its own.
+    const std::map<std::string, int> heights = {{"stage10dialog0", 145}, {"stage41dialog1", 109}};
+    ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
+    ASSERT_TRUE(SkipTheStory()) << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
+    ASSERT_TRUE(Settle(200));
+    std::string report;
+    for (const std::string& key : keys) {
+        const std::wstring wide(key.begin(), key.end());
+        cTipInfo tip;
+        const auto height = heights.find(key);
+        tip.height = height != heights.end() ? height->second : 125;
+        tip.text = g_dialogsText.FindText(wide.c_str());
+        ASSERT_NE(tip.text, nullptr) << key;
+        tip.ornamentLayout = 2;
+        tip.atCursor = false;
+        // The pointer off the window: the area under it is left to the pointer's tooltips.
+        PointAt(790, 590);
+        g_eventQueue.PostEvent(EV_SHOW_TIP, &tip, -1);
+        ASSERT_TRUE(WaitForDialog(MENU_TIP_WINDOW, 300)) << key;
+        twtest::cTextBoxWatch watch;
+        for (int i = 0; i < 60; ++i) {
+            ASSERT_TRUE(Frames(1));
+            watch.Look(key);
+        }
+        for (const twtest::TextCover& c : watch.Covers())
+            if (c.menu == MENU_TIP_WINDOW) report += key + ": \"" + c.text + "\" " + c.what + " " + std::to_string(c.other) + "\n";
+        for (const twtest::TextOverflow& o : watch.Overflows())
+            if (o.menu == MENU_TIP_WINDOW) report += key + ": \"" + o.text + "\" out of its box\n";
+        ASSERT_TRUE(Click(MENU_TIP_WINDOW, kTipClose)) << key;
+        ASSERT_TRUE(WaitGone(MENU_TIP_WINDOW, 300)) << key;
+        ASSERT_TRUE(Frames(10));
+    }
+    EXPECT_EQ(report, "") << "shorten these texts in tools/sampledata/";
+    End();
+}
+
+}  // namespace
