@@ -3,10 +3,12 @@
 // the finished ship at the roadstead, and completes the last boat into the ship-ready scene.
 #include <cmath>
 
+#include "engine/core/screenCoords.h"
 #include "engine/gui/cShapeEmitter.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/frontend/shipyardTables.h"
 #include "playthrough/SampleDataPlayTest.h"
+#include "support/ClickAreas.h"
 
 using namespace sampleplay;
 
@@ -103,6 +105,43 @@ TEST_F(SampleDataShipyardTest, TheUpdateButtonBuildsTheStagesThatWait) {
     ASSERT_TRUE(Click(MENU_SHIPYARD, SY_TRAVEL_BACK)) << LastEvents();
     ASSERT_TRUE(WaitGone(MENU_SHIPYARD, 600)) << LastEvents();
     ASSERT_TRUE(Frames(100));
+    ASSERT_TRUE(CloseWindow());
+    ExpectACompleteSetAndACleanLog();
+}
+
+// The loose objects on the beach, each put on every point the shipyard may place it: no part of
+// what is drawn of it lies past the screen's edge, where the player would see it cut off.
+TEST_F(SampleDataShipyardTest, TheLooseObjectsShowWholeOnEveryPointTheyMayStandOn) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerInChapter(0, 0, 0));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(OpenTheShipyard(MENU_SHIPYARD));
+    const twtools::SamplePixels screen = ScreenPixels();
+    ASSERT_GT(screen.width, 0);
+    const float width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
+    for (int object = SY_MISC_FIRST; object < SY_MISC_FIRST + SY_MISC_COUNT; ++object) {
+        iGUIComponent* c = Find(MENU_SHIPYARD, object);
+        ASSERT_NE(c, nullptr) << object;
+        const D3DXVECTOR2 was = c->GetPosition();
+        for (const menutables::Point& point : shipyard::MiscPositions()) {
+            c->SetPosition(D3DXVECTOR2(point.x, point.y));
+            ASSERT_TRUE(Frames(2));
+            twtest::cDrawnFrame frame;
+            frame.Capture();
+            std::string cut;
+            for (int e : frame.EntriesOf(c)) {
+                const SpriteDrawEntry& entry = frame.Entry(e);
+                const D3DXVECTOR2 a = WorldToPixel(entry.left, entry.top), b = WorldToPixel(entry.right, entry.bottom);
+                for (float y = std::min(a.y, b.y); y <= std::max(a.y, b.y) && cut.empty(); y += 2.0f)
+                    for (float x = std::min(a.x, b.x); x <= std::max(a.x, b.x) && cut.empty(); x += 2.0f) {
+                        const bool off = x < 0.0f || y < 0.0f || x >= width || y >= height;
+                        if (off && frame.AtOwn(PixelToWorld(x, y), c).owner == c)
+                            cut = "drawn at pixel " + std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
+                    }
+            }
+            EXPECT_EQ(cut, "") << "object " << object << " at " << point.x << "," << point.y;
+        }
+        c->SetPosition(was);
+    }
     ASSERT_TRUE(CloseWindow());
     ExpectACompleteSetAndACleanLog();
 }

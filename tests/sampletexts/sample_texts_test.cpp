@@ -58,23 +58,25 @@ std::string Shown(int menu, int id) {
     return platform::WideToUtf8(text->GetText());
 }
 
-// The sample set's pictures the shown menus draw turned half round or flipped (the music and
-// ambience sliders' tracks and knobs) or under a text the game writes on them (a name field) and
-// that carry a label: it would read upside down, or under the name. Their paths, one a line.
-std::string LabelledUnderTurnsAndTyping(const std::vector<int>& menus) {
+// The path of the sample picture the texture holds when it carries a label, else "".
+std::string LabelledPicture(const cTexture* texture) {
     static const twtools::SampleManifest manifest = [] {
         twtools::SampleManifest m;
         std::string error;
         EXPECT_TRUE(twtools::LoadSampleManifest(sampleplay::kManifest, m, error)) << error;
         return m;
     }();
-    auto labelled = [&](const cTexture* texture) {
-        const std::string path = texture && texture->GetPath() ? platform::WideToUtf8(texture->GetPath()) : "";
-        for (const twtools::SampleFile& f : manifest.files)
-            if (f.kind == twtools::eSampleKind::Picture && strcasecmp(f.path.c_str(), path.c_str()) == 0)
-                return f.extras.unlabelled ? std::string() : path;
-        return std::string();
-    };
+    const std::string path = texture && texture->GetPath() ? platform::WideToUtf8(texture->GetPath()) : "";
+    for (const twtools::SampleFile& f : manifest.files)
+        if (f.kind == twtools::eSampleKind::Picture && strcasecmp(f.path.c_str(), path.c_str()) == 0)
+            return f.extras.unlabelled ? std::string() : path;
+    return std::string();
+}
+
+// The sample set's pictures the shown menus draw turned half round or flipped (the music and
+// ambience sliders' tracks and knobs) or under a text the game writes on them (a name field) and
+// that carry a label: it would read upside down, or under the name. Their paths, one a line.
+std::string LabelledUnderTurnsAndTyping(const std::vector<int>& menus) {
     std::string found;
     twtest::cDrawnFrame frame;
     frame.Capture();
@@ -84,7 +86,7 @@ std::string LabelledUnderTurnsAndTyping(const std::vector<int>& menus) {
         for (int c = 0; menu && c < menu->GetComponentCount(); ++c) {
             iGUIComponent* component = menu->GetComponentAt(c);
             if (auto* box = dynamic_cast<cEditbox*>(component)) {
-                if (const std::string path = labelled(box->GetBackground()->GetTexture()); !path.empty())
+                if (const std::string path = LabelledPicture(box->GetBackground()->GetTexture()); !path.empty())
                     found += path + " (written on)\n";
                 continue;
             }
@@ -94,20 +96,21 @@ std::string LabelledUnderTurnsAndTyping(const std::vector<int>& menus) {
                 const bool flipped = entry.uv0.x > entry.uv2.x || entry.uv1.y > entry.uv0.y;
                 const bool turned = entry.rotation && entry.rotation->_11 < 0.0f;
                 if (!flipped && !turned) continue;
-                if (const std::string path = labelled(entry.texture); !path.empty()) found += path + " (turned)\n";
+                if (const std::string path = LabelledPicture(entry.texture); !path.empty()) found += path + " (turned)\n";
             }
         }
     }
     return found;
 }
 
-// The texts of the menu that the opaque part of its ornament picture (the chapter's emblem in a
-// dialog's corner) reaches into, one a line.
-std::string TextsOnTheOrnament(int menuId, int ornamentId) {
+// The texts of the menu that the opaque part of one of its pictures (the chapter's emblem in a
+// dialog's corner, a tutorial page's picture) reaches into, or comes within `gap` pixels of, one a
+// line.
+std::string TextsOnThePicture(int menuId, int ornamentId, long gap = 0) {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
     iGUIComponent* ornament = menu ? menu->GetComponent(ornamentId) : nullptr;
-    if (!ornament || !ornament->IsVisible()) return "no ornament\n";
+    if (!ornament || !ornament->IsVisible()) return "no picture\n";
     twtest::cDrawnFrame frame;
     frame.Capture();
     std::string found;
@@ -116,12 +119,35 @@ std::string TextsOnTheOrnament(int menuId, int ornamentId) {
         long box[4], fills[4];
         if (!text || !text->IsVisible() || !twtest::MeasureShownText(*text, box, fills)) continue;
         bool on = false;
-        for (long y = fills[1]; y < fills[3] && !on; y += 2)
-            for (long x = fills[0]; x < fills[2] && !on; x += 2)
+        for (long y = fills[1] - gap; y < fills[3] + gap && !on; y += 2)
+            for (long x = fills[0] - gap; x < fills[2] + gap && !on; x += 2)
                 on = frame.AtOwn(PixelToWorld(static_cast<float>(x), static_cast<float>(y)), ornament).owner == ornament;
         if (on) found += platform::WideToUtf8(text->GetText()) + "\n";
     }
     return found;
+}
+
+// The picture of the menu (a dialog's sheet, the plate the scene's name stands on) when it carries
+// a label and is drawn under the middle of one of the menu's shown texts, with that text; "" when
+// not: the game writes on it, and its label would show through or round the writing.
+std::string LabelledUnderTexts(int menuId, int pictureId) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
+    iGUIComponent* picture = menu ? menu->GetComponent(pictureId) : nullptr;
+    if (!picture) return "no picture\n";
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    for (int c = 0; c < menu->GetComponentCount(); ++c) {
+        cText* text = dynamic_cast<cText*>(menu->GetComponentAt(c));
+        long box[4], fills[4];
+        if (!text || !text->IsVisible() || !twtest::MeasureShownText(*text, box, fills)) continue;
+        const D3DXVECTOR2 middle = PixelToWorld(static_cast<float>(fills[0] + fills[2]) / 2.0f,
+                                                static_cast<float>(fills[1] + fills[3]) / 2.0f);
+        for (int e : frame.EntriesOf(picture))
+            if (const std::string path = LabelledPicture(frame.Entry(e).texture); !path.empty() && frame.Holds(e, middle))
+                return path + " under \"" + platform::WideToUtf8(text->GetText()) + "\"";
+    }
+    return "";
 }
 
 class SceneTexts : public ChapterScenes {
@@ -332,7 +358,7 @@ TEST_F(TipTexts, ThePauseMenuItsOptionsAndEveryHelpPageShowTheirTexts) {
     ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_PAUSE, kPauseHelp); }, 300, "help"));
     ASSERT_TRUE(Frames(40));
     Shot("pause");
-    EXPECT_EQ(TextsOnTheOrnament(MENU_PAUSE, kPauseOrnament), "");
+    EXPECT_EQ(TextsOnThePicture(MENU_PAUSE, kPauseOrnament), "");
     ASSERT_TRUE(Click(MENU_PAUSE, kPauseHelp));
     std::vector<std::string> pages;
     for (int page = 0; page < 12; ++page) {
@@ -398,6 +424,44 @@ TEST_P(HubTutorialPage, TheLastPageOfTheFirstStepsSpeaksOfTheHintsAsThePanelShow
     ExpectACompleteSetAndACleanLog();
 }
 
+// Every page of the first steps, brought up at the deck while it is still to be done (its pictures
+// are loaded then): no text of the page runs onto one of its two pictures, and the sheet under them
+// shows no label of its own; nor does the name plate under the scene's title.
+TEST_F(TipTexts, TheFirstStepsPagesKeepTheirTextsOffTheirPicturesOnASheetWithoutALabel) {
+    ASSERT_NO_FATAL_FAILURE(WriteChapterPlayer({}, {}, true, false, {}));
+    ASSERT_NO_FATAL_FAILURE(EditPlayer([](cPlayerProfile* bob) { bob->tutbits = kAllPagesSeen; }));
+    ASSERT_TRUE(AtTheDeck()) << LastEvents();
+    ASSERT_TRUE(Settle(200));
+    constexpr int kSheet = 100;
+    constexpr int kNamePlate = 902;
+    EXPECT_EQ(LabelledUnderTexts(MENU_HUD_PANEL, kNamePlate), "");
+    constexpr int kTipPictures[] = {108, 109};
+    const int pages[] = {EV_TUTORIAL_PAGE_0, EV_TUTORIAL_PAGE_1, EV_TUTORIAL_PAGE_2, EV_TUTORIAL_PAGE_3,
+                         EV_TUTORIAL_PAGE_4, EV_TUTORIAL_PAGE_5};
+    for (int page : pages) {
+        SCOPED_TRACE("page event " + std::to_string(page));
+        g_eventQueue.PostEvent(page, nullptr, -1);
+        ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_TIP_WINDOW, kTipClose); }, 300, "the page"));
+        ASSERT_TRUE(Frames(40));
+        Shot("page" + std::to_string(page));
+        for (int picture : kTipPictures) {
+            iGUIComponent* shown = Find(MENU_TIP_WINDOW, picture);
+            if (!shown || !shown->IsVisible()) continue;
+            // The page's text clear by a third of a line: a line resting on the picture's edge
+            // reads as run onto it.
+            constexpr long kClear = 6;
+            const std::string on = TextsOnThePicture(MENU_TIP_WINDOW, picture, kClear);
+            EXPECT_EQ(on.find(Shown(MENU_TIP_WINDOW, kTipText) + "\n"), std::string::npos) << picture << ": " << on;
+        }
+        EXPECT_EQ(LabelledUnderTexts(MENU_TIP_WINDOW, kSheet), "");
+        ASSERT_TRUE(Click(MENU_TIP_WINDOW, kTipClose));
+        ASSERT_TRUE(WaitGone(MENU_TIP_WINDOW, 300));
+        ASSERT_TRUE(Settle(30));
+    }
+    ASSERT_TRUE(CloseWindow());
+    ExpectACompleteSetAndACleanLog();
+}
+
 // A new player types a name into the field and opens the options of the main menu: the name stands
 // on a field without a label, and the sliders the menu turns half round carry none.
 TEST_F(TipTexts, TheNameFieldAndTheTurnedSlidersOfTheMainMenuCarryNoLabel) {
@@ -405,6 +469,7 @@ TEST_F(TipTexts, TheNameFieldAndTheTurnedSlidersOfTheMainMenuCarryNoLabel) {
     ASSERT_TRUE(TypeTheFirstPlayersName(L"Ann"));
     Shot("name");
     EXPECT_EQ(LabelledUnderTurnsAndTyping({MENU_NEW_PLAYER}), "");
+    EXPECT_EQ(LabelledUnderTexts(MENU_NEW_PLAYER, DIALOG_SHEET), "");
     ASSERT_TRUE(EnterTheNameAndOpenTheOptions());
     Shot("options");
     EXPECT_EQ(LabelledUnderTurnsAndTyping({MENU_OPTIONS}), "");
