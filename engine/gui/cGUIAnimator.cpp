@@ -480,6 +480,19 @@ void cGUIAnimator::UpdateRoute() {
     if (ends) Finish(c.finishEvent);
 }
 
+bool cGUIAnimator::MoveEnd(D3DXVECTOR2* end, bool* byCentre) const {
+    if (!m_move.c.running) return false;
+    if (m_move.route) {
+        if (!m_move.path) return false;
+        const Point2 last = m_move.path->Sample(1.0f);
+        *end = D3DXVECTOR2(last.x, last.y);
+    } else {
+        *end = m_move.liveX ? D3DXVECTOR2(*m_move.liveX, *m_move.liveY) : m_move.to;
+    }
+    *byCentre = m_move.byCentre;
+    return true;
+}
+
 void cGUIAnimator::DropLiveTarget(const void* point) {
     if (!point || m_move.liveTarget != point) return;
     if (m_move.liveX) m_move.to = D3DXVECTOR2(*m_move.liveX, *m_move.liveY);

@@ -41,6 +41,9 @@ public:
     // The scale or the fade channel runs (a menu popping in or out, a fade).
     bool IsScaling() const { return m_scale.c.running; }
     bool IsFading() const { return m_fade.c.running; }
+    // While the move channel runs: the point it ends at (a live target as it stands now, a route's
+    // last point) and whether that point is the target's centre or its corner.
+    bool MoveEnd(D3DXVECTOR2* end, bool* byCentre) const;
     // A running channel (other than the unroll) will finish with this id.
     bool IsFinishEventPending(int id) const;
     // The ending rule: hide for EV_GUI_HIDE_WHEN_DONE, then post ids of 1 or more.

@@ -95,7 +95,8 @@ TEST_F(TextWatchTest, ListsAWordWiderThanItsBoxALineTooManyAndATextPastTheScreen
 // In the options of the main menu: a three-line label whose last line lies over the back button
 // (drawn before it) covers it; centred on the button it is the button's caption, but five lines
 // about the button's middle, taller than the button with half a line above and below, are none, nor
-// three whose middle lies within half a line of it while the last runs over it;
+// three whose middle lies within half a line of it while the last runs over it, nor three about
+// the middle of a control lower than half a line;
 // laid under the widescreen check box, drawn after it, it is covered.
 TEST_F(TextWatchTest, ListsATextOverAButtonOfItsDialogAndOneUnderAPictureOfIt) {
     ASSERT_TRUE(Start());
@@ -147,6 +148,25 @@ TEST_F(TextWatchTest, ListsATextOverAButtonOfItsDialogAndOneUnderAPictureOfIt) {
         text->SetText(L"One\nTwo\nThree");
         PlaceFill(*text, (button[0] + button[2]) / 2 - 20, button[1] - 2 * line);
         const std::string report = Watched(watch);
+        EXPECT_NE(report.find(overBack), std::string::npos) << report;
+    }
+    {
+        // Three lines about the middle of a control far lower than half a line (the button's click
+        // cut to a strip of 12 pixels, as a check box's or a slider's): they run over it above and
+        // below, no caption of it.
+        back->SaveState();
+        const long middle = (button[1] + button[3]) / 2;
+        const GUIRect area = twtest::AreaOf(back);
+        const float perPixel = (area.top - area.bottom) / static_cast<float>(button[3] - button[1]);
+        const float centre = PixelToWorld(0.0f, static_cast<float>(middle)).y;
+        back->SetHitRect(GUIRect{area.left, centre + 6.0f * perPixel, area.right, centre - 6.0f * perPixel}, false);
+        const GUIRect strip = twtest::AreaOf(back);
+        ASSERT_NEAR((strip.top - strip.bottom) / perPixel, 12.0f, 1.0f);
+        ASSERT_LT(12, line / 2 + twtest::cTextBoxWatch::kCoverSlack);
+        twtest::cTextBoxWatch watch;
+        PlaceFill(*text, (button[0] + button[2]) / 2 - 20, middle - 3 * line / 2);
+        const std::string report = Watched(watch);
+        back->RestoreState();
         EXPECT_NE(report.find(overBack), std::string::npos) << report;
     }
     {

@@ -1,6 +1,6 @@
 // The click-area check's own rules on small frames drawn by the real GUI on the headless screen: a
 // still picture too faint to hide anything is seen through (what lies under it is judged), one that
-// fades is passed over until it has gone, as is a mark carried by a picture on its way, an area no
+// fades is passed over until it has gone, as is a mark carried by a picture in flight, an area no
 // look could judge at any point is reported, and a shared mark's label is looked up in the units of
 // the pixels it was read from.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGUIMenu.h"
 #include "engine/graphics/cFont.h"
 #include "engine/graphics/resourceManager.h"
 #include "engine/gui/cImage.h"
@@ -29,6 +30,7 @@ const wchar_t* const kRed = L"data/rules/red.png";
 const wchar_t* const kGreen = L"data/rules/green.png";
 const wchar_t* const kBlue = L"data/rules/blue.png";
 const wchar_t* const kMark = L"data/rules/mark.png";
+const wchar_t* const kClear = L"data/rules/clear.png";
 
 constexpr int kTarget = 1;
 constexpr int kCover = 2;
@@ -43,7 +45,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(cScreenTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(OpenScreenWithPictures(
             {{kRed, 32, 32, 0xFFE02020u}, {kGreen, 32, 32, 0xFF20C040u}, {kBlue, 32, 32, 0xFF2040E0u},
-             {kMark, 32, 32, twtools::kMarkFill}}));
+             {kMark, 32, 32, twtools::kMarkFill}, {kClear, 32, 32, 0x00000000u}}));
         ASSERT_NE(gui->AddMenu(kMenu), nullptr);
         gui->ShowMenu(kMenu, false, false);
         // The target takes clicks; what is drawn after it lies over it.
@@ -130,20 +132,62 @@ TEST_F(ClickAreaRulesTest, PassesOverAPictureThatFades) {
     EXPECT_GT(look.unjudged["a picture fading in or out"], 0);
 }
 
-// A mark of no area on a still picture over the target covers it; the same mark on a picture on its
-// way (bees jittering about their hive) passes with it, as the picture itself would.
-TEST_F(ClickAreaRulesTest, FindsAStillPicturesMarkOverTheAreaAndPassesAMovingOnes) {
+// A mark of no area on a still picture over the target covers it; the same mark on a picture in
+// flight, whose move ends far off, passes with it, as the picture itself would. One that only
+// jitters about its spot (bees about their hive) keeps covering the target.
+TEST_F(ClickAreaRulesTest, FindsAStillPicturesMarkOverTheAreaAndPassesAFlyingOnes) {
     cImage* carrier = AddPicture(kVeil, 3, kMark, {-0.3f, 0.3f}, {0.4f, 0.4f});
     const std::vector<twtest::ClickMisfit> still = Check();
     ASSERT_EQ(still.size(), 1u) << Described(still);
     EXPECT_NE(still[0].what.find("a mark of no area"), std::string::npos) << still[0].what;
     const D3DXVECTOR2 at = carrier->GetCenter();
-    carrier->GetAnimator()->MoveFromTo(at, at + D3DXVECTOR2(0.001f, 0.0f), 100.0f, -1, 0, true, 0.0f);
+    carrier->GetAnimator()->MoveFromTo(at, at + D3DXVECTOR2(2.0f, 0.0f), 100.0f, -1, 0, true, 0.0f);
     ASSERT_TRUE(carrier->GetAnimator()->IsRunning());
     twtest::AreaLook look;
     EXPECT_EQ(Described(Check(&look)), "");
     EXPECT_EQ(look.judged, 0);
     EXPECT_GT(look.unjudged["a picture on its way over it"], 0);
+    carrier->GetAnimator()->MoveFromTo(at, at + D3DXVECTOR2(0.02f, 0.01f), 100.0f, -1, 0, true, 0.0f);
+    const std::vector<twtest::ClickMisfit> jitter = Check();
+    ASSERT_EQ(jitter.size(), 1u) << Described(jitter);
+    EXPECT_NE(jitter[0].what.find("a mark of no area"), std::string::npos) << jitter[0].what;
+}
+
+// A wholly clear picture in flight at nine tenths of its alpha passes over a still mark and over a
+// still cover: neither is its own, and it hides nothing there.
+TEST_F(ClickAreaRulesTest, FindsWhatIsUnderAClearPictureInFlight) {
+    struct Case {
+        const char* under;
+        const wchar_t* picture;
+        const char* found;
+    };
+    for (const Case& k : {Case{"a still mark", kMark, "a mark of no area"}, Case{"a still cover", kGreen, "green"}}) {
+        SCOPED_TRACE(k.under);
+        // Over the target's left third.
+        cImage* under = AddPicture(kVeil, 3, k.picture, {-0.3f, 0.3f}, {0.23f, 0.4f});
+        cImage* glass = AddPicture(kCaption, 4, kClear, {-0.3f, 0.3f}, {0.23f, 0.4f});
+        glass->SetAlpha(0.9f);
+        const D3DXVECTOR2 at = glass->GetCenter();
+        glass->GetAnimator()->MoveFromTo(at, at + D3DXVECTOR2(2.0f, 0.0f), 100.0f, -1, 0, true, 0.0f);
+        const std::vector<twtest::ClickMisfit> misfits = Check();
+        ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
+        EXPECT_NE(misfits[0].what.find(k.found), std::string::npos) << misfits[0].what;
+        glass->SetVisible(false);
+        under->SetVisible(false);
+    }
+}
+
+// A picture of another component in exactly the target's box, drawn over it, covers it even where
+// that component's click posts what its hover does (not an area of its own to judge, yet no look
+// of the target's either).
+TEST_F(ClickAreaRulesTest, FindsASameBoxPictureWhoseClickIsItsHoverOverTheArea) {
+    cImage* same = AddPicture(kCover, 2, kGreen, {-0.2f, 0.2f}, {0.2f, 0.2f});
+    same->SetHoverEvent(kClick + 1);
+    same->SetClickEvent(kClick + 1);
+    ASSERT_FALSE(twtest::TakesClicks(same));
+    const std::vector<twtest::ClickMisfit> misfits = Check();
+    ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
+    EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
 }
 
 // An area whose every look judged no point is reported; judged at a later look, it is not.
@@ -156,7 +200,8 @@ TEST_F(ClickAreaRulesTest, ReportsAnAreaNoLookCouldJudgeUntilOneDoes) {
     Draw();
     watch.Look("still fading");
     EXPECT_EQ(watch.Looks(), 2);
-    EXPECT_TRUE(watch.FoundCovered(kMenu, kTarget));
+    // Reported, yet not found covered: nothing was seen over it.
+    EXPECT_FALSE(watch.FoundCovered(kMenu, kTarget));
     const std::string report = watch.Report();
     EXPECT_NE(report.find("fading, menu " + std::to_string(kMenu) + ", id 1: no point judged"), std::string::npos) << report;
     EXPECT_NE(report.find("a picture fading in or out"), std::string::npos) << report;
@@ -184,7 +229,8 @@ TEST_F(ClickAreaRulesTest, JudgesAnAreaUnderATextsBoxWhereItsPictureShowsRoundTh
     EXPECT_GT(look.judged, 0);
 }
 
-// A picture over the target under the caption: no point is left to judge, and the area is reported.
+// A picture over the target under the caption: no point is left to judge, and the area is reported,
+// though not found covered; the caption gone, the picture is found over it.
 TEST_F(ClickAreaRulesTest, ReportsAnAreaCoveredUnderATextsBox) {
     AddCover();
     AddCaption();
@@ -193,6 +239,11 @@ TEST_F(ClickAreaRulesTest, ReportsAnAreaCoveredUnderATextsBox) {
     watch.Look("covered");
     const std::string report = watch.Report();
     EXPECT_NE(report.find("no point judged; under the box of a text"), std::string::npos) << report;
+    EXPECT_FALSE(watch.FoundCovered(kMenu, kTarget));
+    gui->GetMenu(kMenu)->GetComponent(kCaption)->SetVisible(false);
+    Draw();
+    watch.Look("uncovered");
+    EXPECT_TRUE(watch.FoundCovered(kMenu, kTarget));
 }
 
 // A picture of the set whose holes, side by side, take in all its shape inside its transparent

@@ -200,7 +200,7 @@ cDrawnFrame::Top cDrawnFrame::TopAt(const D3DXVECTOR2& world, const iGUIComponen
     for (int i = (below < 0 ? Count() : below) - 1; i >= 0; --i) {
         const Drawn& d = m_entries[static_cast<size_t>(i)];
         if (!d.hides || (only && d.owner != only) || (skip && d.owner == skip)) continue;
-        if (decorOnly && d.owner && TakesClicks(d.owner)) continue;
+        if (decorOnly && d.owner && HasClickEvent(d.owner)) continue;
         uint32_t texel = 0;
         if (AlphaAt(d, world, &texel) >= kOpaque) return Top{i, d.owner, d.entry.texture, texel};
     }
@@ -227,6 +227,16 @@ bool cDrawnFrame::Holds(int entry, const D3DXVECTOR2& world) const {
     float fx = 0.0f, fy = 0.0f;
     return Local(m_entries[static_cast<size_t>(entry)], world, &fx, &fy) && fx >= 0.0f && fx <= 1.0f && fy >= 0.0f &&
            fy <= 1.0f;
+}
+
+bool cDrawnFrame::ClearAt(int entry, const D3DXVECTOR2& world) const {
+    const SpriteDrawEntry& e = m_entries[static_cast<size_t>(entry)].entry;
+    std::vector<uint32_t> texels;
+    if (!NineTexels(entry, world, &texels)) return false;
+    const int entryAlpha = static_cast<int>(e.colour >> 24);
+    // As LookAt counts a texel clear.
+    return std::all_of(texels.begin(), texels.end(),
+                       [&](uint32_t texel) { return static_cast<int>(texel >> 24) * entryAlpha < 255 * 26; });
 }
 
 bool cDrawnFrame::WhollyClear(cTexture* texture) const {
@@ -597,6 +607,10 @@ GUIRect AreaOf(iGUIComponent* c) {
     return GUIRect{p.x + offset.x, p.y + offset.y, p.x + s.x + offset.x, p.y - s.y + offset.y};
 }
 
+bool HasClickEvent(const iGUIComponent* c) {
+    return c->GetEventId(iGUIComponent::EVENT_CLICK) > 0 || c->GetEventId(iGUIComponent::EVENT_PRESS) > 0;
+}
+
 bool TakesClicks(const iGUIComponent* c) {
     // A click or press that posts what the pointer passing over posts (the same event, component and
     // tag) is one the game cannot tell from that passing: such a component answers the pointer resting
@@ -827,8 +841,9 @@ cDrawnFrame::Look OwnLook(const cDrawnFrame& frame, const std::vector<int>& own,
 
 // A component's lit look: a picture of a component that takes no click, drawn in exactly the box and
 // turn of one of the component's own (the line tiles fade their lit picture in so over the tile), is a
-// state of the component, not something over it. A same-box picture of a component that takes
-// clicks still covers. The own entries and these, in draw order.
+// state of the component, not something over it. A same-box picture of a component with a click
+// event still covers, even one whose click posts what its hover does. The own entries and these, in
+// draw order.
 bool SameDrawnBox(const SpriteDrawEntry& a, const SpriteDrawEntry& b) {
     constexpr float kSame = 1e-4f;
     if (std::fabs(a.left - b.left) > kSame || std::fabs(a.top - b.top) > kSame || std::fabs(a.right - b.right) > kSame ||
@@ -843,7 +858,7 @@ std::vector<int> WithItsStates(const cDrawnFrame& frame, const std::vector<int>&
     std::vector<int> all = own;
     for (int i = 0; i < frame.Count() && !own.empty(); ++i) {
         const iGUIComponent* owner = frame.Owner(i);
-        if (!owner || owner == frame.Owner(own.front()) || TakesClicks(owner) || frame.Entry(i).text) continue;
+        if (!owner || owner == frame.Owner(own.front()) || HasClickEvent(owner) || frame.Entry(i).text) continue;
         if (std::any_of(own.begin(), own.end(), [&](int e) { return SameDrawnBox(frame.Entry(i), frame.Entry(e)); }))
             all.push_back(i);
     }
@@ -864,11 +879,24 @@ bool PassingOver(const cDrawnFrame& frame, const PresentedFrame& shown, const D3
     if (top.owner && top.owner != c && Moving(top.owner)) return true;
     for (int i : frame.Over(p, top.entry)) {
         iGUIComponent* owner = frame.Owner(i);
-        if (owner && owner != c && owner->GetFinalAlpha() > 0.0f && Moving(owner) &&
+        if (owner && owner != c && owner->GetFinalAlpha() > 0.0f && Moving(owner) && !frame.ClearAt(i, p) &&
             frame.LookAt(i, p, TexelsPerPixel(frame, i, shown)).kind != cDrawnFrame::Look::CLEAR)
             return true;
     }
     return false;
+}
+
+// A picture on a flight: its move ends where its box no longer holds the point. Moves about one
+// spot (bees jittering about their hive, each jitter a short move) keep it there, and so do turns,
+// sways and flashes: what lies under it stays hidden.
+bool OnItsWay(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& p) {
+    iGUIComponent* owner = frame.Owner(entry);
+    const cGUIAnimator* animator = owner ? owner->GetExistingAnimator() : nullptr;
+    D3DXVECTOR2 end;
+    bool byCentre = false;
+    if (!animator || !animator->MoveEnd(&end, &byCentre)) return false;
+    const D3DXVECTOR2 shift = end - (byCentre ? owner->GetCenter() : owner->GetPosition());
+    return !frame.Holds(entry, p - shift);
 }
 
 float Extent(const GUIRect& r) { return (r.right - r.left) * (r.top - r.bottom); }
@@ -1267,9 +1295,9 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 if (owner && SameArea(owner->area, a.area)) continue;
                 const int taker = owner ? routing.IndexOf(owner->component) : -1;
                 if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, p, marksRead)) continue;
-                // Another's mark on a picture on its way (bees jittering about their hive) passes with
-                // that picture, as the picture itself does: it hides no more than the picture would.
-                if (PassingOver(frame, shown, p, frame.At(p), c)) {
+                // Another's mark on a picture in flight passes with that picture: it hides no more
+                // than the picture would. Only the mark the flying picture carries itself.
+                if (frame.Owner(markEntry) != c && OnItsWay(frame, markEntry, p)) {
                     --judged;
                     ++unjudged[kPassing];
                     continue;
@@ -1506,7 +1534,7 @@ std::vector<ClickMisfit> cSampleHoles::Check(const cDrawnFrame& frame, const Pre
                     if (taken) continue;
                     const cDrawnFrame::Top under = frame.At(p);
                     // Something drawn over the picture, or a target's picture in the hole.
-                    if (under.entry > i || (under.owner && TakesClicks(under.owner))) continue;
+                    if (under.entry > i || (under.owner && HasClickEvent(under.owner))) continue;
                     const twtools::SampleFile* made = nullptr;
                     int cx = 0, cy = 0;
                     uint32_t texels[9];

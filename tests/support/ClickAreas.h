@@ -61,6 +61,9 @@ public:
     std::vector<int> Over(const D3DXVECTOR2& world, int after) const;
     // Whether the entry's box (turned as it is drawn) holds the world point.
     bool Holds(int entry, const D3DXVECTOR2& world) const;
+    // Whether nothing of the entry shows at the world point: every texel the filter may reach from a
+    // pixel there is all but transparent, its colour's alpha applied, whatever its blend.
+    bool ClearAt(int entry, const D3DXVECTOR2& world) const;
     // Whether every texel of the texture is transparent now: a picture the scene hides until the
     // player brings it out.
     bool WhollyClear(cTexture* texture) const;
@@ -152,7 +155,10 @@ struct ClickArea {
 // Where a click on the component counts: its hit rectangle (placed as the hit test places it), else
 // its box; its draw offset included.
 GUIRect AreaOf(iGUIComponent* component);
-// Whether it answers a click (a click or press event other than its hover event), enabled or not.
+// Whether it has a click or press event, enabled or not: a component a click may reach.
+bool HasClickEvent(const iGUIComponent* component);
+// Whether it answers a click of the player's (a click or press event other than its hover event),
+// enabled or not: an area to judge.
 bool TakesClicks(const iGUIComponent* component);
 
 // The components of the menus that answer a click (a click or press event), in the order a click is
@@ -382,10 +388,9 @@ public:
     void Excuse(const std::string& listPath);
     // One area left covered on purpose (a test that moves its click area off its picture).
     void Excuse(int menu, int id) { m_excuses.insert(std::to_string(menu) + "/" + std::to_string(id)); }
-    // Whether the area was found covered at some look.
+    // Whether the area was found covered at some look (one no look could judge is not).
     bool FoundCovered(int menu, int id) const {
-        const std::vector<ClickMisfit> all = Misfits();
-        return std::any_of(all.begin(), all.end(), [&](const ClickMisfit& m) { return m.menu == menu && m.id == id; });
+        return std::any_of(m_misfits.begin(), m_misfits.end(), [&](const ClickMisfit& m) { return m.menu == menu && m.id == id; });
     }
     // The areas found covered at some look, and those whose grid no look could judge at any point
     // (but where the points left are those where every click goes elsewhere, where the picture is

@@ -213,7 +213,7 @@ void cTextBoxWatch::CheckCovers(const std::string& where, const std::vector<Show
             std::vector<Clickable>& list = clickables[menu];
             for (int c = 0; c < menu->GetComponentCount(); ++c) {
                 iGUIComponent* component = menu->GetComponentAt(c);
-                if (!component || !component->IsVisible() || !component->IsEnabled() || !TakesClicks(component)) continue;
+                if (!component || !component->IsVisible() || !component->IsEnabled() || !HasClickEvent(component)) continue;
                 Clickable k{c, component, AreaOf(component), {}};
                 // An area over most of the screen counts a click wherever it lands: nothing covers it.
                 if (k.area.right - k.area.left >= 0.9f * screen.x && k.area.top - k.area.bottom >= 0.9f * screen.y) continue;
@@ -238,7 +238,7 @@ void cTextBoxWatch::CheckCovers(const std::string& where, const std::vector<Show
                 const long middle[4] = {(r[0] + r[2]) / 2, (r[1] + r[3]) / 2, (r[0] + r[2]) / 2 + 1, (r[1] + r[3]) / 2 + 1};
                 if (c.drawIndex > s.drawIndex || c.component == s.text || Holds(c.area, pointerX, pointerY) ||
                     (Overlap(middle, grown, 0) &&
-                     ((r[1] >= grown[1] && r[3] <= grown[3]) || std::min(r[3], c.pixels[3]) - std::max(r[1], c.pixels[1]) <= reach)) ||
+                     ((r[1] >= grown[1] && r[3] <= grown[3]) || r[3] <= c.pixels[1] + reach || r[1] >= c.pixels[3] - reach)) ||
                     !Overlap(r, c.pixels, kCoverSlack))
                     continue;
                 AddCover(where, s, "covers the click area of", s.menu->GetId(), c.component->GetId(), c.pixels);
