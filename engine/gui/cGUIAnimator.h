@@ -41,6 +41,8 @@ public:
     // The scale or the fade channel runs (a menu popping in or out, a fade).
     bool IsScaling() const { return m_scale.c.running; }
     bool IsFading() const { return m_fade.c.running; }
+    // A running fade raises the alpha (its first step may still have left it where it started).
+    bool IsFadingIn() const { return m_fade.c.running && m_fade.to > m_fade.from; }
     // A running channel (other than the unroll) will finish with this id.
     bool IsFinishEventPending(int id) const;
     // The ending rule: hide for EV_GUI_HIDE_WHEN_DONE, then post ids of 1 or more.
