@@ -44,6 +44,8 @@ public:
     // While the move channel runs: the point it ends at (a live target as it stands now, a route's
     // last point) and whether that point is the target's centre or its corner.
     bool MoveEnd(D3DXVECTOR2* end, bool* byCentre) const;
+    // A running fade raises the alpha (its first step may still have left it where it started).
+    bool IsFadingIn() const { return m_fade.c.running && m_fade.to > m_fade.from; }
     // A running channel (other than the unroll) will finish with this id.
     bool IsFinishEventPending(int id) const;
     // The ending rule: hide for EV_GUI_HIDE_WHEN_DONE, then post ids of 1 or more.

@@ -241,6 +241,12 @@ void cHudProtocol::Fade(iGUIComponent* component, float from, float to, float se
         animator->FadeAlpha(from, to, seconds, finishEvent, easing, 0.0f);
 }
 
+bool cHudProtocol::WantsFadeIn(const iGUIComponent* component, float invisible) {
+    if (component->GetAlpha() > invisible) return false;
+    const cGUIAnimator* animator = component->GetExistingAnimator();
+    return !animator || !animator->IsFadingIn();
+}
+
 void cHudProtocol::SetMenuEnabled(int menuId, bool enabled) {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr) menu->SetEnabled(enabled);
@@ -474,7 +480,7 @@ void cHudProtocol::OnLocationHover(void* data, int value) {
         else if (n <= m_state.tooltipLengthMedium) SetTexture(back, L"data/ui/hotspot_hint1.png");
         else if (n <= m_state.tooltipLengthLong) SetTexture(back, L"data/ui/hotspot_hint0.png");
     }
-    if (back->GetAlpha() <= kInvisibleAlpha) {
+    if (WantsFadeIn(back, kInvisibleAlpha)) {
         const D3DXVECTOR2 centre = hotspot->GetCenter();
         for (iGUIComponent* component : {back, text}) {
             component->SetVisible(true);
@@ -517,7 +523,7 @@ void cHudProtocol::OnExitHover(void* data) {
         SetTexture(back, n > EXIT_LONG_TEXT ? L"data/ui/hotspot_hint.png" : L"data/ui/hotspot_hint0.png");
         if (label) label->SetFont(cFont::FindById(n > EXIT_SMALL_FONT ? FONT_EXIT_SMALL : FONT_EXIT));
     }
-    if (back->GetAlpha() <= kInvisibleAlpha) {
+    if (WantsFadeIn(back, kInvisibleAlpha)) {
         Fade(back, 0.0f, 1.0f, g_quickFadeTime);
         Fade(text, 0.0f, 1.0f, g_quickFadeTime);
     }

@@ -22,6 +22,10 @@ public:
     // Fades the component's alpha; a negative from or to means its current alpha. Null does nothing.
     static void Fade(iGUIComponent* component, float from, float to, float seconds, int finishEvent = -1,
                      int easing = 0);
+    // A hover tooltip still to be faded in: invisible, and no fade-in under way. A fade takes its
+    // first step in the frame it starts, so while no time passes within a frame it leaves the alpha
+    // at 0; the alpha alone would restart it on every hovered frame and the tooltip never shows.
+    static bool WantsFadeIn(const iGUIComponent* component, float invisible);
     // Restarts the sound on the effects channel at full volume.
     static void PlaySound(int id);
     // Enables or disables the menu; hides it. A missing menu or GUI does nothing.

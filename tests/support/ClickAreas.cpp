@@ -871,15 +871,24 @@ bool Moving(iGUIComponent* c) {
     return animator && animator->IsRunning();
 }
 
-// A picture on its way (a found object's flight) lies on top at the point, or is drawn over the top
-// there, see-through as it fades out where it lands or at its edge. Only where its own picture is
-// drawn: the clear part of a moving picture's box hides nothing.
+// The HUD's hover tooltips (an exit's stage, a spot's name, an item wanted): they hang from the
+// pointer while it is on their spot and go where it goes.
+bool HangsFromPointer(const iGUIComponent* c) {
+    constexpr int kFirstHoverTooltip = 999023, kLastHoverTooltip = 999028;
+    const cGUIMenu* menu = c->GetMenu();
+    return menu && menu->GetId() == MENU_HUD_OVERLAY && c->GetId() >= kFirstHoverTooltip && c->GetId() <= kLastHoverTooltip;
+}
+
+// A picture on its way (a found object's flight, a tooltip hanging from the pointer) lies on top at
+// the point, or is drawn over the top there, see-through as it fades out where it lands or at its
+// edge. Only where its own picture is drawn: the clear part of a moving picture's box hides nothing.
 bool PassingOver(const cDrawnFrame& frame, const PresentedFrame& shown, const D3DXVECTOR2& p, const cDrawnFrame::Top& top,
                  const iGUIComponent* c) {
-    if (top.owner && top.owner != c && Moving(top.owner)) return true;
+    if (top.owner && top.owner != c && (Moving(top.owner) || HangsFromPointer(top.owner))) return true;
     for (int i : frame.Over(p, top.entry)) {
         iGUIComponent* owner = frame.Owner(i);
-        if (owner && owner != c && owner->GetFinalAlpha() > 0.0f && Moving(owner) && !frame.ClearAt(i, p) &&
+        if (owner && owner != c && owner->GetFinalAlpha() > 0.0f && (Moving(owner) || HangsFromPointer(owner)) &&
+            !frame.ClearAt(i, p) &&
             frame.LookAt(i, p, TexelsPerPixel(frame, i, shown)).kind != cDrawnFrame::Look::CLEAR)
             return true;
     }
