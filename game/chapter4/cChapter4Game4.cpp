@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/framework/cEventQueue.h"
+#include "engine/framework/frameMouse.h"
 #include "engine/framework/framework.h"
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
@@ -638,7 +639,9 @@ bool cChapter4Game4::OnSceneEvent(int id, void* data, int value) {
         return true;
     case EV_SICKLE_PRESS: m_pickGuard = false; return true;
     case EV_SICKLE_CLICK:
-        if (!m_pickGuard && !BlockShown()) Post(EV_PICK_UP_ITEM, data, value);
+        // A tap whose press and release fall within one frame reaches the scene as a release alone;
+        // it began on the sickle all the same, not on the chain.
+        if ((!m_pickGuard || ScanMouseFrame().down) && !BlockShown()) Post(EV_PICK_UP_ITEM, data, value);
         return true;
     case EV_CAGE_CLICK: UseItemOnCage(); return true;
     case EV_CAGE_FLOOR_CLICK: ShowBlock(); return true;

@@ -386,21 +386,50 @@ TEST_F(Chapter4Game4Test, TheDoorAsksForTheSickleWithItsTipUnlessTheCageIsFallin
     }
 }
 
+// A tap's press and release reach the window within one frame, which then reports the release alone.
 TEST_F(Chapter4Game4Test, APressAndReleaseOnTheSickleTakesItButADragFromTheChainDoesNot) {
     const struct {
         const char* name;
         D3DXVECTOR2 press;
+        bool chainFirst;
+        bool tap;
         bool takes;
-    } cases[] = {{"on the sickle", kOnSickle, true}, {"from the chain", kOnHandle, false}};
+    } cases[] = {
+        {"on the sickle", kOnSickle, false, false, true},
+        {"from the chain", kOnHandle, false, false, false},
+        {"a tap on the sickle", kOnSickle, false, true, true},
+        {"a tap on the sickle after the chain was let go", kOnSickle, true, true, true},
+    };
     for (const auto& c : cases) {
         ASSERT_TRUE(EnterWith(kKeysDone));
         Frames(250);  // the list's rows in
+        if (c.chainFirst) {
+            const int pulls = Count(EV_CAGE_CHAIN_PRESS);
+            PressAt(kOnHandle);
+            ReleaseAt(kOnHandle);
+            EXPECT_EQ(Count(EV_CAGE_CHAIN_PRESS), pulls + 1) << c.name;
+            Frames(120);  // the cage back at rest
+        }
         const int takes = Count(EV_PICK_UP_ITEM);
-        PressAt(c.press);
-        ReleaseAt(kOnSickle);
+        const int from = static_cast<int>(g_recorded.size());
+        if (c.tap) {
+            PointAtWorld(kOnSickle);
+            Frames(1);
+            const POINT p = PixelOf(kOnSickle);
+            PostMessageW(m_screen.GetWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+            PostMessageW(m_screen.GetWindow(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+            Frames(2);
+        } else {
+            PressAt(c.press);
+            ReleaseAt(kOnSickle);
+        }
         EXPECT_EQ(Count(EV_PICK_UP_ITEM), takes + (c.takes ? 1 : 0)) << c.name;
         if (c.takes) {
-            EXPECT_EQ(g_recorded[static_cast<size_t>(RecordedIndexOf(EV_PICK_UP_ITEM))].data, Part(G4::SICKLE));
+            const int taken = RecordedIndexOf(EV_PICK_UP_ITEM, from);
+            EXPECT_GE(taken, 0) << c.name;
+            if (taken >= 0) {
+                EXPECT_EQ(g_recorded[static_cast<size_t>(taken)].data, Part(G4::SICKLE)) << c.name;
+            }
         }
         EXPECT_EQ(Count(EV_OBJECT_FOUND), 0) << c.name;
     }

@@ -875,6 +875,34 @@ TEST_F(Chapter4CageByLooking, TheSickleIsTakenWhereItLiesAndCutsTheDoorWhereTheC
     End();
 }
 
+// A player who has found every listed object but the monkey taps where the sickle is drawn, the press
+// and its release within one frame (the window then reports only the release): the tap takes the
+// sickle, which leaves the scene for the bar.
+TEST_F(Chapter4CageByLooking, ATapWhereTheSickleIsDrawnTakesItWhenOnlyTheMonkeyIsLeft) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({0, 1, 2}, true));
+    EditPlayer([](cPlayerProfile* bob) {
+        cGameProgress& cage = bob->GetGameProgress(CHAPTER4_INDEX, CHAPTER4_GAME4_INDEX);
+        cage.sprogress = Cage::FLAG_KEYS_DONE;
+        cage.originalActiveItems = {219, Cage::MONKEY, 229, 225, 208, 218, 210, 200, 221, 204};
+        cage.originalActiveDuplicateItems = {205};
+        cage.activeItems = {Cage::MONKEY};
+        cage.foundHints = {Cage::BONUS_SPOT};
+    });
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheCage)) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    const auto sickle = Drawing("sickle", kCage);
+    ASSERT_TRUE(sickle) << "no sickle in sight";
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(TapAt(sickle->CentreX(), sickle->CentreY()));
+    ASSERT_TRUE(AwaitEvent(EV_ITEM_LANDED, from, 600)) << " (the sickle picked up)";
+    ASSERT_TRUE(Settle(50));
+    EXPECT_TRUE(Player()->HasInventoryItem(kSickleItem));
+    EXPECT_FALSE(Drawing("sickle", kCage)) << "the sickle still lies in the scene";
+    EXPECT_FALSE(DoorCut());
+    End();
+}
+
 // The cage's click area moved off its picture: the sickle put where the cage is drawn cuts nothing.
 TEST_F(Chapter4CageByLooking, TheSickleByLookingCutsNothingWhenTheCageTakesClicksElsewhere) {
     ASSERT_NO_FATAL_FAILURE(WriteCagePlayer());

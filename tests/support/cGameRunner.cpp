@@ -213,16 +213,18 @@ void cGameRunner::PointAt(int x, int y) {
     return Press(WM_LBUTTONDOWN, WM_LBUTTONUP, frames);
 }
 
-::testing::AssertionResult cGameRunner::PressAt(int x, int y, UINT down, UINT up) {
+::testing::AssertionResult cGameRunner::PressAt(int x, int y, UINT down, UINT up, int heldFrames) {
     if (!IsRunning()) return ::testing::AssertionFailure() << "the game is not running";
     PointAt(x, y);
     if (::testing::AssertionResult rested = Frames(1); !rested) return rested;
-    return Press(down, up, 1);
+    return Press(down, up, heldFrames);
 }
 
 ::testing::AssertionResult cGameRunner::ClickAt(int x, int y) { return PressAt(x, y, WM_LBUTTONDOWN, WM_LBUTTONUP); }
 
 ::testing::AssertionResult cGameRunner::RightClickAt(int x, int y) { return PressAt(x, y, WM_RBUTTONDOWN, WM_RBUTTONUP); }
+
+::testing::AssertionResult cGameRunner::TapAt(int x, int y) { return PressAt(x, y, WM_LBUTTONDOWN, WM_LBUTTONUP, 0); }
 
 ::testing::AssertionResult cGameRunner::Key(int virtualKey) {
     if (!IsRunning()) return ::testing::AssertionFailure() << "the game is not running";

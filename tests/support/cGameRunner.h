@@ -78,6 +78,9 @@ protected:
     ::testing::AssertionResult Hold(int menuId, int componentId, int frames);
     ::testing::AssertionResult ClickAt(int x, int y);
     ::testing::AssertionResult RightClickAt(int x, int y);
+    // A quick tap: the pointer rests there a frame, then the press and its release both reach the
+    // window before the next frame.
+    ::testing::AssertionResult TapAt(int x, int y);
     void PointAt(int x, int y);
     // Key down and up (the loop turns Enter, Escape, Tab and Backspace into characters as well).
     ::testing::AssertionResult Key(int virtualKey);
@@ -139,7 +142,7 @@ private:
     // Fails the test once for frames presented with white pictures since the last look (unless allowed).
     void LookForWhitePictures();
     ::testing::AssertionResult Press(UINT down, UINT up, int heldFrames);
-    ::testing::AssertionResult PressAt(int x, int y, UINT down, UINT up);
+    ::testing::AssertionResult PressAt(int x, int y, UINT down, UINT up, int heldFrames = 1);
     ::testing::AssertionResult PointAtComponent(int menuId, int componentId);
 
     std::filesystem::path m_dir;
