@@ -866,7 +866,7 @@ std::vector<int> WithItsStates(const cDrawnFrame& frame, const std::vector<int>&
     return all;
 }
 
-bool Moving(iGUIComponent* c) {
+bool Moving(const iGUIComponent* c) {
     const cGUIAnimator* animator = c->GetExistingAnimator();
     return animator && animator->IsRunning();
 }
@@ -879,15 +879,18 @@ bool HangsFromPointer(const iGUIComponent* c) {
     return menu && menu->GetId() == MENU_HUD_OVERLAY && c->GetId() >= kFirstHoverTooltip && c->GetId() <= kLastHoverTooltip;
 }
 
+// Goes its own way over what lies under it: a running animation or a tooltip hanging from the pointer.
+bool GoesItsWay(const iGUIComponent* c) { return Moving(c) || HangsFromPointer(c); }
+
 // A picture on its way (a found object's flight, a tooltip hanging from the pointer) lies on top at
 // the point, or is drawn over the top there, see-through as it fades out where it lands or at its
 // edge. Only where its own picture is drawn: the clear part of a moving picture's box hides nothing.
 bool PassingOver(const cDrawnFrame& frame, const PresentedFrame& shown, const D3DXVECTOR2& p, const cDrawnFrame::Top& top,
                  const iGUIComponent* c) {
-    if (top.owner && top.owner != c && (Moving(top.owner) || HangsFromPointer(top.owner))) return true;
+    if (top.owner && top.owner != c && GoesItsWay(top.owner)) return true;
     for (int i : frame.Over(p, top.entry)) {
         iGUIComponent* owner = frame.Owner(i);
-        if (owner && owner != c && owner->GetFinalAlpha() > 0.0f && (Moving(owner) || HangsFromPointer(owner)) &&
+        if (owner && owner != c && owner->GetFinalAlpha() > 0.0f && GoesItsWay(owner) &&
             !frame.ClearAt(i, p) &&
             frame.LookAt(i, p, TexelsPerPixel(frame, i, shown)).kind != cDrawnFrame::Look::CLEAR)
             return true;
