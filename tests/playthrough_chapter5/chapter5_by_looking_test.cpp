@@ -41,28 +41,34 @@ protected:
         EXPECT_NE(std::string(solved.message()).find(why), std::string::npos) << solved.message();
     }
 
-    // Before Start: the set's text archive made again with the keys of the table at `path` edited.
-    ::testing::AssertionResult EditTexts(const std::string& path,
-                                         const std::function<void(std::vector<twtools::SampleKey>&)>& edit) {
+    // Before Start: the set's archive that holds the file at `path` made again with that file edited.
+    ::testing::AssertionResult EditFile(const std::string& path, const std::function<void(twtools::SampleFile&)>& edit) {
         twtools::SampleManifest manifest;
         std::string error;
         if (!twtools::LoadSampleManifest(sampleplay::kManifest, manifest, error))
             return ::testing::AssertionFailure() << error;
         std::string archive;
         for (twtools::SampleFile& file : manifest.files)
-            if (file.kind == twtools::eSampleKind::Text && file.path == path) {
-                edit(file.keys);
+            if (file.path == path) {
+                edit(file);
                 archive = file.archive;
             }
-        if (archive.empty()) return ::testing::AssertionFailure() << "no table " << path << " in the set";
-        // The archive that holds the table, made again whole.
-        twtools::SampleManifest texts;
+        if (archive.empty()) return ::testing::AssertionFailure() << "no file " << path << " in the set";
+        // The archive that holds the file, made again whole.
+        twtools::SampleManifest edited;
         for (const twtools::SampleArchive& a : manifest.archives)
-            if (a.path == archive) texts.archives.push_back(a);
+            if (a.path == archive) edited.archives.push_back(a);
         for (const twtools::SampleFile& file : manifest.files)
-            if (file.archive == archive) texts.files.push_back(file);
-        if (!twtools::WriteSampleDataSet(texts, WorkFolder().string(), error)) return ::testing::AssertionFailure() << error;
+            if (file.archive == archive) edited.files.push_back(file);
+        if (!twtools::WriteSampleDataSet(edited, WorkFolder().string(), error)) return ::testing::AssertionFailure() << error;
         return ::testing::AssertionSuccess();
+    }
+    // The same with the keys of the text table at `path` edited.
+    ::testing::AssertionResult EditTexts(const std::string& path,
+                                         const std::function<void(std::vector<twtools::SampleKey>&)>& edit) {
+        return EditFile(path, [&](twtools::SampleFile& file) {
+            if (file.kind == twtools::eSampleKind::Text) edit(file.keys);
+        });
     }
 
     // A player at the hub with the games before `game` done, the random draws from `seed` on.
@@ -152,8 +158,7 @@ protected:
     }
 
     // The hub: the candle picked up and used on the well's mark; in the well that opens, hung on the
-    // rope's picture; then the lit rope's lower end held to go down. True when the shaft's top tile
-    // (cut at the well's window) went up the screen.
+    // rope's picture. True when the well lights.
     ::testing::AssertionResult LightTheWellByLooking() {
         if (auto r = ClickPicture("candlec"); !r) return r;
         if (auto r = Settle(100); !r) return r;
@@ -166,20 +171,117 @@ protected:
         const int from = static_cast<int>(twtest::g_recorded.size());
         if (auto r = ClickPicture("wrope"); !r) return r;
         if (!AwaitEvent(EV_WELL_LIT, from, 300)) return ::testing::AssertionFailure() << "the well stays dark";
-        if (auto r = Ready(); !r) return r;
-        const std::vector<ShownPicture> shown = Look();
-        const std::optional<PixelBox> rope = Shows(shown, "wrope1"), top = Shows(shown, "wback0");
-        if (!rope || !top) return ::testing::AssertionFailure() << "no lit rope or shaft in sight";
-        const POINT end{rope->CentreX(), rope->Bottom() - rope->height / 4};
-        PointAt(end.x, end.y);
+        return Ready();
+    }
+
+    // What a picture's own label reads (not its marks'); empty when it has none.
+    static std::string LabelOf(const ShownPicture& p) {
+        for (const twtest::TextLabel& l : p.text.labels)
+            if (!l.OfMark()) return l.text;
+        return {};
+    }
+
+    // Where the shaft's tiles stand on the screen now.
+    static std::vector<int> ShaftTops() {
+        std::vector<int> tops;
+        for (const ShownPicture& p : Look())
+            if (LabelOf(p).starts_with("wback")) tops.push_back(p.screen.y);
+        std::sort(tops.begin(), tops.end());
+        return tops;
+    }
+
+    // Where a mark of the frame reads "hold down" (the two words read as one line or one over the
+    // other); none when none does.
+    static std::optional<POINT> HoldDownMark() {
+        for (const ShownPicture& p : Look()) {
+            std::vector<const twtest::TextLabel*> marks;
+            for (const twtest::TextLabel& l : p.text.labels)
+                if (l.OfMark()) marks.push_back(&l);
+            for (const twtest::TextLabel* down : marks) {
+                const PixelBox d = p.OnScreen(down->box);
+                if (down->text == "hold down") return POINT{d.CentreX(), d.CentreY()};
+                if (down->text != "down") continue;
+                for (const twtest::TextLabel* hold : marks) {
+                    const PixelBox h = p.OnScreen(hold->box);
+                    if (hold->text == "hold" && std::abs(h.CentreX() - d.CentreX()) < 8 && h.Bottom() <= d.y &&
+                        d.y - h.Bottom() < 20)
+                        return POINT{d.CentreX(), (h.y + d.Bottom()) / 2};
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The lit rope's lower end, the mark that says to hold it to go down, held a while. True when the
+    // shaft's tiles moved.
+    ::testing::AssertionResult HoldTheRopeDown() {
+        const std::optional<POINT> end = HoldDownMark();
+        if (!end) return ::testing::AssertionFailure() << "nothing says to hold the rope";
+        PointAt(end->x, end->y);
         if (auto r = Frames(2); !r) return r;
-        PostMessageW(g_gameWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(end.x, end.y));
+        const std::vector<int> before = ShaftTops();
+        PostMessageW(g_gameWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(end->x, end->y));
         if (auto r = Frames(150); !r) return r;
-        PostMessageW(g_gameWindow, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+        PostMessageW(g_gameWindow, WM_LBUTTONUP, 0, MAKELPARAM(end->x, end->y));
         if (auto r = Frames(120); !r) return r;
-        const std::optional<PixelBox> moved = Shows(Look(), "wback0");
-        if (moved && moved->Bottom() < top->Bottom() - 20) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the shaft did not go up the screen";
+        if (ShaftTops() != before) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the shaft did not move";
+    }
+
+    // The well's objects still listed.
+    size_t ListedInTheWell() {
+        Hub* hub = SceneAs<Hub>(CART_CHAPTER5_GAME1);
+        size_t n = 0;
+        if (hub)
+            for (cHiddenObject* o : hub->GetManager().GetToFindList()) n += o->GetMenu() == kWell;
+        return n;
+    }
+
+    // The lit shaft searched as a player searches it: each picture that shows in the well's window
+    // (not the shaft's tiles, the rope, the darkness or the frame) clicked once in the middle of what
+    // shows of it; when nothing new is in sight, the rope let down as it says; the map piece's island
+    // map closed when it comes. True when the well lists nothing more.
+    ::testing::AssertionResult SearchTheWellByLooking() {
+        std::set<std::string> clicked;
+        for (int guard = 0; guard < 60; ++guard) {
+            if (ListedInTheWell() == 0) return ::testing::AssertionSuccess();
+            if (auto r = Ready(); !r) return r;
+            twtest::cDrawnFrame frame;
+            frame.Capture();
+            const std::vector<ShownPicture> shown = twtest::ReadShownPictures(frame);
+            std::optional<PixelBox> window;
+            for (const ShownPicture& p : shown)
+                if (LabelOf(p).starts_with("wback")) {
+                    if (!window) window = p.screen;
+                    const int x0 = std::min(window->x, p.screen.x), y0 = std::min(window->y, p.screen.y);
+                    const int x1 = std::max(window->Right(), p.screen.Right());
+                    const int y1 = std::max(window->Bottom(), p.screen.Bottom());
+                    window = PixelBox{x0, y0, x1 - x0, y1 - y0};
+                }
+            if (!window) return ::testing::AssertionFailure() << "no shaft in sight";
+            std::optional<POINT> at;
+            for (const ShownPicture& p : shown) {
+                const std::string label = LabelOf(p);
+                const bool shaft = label.empty() || label.starts_with("wback") || label.starts_with("wrope") ||
+                                   label.starts_with("darkness") || label.starts_with("wborder") ||
+                                   label.starts_with("travelback");
+                if (shaft || clicked.count(label) || !window->Contains(PixelBox{p.screen.CentreX(), p.screen.CentreY(), 0, 0}))
+                    continue;
+                if ((at = MiddleOfWhatShows(frame, p.texture, p.screen))) {
+                    clicked.insert(label);
+                    break;
+                }
+            }
+            if (!at) {
+                if (auto r = HoldTheRopeDown(); !r) return r << " (" << ListedInTheWell() << " still listed)";
+                continue;
+            }
+            if (auto r = cGameRunner::ClickAt(at->x, at->y); !r) return r;
+            if (auto r = Frames(40); !r) return r;
+            if (Chapter5()->IsMapRunning())
+                if (auto r = CloseTheMap(); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "the well kept listing objects";
     }
 
     // The interlude hub's ten things, named in its task line by the numbers they show: each clicked
@@ -608,11 +710,29 @@ TEST_F(Chapter5ItemsByLooking, ASliceSpotMovedOffItsMarkTakesNoSlice) {
     End();
 }
 
-TEST_F(Chapter5ItemsByLooking, TheCandleUsedOnTheWellAndHungOnItsRopeLightsItWhereTheyShow) {
+// Down to the bottom as the rope's lower end says (held, not clicked), every listed object of the
+// shaft clicked where it shows.
+TEST_F(Chapter5ItemsByLooking, TheCandleLightsTheWellWhereItShowsAndTheShaftIsSearchedToItsBottom) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    ASSERT_GT(ListedInTheWell(), 0u);
+    ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
+    EXPECT_EQ(Progress(CHAPTER5_GAME1_INDEX) & Hub::FLAG_LIT, Hub::FLAG_LIT);
+    ASSERT_TRUE(SearchTheWellByLooking()) << LastEvents() << "; " << MenuStack();
+    Shot("well-searched");
+    End();
+}
+
+// The lit rope's lower end marked "down" only: nothing says to hold it, and the player who goes by
+// what shows stays at the top of the shaft.
+TEST_F(Chapter5ItemsByLooking, ARopeThatDoesNotSayToHoldItLeavesTheShaftUnsearched) {
+    ASSERT_TRUE(EditFile("data/chapter5/game1/wrope1.png", [](twtools::SampleFile& rope) {
+        for (twtools::SampleMark& mark : rope.extras.marks)
+            if (mark.label == "hold down") mark.label = "down";
+    }));
     ASSERT_TRUE(AtTheHubsList()) << LastEvents();
     ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
-    Shot("well-gone-down");
-    EXPECT_EQ(Progress(CHAPTER5_GAME1_INDEX) & Hub::FLAG_LIT, Hub::FLAG_LIT);
+    ExpectDefeated(SearchTheWellByLooking(), "nothing says to hold");
+    EXPECT_GT(ListedInTheWell(), 0u);
     End();
 }
 
@@ -632,6 +752,7 @@ TEST_F(Chapter5ItemsByLooking, ARopeWhosePlaceMovedOffItsPictureTakesNoCandle) {
 TEST_F(Chapter5ItemsByLooking, TheLitDarknessIsSeenThroughAndAPictureUnderItStillCoversAnObject) {
     ASSERT_TRUE(AtTheHubsList()) << LastEvents();
     ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(HoldTheRopeDown()) << LastEvents() << "; " << MenuStack();
     iGUIComponent* darkness = Find(kWell, Hub::DARKNESS);
     iGUIComponent* rope = Find(kWell, Hub::CANDLE_ROPE);
     ASSERT_NE(darkness, nullptr);
