@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/gui/cGUIAnimator.h"
+#include "engine/gui/cText.h"
 #include "playthrough_chapter5/Chapter5PlayThrough.h"
 #include "platform/crt.h"
 #include "tools/lib/SampleDataSet.h"
@@ -121,6 +122,17 @@ protected:
                 }
         if (!n) return std::nullopt;
         return POINT{static_cast<LONG>(x / n), static_cast<LONG>(y / n)};
+    }
+
+    // Where the frame shows the mark that reads so, on a picture drawn once; none when none does.
+    static std::optional<PixelBox> MarkBox(const std::string& label) {
+        const std::vector<ShownPicture> shown = Look();
+        std::map<const cTexture*, int> count;
+        for (const ShownPicture& p : shown) ++count[p.texture];
+        for (const ShownPicture& p : shown)
+            if (count[p.texture] == 1)
+                if (const twtest::PictureMark* m = p.text.FindMark(label)) return p.OnScreen(m->box);
+        return std::nullopt;
     }
 
     // The garden: the slice and the nail picked up; with the slice in the hand the pointer rests on
@@ -733,6 +745,76 @@ TEST_F(Chapter5ItemsByLooking, ARopeThatDoesNotSayToHoldItLeavesTheShaftUnsearch
     ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
     ExpectDefeated(SearchTheWellByLooking(), "nothing says to hold");
     EXPECT_GT(ListedInTheWell(), 0u);
+    End();
+}
+
+// The well's mark, clicked anywhere on it (its middle and near each corner), opens the well; its back
+// button, where it shows, closes it again.
+TEST_F(Chapter5ItemsByLooking, TheWellOpensWhereverItsMarkIsClicked) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    const std::optional<PixelBox> mark = MarkBox("The well");
+    ASSERT_TRUE(mark) << "no well in sight";
+    const int in = 3;
+    const POINT points[] = {{mark->CentreX(), mark->CentreY()},     {mark->x + in, mark->y + in},
+                            {mark->Right() - in, mark->y + in},     {mark->x + in, mark->Bottom() - in},
+                            {mark->Right() - in, mark->Bottom() - in}};
+    for (const POINT& at : points) {
+        ASSERT_TRUE(Ready());
+        ASSERT_TRUE(cGameRunner::ClickAt(at.x, at.y));
+        EXPECT_TRUE(Await([&] { return IsMenuShown(kWell); }, 100, "the well")) << "clicked at " << at.x << "," << at.y;
+        if (!IsMenuShown(kWell)) continue;
+        ASSERT_TRUE(Settle(100));
+        if (at.x == points[0].x) Shot("well-dark");
+        ASSERT_TRUE(ClickPicture("travelback0"));
+        ASSERT_TRUE(WaitGone(kWell, 300));
+        ASSERT_TRUE(Settle(40));
+    }
+    End();
+}
+
+// The hint asked with the hint button: the screen darkens round the task list and draws nothing black
+// over the scene that could read as the hint's mark; the row that reads "Map piece", clicked, brings
+// the hint's window round the well's mark, the well being closed.
+TEST_F(Chapter5ItemsByLooking, AHintForTheMapPieceChosenOnTheListFramesTheWell) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    const std::optional<POINT> well = MarksMiddle("The well", 1);
+    ASSERT_TRUE(well) << "no well in sight";
+    PresentNow();
+    const twtools::SamplePixels before = ScreenPixels();
+    // The hint button's click, with the pointer on the list (the button's own tooltips are the HUD's
+    // tests' concern).
+    ASSERT_TRUE(Await([&] { return Offered(MENU_HUD_PANEL, kHintButton); }, 300, "the hint button"));
+    iGUIComponent* button = Find(MENU_HUD_PANEL, kHintButton);
+    ASSERT_NE(button, nullptr);
+    PointAt(60, 400);
+    g_eventQueue.PostEvent(EV_HINT_REQUEST, button, button->GetTag());
+    ASSERT_TRUE(Frames(60));
+    PresentNow();
+    const twtools::SamplePixels choosing = ScreenPixels();
+    ASSERT_EQ(choosing.width, before.width);
+    // Right of the task list (the panel's own overlays darken it and its foot).
+    const int sceneLeft = 150;
+    int turnedBlack = 0;
+    for (int y = 0; y < choosing.height; ++y)
+        for (int x = sceneLeft; x < choosing.width; ++x)
+            turnedBlack += (choosing.At(x, y) & 0xFFFFFF) == 0 && (before.At(x, y) & 0xFFFFFF) != 0;
+    Shot("hint-choice");
+    EXPECT_LT(turnedBlack, 200) << "pixels of the scene drawn black while a task is chosen";
+    // The row as it reads.
+    int row = -1;
+    for (int k = 0; k < kTaskRows; ++k) {
+        const cText* text = dynamic_cast<const cText*>(Find(MENU_HUD_PANEL, kFirstTaskRow + k));
+        if (text && text->IsVisible() && text->GetText() && platform::WideToUtf8(text->GetText()) == "Map piece")
+            row = kFirstTaskRow + k;
+    }
+    ASSERT_GE(row, 0) << "no task reads \"Map piece\"";
+    ASSERT_TRUE(ClickOffered(MENU_HUD_PANEL, row, 300, "the map piece's row"));
+    std::optional<PixelBox> window;
+    EXPECT_TRUE(Await([&] { return (window = Shows(Look(), "hintwindow")).has_value(); }, 300, "the hint's window"));
+    Shot("hint-on-the-well");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->Contains(PixelBox{well->x, well->y, 0, 0}))
+        << "the hint's window " << window->x << "," << window->y << " " << window->width << "x" << window->height;
     End();
 }
 
