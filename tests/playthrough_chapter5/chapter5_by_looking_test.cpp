@@ -748,8 +748,8 @@ TEST_F(Chapter5ItemsByLooking, ARopeThatDoesNotSayToHoldItLeavesTheShaftUnsearch
     End();
 }
 
-// The well's mark, clicked anywhere on it (its middle and near each corner), opens the well; its back
-// button, where it shows, closes it again.
+// The well's mark shows on top, and clicked anywhere on it (its middle and near each corner) opens
+// the well; its back button, where it shows, closes it again.
 TEST_F(Chapter5ItemsByLooking, TheWellOpensWhereverItsMarkIsClicked) {
     ASSERT_TRUE(AtTheHubsList()) << LastEvents();
     const std::optional<PixelBox> mark = MarkBox("The well");
@@ -758,6 +758,20 @@ TEST_F(Chapter5ItemsByLooking, TheWellOpensWhereverItsMarkIsClicked) {
     const POINT points[] = {{mark->CentreX(), mark->CentreY()},     {mark->x + in, mark->y + in},
                             {mark->Right() - in, mark->y + in},     {mark->x + in, mark->Bottom() - in},
                             {mark->Right() - in, mark->Bottom() - in}};
+    // The well's sparkle passes over the mark: a point where it shows within a few looks.
+    auto markOnTop = [&](const POINT& at) {
+        for (int look = 0; look < 10; ++look) {
+            twtest::cDrawnFrame frame;
+            frame.Capture();
+            int entry = -1;
+            twtest::TexelBox box;
+            if (frame.MarkAt(PixelToWorld(static_cast<float>(at.x) + 0.5f, static_cast<float>(at.y) + 0.5f), &entry, &box))
+                return true;
+            if (!Frames(3)) return false;
+        }
+        return false;
+    };
+    for (const POINT& at : points) EXPECT_TRUE(markOnTop(at)) << "the mark does not show at " << at.x << "," << at.y;
     for (const POINT& at : points) {
         ASSERT_TRUE(Ready());
         ASSERT_TRUE(cGameRunner::ClickAt(at.x, at.y));
@@ -769,6 +783,17 @@ TEST_F(Chapter5ItemsByLooking, TheWellOpensWhereverItsMarkIsClicked) {
         ASSERT_TRUE(WaitGone(kWell, 300));
         ASSERT_TRUE(Settle(40));
     }
+    End();
+}
+
+// The candle, clicked in the middle of what shows of it, is picked up and nothing else: no object
+// beside it takes the same click.
+TEST_F(Chapter5ItemsByLooking, TheCandleClickedWhereItShowsTakesOnlyTheCandle) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(ClickPicture("candlec"));
+    ASSERT_TRUE(AwaitEvent(EV_ITEM_LANDED, from, 600));
+    EXPECT_EQ(twtest::RecordedIndexOf(EV_OBJECT_CLICKED, from), -1) << "an object took the candle's click too";
     End();
 }
 
