@@ -4,7 +4,11 @@
 // set-sail screen and is handed to the ending. The same by looking: the differences where one copy of
 // the island shows what the other does not, over several draws, and the set-sail button where its
 // picture is drawn; a record that hides another twin than its object's is not solved so.
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "game/chapter6/Chapter6Ids.h"
@@ -118,6 +122,42 @@ TEST_P(Chapter6ByLooking, TheDifferencesAreFoundByComparingTheCopiesAndTheShipSe
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Chapter6ByLooking, ::testing::Values(1u, 7u, 2024u));
+
+// Every picture of the two copies shows whole: its label lies inside the screen, none cut by its
+// bottom edge; and no two differences of one draw lie at one place, one in each copy (a player takes
+// them for one).
+TEST_P(Chapter6ByLooking, EveryPictureOfTheCopiesShowsWholeAndNoTwoDifferencesShareAPlace) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtTheLastChapter(true));
+    ASSERT_TRUE(ToTheFinalLevel(GetParam())) << LastEvents();
+    PointAt(60, 300);
+    ASSERT_TRUE(Frames(20));
+    std::set<const iGUIComponent*> scene;
+    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER6_GAME1);
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < menu->GetComponentCount(); ++i) scene.insert(menu->GetComponentAt(i));
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const twtest::PixelBox screen{0, 0, 800, 600};
+    int read = 0;
+    for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
+        if (!scene.count(frame.Owner(p.entry)) || p.screen.width > kSceneryWidth) continue;
+        for (const twtest::TextLabel& label : p.text.labels) {
+            ++read;
+            const twtest::PixelBox at = p.OnScreen(label.box);
+            EXPECT_TRUE(screen.Contains(at)) << label.text << " at " << at.x << "," << at.y << " " << at.width << "x"
+                                             << at.height << " runs off the screen";
+        }
+    }
+    EXPECT_GT(read, 0);
+    const std::vector<SpotLabel> differences = Differences(SceneLabels(MENU_CHAPTER6_GAME1));
+    for (const SpotLabel& a : differences) {
+        for (const SpotLabel& b : differences) {
+            if ((a.y < kCopyShift) == (b.y < kCopyShift) || a.y > b.y) continue;
+            EXPECT_FALSE(std::abs(a.x - b.x) <= 2 * kSlack && std::abs(a.y + kCopyShift - b.y) <= 2 * kSlack)
+                << a.text << " and " << b.text << " lie at one place of the two copies";
+        }
+    }
+}
 
 // A record whose one object to find is the first star, while the twin it keeps hidden is the eye's:
 // the copies show the eye as the difference.
