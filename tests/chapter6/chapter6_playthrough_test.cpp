@@ -5,7 +5,6 @@
 // the island shows what the other does not, over several draws, and the set-sail button where its
 // picture is drawn; a record that hides another twin than its object's is not solved so.
 #include <optional>
-#include <set>
 #include <string>
 
 #include "game/chapter6/Chapter6Ids.h"
@@ -120,23 +119,20 @@ TEST_P(Chapter6ByLooking, TheDifferencesAreFoundByComparingTheCopiesAndTheShipSe
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Chapter6ByLooking, ::testing::Values(1u, 7u, 2024u));
 
-// Every picture of the two copies shows its label inside the screen: the lower copy's foot runs off
-// its bottom edge, no picture's name with it.
-TEST_P(Chapter6ByLooking, EveryPictureOfTheCopiesShowsItsLabelOnTheScreen) {
+// Every picture drawn on the final level (the copies' and the panel's, at least half opaque) shows its
+// label inside the screen: the lower copy's foot and the panel's ropes run off the bottom edge, no
+// picture's name with them.
+TEST_P(Chapter6ByLooking, EveryPictureOnTheFinalLevelShowsItsLabelOnTheScreen) {
     ASSERT_NO_FATAL_FAILURE(WritePlayerAtTheLastChapter(true));
     ASSERT_TRUE(ToTheFinalLevel(GetParam())) << LastEvents();
     PointAt(60, 300);
     ASSERT_TRUE(Frames(20));
-    std::set<const iGUIComponent*> scene;
-    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(MENU_CHAPTER6_GAME1);
-    ASSERT_NE(menu, nullptr);
-    for (int i = 0; i < menu->GetComponentCount(); ++i) scene.insert(menu->GetComponentAt(i));
     twtest::cDrawnFrame frame;
     frame.Capture();
     const twtest::PixelBox screen{0, 0, 800, 600};
     int read = 0;
     for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
-        if (!scene.count(frame.Owner(p.entry)) || p.screen.width > kSceneryWidth) continue;
+        if (p.screen.width > kSceneryWidth || (frame.Entry(p.entry).colour >> 24) < 0x80) continue;
         for (const twtest::TextLabel& label : p.text.labels) {
             ++read;
             const twtest::PixelBox at = p.OnScreen(label.box);
