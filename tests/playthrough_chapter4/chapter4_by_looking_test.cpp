@@ -895,6 +895,29 @@ TEST_F(Chapter4CageByLooking, TheSickleIsTakenWhereItLiesAndCutsTheDoorWhereTheC
     End();
 }
 
+// The cage's list found by the names its rows write, each where a picture's label names it (an adder
+// is no "snakec", a pile of coins no "cpile"); the monkey waits behind the tied door.
+TEST_F(Chapter4CageByLooking, TheListIsFoundWhereThePicturesNameItsRows) {
+    ASSERT_NO_FATAL_FAILURE(WriteCagePlayer());
+    EditPlayer([](cPlayerProfile* bob) {
+        cGameProgress& cage = bob->GetGameProgress(CHAPTER4_INDEX, CHAPTER4_GAME4_INDEX);
+        cage.originalActiveItems = {226, 232, 213, 216, 218, 212, 222, 220, Cage::MONKEY, 207};
+        cage.activeItems = cage.originalActiveItems;
+    });
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheCage)) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    auto butTheMonkey = [] {
+        std::vector<std::string> rows = TheListsRows();
+        std::erase(rows, "Monkey");
+        return rows;
+    };
+    ASSERT_EQ(butTheMonkey().size(), 9u) << "the list as written differs";
+    const ::testing::AssertionResult found = FindByNames(kCage, butTheMonkey, EV_STAGE_COMPLETE);
+    EXPECT_TRUE(std::string(found.message()).ends_with("left:")) << found.message();
+    End();
+}
+
 // A player who has found every listed object but the monkey taps where the sickle is drawn, the press
 // and its release within one frame (the window then reports only the release): the tap takes the
 // sickle, which leaves the scene for the bar.
