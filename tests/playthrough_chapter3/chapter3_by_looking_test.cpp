@@ -8,6 +8,8 @@
 
 #include "game/chapter3/cChapter3Game2.h"
 #include "playthrough_chapter3/ByLooking.h"
+#include "support/TextBoxes.h"
+#include "game/hud/HudIds.h"
 
 using namespace chapter3play;
 
@@ -294,6 +296,70 @@ TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPict
 INSTANTIATE_TEST_SUITE_P(Scenes, Chapter3ItemStepsByLooking, ::testing::ValuesIn(kItemSteps),
                          [](const ::testing::TestParamInfo<ItemSteps>& info) { return std::string(info.param.name); });
 
+// ---- the barn's barrel ----
+
+// The barrel's spot lies at the screen's right edge: its mark reads whole there, and a click on it
+// opens the barrel's close-up.
+TEST_F(Chapter3ItemsByLooking, TheBarrelsMarkAtTheScreensEdgeReadsWholeAndOpensItsCloseUp) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheBarn));
+    ASSERT_TRUE(Settle(60));
+    // A word cut short ("Barre") or broken over two lines ("Barre" over "l") does not read whole.
+    const twtest::PictureText seen = ReadScreen(kSceneArea);
+    int whole = 0, broken = 0;
+    for (const twtest::TextLabel& label : seen.labels)
+        if (label.OfMark() && label.text.starts_with("Barre"))
+            ++(label.text == "Barrel" && label.lines.size() == 1 ? whole : broken);
+    EXPECT_GT(whole, 0) << seen.Describe();
+    EXPECT_EQ(broken, 0) << seen.Describe();
+    ASSERT_TRUE(ClickDrawn("Barrel")) << LastEvents();
+    EXPECT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER3_GAME3_BARREL); }, 300, "the barrel's close-up"));
+    End();
+}
+
+// ---- the scene's dialog ----
+
+// The tip window's parts: its text, its title, the chapter's emblem with its blinking eyes, and the
+// plate under the title.
+constexpr int kTipText = 104;
+constexpr int kTipTitle = 105;
+constexpr int kTipEmblem = 106;
+constexpr int kTipEmblemEyes = 107;
+constexpr int kTipPlate = 333;
+
+std::string TextOf(int menu, int id) {
+    cGUIMenu* m = cGUIManager::Instance()->GetMenu(menu);
+    cText* text = m ? dynamic_cast<cText*>(m->GetComponent(id)) : nullptr;
+    return text && text->GetText() ? platform::WideToUtf8(text->GetText()) : "";
+}
+
+// A player who milks the goat with no jar under it gets the garden's dialog (the chapter's emblem
+// with it): its text stands in its box, under nothing of its window, clear of the emblem, and of the
+// plate that carries the title alone.
+TEST_F(Chapter3ItemsByLooking, TheGardensDialogShowsItsTextClearOfTheEmblemAndTheTitlesPlate) {
+    ASSERT_NO_FATAL_FAILURE(Enter({}, GardenInItsListPhase, kAtTheGarden));
+    ASSERT_TRUE(ClickDrawn("The goat"));
+    for (int pull = 0; pull < 5 && !IsMenuShown(MENU_TIP_WINDOW); ++pull) {
+        ASSERT_TRUE(ClickDrawn("milkbutt", kSceneArea, true)) << "pull " << pull;
+        ASSERT_TRUE(Frames(30));
+    }
+    ASSERT_TRUE(WaitForDialog(MENU_TIP_WINDOW, 300)) << LastEvents();
+    // The pointer off the window: the area under it is left to the pointer's tooltips.
+    PointAt(790, 590);
+    twtest::cTextBoxWatch watch;
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(Frames(1));
+        watch.Look("garden dialog");
+    }
+    Shot("garden-dialog");
+    EXPECT_EQ(watch.Report(), "");
+    const std::string text = TextOf(MENU_TIP_WINDOW, kTipText);
+    ASSERT_NE(text.find("jar"), std::string::npos) << text;
+    EXPECT_EQ(twtest::TextsOnThePicture(MENU_TIP_WINDOW, kTipEmblem), "");
+    EXPECT_EQ(twtest::TextsOnThePicture(MENU_TIP_WINDOW, kTipEmblemEyes), "");
+    EXPECT_EQ(twtest::TextsOnThePicture(MENU_TIP_WINDOW, kTipPlate), TextOf(MENU_TIP_WINDOW, kTipTitle) + "\n");
+    End();
+}
+
 // ---- the chessboard ----
 
 class Chapter3ChessByLooking : public Chapter3ItemsByLooking {
@@ -334,3 +400,4 @@ TEST_F(Chapter3ChessByLooking, TheChessPiecesByLookingLeaveThePhaseOpenWhenOneTo
 }
 
 }  // namespace
+
