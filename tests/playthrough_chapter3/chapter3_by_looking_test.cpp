@@ -316,6 +316,49 @@ TEST_F(Chapter3ItemsByLooking, TheBarrelsMarkAtTheScreensEdgeReadsWholeAndOpensI
     End();
 }
 
+// ---- the chest in the cuckoo clock's room ----
+
+const Step kToTheChest[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER3_GAME1, .menu = kGarden, .component = Garden::GAME6_EXIT, .item = kCuckoo},
+    {.kind = STEP_TRAVEL, .menu = kCuckoo, .component = Cuckoo::CHEST_SPOT, .item = MENU_CHAPTER3_GAME6_CHEST},
+};
+// The close-up's picture, under what lies in it, and the objects listed in the chest.
+constexpr int kCloseUpPanel = 1;
+constexpr int kChestObjectFirst = 400;
+constexpr int kChestObjectLast = 402;
+
+// The open chest's objects lie on its picture: each corner of every object drawn there has the
+// chest's own picture under it, none hangs over its edge onto the room.
+TEST_F(Chapter3ItemsByLooking, TheChestsObjectsLieWithinItsPicture) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, CuckooInItsListPhase, kToTheChest));
+    ASSERT_TRUE(Settle(60));
+    cGUIMenu* chest = cGUIManager::Instance()->GetMenu(MENU_CHAPTER3_GAME6_CHEST);
+    ASSERT_NE(chest, nullptr);
+    const iGUIComponent* panel = chest->GetComponent(kCloseUpPanel);
+    ASSERT_NE(panel, nullptr);
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::string over;
+    int objects = 0;
+    for (int i = 0; i < chest->GetComponentCount(); ++i) {
+        iGUIComponent* c = chest->GetComponentAt(i);
+        const bool lying = (c->GetId() >= kChestObjectFirst && c->GetId() <= kChestObjectLast) || c->GetId() == Cuckoo::KEY;
+        if (!lying || !c->IsVisible()) continue;
+        const D3DXVECTOR2 middle = c->GetCenter(), size = c->GetSize();
+        const D3DXVECTOR2 corner = WorldToPixel(middle.x - size.x / 2, middle.y - size.y / 2);
+        const D3DXVECTOR2 far = WorldToPixel(middle.x + size.x / 2, middle.y + size.y / 2);
+        ++objects;
+        for (float x : {std::min(corner.x, far.x) + 2, std::max(corner.x, far.x) - 2})
+            for (float y : {std::min(corner.y, far.y) + 2, std::max(corner.y, far.y) - 2})
+                if (frame.AtOwn(PixelToWorld(x, y), panel).owner != panel)
+                    over += std::to_string(c->GetId()) + " at " + std::to_string(int(x)) + "," + std::to_string(int(y)) + "\n";
+    }
+    Shot("chest");
+    EXPECT_EQ(objects, 4);
+    EXPECT_EQ(over, "") << "objects over the chest picture's edge";
+    End();
+}
+
 // ---- the scene's dialog ----
 
 // The tip window's parts: its text, its title, the chapter's emblem with its blinking eyes, and the
