@@ -3,6 +3,8 @@
 // the same pictures.
 #include <iterator>
 #include <ostream>
+#include <regex>
+#include <set>
 #include <span>
 #include <string>
 
@@ -407,13 +409,41 @@ TEST_F(Chapter3ItemsByLooking, TheGardensDialogShowsItsTextClearOfTheEmblemAndTh
 
 class Chapter3ChessByLooking : public Chapter3ItemsByLooking {
 protected:
+    // The task line in the panel, its lines joined by spaces.
+    static std::string TheTask() {
+        for (const ShownText& t : ShownTexts(MENU_HUD_PANEL))
+            if (t.text.find("chess") != std::string::npos) {
+                std::string task = t.text;
+                std::replace(task.begin(), task.end(), '\n', ' ');
+                return task;
+            }
+        return "";
+    }
+    // The pieces the task names: "chessA to chessB" for each name between, once more for a name it
+    // says two pieces bear ("chessN twice").
+    static std::multiset<std::string> TheTasksPieces() {
+        const std::string task = TheTask();
+        std::multiset<std::string> names;
+        std::smatch m;
+        if (std::regex_search(task, m, std::regex("chess([0-9]) to chess([0-9])")))
+            for (int n = std::stoi(m[1]); n <= std::stoi(m[2]); ++n) names.insert("chess" + std::to_string(n));
+        const std::regex twice("(chess[0-9]) twice");
+        for (auto it = std::sregex_iterator(task.begin(), task.end(), twice); it != std::sregex_iterator(); ++it)
+            names.insert((*it)[1]);
+        return names;
+    }
+    // The names of the pieces found by the last FindTheChessPiecesByLooking.
+    std::multiset<std::string> m_found;
     // Every chess piece the room shows clicked, as the task line names them, until the list of the
     // room's objects takes the task's place.
     ::testing::AssertionResult FindTheChessPiecesByLooking() {
         const int from = static_cast<int>(twtest::g_recorded.size());
         PixelBox piece;
-        for (int found = 0; AwaitDrawn("chess", &piece, kSceneArea, true, 100); ++found) {
+        m_found.clear();
+        std::string name;
+        for (int found = 0; AwaitDrawn("chess", &piece, kSceneArea, true, 100, &name); ++found) {
             if (found == 15) return ::testing::AssertionFailure() << "a chess piece stays";
+            m_found.insert(name);
             if (auto r = ClickAtBox(piece); !r) return r;
             if (auto r = Frames(120); !r) return r;
         }
@@ -424,8 +454,13 @@ protected:
 
 TEST_F(Chapter3ChessByLooking, TheChessPiecesAreFoundByTheirNamesOnTheScreen) {
     ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheCuckoo));
+    ASSERT_TRUE(Settle(60));
+    const std::multiset<std::string> named = TheTasksPieces();
     ASSERT_TRUE(FindTheChessPiecesByLooking()) << LastEvents() << "; " << ToFind();
     EXPECT_EQ(Progress(CHAPTER3_GAME6_INDEX) & Cuckoo::FLAG_MAIN_PHASE, Cuckoo::FLAG_MAIN_PHASE);
+    // The pieces found bear the names the task line gives, as many as it counts.
+    EXPECT_EQ(named.size(), 10u) << TheTask();
+    EXPECT_EQ(m_found, named) << TheTask();
     End();
 }
 
