@@ -155,20 +155,31 @@ const Step kAtTheGarden[] = {{.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1}};
 
 class Chapter3ItemsByLooking : public Chapter3ByLooking {
 public:
-    // The jar picked up, used on the goat, put where the close-up says, the goat milked by its teats
-    // until the jar says it is full, the milk found.
+    // The jar picked up, used on the goat, put where the close-up says, the goat milked by quick taps
+    // on the teat as often as the jar says each time, until it says it is full; the milk found.
     ::testing::AssertionResult MilkTheGoatByLooking() {
         if (auto r = ClickDrawn("ja", kSceneArea, true); !r) return r << " (the jar)";
         if (auto r = TakeDrawn("jaru"); !r) return r;
         if (auto r = ClickDrawn("The goat"); !r) return r;
         if (auto r = ClickDrawn("jar here"); !r) return r;
         PixelBox jar;
-        if (auto r = AwaitDrawn("empty", &jar, kSceneArea, false, 200); !r) return r << " (the jar under the goat)";
-        for (int pulls = 0; !LookFor("full", kSceneArea, false, &jar); ++pulls) {
-            if (pulls == 30) return ::testing::AssertionFailure() << "the jar never says it is full";
-            if (auto r = ClickDrawn("milkbutt", kSceneArea, true); !r) return r << " (a teat)";
+        std::string says;
+        if (auto r = AwaitDrawn("empty", &jar, kSceneArea, true, 200, &says); !r) return r << " (the jar under the goat)";
+        for (int step = 0; says != "full"; ++step) {
+            std::smatch pulls;
+            if (step == 3 || !std::regex_search(says, pulls, std::regex("pull ([0-9]+)x")))
+                return ::testing::AssertionFailure() << "the jar says \"" << says << "\", not how often to pull";
+            for (int pull = 0; pull < std::stoi(pulls[1]); ++pull) {
+                PixelBox teat;
+                if (auto r = AwaitDrawn("teat", &teat); !r) return r << " (a teat)";
+                if (auto r = TapAt(teat.CentreX(), teat.CentreY()); !r) return r;
+                if (auto r = Frames(20); !r) return r;
+            }
+            const std::string before = says;
+            if (!LookFor("", jar, true, &jar, &says) || says == before)
+                return ::testing::AssertionFailure() << "the jar still says \"" << before << "\" after " << pulls[1] << " pulls";
         }
-        if (auto r = ClickAtBox(jar); !r) return r;
+        if (auto r = ClickDrawn("full"); !r) return r;
         return AwaitGone("full");
     }
     // The hair picked up and put on the instrument, whose strings then play; the hen steps aside
@@ -384,7 +395,7 @@ TEST_F(Chapter3ItemsByLooking, TheGardensDialogShowsItsTextClearOfTheEmblemAndTh
     ASSERT_NO_FATAL_FAILURE(Enter({}, GardenInItsListPhase, kAtTheGarden));
     ASSERT_TRUE(ClickDrawn("The goat"));
     for (int pull = 0; pull < 5 && !IsMenuShown(MENU_TIP_WINDOW); ++pull) {
-        ASSERT_TRUE(ClickDrawn("milkbutt", kSceneArea, true)) << "pull " << pull;
+        ASSERT_TRUE(ClickDrawn("teat")) << "pull " << pull;
         ASSERT_TRUE(Frames(30));
     }
     ASSERT_TRUE(WaitForDialog(MENU_TIP_WINDOW, 300)) << LastEvents();
