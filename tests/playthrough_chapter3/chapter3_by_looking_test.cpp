@@ -79,6 +79,31 @@ TEST_P(Chapter3LinesByLooking, TheLineTilesAreSolvedFromTheLinesTheirPicturesSho
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Chapter3LinesByLooking, ::testing::Range(0, Lines::LEVELS));
 
+// Round the source, where the levels' tiles lie, every word the board shows is one the task line
+// uses: the player reads what the source, its arms, the lines and the ends are, and nothing else.
+TEST_F(Chapter3LinesByLooking, TheBoardShowsOnlyTheWordsOfItsTask) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(0));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
+    ASSERT_TRUE(Settle(60));
+    std::string task;
+    for (const ShownText& t : ShownTexts(MENU_HUD_PANEL))
+        if (t.text.find("source") != std::string::npos) task = t.text;
+    ASSERT_NE(task, "") << "no task line names the source";
+    std::replace(task.begin(), task.end(), '\n', ' ');
+    PointAt(150, 595);
+    ASSERT_TRUE(Frames(2));
+    // Columns 3 to 6, rows 3 to 7 of the board.
+    const twtest::PictureText seen = ReadScreen({CentreX(33) - kCell / 2, CentreY(33) - kCell / 2, 4 * kCell, 5 * kCell});
+    bool source = false;
+    for (const twtest::TextLabel& label : seen.labels) {
+        EXPECT_NE(task.find(label.text), std::string::npos) << "\"" << label.text << "\" is not a word of: " << task;
+        source = source || label.text == "source";
+    }
+    EXPECT_TRUE(source) << "nothing reads \"source\":\n" << seen.Describe();
+    End();
+}
+
 // The straights' pictures drawn with their line a quarter turned: the game joins them as before,
 // the screen shows them the other way.
 TEST_F(Chapter3LinesByLooking, TheLineTilesByLookingFailWhenTheStraightsShowTheirLineTurned) {
