@@ -334,6 +334,38 @@ TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPict
 INSTANTIATE_TEST_SUITE_P(Scenes, Chapter3ItemStepsByLooking, ::testing::ValuesIn(kItemSteps),
                          [](const ::testing::TestParamInfo<ItemSteps>& info) { return std::string(info.param.name); });
 
+// ---- the goat's teats ----
+
+// A milk jet of the goat's close-up shows now.
+bool AJetShows() {
+    cGUIMenu* goat = cGUIManager::Instance()->GetMenu(kGoat);
+    for (int jet : {Garden::JET_A, Garden::JET_B})
+        if (iGUIComponent* c = goat ? goat->GetComponent(jet) : nullptr; c && c->IsVisible() && c->GetFinalAlpha() > 0.2f)
+            return true;
+    return false;
+}
+
+// Each pull on a teat shows at once by its milk jet, a quick tap (whose press and release reach the
+// game within one frame, as a release alone) as well as a press held a moment.
+TEST_F(Chapter3ItemsByLooking, EveryPullOnATeatFlashesItsMilkJetATapAsWell) {
+    ASSERT_NO_FATAL_FAILURE(Enter({}, GardenInItsListPhase, kAtTheGarden));
+    ASSERT_TRUE(ClickDrawn("The goat"));
+    for (bool tap : {false, true, true, false}) {
+        PixelBox teat;
+        ASSERT_TRUE(AwaitDrawn("teat", &teat));
+        ASSERT_FALSE(AJetShows());
+        ASSERT_TRUE(tap ? TapAt(teat.CentreX(), teat.CentreY()) : ClickAt(teat.CentreX(), teat.CentreY()));
+        bool flashed = AJetShows();
+        for (int frame = 0; frame < 15 && !flashed; ++frame) {
+            ASSERT_TRUE(Frames(1));
+            flashed = AJetShows();
+        }
+        EXPECT_TRUE(flashed) << "no milk jet after a " << (tap ? "tap" : "click");
+        ASSERT_TRUE(Frames(60));
+    }
+    End();
+}
+
 // ---- the barn's barrel ----
 
 // The barrel's spot lies at the screen's right edge: its mark reads whole there, and a click on it
