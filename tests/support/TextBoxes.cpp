@@ -89,6 +89,27 @@ struct cTextBoxWatch::Shown {
     std::string id;              // its place and content
 };
 
+std::string TextsOnThePicture(int menuId, int pictureId, long gap) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
+    iGUIComponent* picture = menu ? menu->GetComponent(pictureId) : nullptr;
+    if (!picture || !picture->IsVisible()) return "no picture\n";
+    cDrawnFrame frame;
+    frame.Capture();
+    std::string found;
+    for (int c = 0; c < menu->GetComponentCount(); ++c) {
+        cText* text = dynamic_cast<cText*>(menu->GetComponentAt(c));
+        long box[4], fills[4];
+        if (!text || !text->IsVisible() || !MeasureShownText(*text, box, fills)) continue;
+        bool on = false;
+        for (long y = fills[1] - gap; y < fills[3] + gap && !on; y += 2)
+            for (long x = fills[0] - gap; x < fills[2] + gap && !on; x += 2)
+                on = frame.AtOwn(PixelToWorld(static_cast<float>(x), static_cast<float>(y)), picture).owner == picture;
+        if (on) found += platform::WideToUtf8(text->GetText()) + "\n";
+    }
+    return found;
+}
+
 void cTextBoxWatch::Look(const std::string& where) {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();

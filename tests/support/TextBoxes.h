@@ -57,6 +57,11 @@ bool MeasureShownText(cText& text, long box[4], long measured[4]);
 // The height of one line of the text's font.
 long LineHeight(cText& text);
 
+// The texts of the menu that the opaque part of one of its pictures (the chapter's emblem in a
+// dialog's corner, the plate under a dialog's title, a tutorial page's picture) reaches into, or
+// comes within `gap` pixels of, one a line; whichever is drawn on top, the two are read together.
+std::string TextsOnThePicture(int menuId, int pictureId, long gap = 0);
+
 class cTextBoxWatch {
 public:
     // Pixels a measured rectangle may pass its box by (rounding of the world-to-pixel edges).
