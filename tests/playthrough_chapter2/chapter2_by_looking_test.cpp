@@ -921,6 +921,23 @@ TEST_F(Chapter2ByLooking, TheStoneLiesOnWhatReadsAsTheFloorButton) {
     EXPECT_EQ(Progress(CHAPTER2_GAME4_INDEX) & Trap::FLAG_STONE_ON_BUTTON, Trap::FLAG_STONE_ON_BUTTON);
 }
 
+// A quick tap on the floor button, once the stone lying over it is taken (the press and its release
+// within one frame, which the window then reports as a release alone), lifts the spear and lets it
+// down again, as a click does.
+TEST_F(Chapter2ByLooking, ATapOnTheFloorButtonLiftsTheSpearAsAClickDoes) {
+    ASSERT_TRUE(AtTheCavesList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("rock0"));
+    POINT button;
+    ASSERT_TRUE(PixelOf(kCave, Trap::FLOOR_BUTTON, &button));
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(TapAt(button.x, button.y));
+    EXPECT_TRUE(AwaitEvent(EV_TRAP_SPEAR_RISEN, from, 200)) << " (the spear lifted)";
+    ASSERT_TRUE(Frames(100));
+    const Trap* cave = SceneAs<Trap>(CART_CHAPTER2_GAME4);
+    ASSERT_NE(cave, nullptr);
+    EXPECT_FALSE(cave->IsButtonHeld()) << "the tap ended";
+}
+
 // The trap cave's gate: the stone and the second skull picked up where they are drawn; the stone
 // tried on the marks until the floor button takes it (the spear then stays up with its skull), that
 // skull picked up, and each skull tried on the marks until a socket takes it: the gate opens.
