@@ -12,6 +12,7 @@
 #include "engine/core/cPAKFileManager.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
+#include "engine/framework/frameMouse.h"
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
@@ -530,7 +531,15 @@ bool cChapter1Game5::OnSceneEvent(int id, void* data, int value) {
     case EV_WORDLOCK_MARKS_OFF:
         for (const LetterSlot& slot : m_slots) kScene.Sparkle(slot.emitter, false);
         return true;
-    case EV_WORDLOCK_SLOT_CLICK: DropIntoSlot(SlotOfHotspot(data, SLOT_HOTSPOT)); return true;
+    case EV_WORDLOCK_SLOT_CLICK: {
+        const int n = SlotOfHotspot(data, SLOT_HOTSPOT);
+        // A tap on the given slot, its press and release within one frame, reaches the scene as the
+        // click alone, without the hold that tells why the letter is given: it tells it all the same.
+        if (n >= 0 && m_slots[static_cast<size_t>(n)].occupancy == SLOT_GIVEN && ScanMouseFrame().down)
+            OnEvent(EV_WORDLOCK_GIVEN_HELD, data, value);
+        DropIntoSlot(n);
+        return true;
+    }
     case EV_WORDLOCK_ARRIVED: OnArrivedInSlot(data); return true;
     case EV_WORDLOCK_PRESS: {
         iGUIComponent* tile = static_cast<iGUIComponent*>(data);

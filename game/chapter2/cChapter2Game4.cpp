@@ -3,6 +3,7 @@
 #include "engine/core/cLogger.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
+#include "engine/framework/frameMouse.h"
 #include "engine/framework/framework.h"
 #include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/gui/cGUIAnimator.h"
@@ -588,6 +589,9 @@ bool cChapter2Game4::OnSceneEvent(int id, void* data, int value) {
         if (!m_buttonHeld) MoveSpear(SPEAR_LOWER);
         return true;
     case EV_TRAP_BUTTON_RELEASE:
+        // A tap whose press and release fall within one frame reaches the scene as the button's click
+        // alone: it was pressed all the same, so the spear lifts and comes down as for a quick click.
+        if (data && !m_buttonHeld && ScanMouseFrame().down) MoveSpear(SPEAR_RAISE_HELD);
         if (m_buttonHeld) {
             m_buttonHeld = false;
             MoveSpear(SPEAR_LOWER);

@@ -7,6 +7,7 @@
 #include "engine/core/easing.h"
 #include "engine/core/utils.h"
 #include "engine/framework/cEventQueue.h"
+#include "engine/framework/frameMouse.h"
 #include "engine/framework/framework.h"
 #include "engine/graphics/cTextureList.h"
 #include "engine/gui/cGUIAnimator.h"
@@ -518,8 +519,16 @@ bool cChapter3Game1::OnSceneEvent(int id, void* data, int value) {
     case EV_CLOSEUP_CLOSE: SetMilkHint(false); return true;
     case EV_STORY_DIALOG_OPEN: ShowDialogTip(m_kit, L"stage20dialog0", kStoryDialogLock); return true;
     case EV_ITEM_TARGET_CLICK: UseJarOnGoat(); return true;
-    case EV_HUB_TEAT_A: Milk(TEAT_A); return true;
-    case EV_HUB_TEAT_B: Milk(TEAT_B); return true;
+    case EV_HUB_TEAT_A:
+    case EV_HUB_TEAT_B: {
+        const bool a = id == EV_HUB_TEAT_A;
+        // A tap whose press and release fall within one frame reaches the scene as a release alone:
+        // its press never flashed the jet, so a pull that counts shows it now.
+        const cGUIManager* gui = cGUIManager::InstanceIfExists();
+        if (ScanMouseFrame().down && gui && !gui->IsMenuShown(MENU_BLOCK_HINT)) Jet(a ? JET_A : JET_B);
+        Milk(a ? TEAT_A : TEAT_B);
+        return true;
+    }
     case EV_HUB_JAR_PUT: PutJar(); return true;
     case EV_HUB_JET_A: Jet(JET_A); return true;
     case EV_HUB_JET_B: Jet(JET_B); return true;

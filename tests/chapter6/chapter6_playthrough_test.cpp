@@ -119,6 +119,31 @@ TEST_P(Chapter6ByLooking, TheDifferencesAreFoundByComparingTheCopiesAndTheShipSe
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Chapter6ByLooking, ::testing::Values(1u, 7u, 2024u));
 
+// Every picture drawn on the final level (the copies' and the panel's, at least half opaque) shows its
+// label inside the screen: the lower copy's foot and the panel's ropes run off the bottom edge, no
+// picture's name with them.
+TEST_P(Chapter6ByLooking, EveryPictureOnTheFinalLevelShowsItsLabelOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtTheLastChapter(true));
+    ASSERT_TRUE(ToTheFinalLevel(GetParam())) << LastEvents();
+    PointAt(60, 300);
+    ASSERT_TRUE(Frames(20));
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const twtest::PixelBox screen{0, 0, 800, 600};
+    int read = 0;
+    for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
+        if (p.screen.width > kSceneryWidth || (frame.Entry(p.entry).colour >> 24) < 0x80) continue;
+        for (const twtest::TextLabel& label : p.text.labels) {
+            ++read;
+            const twtest::PixelBox at = p.OnScreen(label.box);
+            EXPECT_TRUE(screen.Contains(at)) << label.text << " at " << at.x << "," << at.y << " " << at.width << "x"
+                                             << at.height << " runs off the screen";
+        }
+    }
+    EXPECT_GT(read, 0);
+    End();
+}
+
 // A record whose one object to find is the first star, while the twin it keeps hidden is the eye's:
 // the copies show the eye as the difference.
 TEST_F(Chapter6ByLooking, TheDifferencesByLookingAreNotFoundWhenTheRecordHidesAnotherTwin) {

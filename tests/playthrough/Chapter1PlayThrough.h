@@ -176,8 +176,8 @@ protected:
 
     // Each pile's top piece (a piece's name shown below the board), taken, turned upright and
     // dropped on the cell its name marks on the board, until the piles are empty. Fails when a
-    // dropped piece does not lock.
-    ::testing::AssertionResult SolveTheJigsaw() {
+    // dropped piece does not lock. Taps: each take and drop a press and release within one frame.
+    ::testing::AssertionResult SolveTheJigsaw(bool taps = false) {
         Jigsaw* jigsaw = SceneAs<Jigsaw>(CART_CHAPTER1_GAME6);
         if (!jigsaw) return ::testing::AssertionFailure() << "no jigsaw";
         if (auto r = Settle(100); !r) return r;
@@ -205,13 +205,14 @@ protected:
             const Seen& piece = loose.front();
             const Seen& cell = cells.at(piece.text);
             const int before = placed();
-            if (auto r = ClickAt(piece.X(), piece.Y()); !r) return r;
+            const auto click = [&](int x, int y) { return taps ? TapAt(x, y) : ClickAt(x, y); };
+            if (auto r = click(piece.X(), piece.Y()); !r) return r;
             if (auto r = Frames(30); !r) return r;
             for (int turn = 0; turn < RightClicksToUpright(piece.quarterTurns); ++turn) {
                 if (auto r = RightClickAt(piece.X(), piece.Y()); !r) return r;
                 if (auto r = Frames(40); !r) return r;
             }
-            if (auto r = ClickAt(cell.X(), cell.Y()); !r) return r;
+            if (auto r = click(cell.X(), cell.Y()); !r) return r;
             if (auto r = Await([&] { return placed() > before; }, 150, "the piece locked"); !r)
                 return r << " (" << piece.text << ", drawn in " << piece.quarterTurns << " quarter turns)";
             if (auto r = Frames(20); !r) return r;

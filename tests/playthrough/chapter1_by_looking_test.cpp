@@ -67,6 +67,22 @@ TEST_P(WordLockByLooking, TheLockShowsItsCodeWordAndOpensToItsLettersPictures) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCodeWord, WordLockByLooking, ::testing::Range(0, Lock::WORD_COUNT));
 
+// The given letter's slot tells why the letter is given when held; a quick tap on it (the press and
+// its release within one frame, which the window then reports as a release alone) tells it too.
+TEST_F(WordLockByLooking, ATapOnTheGivenLettersSlotOpensItsTip) {
+    constexpr int kSlots = 110;
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME5_INDEX, false, 0));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheWordLock)) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    ASSERT_TRUE(AwaitInput(MENU_CHAPTER1_GAME5));
+    POINT slot;
+    ASSERT_TRUE(PixelOf(MENU_CHAPTER1_GAME5, kSlots + Lock::kWords[0].given, &slot));
+    ASSERT_TRUE(TapAt(slot.x, slot.y));
+    EXPECT_TRUE(WaitForDialog(MENU_TIP_WINDOW, 100)) << LastEvents();
+    End();
+}
+
 // Every picture made to stand for the letter after its own: the lock still shows its word and the
 // tiles their names, and the same look spells it with tiles that now give other letters.
 TEST_F(WordLockByLooking, TilesThatStandForOtherLettersLeaveTheLockShutToTheSameLook) {
@@ -130,6 +146,17 @@ TEST_P(JigsawByLooking, EveryPieceLiesUprightOnTheCellOfItsName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, JigsawByLooking, ::testing::Values(1u, 2u, 3u));
+
+// A player's quick clicks: each press and its release reach the window within one frame.
+TEST_F(JigsawByLooking, QuickTapsTakeAndLayEveryPieceAsClicksDo) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME6_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheJigsaw)) << LastEvents();
+    ASSERT_TRUE(SolveTheJigsaw(true)) << LastEvents();
+    ASSERT_TRUE(Await([&] { return Player()->IsGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX); }, 600,
+                      "the jigsaw completed"));
+    End();
+}
 
 // The first two pieces carry each other's pictures: the board and every picture look as before, but
 // the piece that shows "A1" now belongs to the second cell. Laid where its name says, it does not lock.

@@ -150,6 +150,109 @@ TEST_F(HudTextsTest, TheInventoryOverlayShowsNoLabelUnderTheItemsName) {
     End();
 }
 
+// The hint count stands between the hint and the pause buttons, over the chest behind them: the
+// number reads whole where it is written on one picture, with no other's edge running through its
+// digits (black on a black border, it read as half hidden).
+TEST_F(HudTextsTest, TheHintCountIsWrittenOnOnePictureBetweenTheHintAndPauseButtons) {
+    constexpr int kHintCount = 17;
+    ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
+    ASSERT_TRUE(SkipTheStory()) << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
+    ASSERT_TRUE(Settle(200));
+    PointAt(700, 590);
+    ASSERT_TRUE(Frames(20));
+    cText* count = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kHintCount));
+    ASSERT_NE(count, nullptr);
+    ASSERT_TRUE(count->IsVisible());
+    ASSERT_GT(count->GetFinalAlpha(), twtest::cTextBoxWatch::kOpaque);
+    long box[4], measured[4];
+    ASSERT_TRUE(twtest::MeasureShownText(*count, box, measured));
+    Shot("hint-count");
+    PresentNow();
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    // The rectangle the font fills holds the glyphs' spacing on each side.
+    constexpr long kSpacing = twtest::cTextBoxWatch::kSlack;
+    std::map<int, std::string> under;
+    for (long y = measured[1] + kSpacing; y < measured[3] - kSpacing; ++y)
+        for (long x = measured[0] + kSpacing; x < measured[2] - kSpacing; ++x) {
+            const twtest::cDrawnFrame::Top top =
+                frame.At(PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+            if (top.entry < 0 || under.count(top.entry)) continue;
+            under[top.entry] = top.owner ? std::to_string(top.owner->GetMenu()->GetId()) + "/" +
+                                               std::to_string(top.owner->GetId())
+                                         : std::string("?");
+        }
+    std::string pictures;
+    for (const auto& [entry, owner] : under) pictures += owner + " ";
+    EXPECT_EQ(under.size(), 1u) << "the number \"" << platform::WideToUtf8(count->GetText()) << "\" ("
+                                << measured[0] << "," << measured[1] << " to " << measured[2] << "," << measured[3]
+                                << ") is written over the pictures " << pictures;
+    End();
+}
+
+// A found object's task line is struck through: the stroke drawn over the words reads as no word
+// over them (its placeholder's label, "crossout0", read as one).
+TEST_F(HudTextsTest, AStruckTaskLineShowsNoLabelOverItsWords) {
+    constexpr int kFirstRow = 110, kFirstStrike = 130, kRows = 10;
+    // The cabin door lists its objects by name from the start.
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME4_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    const Step toTheDoor[] = {
+        {.kind = STEP_TRAVEL, .menu = MENU_CHAPTER1_GAME1, .component = G1::EXIT_CABIN_DOOR, .item = MENU_CHAPTER1_GAME4},
+    };
+    ASSERT_TRUE(Play(toTheDoor)) << LastEvents();
+    ASSERT_TRUE(Ready()) << LastEvents();
+    auto* door = dynamic_cast<cHiddenObjectCartridge*>(Scene(CART_CHAPTER1_GAME4));
+    ASSERT_NE(door, nullptr);
+    const cHiddenObject* listed = nullptr;
+    for (const cHiddenObject* o : door->GetManager().GetToFindList())
+        if (!listed && o->GetComponent() && o->GetComponent()->IsEnabled() &&
+            Pointable(MENU_CHAPTER1_GAME4, o->GetComponent()->GetId()))
+            listed = o;
+    ASSERT_NE(listed, nullptr) << "nothing listed to click";
+    ASSERT_TRUE(Click(MENU_CHAPTER1_GAME4, listed->GetComponent()->GetId()));
+    auto struck = [&] {
+        for (int k = 0; k < kRows; ++k)
+            if (const iGUIComponent* strike = Find(MENU_HUD_PANEL, kFirstStrike + k); strike && strike->IsVisible() &&
+                                                                                  strike->GetFinalAlpha() > 0.9f)
+                return k;
+        return -1;
+    };
+    ASSERT_TRUE(Await([&] { return struck() >= 0; }, 600, "a task line struck through")) << LastEvents();
+    ASSERT_TRUE(Frames(150));  // the stroke drawn to its end
+    PointAt(700, 590);
+    ASSERT_TRUE(Frames(2));
+    const int k = struck();
+    ASSERT_GE(k, 0);
+    cText* row = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kFirstRow + k));
+    ASSERT_NE(row, nullptr);
+    long box[4], measured[4];
+    ASSERT_TRUE(twtest::MeasureShownText(*row, box, measured));
+    Shot("struck");
+    PresentNow();
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    // A label, or the band of it that a picture drawn as one frame of a strip shows, over the words.
+    std::string over;
+    for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame))
+        for (const twtest::TextLabel& label : picture.text.labels) {
+            if (label.OfMark()) continue;
+            const twtest::PixelBox whole = picture.OnScreen(label.box);
+            const int left = std::max(whole.x, picture.screen.x), top = std::max(whole.y, picture.screen.y);
+            const int right = std::min(whole.Right(), picture.screen.Right());
+            const int bottom = std::min(whole.Bottom(), picture.screen.Bottom());
+            const twtest::PixelBox drawn{left, top, right - left, bottom - top};
+            if (drawn.width <= 0 || drawn.height <= 0 || !Meet(measured, drawn)) continue;
+            const twtest::cDrawnFrame::Top onTop =
+                frame.At(PixelToWorld(static_cast<float>(drawn.x) + 0.5f * static_cast<float>(drawn.width),
+                                      static_cast<float>(drawn.y) + 0.5f * static_cast<float>(drawn.height)));
+            if (onTop.entry == picture.entry) over += "\"" + label.text + "\" ";
+        }
+    EXPECT_EQ(over, "") << "over the struck line \"" << platform::WideToUtf8(row->GetText()) << "\"";
+    End();
+}
+
 // The keys of the scenes' dialog tips in the sample set's dialog table.
 std::vector<std::string> SceneDialogKeys() {
     twtools::SampleManifest manifest;

@@ -1,7 +1,7 @@
 // The text watch of the play-throughs, on the real program and its fonts: a text that fits its box
 // passes, a word wider than the box, a line too many and a text past the screen's edge are listed;
 // so are a text over a button of its dialog (but not a caption centred on it) and one under a
-// picture of its dialog.
+// picture of its dialog, and a text written over a label of the picture under it.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,6 +10,7 @@
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cText.h"
+#include "game/frontend/cMainMenuBook.h"
 #include "playthrough/SampleDataPlayTest.h"
 #include "engine/core/screenCoords.h"
 #include "support/ClickAreas.h"
@@ -182,6 +183,32 @@ TEST_F(TextWatchTest, ListsATextOverAButtonOfItsDialogAndOneUnderAPictureOfIt) {
     }
     text->SetPosition(at);
     text->SetText(before.c_str());
+    ASSERT_TRUE(CloseWindow());
+}
+
+// The chapter book of a player who finished every chapter, from the last page back to the first: no
+// text of a page is written over a label of the pictures under it (the page's own name, "book0").
+TEST_F(TextWatchTest, NoTextOfTheBooksPagesLiesOverALabelOfThePage) {
+    ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(true));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER_BOOK); }, 300, "book")) << LastEvents();
+    PointAt(700, 20);
+    for (int page = cMainMenuBook::LAST_PAGE; page >= cMainMenuBook::FIRST_PAGE; --page) {
+        if (page < cMainMenuBook::LAST_PAGE) {
+            ASSERT_TRUE(Click(MENU_CHAPTER_BOOK, BOOK_PAGE_BACK)) << LastEvents();
+        }
+        PointAt(700, 20);
+        twtest::cTextBoxWatch watch;
+        const std::string where = "page " + std::to_string(page);
+        for (int i = 0; i < twtest::cTextBoxWatch::kPictureStillFrames + 60; ++i) {
+            ASSERT_TRUE(Frames(1));
+            watch.Look(where);
+        }
+        Shot("book-page" + std::to_string(page));
+        const std::string report = watch.Report();
+        EXPECT_EQ(report.find("lies over the label"), std::string::npos) << report;
+    }
     ASSERT_TRUE(CloseWindow());
 }
 

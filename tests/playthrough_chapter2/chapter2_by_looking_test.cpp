@@ -276,11 +276,27 @@ struct BirdLook {
     D3DXVECTOR2 at;
     iGUIComponent* owner = nullptr;
 };
-// A note as the frame shows it: the letter written on it, and where.
+// A note as the frame shows it: the letter written on it, where, whether it has faded in, and whether
+// its shape and letter show whole on top (no other picture drawn over any part of them).
 struct NoteLook {
     char letter = 0;
     D3DXVECTOR2 at;
+    bool shown = false;
+    bool whole = false;
 };
+// Every pixel of the picture's shape shows the picture on top.
+bool ShowsWhole(const twtest::cDrawnFrame& frame, const twtest::ShownPicture& p) {
+    const iGUIComponent* owner = frame.Owner(p.entry);
+    for (int y = p.screen.y; y < p.screen.Bottom(); ++y)
+        for (int x = p.screen.x; x < p.screen.Right(); ++x) {
+            const D3DXVECTOR2 world = PixelToWorld(static_cast<float>(x), static_cast<float>(y));
+            if (frame.AtOwn(world, owner).entry == p.entry && frame.At(world).entry != p.entry) return false;
+        }
+    return true;
+}
+
+// A note's alpha once it has faded in.
+constexpr uint32_t kNoteShown = 0xF0;
 
 std::vector<BirdLook> LookAtTheBirds(std::vector<NoteLook>* notes = nullptr) {
     twtest::cDrawnFrame frame;
@@ -294,7 +310,8 @@ std::vector<BirdLook> LookAtTheBirds(std::vector<NoteLook>* notes = nullptr) {
                 if (const auto at = DrawnAt(frame, p.entry, label.box))
                     birds.push_back({t.substr(0, t.size() - 1), *at, frame.Owner(p.entry)});
             } else if (notes && t.size() == 1 && t[0] >= 'C' && t[0] <= 'G') {
-                if (const auto at = DrawnAt(frame, p.entry, label.box)) notes->push_back({t[0], *at});
+                if (const auto at = DrawnAt(frame, p.entry, label.box))
+                    notes->push_back({t[0], *at, (frame.Entry(p.entry).colour >> 24) >= kNoteShown, ShowsWhole(frame, p)});
             }
         }
     return birds;
@@ -438,8 +455,8 @@ protected:
             },
             600, "the notes gone");
     }
-    // Each bird clicked alone (in an order drawn from the seed), its notes read once all three are in,
-    // then the right button lets it go. The birds whose notes read alike are clicked in pairs; every
+    // Each bird clicked alone (in an order drawn from the seed), its notes read once all three have
+    // faded in (each must show whole on top), then the right button lets it go. The birds whose notes read alike are clicked in pairs; every
     // pair must fly away. Fails without a pair clicked when the notes do not make pairs.
     ::testing::AssertionResult SolveTheBirdsByLooking(unsigned seed = 0) {
         std::map<std::string, std::vector<std::string>> bySong;  // notes read -> birds
@@ -452,16 +469,23 @@ protected:
             if (!now) return ::testing::AssertionFailure() << bird.name << " is gone";
             if (auto r = ClickAtPixel(now->at); !r) return r;
             std::string read;
+            std::vector<NoteLook> notes;
             if (auto r = Await(
                     [&] {
-                        std::vector<NoteLook> notes;
+                        notes.clear();
                         LookAtTheBirds(&notes);
                         read = NotesRead(notes);
-                        return notes.size() == 3;
+                        return notes.size() == 3 &&
+                               std::all_of(notes.begin(), notes.end(), [](const NoteLook& n) { return n.shown; });
                     },
                     300, "the notes of " + bird.name);
                 !r)
                 return r;
+            // A player reads a note only where nothing lies over its shape or its letter.
+            for (const NoteLook& note : notes)
+                if (!note.whole)
+                    return ::testing::AssertionFailure() << "the note " << note.letter << " of " << bird.name << " at "
+                                                         << note.at.x << "," << note.at.y << " lies partly under another picture";
             bySong[read].push_back(bird.name);
             heard += bird.name + ": " + read + "; ";
             if (auto r = RightClick(kBirds, bird.owner->GetId()); !r) return r;
@@ -763,6 +787,21 @@ TEST_P(BirdSongByLooking, TheBirdsPairedByTheirNotesAllFlyAway) {
 INSTANTIATE_TEST_SUITE_P(Seeds, BirdSongByLooking, ::testing::Values(0u, 1u, 2u),
                          SeedName);
 
+// The birds drawn over the notes (the scene's draw order changed, not its songs nor its pictures): a
+// note that lies under a bird is not read, and the solver says so before it pairs any.
+TEST_F(Chapter2ByLooking, NotesDrawnUnderTheBirdsAreNotReadByLooking) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX}, true));
+    ASSERT_TRUE(EnterTheBirds()) << LastEvents();
+    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(kBirds);
+    ASSERT_NE(menu, nullptr);
+    for (const BirdLook& bird : LookAtTheBirds()) menu->BringToFront(bird.owner->GetId());
+    const ::testing::AssertionResult solved = SolveTheBirdsByLooking();
+    EXPECT_FALSE(solved);
+    EXPECT_NE(std::string(solved.message()).find("lies partly under another picture"), std::string::npos)
+        << solved.message();
+    EXPECT_EQ(LookAtTheBirds().size(), 20u) << "no pair flew";
+}
+
 // Two songs that show the same notes (song 3 given song 0's): their four birds cannot be told apart
 // by looking, and the solver says so before it pairs any.
 TEST_F(Chapter2ByLooking, SongsWhoseNotesReadAlikeAreNotPairedByLooking) {
@@ -880,6 +919,23 @@ TEST_F(Chapter2ByLooking, TheStoneLiesOnWhatReadsAsTheFloorButton) {
                                    twtest::RecordedIndexOf(EV_ITEM_USED, from) >= 0; },
                       200, "the stone taken"));
     EXPECT_EQ(Progress(CHAPTER2_GAME4_INDEX) & Trap::FLAG_STONE_ON_BUTTON, Trap::FLAG_STONE_ON_BUTTON);
+}
+
+// A quick tap on the floor button, once the stone lying over it is taken (the press and its release
+// within one frame, which the window then reports as a release alone), lifts the spear and lets it
+// down again, as a click does.
+TEST_F(Chapter2ByLooking, ATapOnTheFloorButtonLiftsTheSpearAsAClickDoes) {
+    ASSERT_TRUE(AtTheCavesList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("rock0"));
+    POINT button;
+    ASSERT_TRUE(PixelOf(kCave, Trap::FLOOR_BUTTON, &button));
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(TapAt(button.x, button.y));
+    EXPECT_TRUE(AwaitEvent(EV_TRAP_SPEAR_RISEN, from, 200)) << " (the spear lifted)";
+    ASSERT_TRUE(Frames(100));
+    const Trap* cave = SceneAs<Trap>(CART_CHAPTER2_GAME4);
+    ASSERT_NE(cave, nullptr);
+    EXPECT_FALSE(cave->IsButtonHeld()) << "the tap ended";
 }
 
 // The trap cave's gate: the stone and the second skull picked up where they are drawn; the stone

@@ -1,7 +1,7 @@
 // Chapter 2 played on the sample data set through the real chapter cartridge, in parts that join up:
 // a player who has finished chapter 1 starts it from the main menu, skips the story and completes the
 // beach (the stars, then the list with the rope, the fish hook and the worm tied to the rod) up to its
-// hub; a player at that hub completes the opossum's clearing (the coconut put into a hole); one solves
+// hub, where the found coconut left no piece of its name on the sand; a player at that hub completes the opossum's clearing (the coconut put into a hole); one solves
 // the bird-song pairs by ear; one goes to the door hub, solves the four-disk door by its pegs and
 // completes the trap cave behind it; one skips the four-disk door with the HUD's skip button and still
 // sees it slide open; one with only the excavation left completes it, builds the boat and follows the
@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/screenCoords.h"
 #include "playthrough_chapter2/Chapter2PlayThrough.h"
+#include "support/ClickAreas.h"
 
 using namespace chapter2play;
 
@@ -157,6 +159,21 @@ TEST_F(Chapter2PlayThrough, APlayerFromChapterOneSkipsTheStoryAndCompletesTheBea
         600, "the hub's three ways"))
         << MenuStack();
     Shot("beach-hub");
+    // Where the coconut lay, the sand keeps no piece of its name (the part of it cut over a star): no
+    // writing reads round its place but the marks of what is still to click.
+    {
+        constexpr int kBeachCoconut = 232;
+        constexpr int kRound = 12;
+        iGUIComponent* coconut = Find(kBeach, kBeachCoconut);
+        ASSERT_NE(coconut, nullptr);
+        const GUIRect area = twtest::AreaOf(coconut);
+        const D3DXVECTOR2 a = WorldToPixel(area.left, area.top), b = WorldToPixel(area.right, area.bottom);
+        const twtest::PictureText there = ReadScreen({static_cast<int>(a.x) - kRound, static_cast<int>(a.y) - kRound,
+                                                      static_cast<int>(b.x - a.x) + 2 * kRound,
+                                                      static_cast<int>(b.y - a.y) + 2 * kRound});
+        for (const twtest::TextLabel& label : there.labels)
+            EXPECT_TRUE(label.OfMark()) << there.Describe();
+    }
 
     ASSERT_NE(Player(), nullptr);
     ExpectCompleted({CHAPTER2_GAME1_INDEX});

@@ -450,26 +450,31 @@ protected:
     // text, or one starting with it when `prefix`) read from the frame's pixels, else from the
     // textures of the pictures the frame draws there (a small label of a picture drawn a hair off
     // reads only so); not the HUD's back button. The pointer rests in the scene's bottom left
-    // corner meanwhile, off what it would hide (on the panel it would give back a held item).
-    bool LookFor(const std::string& text, const PixelBox& area, bool prefix, PixelBox* box) {
+    // corner meanwhile, off what it would hide (on the panel it would give back a held item). `read`
+    // (if given) gets the whole text read there.
+    bool LookFor(const std::string& text, const PixelBox& area, bool prefix, PixelBox* box, std::string* read = nullptr) {
         PointAt(150, 595);
         Frames(2);
-        auto reads = [&](const std::string& seen) { return prefix ? seen.starts_with(text) : seen == text; };
+        auto reads = [&](const std::string& seen) {
+            const bool found = prefix ? seen.starts_with(text) : seen == text;
+            if (found && read) *read = seen;
+            return found;
+        };
         auto inside = [&](const PixelBox& b) { return area.Contains(b) && !Overlaps(b, kBackButton); };
         const twtest::PictureText seen = ReadScreen(area);
         for (const twtest::PictureMark& mark : seen.marks)
-            if (reads(mark.label) && inside(mark.box)) return *box = mark.box, true;
+            if (inside(mark.box) && reads(mark.label)) return *box = mark.box, true;
         for (const twtest::TextLabel& label : seen.labels)
-            if (!label.OfMark() && reads(label.text) && inside(label.box)) return *box = label.box, true;
+            if (!label.OfMark() && inside(label.box) && reads(label.text)) return *box = label.box, true;
         twtest::cDrawnFrame frame;
         frame.Capture();
         for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame)) {
             // A picture drawn faint (fading in, or waiting unseen) shows nothing yet.
             if ((frame.Entry(picture.entry).colour >> 24) < 0xF0) continue;
             for (const twtest::PictureMark& mark : picture.text.marks)
-                if (reads(mark.label) && inside(picture.OnScreen(mark.box))) return *box = picture.OnScreen(mark.box), true;
+                if (inside(picture.OnScreen(mark.box)) && reads(mark.label)) return *box = picture.OnScreen(mark.box), true;
             for (const twtest::TextLabel& label : picture.text.labels)
-                if (!label.OfMark() && reads(label.text) && inside(picture.OnScreen(label.box)))
+                if (!label.OfMark() && inside(picture.OnScreen(label.box)) && reads(label.text))
                     return *box = picture.OnScreen(label.box), true;
         }
         return false;
@@ -477,10 +482,10 @@ protected:
     // Frames until something reads `text` and stands still (a picture growing, flying or fading in
     // takes no click yet): its box.
     ::testing::AssertionResult AwaitDrawn(const std::string& text, PixelBox* box, const PixelBox& area = kSceneArea,
-                                          bool prefix = false, int maxFrames = 600) {
+                                          bool prefix = false, int maxFrames = 600, std::string* read = nullptr) {
         PixelBox before{-1, -1, 0, 0};
         for (int waited = 0; waited <= maxFrames; waited += 20) {
-            if (!LookFor(text, area, prefix, box)) *box = PixelBox{-1, -1, 0, 0};
+            if (!LookFor(text, area, prefix, box, read)) *box = PixelBox{-1, -1, 0, 0};
             if (box->width > 0 && *box == before) return ::testing::AssertionSuccess();
             before = *box;
             CloseTip();

@@ -3,11 +3,15 @@
 // the same pictures.
 #include <iterator>
 #include <ostream>
+#include <regex>
+#include <set>
 #include <span>
 #include <string>
 
 #include "game/chapter3/cChapter3Game2.h"
 #include "playthrough_chapter3/ByLooking.h"
+#include "support/TextBoxes.h"
+#include "game/hud/HudIds.h"
 
 using namespace chapter3play;
 
@@ -74,6 +78,31 @@ TEST_P(Chapter3LinesByLooking, TheLineTilesAreSolvedFromTheLinesTheirPicturesSho
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Chapter3LinesByLooking, ::testing::Range(0, Lines::LEVELS));
+
+// Round the source, where the levels' tiles lie, every word the board shows is one the task line
+// uses: the player reads what the source, its arms, the lines and the ends are, and nothing else.
+TEST_F(Chapter3LinesByLooking, TheBoardShowsOnlyTheWordsOfItsTask) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(0));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
+    ASSERT_TRUE(Settle(60));
+    std::string task;
+    for (const ShownText& t : ShownTexts(MENU_HUD_PANEL))
+        if (t.text.find("source") != std::string::npos) task = t.text;
+    ASSERT_NE(task, "") << "no task line names the source";
+    std::replace(task.begin(), task.end(), '\n', ' ');
+    PointAt(150, 595);
+    ASSERT_TRUE(Frames(2));
+    // Columns 3 to 6, rows 3 to 7 of the board.
+    const twtest::PictureText seen = ReadScreen({CentreX(33) - kCell / 2, CentreY(33) - kCell / 2, 4 * kCell, 5 * kCell});
+    bool source = false;
+    for (const twtest::TextLabel& label : seen.labels) {
+        EXPECT_NE(task.find(label.text), std::string::npos) << "\"" << label.text << "\" is not a word of: " << task;
+        source = source || label.text == "source";
+    }
+    EXPECT_TRUE(source) << "nothing reads \"source\":\n" << seen.Describe();
+    End();
+}
 
 // The straights' pictures drawn with their line a quarter turned: the game joins them as before,
 // the screen shows them the other way.
@@ -151,20 +180,31 @@ const Step kAtTheGarden[] = {{.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1}};
 
 class Chapter3ItemsByLooking : public Chapter3ByLooking {
 public:
-    // The jar picked up, used on the goat, put where the close-up says, the goat milked by its teats
-    // until the jar says it is full, the milk found.
+    // The jar picked up, used on the goat, put where the close-up says, the goat milked by quick taps
+    // on the teat as often as the jar says each time, until it says it is full; the milk found.
     ::testing::AssertionResult MilkTheGoatByLooking() {
         if (auto r = ClickDrawn("ja", kSceneArea, true); !r) return r << " (the jar)";
         if (auto r = TakeDrawn("jaru"); !r) return r;
         if (auto r = ClickDrawn("The goat"); !r) return r;
         if (auto r = ClickDrawn("jar here"); !r) return r;
         PixelBox jar;
-        if (auto r = AwaitDrawn("empty", &jar, kSceneArea, false, 200); !r) return r << " (the jar under the goat)";
-        for (int pulls = 0; !LookFor("full", kSceneArea, false, &jar); ++pulls) {
-            if (pulls == 30) return ::testing::AssertionFailure() << "the jar never says it is full";
-            if (auto r = ClickDrawn("milkbutt", kSceneArea, true); !r) return r << " (a teat)";
+        std::string says;
+        if (auto r = AwaitDrawn("empty", &jar, kSceneArea, true, 200, &says); !r) return r << " (the jar under the goat)";
+        for (int step = 0; says != "full"; ++step) {
+            std::smatch pulls;
+            if (step == 3 || !std::regex_search(says, pulls, std::regex("pull ([0-9]+)x")))
+                return ::testing::AssertionFailure() << "the jar says \"" << says << "\", not how often to pull";
+            for (int pull = 0; pull < std::stoi(pulls[1]); ++pull) {
+                PixelBox teat;
+                if (auto r = AwaitDrawn("teat", &teat); !r) return r << " (a teat)";
+                if (auto r = TapAt(teat.CentreX(), teat.CentreY()); !r) return r;
+                if (auto r = Frames(20); !r) return r;
+            }
+            const std::string before = says;
+            if (!LookFor("", jar, true, &jar, &says) || says == before)
+                return ::testing::AssertionFailure() << "the jar still says \"" << before << "\" after " << pulls[1] << " pulls";
         }
-        if (auto r = ClickAtBox(jar); !r) return r;
+        if (auto r = ClickDrawn("full"); !r) return r;
         return AwaitGone("full");
     }
     // The hair picked up and put on the instrument, whose strings then play; the hen steps aside
@@ -294,17 +334,184 @@ TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPict
 INSTANTIATE_TEST_SUITE_P(Scenes, Chapter3ItemStepsByLooking, ::testing::ValuesIn(kItemSteps),
                          [](const ::testing::TestParamInfo<ItemSteps>& info) { return std::string(info.param.name); });
 
+// ---- the goat's teats ----
+
+// A milk jet of the goat's close-up shows now.
+bool AJetShows() {
+    cGUIMenu* goat = cGUIManager::Instance()->GetMenu(kGoat);
+    for (int jet : {Garden::JET_A, Garden::JET_B})
+        if (iGUIComponent* c = goat ? goat->GetComponent(jet) : nullptr; c && c->IsVisible() && c->GetFinalAlpha() > 0.2f)
+            return true;
+    return false;
+}
+
+// Each pull on a teat shows at once by its milk jet, a quick tap (whose press and release reach the
+// game within one frame, as a release alone) as well as a press held a moment.
+TEST_F(Chapter3ItemsByLooking, EveryPullOnATeatFlashesItsMilkJetATapAsWell) {
+    ASSERT_NO_FATAL_FAILURE(Enter({}, GardenInItsListPhase, kAtTheGarden));
+    ASSERT_TRUE(ClickDrawn("The goat"));
+    for (bool tap : {false, true, true, false}) {
+        PixelBox teat;
+        ASSERT_TRUE(AwaitDrawn("teat", &teat));
+        ASSERT_FALSE(AJetShows());
+        ASSERT_TRUE(tap ? TapAt(teat.CentreX(), teat.CentreY()) : ClickAt(teat.CentreX(), teat.CentreY()));
+        bool flashed = AJetShows();
+        for (int frame = 0; frame < 15 && !flashed; ++frame) {
+            ASSERT_TRUE(Frames(1));
+            flashed = AJetShows();
+        }
+        EXPECT_TRUE(flashed) << "no milk jet after a " << (tap ? "tap" : "click");
+        ASSERT_TRUE(Frames(60));
+    }
+    End();
+}
+
+// ---- the barn's barrel ----
+
+// The barrel's spot lies at the screen's right edge: its mark reads whole there, and a click on it
+// opens the barrel's close-up.
+TEST_F(Chapter3ItemsByLooking, TheBarrelsMarkAtTheScreensEdgeReadsWholeAndOpensItsCloseUp) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheBarn));
+    ASSERT_TRUE(Settle(60));
+    // A word cut short ("Barre") or broken over two lines ("Barre" over "l") does not read whole.
+    const twtest::PictureText seen = ReadScreen(kSceneArea);
+    int whole = 0, broken = 0;
+    for (const twtest::TextLabel& label : seen.labels)
+        if (label.OfMark() && label.text.starts_with("Barre"))
+            ++(label.text == "Barrel" && label.lines.size() == 1 ? whole : broken);
+    EXPECT_GT(whole, 0) << seen.Describe();
+    EXPECT_EQ(broken, 0) << seen.Describe();
+    ASSERT_TRUE(ClickDrawn("Barrel")) << LastEvents();
+    EXPECT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER3_GAME3_BARREL); }, 300, "the barrel's close-up"));
+    End();
+}
+
+// ---- the chest in the cuckoo clock's room ----
+
+const Step kToTheChest[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER3_GAME1, .menu = kGarden, .component = Garden::GAME6_EXIT, .item = kCuckoo},
+    {.kind = STEP_TRAVEL, .menu = kCuckoo, .component = Cuckoo::CHEST_SPOT, .item = MENU_CHAPTER3_GAME6_CHEST},
+};
+// The close-up's picture, under what lies in it, and the objects listed in the chest.
+constexpr int kCloseUpPanel = 1;
+constexpr int kChestObjectFirst = 400;
+constexpr int kChestObjectLast = 402;
+
+// The open chest's objects lie on its picture: each corner of every object drawn there has the
+// chest's own picture under it, none hangs over its edge onto the room.
+TEST_F(Chapter3ItemsByLooking, TheChestsObjectsLieWithinItsPicture) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, CuckooInItsListPhase, kToTheChest));
+    ASSERT_TRUE(Settle(60));
+    cGUIMenu* chest = cGUIManager::Instance()->GetMenu(MENU_CHAPTER3_GAME6_CHEST);
+    ASSERT_NE(chest, nullptr);
+    const iGUIComponent* panel = chest->GetComponent(kCloseUpPanel);
+    ASSERT_NE(panel, nullptr);
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::string over;
+    int objects = 0;
+    for (int i = 0; i < chest->GetComponentCount(); ++i) {
+        iGUIComponent* c = chest->GetComponentAt(i);
+        const bool lying = (c->GetId() >= kChestObjectFirst && c->GetId() <= kChestObjectLast) || c->GetId() == Cuckoo::KEY;
+        if (!lying || !c->IsVisible()) continue;
+        const D3DXVECTOR2 middle = c->GetCenter(), size = c->GetSize();
+        const D3DXVECTOR2 corner = WorldToPixel(middle.x - size.x / 2, middle.y - size.y / 2);
+        const D3DXVECTOR2 far = WorldToPixel(middle.x + size.x / 2, middle.y + size.y / 2);
+        ++objects;
+        for (float x : {std::min(corner.x, far.x) + 2, std::max(corner.x, far.x) - 2})
+            for (float y : {std::min(corner.y, far.y) + 2, std::max(corner.y, far.y) - 2})
+                if (frame.AtOwn(PixelToWorld(x, y), panel).owner != panel)
+                    over += std::to_string(c->GetId()) + " at " + std::to_string(int(x)) + "," + std::to_string(int(y)) + "\n";
+    }
+    Shot("chest");
+    EXPECT_EQ(objects, 4);
+    EXPECT_EQ(over, "") << "objects over the chest picture's edge";
+    End();
+}
+
+// ---- the scene's dialog ----
+
+// The tip window's parts: its text, its title, the chapter's emblem with its blinking eyes, and the
+// plate under the title.
+constexpr int kTipText = 104;
+constexpr int kTipTitle = 105;
+constexpr int kTipEmblem = 106;
+constexpr int kTipEmblemEyes = 107;
+constexpr int kTipPlate = 333;
+
+std::string TextOf(int menu, int id) {
+    cGUIMenu* m = cGUIManager::Instance()->GetMenu(menu);
+    cText* text = m ? dynamic_cast<cText*>(m->GetComponent(id)) : nullptr;
+    return text && text->GetText() ? platform::WideToUtf8(text->GetText()) : "";
+}
+
+// A player who milks the goat with no jar under it gets the garden's dialog (the chapter's emblem
+// with it): its text stands in its box, under nothing of its window, clear of the emblem, and of the
+// plate that carries the title alone.
+TEST_F(Chapter3ItemsByLooking, TheGardensDialogShowsItsTextClearOfTheEmblemAndTheTitlesPlate) {
+    ASSERT_NO_FATAL_FAILURE(Enter({}, GardenInItsListPhase, kAtTheGarden));
+    ASSERT_TRUE(ClickDrawn("The goat"));
+    for (int pull = 0; pull < 5 && !IsMenuShown(MENU_TIP_WINDOW); ++pull) {
+        ASSERT_TRUE(ClickDrawn("teat")) << "pull " << pull;
+        ASSERT_TRUE(Frames(30));
+    }
+    ASSERT_TRUE(WaitForDialog(MENU_TIP_WINDOW, 300)) << LastEvents();
+    // The pointer off the window: the area under it is left to the pointer's tooltips.
+    PointAt(790, 590);
+    twtest::cTextBoxWatch watch;
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_TRUE(Frames(1));
+        watch.Look("garden dialog");
+    }
+    Shot("garden-dialog");
+    EXPECT_EQ(watch.Report(), "");
+    const std::string text = TextOf(MENU_TIP_WINDOW, kTipText);
+    ASSERT_NE(text.find("jar"), std::string::npos) << text;
+    EXPECT_EQ(twtest::TextsOnThePicture(MENU_TIP_WINDOW, kTipEmblem), "");
+    EXPECT_EQ(twtest::TextsOnThePicture(MENU_TIP_WINDOW, kTipEmblemEyes), "");
+    EXPECT_EQ(twtest::TextsOnThePicture(MENU_TIP_WINDOW, kTipPlate), TextOf(MENU_TIP_WINDOW, kTipTitle) + "\n");
+    End();
+}
+
 // ---- the chessboard ----
 
 class Chapter3ChessByLooking : public Chapter3ItemsByLooking {
 protected:
+    // The task line in the panel, its lines joined by spaces.
+    static std::string TheTask() {
+        for (const ShownText& t : ShownTexts(MENU_HUD_PANEL))
+            if (t.text.find("chess") != std::string::npos) {
+                std::string task = t.text;
+                std::replace(task.begin(), task.end(), '\n', ' ');
+                return task;
+            }
+        return "";
+    }
+    // The pieces the task names: "chessA to chessB" for each name between, once more for a name it
+    // says two pieces bear ("chessN twice").
+    static std::multiset<std::string> TheTasksPieces() {
+        const std::string task = TheTask();
+        std::multiset<std::string> names;
+        std::smatch m;
+        if (std::regex_search(task, m, std::regex("chess([0-9]) to chess([0-9])")))
+            for (int n = std::stoi(m[1]); n <= std::stoi(m[2]); ++n) names.insert("chess" + std::to_string(n));
+        const std::regex twice("(chess[0-9]) twice");
+        for (auto it = std::sregex_iterator(task.begin(), task.end(), twice); it != std::sregex_iterator(); ++it)
+            names.insert((*it)[1]);
+        return names;
+    }
+    // The names of the pieces found by the last FindTheChessPiecesByLooking.
+    std::multiset<std::string> m_found;
     // Every chess piece the room shows clicked, as the task line names them, until the list of the
     // room's objects takes the task's place.
     ::testing::AssertionResult FindTheChessPiecesByLooking() {
         const int from = static_cast<int>(twtest::g_recorded.size());
         PixelBox piece;
-        for (int found = 0; AwaitDrawn("chess", &piece, kSceneArea, true, 100); ++found) {
+        m_found.clear();
+        std::string name;
+        for (int found = 0; AwaitDrawn("chess", &piece, kSceneArea, true, 100, &name); ++found) {
             if (found == 15) return ::testing::AssertionFailure() << "a chess piece stays";
+            m_found.insert(name);
             if (auto r = ClickAtBox(piece); !r) return r;
             if (auto r = Frames(120); !r) return r;
         }
@@ -315,8 +522,13 @@ protected:
 
 TEST_F(Chapter3ChessByLooking, TheChessPiecesAreFoundByTheirNamesOnTheScreen) {
     ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheCuckoo));
+    ASSERT_TRUE(Settle(60));
+    const std::multiset<std::string> named = TheTasksPieces();
     ASSERT_TRUE(FindTheChessPiecesByLooking()) << LastEvents() << "; " << ToFind();
     EXPECT_EQ(Progress(CHAPTER3_GAME6_INDEX) & Cuckoo::FLAG_MAIN_PHASE, Cuckoo::FLAG_MAIN_PHASE);
+    // The pieces found bear the names the task line gives, as many as it counts.
+    EXPECT_EQ(named.size(), 10u) << TheTask();
+    EXPECT_EQ(m_found, named) << TheTask();
     End();
 }
 
@@ -334,3 +546,4 @@ TEST_F(Chapter3ChessByLooking, TheChessPiecesByLookingLeaveThePhaseOpenWhenOneTo
 }
 
 }  // namespace
+

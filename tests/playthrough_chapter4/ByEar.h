@@ -50,6 +50,19 @@ public:
         return pitch;
     }
 
+    // How long a tone rings, in seconds: from the loudest it sounds between `from` and `till`, on while
+    // it keeps to at least half of that. A blip much shorter than a fifth of a second is heard as a
+    // beep, not as a note a player can name and find again on the flute.
+    static double Rings(const std::vector<float>& mono, size_t from, size_t till, double frequency) {
+        size_t loudest = from;
+        double top = 0.0;
+        for (size_t at = from; at <= till; at += kHop)
+            if (const double l = Loudness(mono, at, frequency); l > top) top = l, loudest = at;
+        size_t end = loudest;
+        while (Loudness(mono, end + kHop, frequency) >= 0.5 * top) end += kHop;
+        return static_cast<double>(end - loudest) / kRate;
+    }
+
     // Where a sound starts: the first window, from `from` on, in which a tone of the bounds sounds at
     // least `share` of the loudest one; the end when none does.
     static size_t Onset(const std::vector<float>& mono, size_t from, double share = 0.5) {

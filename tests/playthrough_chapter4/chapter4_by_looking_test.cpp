@@ -308,6 +308,9 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // How long a note must ring to be named by ear and found again among the holes.
+    static constexpr double kNoteRings = 0.2;
+
     // Each hole tried once, from the left, and its tone heard: a player finds out how the flute
     // sounds (a hole out of turn is a wrong note, whose tip is closed).
     ::testing::AssertionResult TuneIn(const FluteLook& look, std::vector<double>* tones, double* loudness) {
@@ -325,6 +328,10 @@ protected:
             for (double other : *tones)
                 if (std::fabs(other - tone) < 20.0)
                     return ::testing::AssertionFailure() << "two holes sound alike (" << other << " and " << tone << " Hz)";
+            const double rings = cEar::Rings(heard.mono, heard.quietEnd, heard.quietEnd + 30 * cEar::kHop, tone);
+            if (rings < kNoteRings)
+                return ::testing::AssertionFailure() << "hole " << tones->size() << " sounds a beep of " << rings
+                                                     << " s (" << tone << " Hz), too short to name as a note";
             tones->push_back(tone);
             *loudness = std::min(*loudness, best);
             if (auto r = Settle(250); !r) return r;
@@ -757,7 +764,18 @@ protected:
             return r << " (creatures)";
         if (auto r = Settle(150); !r) return r;
         Shot("jungle-list");
+        if (auto r = EveryMarkReadsWhole(); !r) return r << " (the list)";
         return FindByNames(kJungle, TheListsRows, EV_STAGE_COMPLETE);
+    }
+
+    // Every mark's label on the screen reads as a whole word or way: "click", or where a way leads; a
+    // label half hidden by what is drawn over it (a "lick") tells a player nothing.
+    ::testing::AssertionResult EveryMarkReadsWhole() {
+        const twtest::PictureText seen = ReadScreen(kSceneArea);
+        for (const twtest::PictureMark& mark : seen.marks)
+            if (!mark.label.empty() && mark.label != "click" && !mark.label.starts_with("to Chapter 4"))
+                return ::testing::AssertionFailure() << "a mark reads \"" << mark.label << "\":\n" << seen.Describe();
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -766,6 +784,8 @@ TEST_P(Chapter4JungleByLooking, TheCreaturesAndTheListAreFoundByTheirNamesAndAWa
     ASSERT_TRUE(ReturningPlayerAtTheJungle(GetParam())) << LastEvents();
     ASSERT_TRUE(CompleteTheJungleByLooking()) << LastEvents() << "; " << ToFind();
     ASSERT_TRUE(Do({.kind = STEP_CONTINUE, .shot = "jungle-complete"})) << LastEvents();
+    ASSERT_TRUE(Settle(60));
+    EXPECT_TRUE(EveryMarkReadsWhole()) << " (the hub)";
     ASSERT_TRUE(TakeTheWayByLooking(kJungle, "to Chapter 4, scene 2", kSpots)) << LastEvents();
     ExpectCompleted({0});
     End();
@@ -872,6 +892,29 @@ TEST_F(Chapter4CageByLooking, TheSickleIsTakenWhereItLiesAndCutsTheDoorWhereTheC
     Shot("cage-door-cut");
     EXPECT_TRUE(DoorCut());
     EXPECT_FALSE(Player()->HasInventoryItem(kSickleItem));
+    End();
+}
+
+// The cage's list found by the names its rows write, each where a picture's label names it (an adder
+// is no "snakec", a pile of coins no "cpile"); the monkey waits behind the tied door.
+TEST_F(Chapter4CageByLooking, TheListIsFoundWhereThePicturesNameItsRows) {
+    ASSERT_NO_FATAL_FAILURE(WriteCagePlayer());
+    EditPlayer([](cPlayerProfile* bob) {
+        cGameProgress& cage = bob->GetGameProgress(CHAPTER4_INDEX, CHAPTER4_GAME4_INDEX);
+        cage.originalActiveItems = {226, 232, 213, 216, 218, 212, 222, 220, Cage::MONKEY, 207};
+        cage.activeItems = cage.originalActiveItems;
+    });
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheCage)) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    auto butTheMonkey = [] {
+        std::vector<std::string> rows = TheListsRows();
+        std::erase(rows, "Monkey");
+        return rows;
+    };
+    ASSERT_EQ(butTheMonkey().size(), 9u) << "the list as written differs";
+    const ::testing::AssertionResult found = FindByNames(kCage, butTheMonkey, EV_STAGE_COMPLETE);
+    EXPECT_TRUE(std::string(found.message()).ends_with("left:")) << found.message();
     End();
 }
 

@@ -1,8 +1,9 @@
 // The click-area check's own rules on small frames drawn by the real GUI on the headless screen: a
 // still picture too faint to hide anything is seen through (what lies under it is judged), one that
 // fades is passed over until it has gone, as is a mark carried by a picture in flight, an area no
-// look could judge at any point is reported, and a shared mark's label is looked up in the units of
-// the pixels it was read from.
+// look could judge at any point is reported, a picture the set cuts away whole is judged by what
+// shows through its holes, and a shared mark's label is looked up in the units of the pixels it was
+// read from.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,6 +17,7 @@
 #include "engine/graphics/resourceManager.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cText.h"
+#include "platform/crt.h"
 #include "support/ClickAreas.h"
 #include "support/PictureText.h"
 #include "support/cScreenTest.h"
@@ -76,7 +78,7 @@ protected:
     }
 
     // The check over the frame drawn now: the target's misfits, and what its grid showed.
-    std::vector<twtest::ClickMisfit> Check(twtest::AreaLook* look = nullptr) {
+    std::vector<twtest::ClickMisfit> Check(twtest::AreaLook* look = nullptr, const twtest::cSampleHoles* holes = nullptr) {
         Draw();
         twtest::PresentedFrame shown;
         EXPECT_TRUE(shown.Read());
@@ -86,7 +88,7 @@ protected:
         EXPECT_EQ(areas.size(), 1u);
         std::map<std::string, twtest::AreaLook> looked;
         std::vector<twtest::ClickMisfit> misfits =
-            twtest::CheckPresentedClickAreas(frame, shown, areas, "rules", {}, nullptr, &looked);
+            twtest::CheckPresentedClickAreas(frame, shown, areas, "rules", {}, holes, &looked);
         if (look) *look = looked[std::to_string(kMenu) + "/" + std::to_string(kTarget)];
         return misfits;
     }
@@ -220,6 +222,31 @@ TEST_F(ClickAreaRulesTest, ReportsAnAreaNoLookCouldJudgeUntilOneDoes) {
     EXPECT_FALSE(watch.FoundCovered(kMenu, kTarget));
 }
 
+// A target whose picture the set's holes cut away whole is judged by what shows through them: a
+// picture of another component drawn there beneath it covers it.
+TEST_F(ClickAreaRulesTest, JudgesATargetCutAwayWholeByWhatShowsThroughItsHoles) {
+    twtools::SampleFile clear;
+    clear.kind = twtools::eSampleKind::Picture;
+    clear.path = platform::WideToUtf8(kClear);
+    clear.width = 32;
+    clear.height = 32;
+    clear.style = twtools::ePictureStyle::Object;
+    clear.extras.clears = {twtools::SampleMark{0, 0, 32, 32, "", 0.0}};
+    twtools::SampleManifest manifest;
+    manifest.files = {clear};
+    const twtest::cSampleHoles holes(manifest);
+    ASSERT_TRUE(holes.WhollyCut(clear.path));
+    cImage* target = iGUIComponent::AsImage(gui->GetMenu(kMenu)->GetComponent(kTarget));
+    ASSERT_NE(target, nullptr);
+    target->SetTexture(FindTexture(kClear));
+    AddPicture(kCover, 0, kGreen, {-0.22f, 0.22f}, {0.24f, 0.24f});
+    twtest::AreaLook look;
+    const std::vector<twtest::ClickMisfit> misfits = Check(&look, &holes);
+    EXPECT_GT(look.judged, 0);
+    ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
+    EXPECT_NE(misfits[0].what.find("shows at 0 of"), std::string::npos) << misfits[0].what;
+}
+
 // A caption whose box holds the whole target: round its letters the target's picture shows, and is
 // judged there.
 TEST_F(ClickAreaRulesTest, JudgesAnAreaUnderATextsBoxWhereItsPictureShowsRoundTheLetters) {
@@ -309,6 +336,25 @@ TEST(ClickAreaMarkLabel, IsLookedUpInTheUnitsOfThePixelsRead) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->label, "goat");
     EXPECT_EQ(twtest::MarkHolding(read, 64, 32, twtest::TexelBox{0, 22, 10, 32}, 64, 32), nullptr);
+}
+
+// A mark inside a larger one (a spot's inside its item target's, read from the top down, the larger
+// first): the box of each finds that one, though the middle of both lies in the small one.
+TEST(ClickAreaMarkLabel, FindsEachOfTwoMarksOneInsideTheOtherByItsBox) {
+    twtest::PictureText read;
+    twtest::PictureMark paper;
+    paper.box = twtest::PixelBox{0, 0, 60, 40};
+    paper.label = "click";
+    twtest::PictureMark piece;
+    piece.box = twtest::PixelBox{20, 10, 20, 16};
+    piece.label = "Map piece";
+    read.marks = {paper, piece};
+    const twtest::PictureMark* found = twtest::MarkHolding(read, 64, 64, twtest::TexelBox{20, 10, 40, 26}, 64, 64);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->label, "Map piece");
+    found = twtest::MarkHolding(read, 64, 64, twtest::TexelBox{0, 0, 60, 40}, 64, 64);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->label, "click");
 }
 
 }  // namespace

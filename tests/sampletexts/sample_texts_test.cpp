@@ -103,30 +103,6 @@ std::string LabelledUnderTurnsAndTyping(const std::vector<int>& menus) {
     return found;
 }
 
-// The texts of the menu that the opaque part of one of its pictures (the chapter's emblem in a
-// dialog's corner, a tutorial page's picture) reaches into, or comes within `gap` pixels of, one a
-// line.
-std::string TextsOnThePicture(int menuId, int ornamentId, long gap = 0) {
-    cGUIManager* gui = cGUIManager::InstanceIfExists();
-    cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
-    iGUIComponent* ornament = menu ? menu->GetComponent(ornamentId) : nullptr;
-    if (!ornament || !ornament->IsVisible()) return "no picture\n";
-    twtest::cDrawnFrame frame;
-    frame.Capture();
-    std::string found;
-    for (int c = 0; c < menu->GetComponentCount(); ++c) {
-        cText* text = dynamic_cast<cText*>(menu->GetComponentAt(c));
-        long box[4], fills[4];
-        if (!text || !text->IsVisible() || !twtest::MeasureShownText(*text, box, fills)) continue;
-        bool on = false;
-        for (long y = fills[1] - gap; y < fills[3] + gap && !on; y += 2)
-            for (long x = fills[0] - gap; x < fills[2] + gap && !on; x += 2)
-                on = frame.AtOwn(PixelToWorld(static_cast<float>(x), static_cast<float>(y)), ornament).owner == ornament;
-        if (on) found += platform::WideToUtf8(text->GetText()) + "\n";
-    }
-    return found;
-}
-
 // The picture of the menu (a dialog's sheet, the plate the scene's name stands on) when it carries
 // a label and is drawn under the middle of one of the menu's shown texts, with that text; "" when
 // not: the game writes on it, and its label would show through or round the writing.
@@ -358,7 +334,7 @@ TEST_F(TipTexts, ThePauseMenuItsOptionsAndEveryHelpPageShowTheirTexts) {
     ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_PAUSE, kPauseHelp); }, 300, "help"));
     ASSERT_TRUE(Frames(40));
     Shot("pause");
-    EXPECT_EQ(TextsOnThePicture(MENU_PAUSE, kPauseOrnament), "");
+    EXPECT_EQ(twtest::TextsOnThePicture(MENU_PAUSE, kPauseOrnament), "");
     ASSERT_TRUE(Click(MENU_PAUSE, kPauseHelp));
     std::vector<std::string> pages;
     for (int page = 0; page < 12; ++page) {
@@ -450,7 +426,7 @@ TEST_F(TipTexts, TheFirstStepsPagesKeepTheirTextsOffTheirPicturesOnASheetWithout
             // The page's text clear by a third of a line: a line resting on the picture's edge
             // reads as run onto it.
             constexpr long kClear = 6;
-            const std::string on = TextsOnThePicture(MENU_TIP_WINDOW, picture, kClear);
+            const std::string on = twtest::TextsOnThePicture(MENU_TIP_WINDOW, picture, kClear);
             EXPECT_EQ(on.find(Shown(MENU_TIP_WINDOW, kTipText) + "\n"), std::string::npos) << picture << ": " << on;
         }
         EXPECT_EQ(LabelledUnderTexts(MENU_TIP_WINDOW, kSheet), "");

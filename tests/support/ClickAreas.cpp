@@ -804,10 +804,9 @@ constexpr int kTolerance = 12;
 // click there goes elsewhere (another area of its kind, which shows it, is offered it first, or the
 // point lies outside the menu's input bounds); its picture, made whole by the set, is cleared by the
 // game until the player's strokes bring it out; the point lies past its picture within the slack of
-// the tables. A picture the set's holes cut away whole is not.
+// the tables. A picture the set's holes cut away whole is judged by what shows through them.
 const char* const kNotTaken = "a click there going elsewhere";
 const char* const kToStroke = "a picture the player strokes out";
-const char* const kCutAway = "its picture wholly cut away by a hole of the set";
 const char* const kInSlack = "the tables' slack past its picture";
 const char* const kPassing = "a picture on its way over it";
 constexpr int kHoleTolerance = 24;
@@ -871,12 +870,13 @@ bool Moving(const iGUIComponent* c) {
     return animator && animator->IsRunning();
 }
 
-// The HUD's hover tooltips (an exit's stage, a spot's name, an item wanted): they hang from the
-// pointer while it is on their spot and go where it goes.
+// The HUD's hover tooltips (an exit's stage, a spot's name, an item wanted) and the pointing hand over
+// a target of the item held: they hang from the pointer while it is on their spot and go where it goes.
 bool HangsFromPointer(const iGUIComponent* c) {
-    constexpr int kFirstHoverTooltip = 999023, kLastHoverTooltip = 999028;
+    constexpr int kFirstHoverTooltip = 999023, kLastHoverTooltip = 999028, kPointingHand = 999010;
     const cGUIMenu* menu = c->GetMenu();
-    return menu && menu->GetId() == MENU_HUD_OVERLAY && c->GetId() >= kFirstHoverTooltip && c->GetId() <= kLastHoverTooltip;
+    return menu && menu->GetId() == MENU_HUD_OVERLAY &&
+           ((c->GetId() >= kFirstHoverTooltip && c->GetId() <= kLastHoverTooltip) || c->GetId() == kPointingHand);
 }
 
 // Goes its own way over what lies under it: a running animation or a tooltip hanging from the pointer.
@@ -1270,8 +1270,10 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             const uint32_t pixel = near[4];
             auto markPixel = [&](uint32_t argb) { return IsMarkPixel(argb, addLow, addHigh, kept); };
             const bool inBox = std::any_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, p); });
-            if (hidden && inBox) {
-                ++unjudged[cutAway ? kCutAway : kToStroke];
+            // Through a picture the set's holes cut away whole shows what they cut, painted beneath
+            // it, or its mark; anything else there covers it.
+            if (hidden && inBox && !cutAway) {
+                ++unjudged[kToStroke];
                 continue;
             }
             const cDrawnFrame::Look look = OwnLook(frame, own, p, shown);
@@ -1739,11 +1741,19 @@ const PictureMark* MarkHolding(const PictureText& read, int readWidth, int readH
     if (readWidth <= 0 || readHeight <= 0 || width <= 0 || height <= 0) return nullptr;
     const float cx = (box.left + box.right) * 0.5f * static_cast<float>(readWidth) / static_cast<float>(width);
     const float cy = (box.top + box.bottom) * 0.5f * static_cast<float>(readHeight) / static_cast<float>(height);
+    // A small mark may lie inside a larger one: of those round the middle, the one nearest the box's
+    // size.
+    const float size = (box.right - box.left) * (box.bottom - box.top) * static_cast<float>(readWidth) *
+                       static_cast<float>(readHeight) / (static_cast<float>(width) * static_cast<float>(height));
+    const PictureMark* found = nullptr;
+    float nearest = 0.0f;
     for (const PictureMark& mark : read.marks)
         if (cx >= static_cast<float>(mark.box.x) && cx <= static_cast<float>(mark.box.Right()) &&
-            cy >= static_cast<float>(mark.box.y) && cy <= static_cast<float>(mark.box.Bottom()))
-            return &mark;
-    return nullptr;
+            cy >= static_cast<float>(mark.box.y) && cy <= static_cast<float>(mark.box.Bottom())) {
+            const float apart = std::fabs(static_cast<float>(mark.box.width * mark.box.height) - size);
+            if (!found || apart < nearest) found = &mark, nearest = apart;
+        }
+    return found;
 }
 
 std::string AreaKey(const ClickArea& a) { return std::to_string(a.menu) + "/" + std::to_string(a.id); }

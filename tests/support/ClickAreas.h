@@ -327,7 +327,7 @@ private:
 
 // The mark read in a picture's pixels (`read`, of that size) that holds the middle of a mark box
 // given in the texels of the picture's texture (as cDrawnFrame::MarkAt gives it, of that size); null
-// when none does.
+// when none does; of marks one inside another, the one nearest the box's size.
 const PictureMark* MarkHolding(const PictureText& read, int readWidth, int readHeight, const TexelBox& box, int width,
                                int height);
 

@@ -15,13 +15,14 @@
 #include "engine/gui/cText.h"
 #include "platform/crt.h"
 #include "support/ClickAreas.h"
+#include "support/PictureText.h"
 
 namespace twtest {
 
 namespace {
 // The pixel edges (left, top, right, bottom) of a component's box under the projection, as the font
 // computes them from a world rectangle.
-void PixelBox(iGUIComponent& component, const D3DXMATRIX& p, long out[4]) {
+void ComponentPixels(iGUIComponent& component, const D3DXMATRIX& p, long out[4]) {
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::Instance();
     const float w = static_cast<float>(graphics->GetRenderSize().Width);
     const float h = static_cast<float>(graphics->GetRenderSize().Height);
@@ -38,7 +39,7 @@ bool MeasureShownText(cText& text, long box[4], long measured[4]) {
     cFont* font = text.GetFont();
     const wchar_t* string = text.GetText();
     if (!font || !string || !*string || !cDirect3D9Graphics::InstanceIfExists()) return false;
-    PixelBox(text, font->GetProjection(), box);
+    ComponentPixels(text, font->GetProjection(), box);
     const RECT r = text.Measure();
     measured[0] = r.left;
     measured[1] = r.top;
@@ -67,7 +68,7 @@ bool PanelRightEdge(cGUIMenu& menu, long* right) {
         iGUIComponent* picture = menu.GetComponent(id);
         if (!picture || !picture->IsVisible() || !(picture->GetFinalAlpha() > 0.01f)) continue;
         long r[4];
-        PixelBox(*picture, cDirect3D9Graphics::Instance()->GetProjection(), r);
+        ComponentPixels(*picture, cDirect3D9Graphics::Instance()->GetProjection(), r);
         *right = found ? std::max(*right, r[2]) : r[2];
         found = true;
     }
@@ -85,7 +86,29 @@ struct cTextBoxWatch::Shown {
     bool fresh = false;          // measured in this look
     bool lookUnder = false;      // the pictures over it are looked at in this look
     int still = 0;               // looks in a row at this place
+    std::string id;              // its place and content
 };
+
+std::string TextsOnThePicture(int menuId, int pictureId, long gap) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
+    iGUIComponent* picture = menu ? menu->GetComponent(pictureId) : nullptr;
+    if (!picture || !picture->IsVisible()) return "no picture\n";
+    cDrawnFrame frame;
+    frame.Capture();
+    std::string found;
+    for (int c = 0; c < menu->GetComponentCount(); ++c) {
+        cText* text = dynamic_cast<cText*>(menu->GetComponentAt(c));
+        long box[4], fills[4];
+        if (!text || !text->IsVisible() || !MeasureShownText(*text, box, fills)) continue;
+        bool on = false;
+        for (long y = fills[1] - gap; y < fills[3] + gap && !on; y += 2)
+            for (long x = fills[0] - gap; x < fills[2] + gap && !on; x += 2)
+                on = frame.AtOwn(PixelToWorld(static_cast<float>(x), static_cast<float>(y)), picture).owner == picture;
+        if (on) found += platform::WideToUtf8(text->GetText()) + "\n";
+    }
+    return found;
+}
 
 void cTextBoxWatch::Look(const std::string& where) {
     cGUIManager* gui = cGUIManager::InstanceIfExists();
@@ -124,7 +147,7 @@ void cTextBoxWatch::Look(const std::string& where) {
                 measured.line = LineHeight(*text);
             }
             if (!measured.valid) continue;
-            shown.push_back(Shown{menu, m, c, text, utf8, &measured, fresh, fresh || still == kPictureStillFrames, still});
+            shown.push_back(Shown{menu, m, c, text, utf8, &measured, fresh, fresh || still == kPictureStillFrames, still, id});
             if (!fresh) continue;
             TextOverflow o;
             std::copy(measured.box, measured.box + 4, o.box);
@@ -225,6 +248,8 @@ void cTextBoxWatch::CheckCovers(const std::string& where, const std::vector<Show
     const float pointerX = g_mousePosition.x, pointerY = g_mousePosition.y;
     cDrawnFrame frame;
     bool captured = false;
+    // What each picture under a text says, read once a look.
+    std::map<cTexture*, PictureText> labels;
     for (const Shown& s : shown) {
         if (!(s.text->GetFinalAlpha() > kOpaque)) continue;
         const long* r = s.measured->measured;
@@ -249,14 +274,17 @@ void cTextBoxWatch::CheckCovers(const std::string& where, const std::vector<Show
                     line.text->GetFinalAlpha() > kOpaque && Overlap(r, line.measured->measured, kSlack))
                     AddCover(where, s, "covers the task line", line.menu->GetId(), line.text->GetId(),
                              line.measured->measured);
-        // A picture of the text's own menu drawn over its middle, at rest (not on its way in), looked
-        // at where the text comes to rest and again a while later.
-        if (!s.lookUnder) continue;
+        // The labels under it are looked at once it has stood a while, when a dialog popping in or
+        // out has come to rest round it.
+        const bool lookAtLabels = s.still >= kPictureStillFrames && !m_labelsLooked.count(s.id);
+        if (!s.lookUnder && !lookAtLabels) continue;
         if (!captured) {
             frame.Capture();
             captured = true;
         }
-        for (int i = 1; i < 4; ++i)
+        // A picture of the text's own menu drawn over its middle, at rest (not on its way in), looked
+        // at where the text comes to rest and again a while later.
+        for (int i = 1; i < 4 && s.lookUnder; ++i)
             for (int j = 1; j < 4; ++j) {
                 const float px = static_cast<float>(r[0]) + static_cast<float>((r[2] - r[0]) * i) / 4.0f;
                 const float py = static_cast<float>(r[1]) + static_cast<float>((r[3] - r[1]) * j) / 4.0f;
@@ -270,6 +298,36 @@ void cTextBoxWatch::CheckCovers(const std::string& where, const std::vector<Show
                         const SpriteDrawEntry& e = frame.Entry(top.entry);
                         ToPixels(GUIRect{e.left, e.top, e.right, e.bottom}, box);
                         AddCover(where, s, "lies under the picture of", s.menu->GetId(), top.owner->GetId(), box);
+                    }
+            }
+        // The sample label of the picture the text is written on, under its letters: two writings
+        // over each other read as neither (a picture the game writes on carries no label there). A
+        // picture drawn over the text is the rule above's.
+        if (!lookAtLabels) continue;
+        m_labelsLooked.insert(s.id);
+        int written = -1;
+        for (int i = 0; i < frame.Count() && written < 0; ++i)
+            if (frame.Owner(i) == s.text && frame.Entry(i).text) written = i;
+        if (written < 0) continue;
+        for (long py = r[1] + kLabelStep / 2; py < r[3]; py += kLabelStep)
+            for (long px = r[0] + kLabelStep / 2; px < r[2]; px += kLabelStep) {
+                const D3DXVECTOR2 world = PixelToWorld(static_cast<float>(px), static_cast<float>(py));
+                const cDrawnFrame::Top under = frame.At(world);
+                D3DXVECTOR2 texel;
+                if (!under.owner || !under.texture || under.entry > written ||
+                    !frame.ToTexel(under.entry, world, &texel))
+                    continue;
+                auto [read, fresh] = labels.try_emplace(under.texture);
+                if (fresh) read->second = ReadTextureText(under.texture);
+                for (const TextLabel& label : read->second.labels)
+                    if (!label.OfMark() && texel.x >= label.box.x && texel.x < label.box.Right() &&
+                        texel.y >= label.box.y && texel.y < label.box.Bottom()) {
+                        long box[4];
+                        const SpriteDrawEntry& e = frame.Entry(under.entry);
+                        ToPixels(GUIRect{e.left, e.top, e.right, e.bottom}, box);
+                        const cGUIMenu* owner = under.owner->GetMenu();
+                        AddCover(where, s, ("lies over the label \"" + label.text + "\" of").c_str(),
+                                 owner ? owner->GetId() : 0, under.owner->GetId(), box);
                     }
             }
     }

@@ -10,7 +10,8 @@
 // under it, while the menu hears the mouse; a text centred on an area, or within half a line of it,
 // is its caption when it lies within the area and those half lines or reaches no further into it, and the area under the pointer is the one the pointer's own tooltips name), no
 // other text of the HUD panel
-// covers a task line, and no picture of the text's own menu is drawn over it. What a menu drawn over
+// covers a task line, no picture of the text's own menu is drawn over it, and no sample label of the
+// picture it is written on lies under its letters. What a menu drawn over
 // another hides of it is the click-area check's concern; tooltips hang from the pointer, move off
 // with it and let its clicks through.
 //
@@ -43,7 +44,7 @@ struct TextCover {
     int menu = 0;
     int component = 0;
     std::string text;
-    std::string what;  // "covers the click area of", "covers the task line", "lies under the picture of"
+    std::string what;  // "covers the click area of", "covers the task line", "lies under the picture of", "lies over the label \"<label>\" of"
     int otherMenu = 0;
     int other = 0;
     long measured[4]{};  // the rectangle the text fills
@@ -55,6 +56,11 @@ struct TextCover {
 bool MeasureShownText(cText& text, long box[4], long measured[4]);
 // The height of one line of the text's font.
 long LineHeight(cText& text);
+
+// The texts of the menu that the opaque part of one of its pictures (the chapter's emblem in a
+// dialog's corner, the plate under a dialog's title, a tutorial page's picture) reaches into, or
+// comes within `gap` pixels of, one a line; whichever is drawn on top, the two are read together.
+std::string TextsOnThePicture(int menuId, int pictureId, long gap = 0);
 
 class cTextBoxWatch {
 public:
@@ -77,6 +83,9 @@ public:
     // Looks in a row a text and a click area keep their places before the one counts as over the
     // other: a dialog pops in by steps that hold a few frames each.
     static constexpr int kCoverStillFrames = 10;
+    // Pixels between the points of a text's rectangle looked at for a picture's label under it (a
+    // label's letters are seven pixels high at the least).
+    static constexpr long kLabelStep = 3;
     const std::vector<TextOverflow>& Overflows() const { return m_overflows; }
     const std::vector<TextCover>& Covers() const { return m_covers; }
     // One line per overflow and per cover ("" when none): where, menu/component, the text, box and
@@ -109,6 +118,7 @@ private:
     std::map<std::string, int> m_still;           // looks in a row at the same place
     std::set<std::string> m_lastLook;
     std::set<std::string> m_reported;
+    std::set<std::string> m_labelsLooked;  // texts whose letters were looked under for a label
     std::vector<TextOverflow> m_overflows;
     std::vector<TextCover> m_covers;
 };

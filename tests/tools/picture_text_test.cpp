@@ -447,23 +447,23 @@ TEST_F(PictureTextPlayTest, TheMainMenuIsReadFromTheFrameAndItsPicturesAndClicke
     ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
     ASSERT_TRUE(Frames(200));
 
-    // The book's page is drawn 1:1: its label reads from the presented frame, where its texture's
-    // label, placed as the frame draws the page, says it is.
+    // The figure's left half is drawn 1:1: its label reads from the presented frame, where its
+    // texture's label, placed as the frame draws the half, says it is.
     const PictureText screenText = ReadScreen();
-    const twtest::TextLabel* page = screenText.Find("book0");
-    ASSERT_NE(page, nullptr) << screenText.Describe();
+    const twtest::TextLabel* figure = screenText.Find("wendlow0");
+    ASSERT_NE(figure, nullptr) << screenText.Describe();
     twtest::cDrawnFrame drawn;
     drawn.Capture();
     std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(drawn);
-    const twtest::ShownPicture* pagePicture = Shown(shown, "book0");
-    ASSERT_NE(pagePicture, nullptr) << Describe(shown);
+    const twtest::ShownPicture* figurePicture = Shown(shown, "wendlow0");
+    ASSERT_NE(figurePicture, nullptr) << Describe(shown);
     // World units round to pixels: a pixel either way.
-    const PixelBox placed = pagePicture->OnScreen(pagePicture->text.Find("book0")->box);
-    for (auto [a, b] : {std::pair{placed.x, page->box.x}, {placed.y, page->box.y}, {placed.Right(), page->box.Right()},
-                        {placed.Bottom(), page->box.Bottom()}})
+    const PixelBox placed = figurePicture->OnScreen(figurePicture->text.Find("wendlow0")->box);
+    for (auto [a, b] : {std::pair{placed.x, figure->box.x}, {placed.y, figure->box.y}, {placed.Right(), figure->box.Right()},
+                        {placed.Bottom(), figure->box.Bottom()}})
         EXPECT_NEAR(a, b, 1);
     // Only the part of the frame asked for is read.
-    EXPECT_EQ(ReadScreen(page->box).Texts(), std::vector<std::string>{"book0"});
+    EXPECT_EQ(ReadScreen(figure->box).Texts(), std::vector<std::string>{"wendlow0"});
 
     // The signs are drawn smaller than their pictures: they are found by their pictures' labels.
     const twtest::ShownPicture* options = Shown(shown, "options0");

@@ -376,7 +376,7 @@ private:
             const char* usage;
         };
         static const Kind kKinds[] = {
-            {"picture", eSampleKind::Picture, 7, 9,
+            {"picture", eSampleKind::Picture, 7, 10,
              "picture <archive> <path> <width> <height> <style> <png|jpg> [pad=l,t,r,b] [window=x,y,w,h] [unlabelled]"},
             {"sound", eSampleKind::Sound, 5, 6,
              "sound <archive> <path> <effect|score|ambience> <seconds> [step=<0-14>]"},
