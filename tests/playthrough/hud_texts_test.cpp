@@ -2,10 +2,12 @@
 // the inventory's overlay, a tip's text on the dialog sheet, the stage numbers on the stage-complete
 // sign, the shipyard's title. What the frame shows under each such text at rest is the picture, never
 // a placeholder's label that a player would read as a second text behind the first. And every dialog
-// text a scene opens a tip with stands above the tip's close button.
+// text a scene opens a tip with stands above the tip's close button. A hint's spotlight leaves no part of
+// the screen lit but its window.
 #include <algorithm>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,9 @@
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cText.h"
 #include "game/frontend/ShipyardIds.h"
+#include "game/hud/HudIds.h"
 #include "game/hud/cTipInfo.h"
+#include "game/play/cHintTarget.h"
 #include "playthrough/Chapter1PlayThrough.h"
 #include "support/ClickAreas.h"
 #include "support/ShownPictures.h"
@@ -307,6 +311,96 @@ TEST_F(HudTextsTest, EverySceneDialogTipStandsClearOfItsCloseButton) {
     }
     EXPECT_EQ(report, "") << "shorten these texts in tools/sampledata/";
     End();
+}
+
+// A hint's spotlight darkens the whole screen but for the window round its target, wherever in the
+// play area the target lies: the black tiles round the window reach past every edge of the screen.
+TEST_F(HudTextsTest, TheHintSpotlightDarkensTheWholeScreenButItsWindowWhereverTheTargetLies) {
+    ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
+    ASSERT_TRUE(SkipTheStory()) << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
+    ASSERT_TRUE(Settle(200));
+    constexpr int kWindow = 0;
+    constexpr int kTile = 1;
+    // The far corners of the play area, and its left edge by the panel.
+    const POINT targets[] = {{790, 10}, {790, 590}, {180, 300}};
+    for (const POINT& at : targets) {
+        SCOPED_TRACE("target at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+        cHintTarget target;
+        target.point = PixelToWorld(static_cast<float>(at.x), static_cast<float>(at.y));
+        g_eventQueue.PostEvent(EV_HINT_SHOW, &target, -1);
+        ASSERT_TRUE(WaitUntil([&] {
+            const iGUIComponent* tile = Find(MENU_HINT_SPOTLIGHT, kTile);
+            return IsMenuShown(MENU_HINT_SPOTLIGHT) && tile && tile->GetFinalAlpha() > 0.99f;
+        }, 120, "the spotlight"));
+        Shot("spotlight" + std::to_string(at.x) + "_" + std::to_string(at.y));
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<int> window = frame.EntriesOf(Find(MENU_HINT_SPOTLIGHT, kWindow));
+        ASSERT_FALSE(window.empty());
+        std::string lit;
+        for (int y = 5; y < 600; y += 10)
+            for (int x = 5; x < 800; x += 10) {
+                const D3DXVECTOR2 p = PixelToWorld(static_cast<float>(x), static_cast<float>(y));
+                if (frame.Holds(window.front(), p)) continue;
+                const twtest::cDrawnFrame::Top top = frame.At(p);
+                const cGUIMenu* menu = top.owner ? top.owner->GetMenu() : nullptr;
+                if (!menu || menu->GetId() != MENU_HINT_SPOTLIGHT)
+                    lit += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        EXPECT_EQ(lit, "") << "not darkened";
+        ASSERT_TRUE(WaitGone(MENU_HINT_SPOTLIGHT, 600));
+    }
+}
+
+// While the player picks a task row for a hint, the dark backdrop lies over everything but the task
+// list, and over none of the list: what the list's rows take clicks in is what stays lit.
+TEST_F(HudTextsTest, TheRowChoiceDarkensAllButTheTaskList) {
+    ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
+    ASSERT_TRUE(SkipTheStory()) << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
+    ASSERT_TRUE(Settle(200));
+    PointAt(60, 300);
+    g_eventQueue.PostEvent(EV_HINT_TASK_ROW, nullptr, -1);
+    ASSERT_TRUE(Frames(40));
+    Shot("rows");
+    // The backdrop's pieces; what the panel draws after them (the choice's own tooltip) stands lit
+    // above them by the game's own order.
+    const std::set<int> backdrop = {18006, 18007, 18008, 18009, 18010};
+    cGUIMenu* panel = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
+    ASSERT_NE(panel, nullptr);
+    int lastPiece = -1;
+    for (int c = 0; c < panel->GetComponentCount(); ++c)
+        if (backdrop.count(panel->GetComponentAt(c)->GetId())) lastPiece = c;
+    // The list: the rectangle that alone takes the mouse during the choice, up to the piece over the
+    // play area; a point within one texel of the pieces (five pixels) of its edge is neither side's.
+    const GUIRect play = twtest::AreaOf(Find(MENU_HUD_PANEL, 18006));
+    const D3DXVECTOR2 a = WorldToPixel(-0.7698f, 0.1097f), b = WorldToPixel(play.left, -0.3811f);
+    constexpr float kEdge = 5.0f;
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::string lit, dark;
+    for (int y = 5; y < 600; y += 10)
+        for (int x = 5; x < 800; x += 10) {
+            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const bool inside = fx > a.x + kEdge && fx < b.x - kEdge && fy > a.y + kEdge && fy < b.y - kEdge;
+            const bool outside = fx < a.x - kEdge || fx > b.x + kEdge || fy < a.y - kEdge || fy > b.y + kEdge;
+            const twtest::cDrawnFrame::Top top = frame.At(PixelToWorld(fx, fy));
+            const bool ofPanel = top.owner && top.owner->GetMenu() == panel;
+            if (ofPanel && !DrawnBefore(*panel, top.owner, lastPiece + 1)) continue;
+            // Over the play area the one piece is drawn first of the panel: the panel's own
+            // pictures there (the scene's name) stand above it.
+            if (ofPanel && fx > b.x) continue;
+            const bool under = ofPanel && backdrop.count(top.owner->GetId());
+            const std::string at = " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            if (outside && !under)
+                lit += at + (top.owner ? " " + std::to_string(top.owner->GetMenu() ? top.owner->GetMenu()->GetId() : 0) + "/" +
+                                             std::to_string(top.owner->GetId())
+                                       : std::string());
+            if (inside && under) dark += at + " " + std::to_string(top.owner->GetId());
+        }
+    EXPECT_EQ(lit, "") << "lit round the task list";
+    EXPECT_EQ(dark, "") << "darkened over the task list";
 }
 
 }  // namespace

@@ -647,6 +647,16 @@ protected:
         return ClickAtBox(*roger);
     }
 
+    // Every mark's label on the screen reads as a whole word or way: "click", or where a way leads; a
+    // label half hidden by what is drawn over it (a "lick") tells a player nothing.
+    ::testing::AssertionResult EveryMarkReadsWhole() {
+        const twtest::PictureText seen = ReadScreen(kSceneArea);
+        for (const twtest::PictureMark& mark : seen.marks)
+            if (!mark.label.empty() && mark.label != "click" && !mark.label.starts_with("to Chapter 4"))
+                return ::testing::AssertionFailure() << "a mark reads \"" << mark.label << "\":\n" << seen.Describe();
+        return ::testing::AssertionSuccess();
+    }
+
     // ---- the caged monkey's sickle ----
 
     // Where the scene's picture with the label is drawn (its label's box); none when it is not.
@@ -672,9 +682,15 @@ protected:
         if (auto r = ClickAtBox(*sickle); !r) return r;
         if (auto r = AwaitEvent(EV_ITEM_LANDED, from, 600); !r) return r << " (the sickle picked up)";
         if (auto r = Settle(50); !r) return r;
-        // The bar's slot takes its click below the picture the sickle shows there (its blade, above
-        // the holes cut over the cage floor): the slot, not the picture, is clicked.
-        if (auto r = Take(kSickleItem); !r) return r;
+        // Taken from the bar where its picture reads "sickle": the slot takes the click there.
+        const auto icon = Drawing("sickle", MENU_HUD_PANEL);
+        if (!icon) return ::testing::AssertionFailure() << "no sickle in sight on the inventory bar";
+        Shot("cage-sickle-on-bar");
+        if (auto r = ClickAtBox(*icon); !r) return r;
+        if (auto r = Frames(10); !r) return r;
+        if (!Player()->GetHeldItem() || Player()->GetHeldItem()->GetId() != kSickleItem)
+            return ::testing::AssertionFailure() << "the sickle not taken where the bar shows it (" << icon->CentreX()
+                                                 << ", " << icon->CentreY() << ")";
         const auto cage = Drawing("cage", kCage);
         if (!cage) return ::testing::AssertionFailure() << "no cage in sight";
         const int used = static_cast<int>(twtest::g_recorded.size());
@@ -768,15 +784,6 @@ protected:
         return FindByNames(kJungle, TheListsRows, EV_STAGE_COMPLETE);
     }
 
-    // Every mark's label on the screen reads as a whole word or way: "click", or where a way leads; a
-    // label half hidden by what is drawn over it (a "lick") tells a player nothing.
-    ::testing::AssertionResult EveryMarkReadsWhole() {
-        const twtest::PictureText seen = ReadScreen(kSceneArea);
-        for (const twtest::PictureMark& mark : seen.marks)
-            if (!mark.label.empty() && mark.label != "click" && !mark.label.starts_with("to Chapter 4"))
-                return ::testing::AssertionFailure() << "a mark reads \"" << mark.label << "\":\n" << seen.Describe();
-        return ::testing::AssertionSuccess();
-    }
 };
 
 TEST_P(Chapter4JungleByLooking, TheCreaturesAndTheListAreFoundByTheirNamesAndAWayTakenByItsMark) {
@@ -892,6 +899,14 @@ TEST_F(Chapter4CageByLooking, TheSickleIsTakenWhereItLiesAndCutsTheDoorWhereTheC
     Shot("cage-door-cut");
     EXPECT_TRUE(DoorCut());
     EXPECT_FALSE(Player()->HasInventoryItem(kSickleItem));
+    // The door fallen open leaves the monkey's name in sight on the screen, and it is found there.
+    const twtest::PictureText seen = ReadScreen(kSceneArea);
+    const twtest::TextLabel* monkey = seen.Find("monkey");
+    ASSERT_TRUE(monkey) << "no monkey in sight behind the cut door:\n" << seen.Describe();
+    ASSERT_TRUE(ClickAtBox(monkey->box));
+    auto* cage = dynamic_cast<cHiddenObjectCartridge*>(Scene(CART_CHAPTER4_GAME4));
+    ASSERT_NE(cage, nullptr);
+    EXPECT_TRUE(Await([&] { return !cage->GetManager().IsToFind(Cage::MONKEY); }, 300, "the monkey found"));
     End();
 }
 
@@ -1116,12 +1131,15 @@ TEST_P(Chapter4FluteByEar, TheMelodiesArePlayedBackAsTheyAreHeard) {
     });
     ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
     ASSERT_TRUE(Play(kToTheFlute)) << LastEvents();
+    ASSERT_TRUE(Settle(60));
+    Shot("flute");
+    EXPECT_TRUE(EveryMarkReadsWhole()) << " (the flute)";
     ASSERT_TRUE(PlayTheFluteByEar()) << LastEvents();
     ExpectCompleted({0, 1, 2, 3, 4, 5});
     End();
 }
 
-INSTANTIATE_TEST_SUITE_P(FromMelody, Chapter4FluteByEar, ::testing::Values(0, 3));
+INSTANTIATE_TEST_SUITE_P(FromMelody, Chapter4FluteByEar, ::testing::Values(0, 3, 6));
 
 // Two holes given one note: by ear they cannot be told apart.
 TEST_F(Chapter4ByLooking, TheFluteByEarCannotBePlayedWhenTwoHolesSoundAlike) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ namespace {
 constexpr int kLocationTipText = 999026;
 constexpr int kExitTipText = 999024;
 // The tip window's buttons, the pause menu's help and the panel's pause button.
+constexpr int kTipPrevious = 200;
 constexpr int kTipNext = 201;
 constexpr int kPauseHelp = 33;
 constexpr int kPauseButton = 3;
@@ -99,6 +101,35 @@ std::string LabelledUnderTurnsAndTyping(const std::vector<int>& menus) {
                 if (const std::string path = LabelledPicture(entry.texture); !path.empty()) found += path + " (turned)\n";
             }
         }
+    }
+    return found;
+}
+
+// The pixels of each shown, enabled button of the menu where its click counts but another picture of
+// the menu shows on top, one line a button: "<id> under <other id> at (x, y)". The whole hit is looked
+// at, edges included: a neighbour's picture reaching over a button's edge reads as covering it.
+std::string ButtonsUnderOthers(int menuId, std::initializer_list<int> buttons) {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
+    if (!menu) return "no menu\n";
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::string found;
+    for (int id : buttons) {
+        iGUIComponent* button = menu->GetComponent(id);
+        if (!button || !button->IsVisible() || !button->IsEnabled()) continue;
+        const GUIRect area = twtest::AreaOf(button);
+        const D3DXVECTOR2 a = WorldToPixel(area.left, area.top), b = WorldToPixel(area.right, area.bottom);
+        bool under = false;
+        for (long y = std::lround(std::min(a.y, b.y)); y < std::lround(std::max(a.y, b.y)) && !under; ++y)
+            for (long x = std::lround(std::min(a.x, b.x)); x < std::lround(std::max(a.x, b.x)) && !under; ++x) {
+                const twtest::cDrawnFrame::Top top =
+                    frame.At(PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+                if (!top.owner || top.owner == button || top.owner->GetMenu() != menu) continue;
+                under = true;
+                found += std::to_string(id) + " under " + std::to_string(top.owner->GetId()) + " at (" +
+                         std::to_string(x) + ", " + std::to_string(y) + ")\n";
+            }
     }
     return found;
 }
@@ -341,6 +372,11 @@ TEST_F(TipTexts, ThePauseMenuItsOptionsAndEveryHelpPageShowTheirTexts) {
         ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_TIP_WINDOW, kTipClose); }, 300, "a help page"));
         ASSERT_TRUE(Frames(40));
         Shot("help" + std::to_string(page));
+        // The page's text clear of the rust plate the title stands on; each button seen where it counts.
+        constexpr int kRustPlate = 333;
+        const std::string onPlate = twtest::TextsOnThePicture(MENU_TIP_WINDOW, kRustPlate);
+        EXPECT_EQ(onPlate.find(Shown(MENU_TIP_WINDOW, kTipText) + "\n"), std::string::npos) << "help page " << page;
+        EXPECT_EQ(ButtonsUnderOthers(MENU_TIP_WINDOW, {kTipClose, kTipNext, kTipPrevious}), "") << "help page " << page;
         pages.push_back(Shown(MENU_TIP_WINDOW, kTipTitle) + ": " + Shown(MENU_TIP_WINDOW, kTipText));
         if (!Offered(MENU_TIP_WINDOW, kTipNext)) break;
         const int from = static_cast<int>(twtest::g_recorded.size());
