@@ -618,7 +618,9 @@ void cHudInventoryBar::OnTargetHover(void* data) {
         const D3DXVECTOR2 alt = held->GetAltSize();
         hand->SetOffset(D3DXVECTOR2(alt.x * kHandOffsetFactor, -alt.y * kHandOffsetFactor));
     }
-    if (m_state.targetHover != cHudState::HOVER_EYE) m_state.targetHover = cHudState::HOVER_SEEN;
+    // Only while an item is held: once it is used or put back, the hand goes though the pointer stays
+    // on the target, and leaves free what the spot's own hover name says there.
+    if (held && m_state.targetHover != cHudState::HOVER_EYE) m_state.targetHover = cHudState::HOVER_SEEN;
 }
 
 void cHudInventoryBar::OnSetHudPoint(void* data) {
