@@ -593,7 +593,7 @@ void cHudInventoryBar::OnHotspotHover(void* data) {
         else if (length <= m_state.tooltipLengthLong) picture = L"data/ui/hotspot_hint0.png";
         if (picture) SetTexture(background, FindTexture(picture));
     }
-    if (background->GetAlpha() <= 1e-9f) {
+    if (cHudProtocol::WantsFadeIn(background, 1e-9f)) {
         m_state.hotspotTooltipShifted = false;
         const D3DXVECTOR2 centre = hotspot->GetCenter();
         for (iGUIComponent* part : {background, text}) {
@@ -610,7 +610,7 @@ void cHudInventoryBar::OnTargetHover(void* data) {
     iGUIComponent* hand = Overlay(kPointingHand);
     cPlayerProfile* profile = Profile();
     cInventoryObject* held = profile ? profile->GetHeldItem() : nullptr;
-    if (target && hand && held && hand->GetAlpha() <= 1e-7f && target->GetTag() == TAG_ITEM_TARGET &&
+    if (target && hand && held && cHudProtocol::WantsFadeIn(hand, 1e-7f) && target->GetTag() == TAG_ITEM_TARGET &&
         held->CanBeUsedOn(target->GetId())) {
         hand->SetAlpha(0.0f);
         hand->GetAnimator()->FadeAlpha(0.0f, 1.0f, g_quickFadeTime, -1, EASE_LINEAR, 0.0f);
@@ -618,7 +618,9 @@ void cHudInventoryBar::OnTargetHover(void* data) {
         const D3DXVECTOR2 alt = held->GetAltSize();
         hand->SetOffset(D3DXVECTOR2(alt.x * kHandOffsetFactor, -alt.y * kHandOffsetFactor));
     }
-    if (m_state.targetHover != cHudState::HOVER_EYE) m_state.targetHover = cHudState::HOVER_SEEN;
+    // Only while an item is held: once it is used or put back, the hand goes though the pointer stays
+    // on the target, and leaves free what the spot's own hover name says there.
+    if (held && m_state.targetHover != cHudState::HOVER_EYE) m_state.targetHover = cHudState::HOVER_SEEN;
 }
 
 void cHudInventoryBar::OnSetHudPoint(void* data) {

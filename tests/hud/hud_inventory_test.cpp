@@ -462,6 +462,35 @@ TEST_F(InventoryBar, TheHotspotBackgroundFollowsTheNameLengthAndKeepsItsPictureF
     }
 }
 
+// The item used (or put back) while the pointer stays on its target: the hand fades out, leaving free
+// what the spot's own hover name shows there.
+TEST_F(InventoryBar, ThePointingHandGoesOnceNoItemIsHeldThoughThePointerStaysOnTheTarget) {
+    for (const int letGo : {EV_ITEM_USED, EV_MOUSE_RIGHT_UP}) {
+        SCOPED_TRACE(letGo);
+        iGUIComponent* hand = Component(MENU_HUD_OVERLAY, 999010);
+        hand->SetAlpha(0.0f);
+        hand->SetVisible(false);
+        Forget();
+        Own({kAnchor});
+        TakeSelected();
+        iGUIComponent* target = SceneItem(kTargetId, D3DXVECTOR2(0.1f, 0.1f));
+        target->SetTag(TAG_ITEM_TARGET);
+        for (int frame = 0; frame < 60; ++frame) {
+            g_eventQueue.PostEvent(EV_ITEM_TARGET_HOVER, target, -1);
+            Frames(1);
+        }
+        ASSERT_TRUE(hand->IsVisible());
+        EXPECT_FLOAT_EQ(hand->GetFinalAlpha(), 1.0f);
+        g_eventQueue.PostEvent(letGo, nullptr, -1);
+        for (int frame = 0; frame < 120; ++frame) {
+            g_eventQueue.PostEvent(EV_ITEM_TARGET_HOVER, target, -1);
+            Frames(1);
+        }
+        EXPECT_FALSE(hand->IsVisible() && hand->GetFinalAlpha() > 0.0f) << "the hand stays with nothing held";
+        Frames(300);
+    }
+}
+
 TEST_F(InventoryBar, ThePointingHandShowsOnlyOverATargetTheHeldItemCanBeUsedOn) {
     struct Case {
         int id;
@@ -484,7 +513,8 @@ TEST_F(InventoryBar, ThePointingHandShowsOnlyOverATargetTheHeldItemCanBeUsedOn) 
 
         g_eventQueue.PostEvent(EV_ITEM_TARGET_HOVER, target, -1);
         EXPECT_EQ(hand->IsVisible(), c.shown);
-        EXPECT_EQ(State().targetHover, cHudState::HOVER_SEEN);
+        // Hovered as long as an item is held.
+        EXPECT_EQ(State().targetHover, c.hold ? cHudState::HOVER_SEEN : cHudState::HOVER_NONE);
         if (c.shown) {
             EXPECT_NEAR(hand->GetOffset().x, 0.09f * 0.5555556f, 1e-6f);
             EXPECT_NEAR(hand->GetOffset().y, -0.045f * 0.5555556f, 1e-6f);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/cStringTable.h"
+#include "engine/gui/cText.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cHiddenObjectCartridge.h"
 #include "game/play/cHiddenObjectManager.h"
@@ -403,6 +404,54 @@ TEST_F(ItemTargetsWhereDrawn, TheCabinsDoorMechanismAndChestLockTakeTheirItemsWh
     EXPECT_TRUE(TakesTheItemAt(lock, MENU_CHAPTER1_GAME4, G4::LOCK, "the chest lock"));
     ASSERT_TRUE(UseAt(lock));
     ASSERT_TRUE(Await([&] { return (Progress(CHAPTER1_GAME4_INDEX) & G4::BIT_LOCK_OPEN) != 0; }, 300, "the lock open"));
+    End();
+}
+
+// The pointer rests on what it points at, a frame at each look: the hover name of an item lying in the
+// scene, and the pointing hand over the target of the item held, fade in and show on top there.
+TEST_F(ItemTargetsWhereDrawn, TheItemsNameAndThePointingHandShowWhileThePointerRestsOnThem) {
+    constexpr int kItemNameBack = 999027, kItemName = 999028, kPointingHand = 999010;
+    ASSERT_TRUE(Enter(CHAPTER1_GAME2_INDEX, G2::ROUND_TWO, G1::EXIT_GALLEY, MENU_CHAPTER1_GAME2, CART_CHAPTER1_GAME2));
+    ASSERT_TRUE(Ready()) << LastEvents();
+    const auto rest = [&](POINT at) {
+        PointAt(at.x, at.y);
+        return Frames(40);
+    };
+    const auto onTop = [&](iGUIComponent* shown, const iGUIComponent* or_) {
+        PresentNow();
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        // Where it is drawn (the hand is set off from the pointer).
+        for (int e : frame.EntriesOf(shown)) {
+            const SpriteDrawEntry& drawn = frame.Entry(e);
+            const iGUIComponent* top =
+                frame.At(D3DXVECTOR2(0.5f * (drawn.left + drawn.right), 0.5f * (drawn.top + drawn.bottom))).owner;
+            if (top == shown || (or_ && top == or_)) return true;
+        }
+        return false;
+    };
+
+    POINT cleaver;
+    ASSERT_TRUE(PixelOf(MENU_CHAPTER1_GAME2, G2::CLEAVER, &cleaver));
+    ASSERT_TRUE(rest(cleaver));
+    iGUIComponent* back = Find(MENU_HUD_OVERLAY, kItemNameBack);
+    iGUIComponent* name = Find(MENU_HUD_OVERLAY, kItemName);
+    ASSERT_TRUE(back && name);
+    EXPECT_TRUE(back->IsVisible());
+    EXPECT_FLOAT_EQ(back->GetFinalAlpha(), 1.0f) << "the item's name after 40 frames on it";
+    EXPECT_FLOAT_EQ(name->GetFinalAlpha(), 1.0f);
+    const wchar_t* said = iGUIComponent::AsText(name)->GetText();
+    EXPECT_NE(platform::WideToUtf8(said ? said : L""), "");
+    EXPECT_TRUE(onTop(back, name)) << "the item's name under something else";
+
+    const std::vector<POINT> door = WhereDrawn(MENU_CHAPTER1_GAME2, G2::DOOR_CLOSED);
+    ASSERT_TRUE(PickUpAndTake(MENU_CHAPTER1_GAME2, G2::CLEAVER, ITEM_CHAPTER1_CLEAVER)) << LastEvents();
+    ASSERT_TRUE(rest(Middle(door)));
+    iGUIComponent* hand = Find(MENU_HUD_OVERLAY, kPointingHand);
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(hand->IsVisible());
+    EXPECT_FLOAT_EQ(hand->GetFinalAlpha(), 1.0f) << "the pointing hand after 40 frames on the door";
+    EXPECT_TRUE(onTop(hand, nullptr)) << "the pointing hand under something else";
     End();
 }
 

@@ -77,8 +77,10 @@ public:
     // The notes heard after a stretch of quiet (the samples before `quietEnd`: what sounds there is
     // the scene's own murmur), in order, each as the index of the nearest of the tones given: a note
     // is a tone that rises well above the murmur to several times what it sounded a moment before (a
-    // note repeated rises again out of its own fading tail).
-    static std::vector<int> Tune(const std::vector<float>& mono, size_t quietEnd, const std::vector<double>& tones) {
+    // note repeated rises again out of its own fading tail), and sounds at least `floor`: where no
+    // note sounds at all, the murmur's own swells are all there is to hear, and no notes.
+    static std::vector<int> Tune(const std::vector<float>& mono, size_t quietEnd, const std::vector<double>& tones,
+                                 double floor) {
         struct Heard {
             size_t at;
             int tone;
@@ -108,7 +110,7 @@ public:
                 }
                 double before = l[i];
                 for (size_t k = 1; k <= kBack && k <= i; ++k) before = std::min(before, l[i - k]);
-                if (l[i] >= 0.3 * top && l[i] >= 2.0 * murmur[t] && l[i] >= 3.0 * before) {
+                if (l[i] >= floor && l[i] >= 0.3 * top && l[i] >= 2.0 * murmur[t] && l[i] >= 3.0 * before) {
                     heard.push_back({i, static_cast<int>(t)});
                     armed = false;
                     peak = l[i];

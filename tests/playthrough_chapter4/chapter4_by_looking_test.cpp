@@ -269,6 +269,9 @@ protected:
         std::vector<PixelBox> above;
     };
     ::testing::AssertionResult SeeTheFlute(FluteLook* look) {
+        // With the pointer beside the scene: the name hanging from it over a spot hides what lies under it.
+        PointAt(kSceneArea.x / 2, kSceneArea.height / 2);
+        if (auto r = Frames(40); !r) return r;
         const twtest::PictureText seen = ReadScreen(kSceneArea);
         const twtest::TextLabel* mouthpiece = seen.Find("flute1");
         if (!mouthpiece) return ::testing::AssertionFailure() << "no flute in sight:\n" << seen.Describe();
@@ -340,16 +343,19 @@ protected:
     }
 
     // A place above the flute clicked, the last one that worked first, until a melody sounds; then
-    // the melody heard to its end, as the holes that sound its notes.
+    // the melody heard to its end, as the holes that sound its notes. A note sounds about as loud as
+    // the holes did when tuned in (`loudness`, the quietest): the scene's murmur, some ten times
+    // quieter, is no melody however it swells.
     ::testing::AssertionResult HearAMelody(const FluteLook& look, const std::vector<double>& tones, double loudness,
                                            size_t* place, std::vector<int>* melody) {
+        const double floor = 0.5 * loudness;
         std::vector<size_t> order;
         for (size_t i = 0; i < look.above.size(); ++i) order.push_back((*place + i) % look.above.size());
         for (size_t i : order) {
             if (auto r = Ready(); !r) return r;
             Heard heard;
             if (auto r = ClickAndListen(look.above[i], 40, &heard); !r) return r;
-            if (cEar::Tune(heard.mono, heard.quietEnd, tones).empty()) continue;
+            if (cEar::Tune(heard.mono, heard.quietEnd, tones, floor).empty()) continue;
             *place = i;
             // Until the tones have fallen quiet for a second.
             size_t loudTill = heard.mono.size();
@@ -359,10 +365,10 @@ protected:
                 heard.mono.insert(heard.mono.end(), more.begin(), more.end());
                 for (size_t at = heard.mono.size() - more.size(); at + cEar::kWindow <= heard.mono.size(); at += cEar::kHop)
                     for (double tone : tones)
-                        if (cEar::Loudness(heard.mono, at, tone) >= 0.5 * loudness) loudTill = at + cEar::kWindow;
+                        if (cEar::Loudness(heard.mono, at, tone) >= floor) loudTill = at + cEar::kWindow;
                 if (heard.mono.size() >= loudTill + cEar::kRate) break;
             }
-            *melody = cEar::Tune(heard.mono, heard.quietEnd, tones);
+            *melody = cEar::Tune(heard.mono, heard.quietEnd, tones, floor);
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "no click above the flute lets a melody sound";
@@ -370,8 +376,9 @@ protected:
 
     // The flute played by ear: its holes tuned in, then melody after melody heard and played back on
     // the holes that sound its notes, until the stage ends. `heardOnce` runs after each melody is heard,
-    // before it is played back.
-    ::testing::AssertionResult PlayTheFluteByEar(const std::function<void()>& heardOnce = nullptr) {
+    // before it is played back; `rounds` counts the melodies played back.
+    ::testing::AssertionResult PlayTheFluteByEar(const std::function<void()>& heardOnce = nullptr,
+                                                 int* rounds = nullptr) {
         KeepHeardSound(true);
         const int from = static_cast<int>(twtest::g_recorded.size());
         FluteLook look;
@@ -392,6 +399,7 @@ protected:
                 played += std::to_string(hole);
             }
             played += ")";
+            if (rounds) ++*rounds;
             // The spot lights and the chime rings out.
             if (auto r = Settle(450); !r) return r;
         }
@@ -1134,7 +1142,10 @@ TEST_P(Chapter4FluteByEar, TheMelodiesArePlayedBackAsTheyAreHeard) {
     ASSERT_TRUE(Settle(60));
     Shot("flute");
     EXPECT_TRUE(EveryMarkReadsWhole()) << " (the flute)";
-    ASSERT_TRUE(PlayTheFluteByEar()) << LastEvents();
+    int rounds = 0;
+    ASSERT_TRUE(PlayTheFluteByEar(nullptr, &rounds)) << LastEvents();
+    // Each melody heard right the first time: a round more is a melody misheard and played wrong.
+    EXPECT_EQ(rounds, Flute::MELODIES - GetParam());
     ExpectCompleted({0, 1, 2, 3, 4, 5});
     End();
 }

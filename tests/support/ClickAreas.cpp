@@ -870,12 +870,13 @@ bool Moving(const iGUIComponent* c) {
     return animator && animator->IsRunning();
 }
 
-// The HUD's hover tooltips (an exit's stage, a spot's name, an item wanted): they hang from the
-// pointer while it is on their spot and go where it goes.
+// The HUD's hover tooltips (an exit's stage, a spot's name, an item wanted) and the pointing hand over
+// a target of the item held: they hang from the pointer while it is on their spot and go where it goes.
 bool HangsFromPointer(const iGUIComponent* c) {
-    constexpr int kFirstHoverTooltip = 999023, kLastHoverTooltip = 999028;
+    constexpr int kFirstHoverTooltip = 999023, kLastHoverTooltip = 999028, kPointingHand = 999010;
     const cGUIMenu* menu = c->GetMenu();
-    return menu && menu->GetId() == MENU_HUD_OVERLAY && c->GetId() >= kFirstHoverTooltip && c->GetId() <= kLastHoverTooltip;
+    return menu && menu->GetId() == MENU_HUD_OVERLAY &&
+           ((c->GetId() >= kFirstHoverTooltip && c->GetId() <= kLastHoverTooltip) || c->GetId() == kPointingHand);
 }
 
 // Goes its own way over what lies under it: a running animation or a tooltip hanging from the pointer.
