@@ -7,10 +7,12 @@
 // run: the fixture puts the chapter table back as the program has it, but for the chapter after this
 // one, whose row holds a stand-in that records the hand-over.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <ostream>
 #include <set>
 #include <span>
 #include <string>
@@ -36,6 +38,7 @@
 #include "platform/d3d_internal_testing.h"
 #include "playthrough/SampleDataPlayTest.h"
 #include "program/tesselengine.h"
+#include "support/ShownPictures.h"
 
 namespace playthrough {
 
@@ -98,6 +101,20 @@ struct HolderCase {
 constexpr HolderCase kShipyardHolder{"Shipyard", {MENU_HUD_PANEL, kBoatButton, 0}, MENU_SHIPYARD,
                                      {MENU_SHIPYARD, SY_TRAVEL_BACK, 0}};
 constexpr HolderCase kPauseMenuHolder{"PauseMenu", {0, 0, VK_ESCAPE}, MENU_PAUSE, {0, 0, VK_ESCAPE}};
+
+// A scene that lists objects, as the player stands in it when its list shows: the chapter's games
+// before it done, its own record at its list, the way there from where the player comes in; the
+// pictures (file names) whose visible box (their click area) holds too few letters for their
+// list's word.
+struct ListedScene {
+    const char* name;
+    int game, progress;
+    std::span<const Step> way;
+    int menu, cartridge;
+    std::vector<std::string> left;
+};
+inline void PrintTo(const ListedScene& s, std::ostream* os) { *os << s.name; }
+inline std::string ListedSceneName(const ::testing::TestParamInfo<ListedScene>& info) { return info.param.name; }
 
 class ChapterPlayThrough : public sampleplay::SampleDataPlayTest {
 protected:
@@ -221,6 +238,105 @@ protected:
     template <typename T>
     T* SceneAs(int cartridgeId) const {
         return dynamic_cast<T*>(Scene(cartridgeId));
+    }
+
+    // What an object without a name of its own is called: it is on no list (a book, a plate).
+    static constexpr const wchar_t* kNoName = L"Err";
+    // A name read in a label or mark: the reading holds one of the name's words of three letters or
+    // more (a list's "Iron spring" is read in "ispring"), letters only, case aside; a shorter name
+    // of one word is the reading's letters.
+    static bool Reads(const std::string& reading, const std::wstring& name) {
+        const auto letters = [](const std::string& text) {
+            std::string out;
+            for (char c : text)
+                if (std::isalpha(static_cast<unsigned char>(c)))
+                    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return out;
+        };
+        const std::string seen = letters(reading);
+        if (name.size() < 3 && name.find(L' ') == std::wstring::npos)
+            return seen == letters(std::string(name.begin(), name.end()));
+        std::string word;
+        for (size_t i = 0; i <= name.size(); ++i) {
+            const wchar_t c = i < name.size() ? name[i] : L' ';
+            if (c == L' ') {
+                const std::string w = letters(word);
+                if (w.size() >= 3 && w != "the" && w != "and" && seen.find(w) != std::string::npos) return true;
+                word.clear();
+            } else if (c < 128) {
+                word += static_cast<char>(c);
+            }
+        }
+        return false;
+    }
+    // Every object of the scene drawn now in the menu reads, by a label of its own picture, as the
+    // name its list line gives it: a player matches the line to the picture by that name. `left`:
+    // pictures (file names) whose visible box is too small to hold the list's word at the labels'
+    // smallest size; an object drawn by one is not judged, but one that reads as listed all the same
+    // fails (it is no longer left).
+    ::testing::AssertionResult ObjectsReadAsListed(int menu, int cartridge, const std::vector<std::string>& left = {}) {
+        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
+        if (!scene || !m) return ::testing::AssertionFailure() << "no scene " << cartridge;
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(frame);
+        std::string wrong, stale;
+        int drawn = 0;
+        for (int i = 0; i < m->GetComponentCount(); ++i) {
+            iGUIComponent* c = m->GetComponentAt(i);
+            const cHiddenObject* object = scene->GetManager().Find(c->GetId());
+            if (!object || object->GetComponent() != c || !object->GetName()) continue;
+            const std::wstring name = object->GetName();
+            if (name == kNoName) continue;
+            bool read = false, seen = false, excused = false;
+            std::string labels;
+            for (const twtest::ShownPicture& p : shown) {
+                if (frame.Owner(p.entry) != c || p.text.labels.empty()) continue;
+                for (const twtest::TextLabel& l : p.text.labels) {
+                    seen = true;
+                    read = read || Reads(l.text, name);
+                    labels += " \"" + l.text + "\"";
+                }
+                // The picture's file, where the texture kept it: where a label line mends it.
+                std::string path;
+                for (const wchar_t* w = p.texture ? p.texture->GetPath() : nullptr; w && *w; ++w)
+                    path += static_cast<char>(*w);
+                if (path.empty()) continue;
+                labels += " in " + path;
+                for (const std::string& small : left)
+                    excused = excused || path.ends_with("/" + small);
+            }
+            if (!seen) continue;
+            ++drawn;
+            const std::string line = "\n  " + std::string(name.begin(), name.end()) + " drawn as" + labels;
+            if (excused && read) stale += line;
+            if (!excused && !read) wrong += line;
+        }
+        if (drawn == 0) return ::testing::AssertionFailure() << "no object drawn";
+        if (!wrong.empty() || !stale.empty())
+            return ::testing::AssertionFailure() << "objects not read as listed:" << wrong
+                                                 << "\nread as listed though left as too small:" << stale;
+        return ::testing::AssertionSuccess();
+    }
+
+    // The chapter's games before this one: those a player at it has done.
+    static std::vector<int> GamesBefore(int game) {
+        std::vector<int> done;
+        for (int g = 0; g < game; ++g) done.push_back(g);
+        return done;
+    }
+    // The player's record of the scene's game at its list (before the player comes in).
+    void AtItsList(const ListedScene& s) {
+        EditPlayer([&](cPlayerProfile* bob) { bob->GetGameProgress(m_chapterIndex, s.game).sprogress = s.progress; });
+    }
+    // From where the player came in, the scene's way; there its objects read as listed.
+    ::testing::AssertionResult ReadAsListedThere(const ListedScene& s) {
+        if (auto r = Play(s.way); !r) return r << LastEvents() << "; " << MenuStack();
+        if (auto r = Settle(100); !r) return r;
+        Shot("listed");
+        return ObjectsReadAsListed(s.menu, s.cartridge, s.left);
     }
 
     // Closes a tip page that is up, once it has stood as long as a player takes to read it (and the

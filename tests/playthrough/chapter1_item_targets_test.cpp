@@ -5,8 +5,6 @@
 // the drawn target uses the item.
 // And what a tip or the task list names, the screen shows by that name where that thing is clicked.
 #include <algorithm>
-#include <cctype>
-#include <cwchar>
 #include <ostream>
 #include <string>
 
@@ -147,31 +145,6 @@ TEST_F(ItemTargetsWhereDrawn, TheDoneDecksGroundShowsNothingOfTheTopRightForegro
 // reading holding one of its words (a list's "Iron spring" is read in "ispring").
 class NamesAsDrawn : public ItemTargetsWhereDrawn {
 protected:
-    // What an object without a name of its own is called.
-    static constexpr const wchar_t* kNoName = L"Err";
-    static std::string Letters(const std::string& text) {
-        std::string out;
-        for (char c : text) {
-            const auto u = static_cast<unsigned char>(c);
-            if (std::isalpha(u)) out += static_cast<char>(std::tolower(u));
-        }
-        return out;
-    }
-    static bool Reads(const std::string& reading, const std::wstring& name) {
-        const std::string seen = Letters(reading);
-        std::string word;
-        for (size_t i = 0; i <= name.size(); ++i) {
-            const wchar_t c = i < name.size() ? name[i] : L' ';
-            if (c == L' ') {
-                const std::string w = Letters(word);
-                if (w.size() >= 3 && w != "the" && w != "and" && seen.find(w) != std::string::npos) return true;
-                word.clear();
-            } else if (c < 128) {
-                word += static_cast<char>(c);
-            }
-        }
-        return false;
-    }
     // Into the scene as Enter does; the deck (no exit) is the hub itself, entered with that progress.
     ::testing::AssertionResult EnterScene(int game, int progress, int exit, int menu, int cartridge) {
         if (exit != 0) return Enter(game, progress, exit, menu, cartridge);
@@ -203,41 +176,6 @@ protected:
         }
         return ::testing::AssertionFailure() << "nothing read as the name is drawn where component " << component
                                              << " takes the click; read so elsewhere:" << seen;
-    }
-    // Every object of the scene drawn now reads as the name its list line gives it.
-    ::testing::AssertionResult ObjectsReadAsListed(int menu, int cartridge) {
-        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
-        cGUIManager* gui = cGUIManager::InstanceIfExists();
-        cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
-        if (!scene || !m) return ::testing::AssertionFailure() << "no scene " << cartridge;
-        twtest::cDrawnFrame frame;
-        frame.Capture();
-        const std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(frame);
-        std::string wrong;
-        int drawn = 0;
-        for (int i = 0; i < m->GetComponentCount(); ++i) {
-            iGUIComponent* c = m->GetComponentAt(i);
-            const cHiddenObject* object = scene->GetManager().Find(c->GetId());
-            if (!object || object->GetComponent() != c || !object->GetName()) continue;
-            const std::wstring name = object->GetName();
-            if (name == kNoName) continue;  // on no list (a book, a plate)
-            bool read = false, seen = false;
-            std::string labels;
-            for (const twtest::ShownPicture& p : shown) {
-                if (frame.Owner(p.entry) != c) continue;
-                for (const twtest::TextLabel& l : p.text.labels) {
-                    seen = true;
-                    read = read || Reads(l.text, name);
-                    labels += " \"" + l.text + "\"";
-                }
-            }
-            if (!seen) continue;
-            ++drawn;
-            if (!read) wrong += "\n  " + std::string(name.begin(), name.end()) + " drawn as" + labels;
-        }
-        if (drawn == 0) return ::testing::AssertionFailure() << "no object drawn";
-        if (!wrong.empty()) return ::testing::AssertionFailure() << "objects not read as listed:" << wrong;
-        return ::testing::AssertionSuccess();
     }
 };
 

@@ -1050,3 +1050,42 @@ INSTANTIATE_TEST_SUITE_P(Steps, MovedTargetsByLooking, ::testing::ValuesIn(Moved
                          [](const ::testing::TestParamInfo<MovedTargets>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The chapter's scenes that list objects, each as the player stands in it when its list shows.
+const Step kToTheClearing[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_GAME1, .menu = kBeach, .component = Beach::OPOSSUM_EXIT, .item = kClearing},
+};
+const Step kToTheCave[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_GAME1, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_ISS, .menu = kDoorHub, .component = DoorHub::TRAP_EXIT, .item = kCave},
+};
+const Step kToTheSite[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_GAME1, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_ISS, .menu = kDoorHub, .component = DoorHub::EXCAVATION_EXIT, .item = kSite},
+};
+const ListedScene kListScenes[] = {
+    {"Beach", CHAPTER2_GAME1_INDEX, Beach::FLAG_OBJECTS, {}, kBeach, CART_CHAPTER2_GAME1,
+     {"mushroom0.png", "eggsc.png", "coconutc.png"}},
+    {"Clearing", CHAPTER2_GAME2_INDEX, Opossum::PHASE_ONE_DONE, kToTheClearing, kClearing, CART_CHAPTER2_GAME2,
+     {"strawberryc.png", "sparrowc.png"}},
+    {"Cave", CHAPTER2_GAME4_INDEX, Trap::FLAG_PHASE_TWO, kToTheCave, kCave, CART_CHAPTER2_GAME4, {"eyec.png"}},
+    // The purse's dig-spot mark takes the left of its small picture.
+    {"Site", CHAPTER2_GAME6_INDEX, Excavation::FLAG_PHASE_TWO, kToTheSite, kSite, CART_CHAPTER2_GAME6, {"purse.png"}},
+};
+
+class EachListScene : public Chapter2PlayThrough, public ::testing::WithParamInterface<ListedScene> {};
+
+TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
+    const ListedScene& s = GetParam();
+    WritePlayer(GamesBefore(s.game), true);
+    AtItsList(s);
+    ASSERT_FALSE(HasFatalFailure()) << "no player written";
+    ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
+    EXPECT_TRUE(ReadAsListedThere(s));
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Chapter2, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
+
+}  // namespace

@@ -547,3 +547,43 @@ TEST_F(Chapter3ChessByLooking, TheChessPiecesByLookingLeaveThePhaseOpenWhenOneTo
 
 }  // namespace
 
+namespace {
+
+// The chapter's scenes and close-ups that list objects, each as the player stands in it when its
+// list shows.
+const Step kToTheBarnsChest[] = {
+    kToTheBarn[0],
+    {.kind = STEP_TRAVEL, .menu = kBarn, .component = Barn::CHEST_ENTRY, .item = MENU_CHAPTER3_GAME3_CHEST},
+};
+const Step kToTheBarnsBarrel[] = {
+    kToTheBarn[0],
+    {.kind = STEP_TRAVEL, .menu = kBarn, .component = Barn::BARREL_ENTRY, .item = MENU_CHAPTER3_GAME3_BARREL},
+};
+const Step kToTheCuckoosChest[] = {
+    kToTheCuckoo[0],
+    {.kind = STEP_TRAVEL, .menu = kCuckoo, .component = Cuckoo::CHEST_SPOT, .item = MENU_CHAPTER3_GAME6_CHEST},
+};
+const ListedScene kListScenes[] = {
+    {"Garden", CHAPTER3_GAME1_INDEX, Garden::FLAG_OBJECTS, {}, kGarden, CART_CHAPTER3_GAME1, {}},
+    {"Barn", CHAPTER3_GAME3_INDEX, 0, kToTheBarn, kBarn, CART_CHAPTER3_GAME3, {}},
+    {"BarnsChest", CHAPTER3_GAME3_INDEX, 0, kToTheBarnsChest, MENU_CHAPTER3_GAME3_CHEST, CART_CHAPTER3_GAME3, {}},
+    {"BarnsBarrel", CHAPTER3_GAME3_INDEX, 0, kToTheBarnsBarrel, MENU_CHAPTER3_GAME3_BARREL, CART_CHAPTER3_GAME3, {}},
+    {"Cuckoo", CHAPTER3_GAME6_INDEX, Cuckoo::FLAG_MAIN_PHASE, kToTheCuckoo, kCuckoo, CART_CHAPTER3_GAME6, {}},
+    {"CuckoosChest", CHAPTER3_GAME6_INDEX, Cuckoo::FLAG_MAIN_PHASE, kToTheCuckoosChest, MENU_CHAPTER3_GAME6_CHEST,
+     CART_CHAPTER3_GAME6, {}},
+};
+
+class EachListScene : public Chapter3PlayThrough, public ::testing::WithParamInterface<ListedScene> {};
+
+TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
+    const ListedScene& s = GetParam();
+    WritePlayer(GamesBefore(s.game), true);
+    AtItsList(s);
+    ASSERT_FALSE(HasFatalFailure()) << "no player written";
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    EXPECT_TRUE(ReadAsListedThere(s));
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Chapter3, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
+
+}  // namespace

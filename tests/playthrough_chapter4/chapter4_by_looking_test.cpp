@@ -1200,3 +1200,31 @@ TEST_F(Chapter4ByLooking, TheFluteByEarFailsWhenItJudgesAnotherMelodyThanItPlays
 }
 
 }  // namespace
+
+namespace {
+
+// The chapter's scenes that list objects, each as the player stands in it when its list shows.
+const Step kToTheGraveyard[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER4_GAME1, .menu = kJungle, .component = Jungle::GAME3_EXIT,
+     .item = kGraveyard},
+};
+const ListedScene kListScenes[] = {
+    {"Jungle", CHAPTER4_GAME1_INDEX, Jungle::FLAG_OBJECTS, {}, kJungle, CART_CHAPTER4_GAME1, {}},
+    {"Graveyard", CHAPTER4_GAME3_INDEX, Graveyard::FLAG_OBJECTS, kToTheGraveyard, kGraveyard, CART_CHAPTER4_GAME3, {}},
+    {"Cage", CHAPTER4_GAME4_INDEX, Cage::FLAG_KEYS_DONE, kToTheCage, kCage, CART_CHAPTER4_GAME4, {}},
+};
+
+class EachListScene : public Chapter4PlayThrough, public ::testing::WithParamInterface<ListedScene> {};
+
+TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
+    const ListedScene& s = GetParam();
+    WritePlayer(GamesBefore(s.game), true);
+    AtItsList(s);
+    ASSERT_FALSE(HasFatalFailure()) << "no player written";
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    EXPECT_TRUE(ReadAsListedThere(s));
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Chapter4, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
+
+}  // namespace

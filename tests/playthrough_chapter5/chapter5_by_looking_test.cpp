@@ -921,4 +921,26 @@ TEST_F(Chapter5ItemsByLooking, AThingWhosePlaceMovedOffItsPictureIsNotCollected)
     End();
 }
 
+// The chapter's scenes that list objects, each as the player stands in it when its list shows.
+const Step kToTheCoal[] = {kToThePaper[0], kToThePaper[1]};
+const ListedScene kListScenes[] = {
+    {"Hub", CHAPTER5_GAME1_INDEX, Hub::FLAG_LISTED, {}, kHub, CART_CHAPTER5_GAME1, {}},
+    {"Garden", CHAPTER5_GAME2_INDEX, Garden::BIT_PIECES, kToTheGarden, kGarden, CART_CHAPTER5_GAME2,
+     {"dewdrop.png", "earthwormc.png", "letter3.png", "medalc.png", "cigarette.png", "af.png"}},
+    {"Coal", CHAPTER5_GAME4_INDEX, Coal::FLAG_COUNTED_DONE, kToTheCoal, kCoal, CART_CHAPTER5_GAME4, {"sbutton1c.png"}},
+};
+
+class EachListScene : public Chapter5ByLooking, public ::testing::WithParamInterface<ListedScene> {};
+
+TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
+    const ListedScene& s = GetParam();
+    WritePlayer(GamesBefore(s.game), true);
+    AtItsList(s);
+    ASSERT_FALSE(HasFatalFailure()) << "no player written";
+    ASSERT_TRUE(ReturningPlayerAtTheHub()) << LastEvents();
+    EXPECT_TRUE(ReadAsListedThere(s));
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Chapter5, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
+
 }  // namespace
