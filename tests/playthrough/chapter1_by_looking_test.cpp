@@ -83,6 +83,33 @@ TEST_F(WordLockByLooking, ATapOnTheGivenLettersSlotOpensItsTip) {
     End();
 }
 
+// Only a tap's release stands for its press: a press beside the given slot, let go over it in a later
+// frame, tells nothing. The pointer comes onto the slot in the release's frame, so no hold on the slot
+// (which would tell it) comes between.
+TEST_F(WordLockByLooking, APressElsewhereLetGoOverTheGivenLettersSlotOpensNoTip) {
+    constexpr int kSlots = 110;
+    const int given = Lock::kWords[0].given;
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME5_INDEX, false, 0));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheWordLock)) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    ASSERT_TRUE(AwaitInput(MENU_CHAPTER1_GAME5));
+    POINT slot, before;
+    ASSERT_TRUE(PixelOf(MENU_CHAPTER1_GAME5, kSlots + given, &slot));
+    ASSERT_TRUE(PixelOf(MENU_CHAPTER1_GAME5, kSlots + given - 1, &before));
+    // Between the given slot and the one before it: on neither.
+    const POINT beside{(slot.x + before.x) / 2, slot.y};
+    PointAt(beside.x, beside.y);
+    ASSERT_TRUE(Frames(1));
+    PostMessageW(g_gameWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(beside.x, beside.y));
+    ASSERT_TRUE(Frames(5));
+    PointAt(slot.x, slot.y);
+    PostMessageW(g_gameWindow, WM_LBUTTONUP, 0, MAKELPARAM(slot.x, slot.y));
+    ASSERT_TRUE(Frames(100));
+    EXPECT_FALSE(IsMenuShown(MENU_TIP_WINDOW)) << LastEvents();
+    End();
+}
+
 // Every picture made to stand for the letter after its own: the lock still shows its word and the
 // tiles their names, and the same look spells it with tiles that now give other letters.
 TEST_F(WordLockByLooking, TilesThatStandForOtherLettersLeaveTheLockShutToTheSameLook) {

@@ -921,6 +921,28 @@ TEST_F(Chapter2ByLooking, TheStoneLiesOnWhatReadsAsTheFloorButton) {
     EXPECT_EQ(Progress(CHAPTER2_GAME4_INDEX) & Trap::FLAG_STONE_ON_BUTTON, Trap::FLAG_STONE_ON_BUTTON);
 }
 
+// Where the spear and the skull it carries stand, down and risen.
+struct SpearPlaces {
+    D3DXVECTOR2 spear, skull;
+};
+const SpearPlaces kSpearDown{{-0.43f, -0.4731f}, {-0.48f, -0.5751f}};
+const SpearPlaces kSpearUp{{-0.43f, -0.0731f}, {-0.48f, -0.1751f}};
+// Pixels left of the floor button's middle: the cave's floor, off the button.
+constexpr int kBesideTheButton = 60;
+
+::testing::AssertionResult SpearAt(const SpearPlaces& places) {
+    cGUIMenu* cave = cGUIManager::Instance()->GetMenu(kCave);
+    if (!cave) return ::testing::AssertionFailure() << "no cave";
+    for (auto [id, at] : {std::pair{Trap::SPEAR, places.spear}, std::pair{Trap::SPEAR_SKULL, places.skull}}) {
+        const iGUIComponent* c = cave->GetComponent(id);
+        if (!c) return ::testing::AssertionFailure() << "no component " << id;
+        const D3DXVECTOR2 p = c->GetPosition();
+        if (std::abs(p.x - at.x) > 1e-3f || std::abs(p.y - at.y) > 1e-3f)
+            return ::testing::AssertionFailure() << "component " << id << " at (" << p.x << ", " << p.y << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A quick tap on the floor button, once the stone lying over it is taken (the press and its release
 // within one frame, which the window then reports as a release alone), lifts the spear and lets it
 // down again, as a click does.
@@ -929,13 +951,40 @@ TEST_F(Chapter2ByLooking, ATapOnTheFloorButtonLiftsTheSpearAsAClickDoes) {
     ASSERT_TRUE(PickUpByLooking("rock0"));
     POINT button;
     ASSERT_TRUE(PixelOf(kCave, Trap::FLOOR_BUTTON, &button));
+    bool risen = false;
+    WatchEachPass([&] { risen = risen || SpearAt(kSpearUp); });
     const int from = static_cast<int>(twtest::g_recorded.size());
     ASSERT_TRUE(TapAt(button.x, button.y));
     EXPECT_TRUE(AwaitEvent(EV_TRAP_SPEAR_RISEN, from, 200)) << " (the spear lifted)";
     ASSERT_TRUE(Frames(100));
-    const Trap* cave = SceneAs<Trap>(CART_CHAPTER2_GAME4);
-    ASSERT_NE(cave, nullptr);
-    EXPECT_FALSE(cave->IsButtonHeld()) << "the tap ended";
+    WatchEachPass(nullptr);
+    EXPECT_TRUE(risen) << "the spear never stood up";
+    EXPECT_TRUE(SpearAt(kSpearDown)) << "the spear come down again";
+}
+
+// Only a tap's release stands for its press: a press beside the floor button, dragged onto it and let
+// go there, never pressed the button, and the spear stays down.
+TEST_F(Chapter2ByLooking, APressBesideTheFloorButtonLetGoOnItLeavesTheSpearDown) {
+    ASSERT_TRUE(AtTheCavesList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("rock0"));
+    POINT button;
+    ASSERT_TRUE(PixelOf(kCave, Trap::FLOOR_BUTTON, &button));
+    ASSERT_TRUE(SpearAt(kSpearDown));
+    const POINT beside{button.x - kBesideTheButton, button.y};
+    PointAt(beside.x, beside.y);
+    ASSERT_TRUE(Frames(1));
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    PostMessageW(g_gameWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(beside.x, beside.y));
+    ASSERT_TRUE(Frames(3));
+    PointAt(button.x, button.y);
+    ASSERT_TRUE(Frames(3));
+    bool rose = false;
+    WatchEachPass([&] { rose = rose || !SpearAt(kSpearDown); });
+    PostMessageW(g_gameWindow, WM_LBUTTONUP, 0, MAKELPARAM(button.x, button.y));
+    ASSERT_TRUE(Frames(60));
+    WatchEachPass(nullptr);
+    EXPECT_FALSE(rose) << "the spear left its place";
+    EXPECT_LT(twtest::RecordedIndexOf(EV_TRAP_SPEAR_RISEN, from), 0) << LastEvents();
 }
 
 // The trap cave's gate: the stone and the second skull picked up where they are drawn; the stone

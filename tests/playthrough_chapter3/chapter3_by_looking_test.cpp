@@ -366,6 +366,36 @@ TEST_F(Chapter3ItemsByLooking, EveryPullOnATeatFlashesItsMilkJetATapAsWell) {
     End();
 }
 
+// A pull held past its jet shows one jet, at the press: the release, which comes in a frame of its
+// own, flashes none (only a tap's release stands for its press).
+TEST_F(Chapter3ItemsByLooking, APullHeldLongerThanItsJetShowsOneJetNoneAtTheRelease) {
+    ASSERT_NO_FATAL_FAILURE(Enter({}, GardenInItsListPhase, kAtTheGarden));
+    ASSERT_TRUE(ClickDrawn("The goat"));
+    PixelBox teat;
+    ASSERT_TRUE(AwaitDrawn("teat", &teat));
+    ASSERT_TRUE(Frames(60));
+    ASSERT_FALSE(AJetShows());
+    PointAt(teat.CentreX(), teat.CentreY());
+    ASSERT_TRUE(Frames(1));
+    int jets = 0, jetsAfterRelease = 0;
+    bool released = false, showing = false;
+    WatchEachPass([&] {
+        const bool now = AJetShows();
+        if (now && !showing) ++(released ? jetsAfterRelease : jets);
+        showing = now;
+    });
+    const LPARAM at = MAKELPARAM(teat.CentreX(), teat.CentreY());
+    PostMessageW(g_gameWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ASSERT_TRUE(Frames(50));  // the jet lasts 0.3 s, 30 frames
+    released = true;
+    PostMessageW(g_gameWindow, WM_LBUTTONUP, 0, at);
+    ASSERT_TRUE(Frames(50));
+    WatchEachPass(nullptr);
+    EXPECT_EQ(jets, 1) << "jets while the teat was held";
+    EXPECT_EQ(jetsAfterRelease, 0) << "jets after the release";
+    End();
+}
+
 // ---- the barn's barrel ----
 
 // The barrel's spot lies at the screen's right edge: its mark reads whole there, and a click on it
