@@ -48,6 +48,13 @@ bool DrawnBefore(cGUIMenu& menu, const iGUIComponent* component, int index) {
 
 class HudTextsTest : public Chapter1PlayThrough {
 protected:
+    // A new player from the splash, the story skipped, at rest on the deck.
+    ::testing::AssertionResult NewPlayerAtTheDeck() {
+        if (auto r = NewPlayerPlays(); !r) return r;
+        if (auto r = SkipTheStory(); !r) return r;
+        if (auto r = WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck"); !r) return r;
+        return Settle(200);
+    }
     // One line per label that shows, on top, under a shown text of the menu, on a picture of the
     // menu drawn before the text (the one it is written on); "" when none does.
     std::string LabelsUnder(int menuId) {
@@ -82,10 +89,7 @@ protected:
 };
 
 TEST_F(HudTextsTest, TheNamePlateTheTipSheetTheStageSignAndTheShipyardTitleShowNoLabelUnderTheirText) {
-    ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
-    ASSERT_TRUE(SkipTheStory()) << LastEvents();
-    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
-    ASSERT_TRUE(Settle(200));
+    ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
     PointAt(700, 590);
     ASSERT_TRUE(Frames(20));
     EXPECT_EQ(LabelsUnder(MENU_HUD_PANEL), "");
@@ -159,10 +163,7 @@ TEST_F(HudTextsTest, TheInventoryOverlayShowsNoLabelUnderTheItemsName) {
 // digits (black on a black border, it read as half hidden).
 TEST_F(HudTextsTest, TheHintCountIsWrittenOnOnePictureBetweenTheHintAndPauseButtons) {
     constexpr int kHintCount = 17;
-    ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
-    ASSERT_TRUE(SkipTheStory()) << LastEvents();
-    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
-    ASSERT_TRUE(Settle(200));
+    ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
     PointAt(700, 590);
     ASSERT_TRUE(Frames(20));
     cText* count = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kHintCount));
@@ -278,10 +279,7 @@ TEST_F(HudTextsTest, EverySceneDialogTipStandsClearOfItsCloseButton) {
     ASSERT_FALSE(keys.empty());
     // A dialog tip is 125 pixels high but in the scenes that give theirs a height of its own.
     const std::map<std::string, int> heights = {{"stage10dialog0", 145}, {"stage41dialog1", 109}};
-    ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
-    ASSERT_TRUE(SkipTheStory()) << LastEvents();
-    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
-    ASSERT_TRUE(Settle(200));
+    ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
     std::string report;
     for (const std::string& key : keys) {
         const std::wstring wide(key.begin(), key.end());
@@ -316,10 +314,7 @@ TEST_F(HudTextsTest, EverySceneDialogTipStandsClearOfItsCloseButton) {
 // A hint's spotlight darkens the whole screen but for the window round its target, wherever in the
 // play area the target lies: the black tiles round the window reach past every edge of the screen.
 TEST_F(HudTextsTest, TheHintSpotlightDarkensTheWholeScreenButItsWindowWhereverTheTargetLies) {
-    ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
-    ASSERT_TRUE(SkipTheStory()) << LastEvents();
-    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
-    ASSERT_TRUE(Settle(200));
+    ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
     constexpr int kWindow = 0;
     constexpr int kTile = 1;
     // The far corners of the play area, and its left edge by the panel.
@@ -356,10 +351,7 @@ TEST_F(HudTextsTest, TheHintSpotlightDarkensTheWholeScreenButItsWindowWhereverTh
 // While the player picks a task row for a hint, the dark backdrop lies over everything but the task
 // list, and over none of the list: what the list's rows take clicks in is what stays lit.
 TEST_F(HudTextsTest, TheRowChoiceDarkensAllButTheTaskList) {
-    ASSERT_TRUE(NewPlayerPlays()) << LastEvents();
-    ASSERT_TRUE(SkipTheStory()) << LastEvents();
-    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
-    ASSERT_TRUE(Settle(200));
+    ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
     PointAt(60, 300);
     g_eventQueue.PostEvent(EV_HINT_TASK_ROW, nullptr, -1);
     ASSERT_TRUE(Frames(40));
