@@ -1116,12 +1116,11 @@ const Step kToTheSite[] = {
 };
 const ListedScene kListScenes[] = {
     {"Beach", CHAPTER2_GAME1_INDEX, Beach::FLAG_OBJECTS, {}, kBeach, CART_CHAPTER2_GAME1,
-     {"mushroom0.png", "eggsc.png", "coconutc.png"}},
+     {"coconutc.png"}},
     {"Clearing", CHAPTER2_GAME2_INDEX, Opossum::PHASE_ONE_DONE, kToTheClearing, kClearing, CART_CHAPTER2_GAME2,
-     {"strawberryc.png", "sparrowc.png"}},
-    {"Cave", CHAPTER2_GAME4_INDEX, Trap::FLAG_PHASE_TWO, kToTheCave, kCave, CART_CHAPTER2_GAME4, {"eyec.png"}},
-    // The purse's dig-spot mark takes the left of its small picture.
-    {"Site", CHAPTER2_GAME6_INDEX, Excavation::FLAG_PHASE_TWO, kToTheSite, kSite, CART_CHAPTER2_GAME6, {"purse.png"}},
+     {}},
+    {"Cave", CHAPTER2_GAME4_INDEX, Trap::FLAG_PHASE_TWO, kToTheCave, kCave, CART_CHAPTER2_GAME4, {}},
+    {"Site", CHAPTER2_GAME6_INDEX, Excavation::FLAG_PHASE_TWO, kToTheSite, kSite, CART_CHAPTER2_GAME6, {}},
 };
 
 class EachListScene : public Chapter2PlayThrough, public ::testing::WithParamInterface<ListedScene> {};

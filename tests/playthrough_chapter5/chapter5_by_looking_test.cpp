@@ -926,7 +926,7 @@ const Step kToTheCoal[] = {kToThePaper[0], kToThePaper[1]};
 const ListedScene kListScenes[] = {
     {"Hub", CHAPTER5_GAME1_INDEX, Hub::FLAG_LISTED, {}, kHub, CART_CHAPTER5_GAME1, {}},
     {"Garden", CHAPTER5_GAME2_INDEX, Garden::BIT_PIECES, kToTheGarden, kGarden, CART_CHAPTER5_GAME2,
-     {"dewdrop.png", "earthwormc.png", "letter3.png", "medalc.png", "cigarette.png", "af.png"}},
+     {"letter3.png"}},
     {"Coal", CHAPTER5_GAME4_INDEX, Coal::FLAG_COUNTED_DONE, kToTheCoal, kCoal, CART_CHAPTER5_GAME4, {"sbutton1c.png"}},
 };
 

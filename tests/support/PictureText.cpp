@@ -7,6 +7,7 @@
 
 #include "engine/graphics/cTexture.h"
 #include "platform/d3d_internal_testing.h"
+#include "tools/lib/BitmapFont3x5.h"
 #include "tools/lib/BitmapFont5x7.h"
 #include "tools/lib/SamplePicture.h"
 
@@ -16,11 +17,6 @@ namespace {
 using twtools::kGlyphAdvance;
 using twtools::kGlyphHeight;
 using twtools::kGlyphWidth;
-
-// The tools write labels at these scales only.
-constexpr int kMaxScale = 4;
-// Blank font rows between two lines of one label.
-constexpr int kLineGap = 2;
 // Blank cells a line may hold in a row; more end it (what follows belongs to something else).
 constexpr int kMaxInnerSpaces = 2;
 // Labels are black on fills brighter than 120 (luma) and white on darker ones: halfway to either
@@ -48,14 +44,15 @@ eKind Classify(uint32_t c, bool opaque) {
 
 eInk InkOf(uint8_t kind) { return kind == INK_WHITE ? eInk::White : kind == INK_MARK ? eInk::Mark : eInk::Black; }
 
-// Each printable character's 35 font pixels as bits (row by row from the top, bit 0 top-left).
+// Each printable character's font pixels as bits (row by row from the top, bit 0 top-left); a
+// character the font lacks has none, as the space.
 struct Glyphs {
     std::array<uint64_t, 95> masks{};
-    Glyphs() {
+    Glyphs(int width, int height, bool (*pixel)(char, int, int)) {
         for (int c = ' '; c <= '~'; ++c)
-            for (int y = 0; y < kGlyphHeight; ++y)
-                for (int x = 0; x < kGlyphWidth; ++x)
-                    if (twtools::GlyphPixel(char(c), x, y)) masks[size_t(c - ' ')] |= uint64_t(1) << (y * kGlyphWidth + x);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (pixel(char(c), x, y)) masks[size_t(c - ' ')] |= uint64_t(1) << (y * width + x);
     }
     int Find(uint64_t mask) const {
         for (size_t i = 0; i < masks.size(); ++i)
@@ -63,10 +60,26 @@ struct Glyphs {
         return -1;
     }
 };
-const Glyphs& TheGlyphs() {
-    static const Glyphs glyphs;
-    return glyphs;
+
+// A font the tools write labels in: its cell, the blank rows between two lines of one label, the
+// scales it is written at, its glyphs.
+struct Font {
+    int width, height, advance, gap, maxScale;
+    const Glyphs& glyphs;
+};
+const Font& TheFont() {
+    static const Glyphs glyphs(kGlyphWidth, kGlyphHeight, twtools::GlyphPixel);
+    static const Font font{kGlyphWidth, kGlyphHeight, kGlyphAdvance, 2, 4, glyphs};
+    return font;
 }
+// The small one, for labels of pictures too small for a word in the other, at scale 1 only.
+const Font& TheSmallFont() {
+    static const Glyphs glyphs(twtools::kSmallGlyphWidth, twtools::kSmallGlyphHeight, twtools::SmallGlyphPixel);
+    static const Font font{twtools::kSmallGlyphWidth, twtools::kSmallGlyphHeight, twtools::kSmallGlyphAdvance,
+                           twtools::kSmallLineGap, 1, glyphs};
+    return font;
+}
+const Font& FontOf(bool small) { return small ? TheSmallFont() : TheFont(); }
 
 struct Run {
     int x0, x1, y;  // [x0, x1) of row y
@@ -166,7 +179,11 @@ public:
 
     PictureText Read() {
         PictureText out;
-        std::vector<TextLine> lines = Lines();
+        // The small font reads only the ink the large one left: a piece of a large glyph is no small one.
+        std::vector<bool> consumed(m_text.components.size(), false);
+        std::vector<TextLine> lines = Lines(TheFont(), consumed);
+        std::vector<TextLine> small = Lines(TheSmallFont(), consumed);
+        lines.insert(lines.end(), small.begin(), small.end());
         out.labels = Labels(lines);
         out.marks = Marks(out.labels);
         return out;
@@ -185,7 +202,7 @@ private:
 
     bool Glyphlike(const Component& c) const {
         // A pixel more either way: a glyph with a column or row doubled.
-        return c.Width() <= kGlyphWidth * kMaxScale + 1 && c.Height() <= kGlyphHeight * kMaxScale + 1;
+        return c.Width() <= m_font->width * m_font->maxScale + 1 && c.Height() <= m_font->height * m_font->maxScale + 1;
     }
 
     // The character in the cell whose top-left pixel is (left, top) at the scale, in the ink: ' ' for
@@ -196,19 +213,19 @@ private:
     static constexpr int kNoGlyph = -1;
     static constexpr int kCut = -2;
     int Cell(int left, int top, int s, uint8_t ink, std::vector<int>* touched) const {
-        const int right = left + kGlyphWidth * s, bottom = top + kGlyphHeight * s;
+        const int right = left + m_font->width * s, bottom = top + m_font->height * s;
         if (!Inside(left, top, right, bottom)) return Outside(left, top, right, bottom, ink);
         std::array<int, kGlyphWidth * kGlyphHeight> counts{};
         const size_t before = touched->size();
         bool any = false;
         auto count = [&](int y, const Run& r) {
-            const int row = (y - top) / s * kGlyphWidth;
+            const int row = (y - top) / s * m_font->width;
             for (int x = std::max(r.x0, left); x < std::min(r.x1, right); ++x) ++counts[size_t(row + (x - left) / s)];
             any = true;
         };
         if (!Gather(left, top, right, bottom, ink, touched, count)) return kNoGlyph;
         uint64_t mask = 0;
-        for (size_t i = 0; i < counts.size(); ++i)
+        for (size_t i = 0; i < size_t(m_font->width * m_font->height); ++i)
             if (2 * counts[i] > s * s) mask |= uint64_t(1) << i;
         return Glyph(any, mask, touched, before);
     }
@@ -222,11 +239,11 @@ private:
         bool any = false;
         if (!Gather(left, top, right, bottom, ink, touched, [&](int, const Run&) { any = true; })) return kNoGlyph;
         uint64_t mask = 0;
-        for (int gy = 0; gy < kGlyphHeight; ++gy)
-            for (int gx = 0; gx < kGlyphWidth; ++gx)
-                if (KindAt(left + (2 * gx + 1) * width / (2 * kGlyphWidth), top + (2 * gy + 1) * height / (2 * kGlyphHeight)) ==
-                    ink)
-                    mask |= uint64_t(1) << (gy * kGlyphWidth + gx);
+        const int fw = m_font->width, fh = m_font->height;
+        for (int gy = 0; gy < fh; ++gy)
+            for (int gx = 0; gx < fw; ++gx)
+                if (KindAt(left + (2 * gx + 1) * width / (2 * fw), top + (2 * gy + 1) * height / (2 * fh)) == ink)
+                    mask |= uint64_t(1) << (gy * fw + gx);
         return Glyph(any, mask, touched, before);
     }
 
@@ -267,8 +284,8 @@ private:
     }
 
     // The character of the font pixels read; ink that makes none of them is no glyph.
-    static int Glyph(bool any, uint64_t mask, std::vector<int>* touched, size_t before) {
-        const int c = any && mask == 0 ? kNoGlyph : TheGlyphs().Find(mask);
+    int Glyph(bool any, uint64_t mask, std::vector<int>* touched, size_t before) const {
+        const int c = any && mask == 0 ? kNoGlyph : m_font->glyphs.Find(mask);
         if (c < 0) {
             touched->resize(before);
             return kNoGlyph;
@@ -304,13 +321,13 @@ private:
         Chain chain;
         const int seed = Cell(left, top, s, ink, &chain.touched);
         if (seed <= ' ') return Chain{};
-        const int step = kGlyphAdvance * s;
+        const int step = m_font->advance * s;
         bool cut = false;
         auto grow = [&](int direction, std::string& text, int& edge) {
             int at = left, spaces = 0;
             for (;;) {
                 const int expected = at + direction * step * (spaces + 1);
-                int where = expected, width = kGlyphWidth * s;
+                int where = expected, width = m_font->width * s;
                 int c = Cell(expected, top, s, ink, &chain.touched);
                 for (int dx : {1, -1})
                     if (c == kNoGlyph && spaces == 0 && s == 1) {
@@ -320,7 +337,7 @@ private:
                 if (c == kNoGlyph && spaces == 0 && s >= 2)
                     for (int tries = 0; tries < 12 && c == kNoGlyph; ++tries) {
                         const int dx = tries / 4 == 0 ? 0 : tries / 4 == 1 ? 1 : -1;
-                        const int w = kGlyphWidth * s + (tries % 2 == 0 ? 1 : 0), h = kGlyphHeight * s + tries % 4 / 2;
+                        const int w = m_font->width * s + (tries % 2 == 0 ? 1 : 0), h = m_font->height * s + tries % 4 / 2;
                         const int found = Stretched(expected + dx, top, w, h, ink, &chain.touched);
                         if (found > ' ') c = found, where = expected + dx, width = w;
                     }
@@ -337,40 +354,42 @@ private:
         };
         std::string after, before;
         chain.left = left;
-        chain.right = left + kGlyphWidth * s;
+        chain.right = left + m_font->width * s;
         grow(+1, after, chain.right);
         grow(-1, before, chain.left);
         std::reverse(before.begin(), before.end());
         chain.text = before + char(seed) + after;
         ++chain.glyphs;
         std::sort(chain.touched.begin(), chain.touched.end());
-        if (cut || !Clear(chain.left, top, chain.right, top + kGlyphHeight * s, ink, chain.touched)) return Chain{};
+        if (cut || !Clear(chain.left, top, chain.right, top + m_font->height * s, ink, chain.touched)) return Chain{};
         return chain;
     }
 
     // Every line of text: from each glyph-sized piece of ink not read yet (the tallest first: they
     // fix the scale and the top row), the line that reads the most characters through it, over the
-    // scales it fits and the places in a cell it may take.
-    std::vector<TextLine> Lines() const {
+    // scales it fits and the places in a cell it may take. In the font given; the pieces of the lines
+    // read are marked in `consumed`, and those marked already are not read again.
+    std::vector<TextLine> Lines(const Font& font, std::vector<bool>& consumed) {
+        m_font = &font;
         const std::vector<Component>& comps = m_text.components;
         std::vector<int> order;
         for (size_t i = 0; i < comps.size(); ++i)
-            if (Glyphlike(comps[i])) order.push_back(int(i));
+            if (!consumed[i] && Glyphlike(comps[i])) order.push_back(int(i));
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const Component &ca = comps[size_t(a)], &cb = comps[size_t(b)];
             return std::make_tuple(cb.Height(), ca.y0, ca.x0) < std::make_tuple(ca.Height(), cb.y0, cb.x0);
         });
-        std::vector<bool> read(comps.size(), false);
+        std::vector<bool> read = consumed;
         std::vector<TextLine> lines;
         for (int id : order) {
             if (read[size_t(id)]) continue;
             const Component& c = comps[size_t(id)];
             Chain best;
             int bestScale = 0, bestTop = 0;
-            for (int s = 1; s <= kMaxScale; ++s) {
-                if (c.Width() > kGlyphWidth * s || c.Height() > kGlyphHeight * s) continue;
-                for (int row = 0; row * s <= kGlyphHeight * s - c.Height(); ++row)
-                    for (int column = 0; column * s <= kGlyphWidth * s - c.Width(); ++column) {
+            for (int s = 1; s <= font.maxScale; ++s) {
+                if (c.Width() > font.width * s || c.Height() > font.height * s) continue;
+                for (int row = 0; row * s <= font.height * s - c.Height(); ++row)
+                    for (int column = 0; column * s <= font.width * s - c.Width(); ++column) {
                         Chain chain = Grow(c.x0 - column * s, c.y0 - row * s, s, c.key);
                         if (chain.glyphs > best.glyphs) {
                             best = std::move(chain);
@@ -381,14 +400,14 @@ private:
             }
             read[size_t(id)] = true;
             if (best.glyphs == 0) continue;
-            for (int t : best.touched) read[size_t(t)] = true;
-            lines.push_back(TextLine{best.text, PixelBox{best.left, bestTop, best.right - best.left, kGlyphHeight * bestScale},
-                                     bestScale, InkOf(c.key)});
+            for (int t : best.touched) read[size_t(t)] = consumed[size_t(t)] = true;
+            lines.push_back(TextLine{best.text, PixelBox{best.left, bestTop, best.right - best.left, font.height * bestScale},
+                                     bestScale, InkOf(c.key), &font == &TheSmallFont()});
         }
         return lines;
     }
 
-    // Lines one under the other, a line's gap apart (give or take a doubled row), of one ink and
+    // Lines one under the other, a line's gap apart (give or take a doubled row), of one ink, font and
     // scale, about one middle (give or take the half cell of a space the line above may end in) make
     // one label.
     static std::vector<TextLabel> Labels(std::vector<TextLine> lines) {
@@ -403,9 +422,10 @@ private:
             for (TextLabel& label : labels) {
                 const TextLine& last = label.lines.back();
                 const int s = line.scale;
-                if (last.ink == line.ink && last.scale == s &&
-                    std::abs(line.box.y - last.box.y - (kGlyphHeight + kLineGap) * s) <= 1 &&
-                    std::abs(middle(line.box) - middle(last.box)) <= kGlyphAdvance * s + 2) {
+                const Font& font = FontOf(line.small);
+                if (last.ink == line.ink && last.scale == s && last.small == line.small &&
+                    std::abs(line.box.y - last.box.y - (font.height + font.gap) * s) <= 1 &&
+                    std::abs(middle(line.box) - middle(last.box)) <= font.advance * s + 2) {
                     into = &label;
                     break;
                 }
@@ -415,6 +435,7 @@ private:
                 into = &labels.back();
                 into->scale = line.scale;
                 into->ink = line.ink;
+                into->small = line.small;
             }
             into->lines.push_back(line);
         }
@@ -426,7 +447,7 @@ private:
             int x0 = ls[0].box.x, x1 = ls[0].box.Right();
             for (size_t i = 0; i < ls.size(); ++i) {
                 label.text += ls[i].text;
-                if (i + 1 < ls.size() && reference - middle(ls[i].box) >= kGlyphAdvance * label.scale / 2)
+                if (i + 1 < ls.size() && reference - middle(ls[i].box) >= FontOf(label.small).advance * label.scale / 2)
                     label.text += ' ';
                 x0 = std::min(x0, ls[i].box.x);
                 x1 = std::max(x1, ls[i].box.Right());
@@ -498,6 +519,7 @@ private:
 
     int m_width;
     int m_height;
+    const Font* m_font = &TheFont();  // the one Lines reads now
     std::vector<uint8_t> m_kinds;
     Segments m_text;
     Segments m_marks;

@@ -1,11 +1,11 @@
 #pragma once
 // What the sample pictures say, read from their pixels as a player reads them: the labels written in
 // the tools' 5x7 font (a picture's name in black or white on its fill, a mark's in the marks' label
-// colour) and the marks themselves, with the boxes they take. Nothing comes from the game's tables,
+// colour) or, on a picture too small for that, in their 3x5 one, and the marks themselves, with the boxes they take. Nothing comes from the game's tables,
 // ids or file names: a test that solves a puzzle by looking takes its answer from here and clicks
 // where the text is drawn.
 //
-// Read: labels at scales 1 to 4 on pictures of any size, one line or several; PNG pixels exactly,
+// Read: labels at scales 1 to 4 (the 3x5 font at 1) on pictures of any size, one line or several; PNG pixels exactly,
 // JPG pixels (lossy) through thresholds near black and near white; textures as the game loaded them
 // (16-bit ones too); the presented frame where pictures are drawn 1:1 on whole pixels, or a hair off
 // (a column doubled between glyphs, or inside one at scale 2 and up, is followed). A turned mark's
@@ -55,6 +55,7 @@ struct TextLine {
     PixelBox box;      // from the first character's cell to the last one's, the font's seven rows
     int scale = 1;     // pixels per font pixel
     eInk ink = eInk::Black;
+    bool small = false;  // in the 3x5 font
 };
 
 // One label: lines of one ink and scale written one under the other about one middle.
@@ -65,6 +66,7 @@ struct TextLabel {
     PixelBox box;  // round every line
     int scale = 1;
     eInk ink = eInk::Black;
+    bool small = false;  // in the 3x5 font
     std::vector<TextLine> lines;
     bool OfMark() const { return ink == eInk::Mark; }
 };

@@ -14,6 +14,7 @@
 #include "support/PictureText.h"
 #include "support/ProcessReset.h"
 #include "support/ShownPictures.h"
+#include "tools/lib/BitmapFont3x5.h"
 #include "tools/lib/BitmapFont5x7.h"
 #include "tools/lib/SamplePicture.h"
 
@@ -40,14 +41,18 @@ uint32_t InkColour(eInk ink) {
 void ExpectDrawnAsRead(const SamplePixels& p, const twtest::TextLabel& label) {
     for (const twtest::TextLine& line : label.lines) {
         const int s = line.scale;
-        ASSERT_EQ(line.box.width, twtools::TextWidth(int(line.text.size())) * s) << line.text;
-        ASSERT_EQ(line.box.height, twtools::kGlyphHeight * s) << line.text;
+        const int width = line.small ? twtools::kSmallGlyphWidth : twtools::kGlyphWidth;
+        const int height = line.small ? twtools::kSmallGlyphHeight : twtools::kGlyphHeight;
+        const int advance = line.small ? twtools::kSmallGlyphAdvance : twtools::kGlyphAdvance;
+        auto pixel = line.small ? twtools::SmallGlyphPixel : twtools::GlyphPixel;
+        ASSERT_EQ(line.box.width, (int(line.text.size()) * advance - 1) * s) << line.text;
+        ASSERT_EQ(line.box.height, height * s) << line.text;
         int wrong = 0;
         for (int y = line.box.y; y < line.box.Bottom(); ++y)
             for (int x = line.box.x; x < line.box.Right(); ++x) {
-                const int cell = (x - line.box.x) / (twtools::kGlyphAdvance * s);
-                const int gx = (x - line.box.x) / s - cell * twtools::kGlyphAdvance, gy = (y - line.box.y) / s;
-                const bool font = gx < twtools::kGlyphWidth && twtools::GlyphPixel(line.text[size_t(cell)], gx, gy);
+                const int cell = (x - line.box.x) / (advance * s);
+                const int gx = (x - line.box.x) / s - cell * advance, gy = (y - line.box.y) / s;
+                const bool font = gx < width && pixel(line.text[size_t(cell)], gx, gy);
                 wrong += font != (p.At(x, y) == InkColour(line.ink));
             }
         EXPECT_EQ(wrong, 0) << "\"" << line.text << "\" at " << line.box.x << "," << line.box.y << " scale " << s;
@@ -122,6 +127,117 @@ TEST(PictureText, ReadsEveryPicturesLabelWithItsLinesScaleAndInk) {
         EXPECT_TRUE(read.marks.empty());
         ExpectDrawnAsRead(p, label);
     }
+}
+
+// A picture whose box is too small for its whole label in the 5x7 font (or whose holes leave no room
+// for it) writes it in the 3x5 one, whole, where that holds it; and one too small even for that, or
+// whose label the small font lacks, keeps the 5x7 font as before.
+struct SmallCase {
+    const char* label;
+    int width;
+    int height;
+    std::vector<int> pad;  // left, top, right, bottom
+    std::vector<int> hole;  // x, y, width, height; none when empty
+    std::vector<std::string> lines;
+    bool small;
+};
+const SmallCase kSmallLabels[] = {
+    {"medal", 32, 32, {0, 2, 17, 5}, {}, {"med", "al"}, true},
+    {"strawberry", 64, 64, {23, 30, 16, 8}, {}, {"straw", "berry"}, true},
+    {"earthworm", 32, 32, {0, 0, 13, 6}, {}, {"eart", "hwor", "m"}, true},
+    {"eye", 16, 16, {0, 0, 1, 2}, {}, {"eye"}, true},
+    // Room for the 5x7 label but for the hole over most of the box: the small one keeps off the hole.
+    {"rope", 64, 32, {}, {0, 0, 38, 32}, {"rope"}, true},
+    // Beside a hole over half the box: lines narrow enough for the half left.
+    {"purse", 32, 32, {0, 9, 1, 6}, {0, 0, 16, 32}, {"pur", "se"}, true},
+    // Room enough in 5x7: unchanged.
+    {"lamp", 64, 64, {}, {}, {"lamp"}, false},
+    // The small font lacks '_': the 5x7 one, cut to the lines the box holds.
+    {"a_b_c_d_e", 32, 32, {0, 0, 14, 14}, {}, {"a_", "b_"}, false},
+};
+
+TEST(PictureText, LabelsTooLargeForTheirBoxAreWrittenAndReadInTheSmallFont) {
+    for (const SmallCase& c : kSmallLabels) {
+        twtools::PictureExtras extras;
+        extras.label = c.label;
+        for (size_t i = 0; i < c.pad.size(); ++i) extras.pad[i] = c.pad[i];
+        if (!c.hole.empty()) extras.clears.push_back(SampleMark{c.hole[0], c.hole[1], c.hole[2], c.hole[3], "", 0.0});
+        const SamplePixels p = MakeSamplePicture("data/x/thing.png", c.width, c.height, ePictureStyle::Object, extras);
+        const PictureText read = ReadPictureText(p);
+        SCOPED_TRACE(std::string(c.label) + "\n" + read.Describe());
+        ASSERT_EQ(read.labels.size(), 1u);
+        const twtest::TextLabel& label = read.labels[0];
+        std::vector<std::string> lines;
+        for (const twtest::TextLine& line : label.lines) lines.push_back(line.text);
+        if (c.small) {
+            EXPECT_EQ(label.text, c.label);
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(label.small, c.small);
+        if (c.small) {
+            EXPECT_EQ(label.scale, 1);
+        }
+        // Inside the shape's box, off the hole.
+        const PixelBox shape{c.pad.empty() ? 0 : c.pad[0], c.pad.empty() ? 0 : c.pad[1],
+                             c.width - (c.pad.empty() ? 0 : c.pad[0] + c.pad[2]),
+                             c.height - (c.pad.empty() ? 0 : c.pad[1] + c.pad[3])};
+        EXPECT_TRUE(shape.Contains(label.box));
+        if (!c.hole.empty()) {
+            const PixelBox hole{c.hole[0], c.hole[1], c.hole[2], c.hole[3]};
+            EXPECT_TRUE(label.box.x >= hole.Right() || label.box.y >= hole.Bottom());
+        }
+        ExpectDrawnAsRead(p, label);
+    }
+}
+
+// The small font reads only ink the 5x7 one leaves: pieces of 5x7 glyphs (dots, bars) beside a small
+// label read as nothing more, and the two labels read apart.
+TEST(PictureText, TheSmallFontReadsBesideTheLargeOneAndNoPieceOfIt) {
+    twtools::PictureExtras extras;
+    extras.writings.push_back(SampleMark{4, 4, 80, 12, "a.b-c:i", 0.0});
+    const SamplePixels big = MakeSamplePicture("data/x/wall.png", 128, 64, ePictureStyle::Background, extras);
+    const PictureText bigRead = ReadPictureText(big);
+    EXPECT_NE(bigRead.Find("a.b-c:i"), nullptr) << bigRead.Describe();
+    for (const twtest::TextLabel& l : bigRead.labels) EXPECT_FALSE(l.small) << bigRead.Describe();
+    twtools::PictureExtras tiny;
+    tiny.label = "knot";
+    tiny.pad[2] = 18;
+    tiny.pad[3] = 16;
+    const SamplePixels small = MakeSamplePicture("data/x/knot.png", 32, 32, ePictureStyle::Object, tiny);
+    // Side by side in one picture.
+    SamplePixels both;
+    both.width = big.width + small.width;
+    both.height = big.height;
+    both.argb.assign(size_t(both.width) * both.height, 0);
+    for (int y = 0; y < both.height; ++y)
+        for (int x = 0; x < both.width; ++x)
+            both.argb[size_t(y) * both.width + x] =
+                x < big.width ? big.At(x, y) : y < small.height ? small.At(x - big.width, y) : 0u;
+    const PictureText read = ReadPictureText(both);
+    SCOPED_TRACE(read.Describe());
+    ASSERT_NE(read.Find("knot"), nullptr);
+    EXPECT_TRUE(read.Find("knot")->small);
+    ASSERT_NE(read.Find("a.b-c:i"), nullptr);
+    EXPECT_EQ(read.labels.size(), bigRead.labels.size() + 1);
+}
+
+// A patch painted over a mark's middle (a piece of a picture drawn over the ground, copied onto it)
+// leaves the mark's label whole: the label goes where the mark has room beside the patch.
+TEST(PictureText, AMarksLabelKeepsOffAPatchPaintedOverIt) {
+    const SamplePixels source = MakeSamplePicture("data/x/piece.png", 64, 64, ePictureStyle::Object);
+    twtools::PictureExtras extras;
+    extras.marks.push_back(SampleMark{129, 234, 94, 76, "click", 0.0});
+    extras.patches.push_back(twtools::SamplePatch{154, 254, 46, 36, "data/x/piece.png", 1, 0, 46, 36});
+    const std::vector<const SamplePixels*> sources{&source};
+    const SamplePixels p =
+        MakeSamplePicture("data/x/ground.png", 512, 512, ePictureStyle::Background, extras, &sources);
+    const PictureText read = ReadPictureText(p);
+    SCOPED_TRACE(read.Describe());
+    const twtest::PictureMark* mark = read.FindMark("click");
+    ASSERT_NE(mark, nullptr);
+    const PixelBox patch{154, 254, 46, 36};
+    EXPECT_TRUE(mark->labelBox.Bottom() <= patch.y || mark->labelBox.y >= patch.Bottom() ||
+                mark->labelBox.Right() <= patch.x || mark->labelBox.x >= patch.Right());
 }
 
 // A picture given a label shows that text, as large as it fits, and no trace of its file's name; its

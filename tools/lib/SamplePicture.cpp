@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/d3d_internal_testing.h"
+#include "tools/lib/BitmapFont3x5.h"
 #include "tools/lib/BitmapFont5x7.h"
 #include "tools/lib/PakBuilder.h"
 
@@ -29,6 +30,16 @@ uint32_t Rgb(int r, int g, int b) {
 int Red(uint32_t c) { return (int)(c >> 16) & 0xFF; }
 int Green(uint32_t c) { return (int)(c >> 8) & 0xFF; }
 int Blue(uint32_t c) { return (int)c & 0xFF; }
+
+// A label's font: the 5x7 one, or the 3x5 one where a picture is too small for a word in that.
+struct Font {
+    int width, height, advance, gap;
+    bool (*pixel)(char, int, int);
+    int TextWidth(int length) const { return length > 0 ? length * advance - 1 : 0; }
+    int LinesHeight(int count) const { return count * (height + gap) - gap; }
+};
+constexpr Font kFont{kGlyphWidth, kGlyphHeight, kGlyphAdvance, 2, GlyphPixel};
+constexpr Font kSmallFont{kSmallGlyphWidth, kSmallGlyphHeight, kSmallGlyphAdvance, kSmallLineGap, SmallGlyphPixel};
 
 // `percent` of the way from `c` to `to`.
 uint32_t Mix(uint32_t c, uint32_t to, int percent) {
@@ -62,19 +73,19 @@ struct Canvas {
     }
     // Lines of the label centred on (cx, cy), clipped to [x0, x1) x [y0, y1).
     void Label(const std::vector<std::string>& lines, int cx, int cy, int scale, uint32_t colour, int x0, int y0,
-               int x1, int y1) {
-        const int lineHeight = (kGlyphHeight + 2) * scale;
-        const int top = cy - ((int)lines.size() * lineHeight - 2 * scale) / 2;
+               int x1, int y1, const Font& font = kFont) {
+        const int lineHeight = (font.height + font.gap) * scale;
+        const int top = cy - font.LinesHeight((int)lines.size()) * scale / 2;
         for (size_t l = 0; l < lines.size(); ++l) {
             const std::string& text = lines[l];
-            const int left = cx - TextWidth((int)text.size()) * scale / 2;
+            const int left = cx - font.TextWidth((int)text.size()) * scale / 2;
             for (size_t i = 0; i < text.size(); ++i)
-                for (int gy = 0; gy < kGlyphHeight; ++gy)
-                    for (int gx = 0; gx < kGlyphWidth; ++gx) {
-                        if (!GlyphPixel(text[i], gx, gy)) continue;
+                for (int gy = 0; gy < font.height; ++gy)
+                    for (int gx = 0; gx < font.width; ++gx) {
+                        if (!font.pixel(text[i], gx, gy)) continue;
                         for (int sy = 0; sy < scale; ++sy)
                             for (int sx = 0; sx < scale; ++sx) {
-                                int x = left + ((int)i * kGlyphAdvance + gx) * scale + sx;
+                                int x = left + ((int)i * font.advance + gx) * scale + sx;
                                 int y = top + (int)l * lineHeight + gy * scale + sy;
                                 if (x >= x0 && y >= y0 && x < x1 && y < y1) Put(x, y, colour);
                             }
@@ -84,10 +95,11 @@ struct Canvas {
 };
 
 // The label on one line when it fits, else broken after '_', '-', '.' or ' ' (or anywhere in a word
-// wider than the space) into as many lines as the height holds.
-std::vector<std::string> LabelLines(const std::string& text, int width, int height) {
-    const int perLine = std::max(1, (width + 1) / kGlyphAdvance);
-    const int maxLines = std::max(1, (height + 2) / (kGlyphHeight + 2));
+// wider than the space) into as many lines as the height holds; `whole` tells whether they hold it all.
+std::vector<std::string> LabelLines(const std::string& text, int width, int height, const Font& font = kFont,
+                                    bool* whole = nullptr) {
+    const int perLine = std::max(1, (width + 1) / font.advance);
+    const int maxLines = std::max(1, (height + font.gap) / (font.height + font.gap));
     std::vector<std::string> lines(1);
     std::string word;
     auto place = [&](const std::string& piece) {
@@ -102,17 +114,18 @@ std::vector<std::string> LabelLines(const std::string& text, int width, int heig
             word.clear();
         }
     }
+    if (whole) *whole = (int)lines.size() <= maxLines && font.TextWidth(std::min(perLine, (int)text.size())) <= width;
     if ((int)lines.size() > maxLines) lines.resize(maxLines);
     return lines;
 }
 
 // The largest scale at which the lines fit the width and take at most a third of the height (all of
 // it when even scale 1 needs more).
-int LabelScale(const std::vector<std::string>& lines, int width, int height) {
+int LabelScale(const std::vector<std::string>& lines, int width, int height, const Font& font = kFont) {
     size_t longest = 1;
     for (const std::string& line : lines) longest = std::max(longest, line.size());
-    const int w = TextWidth((int)longest);
-    const int h = (int)lines.size() * (kGlyphHeight + 2) - 2;
+    const int w = font.TextWidth((int)longest);
+    const int h = font.LinesHeight((int)lines.size());
     return std::clamp(std::min(width / w, height / (3 * h)), 1, kMaxLabelScale);
 }
 
@@ -232,24 +245,25 @@ namespace {
 
 // Where the label's lines go in [x0, x1) x [y0, y1): their centre and scale. Centred at the largest
 // scale, unless that covers a rectangle to keep clear (a hole over a click area, a mark): then the
-// place nearest the centre, at the largest scale, that covers none.
-void PlaceLabel(const std::vector<std::string>& lines, int x0, int y0, int x1, int y1,
-                const std::vector<SampleMark>& keepClear, int* cx, int* cy, int* scale) {
+// place nearest the centre, at the largest scale, that covers none. False when every place covers one.
+// The small font is written at scale 1 only.
+bool PlaceLabel(const std::vector<std::string>& lines, int x0, int y0, int x1, int y1,
+                const std::vector<SampleMark>& keepClear, int* cx, int* cy, int* scale, const Font& font = kFont) {
     *cx = (x0 + x1) / 2;
     *cy = (y0 + y1) / 2;
-    *scale = LabelScale(lines, x1 - x0 - 2, y1 - y0);
+    *scale = &font == &kFont ? LabelScale(lines, x1 - x0 - 2, y1 - y0) : 1;
     size_t longest = 1;
     for (const std::string& line : lines) longest = std::max(longest, line.size());
     auto covers = [&](int x, int y, int s) {
-        const int w = TextWidth((int)longest) * s, h = ((int)lines.size() * (kGlyphHeight + 2) - 2) * s;
+        const int w = font.TextWidth((int)longest) * s, h = font.LinesHeight((int)lines.size()) * s;
         const int lx = x - w / 2 - 1, ly = y - h / 2 - 1, rx = lx + w + 2, ry = ly + h + 2;
         for (const SampleMark& r : keepClear)
             if (lx < r.x + r.width && r.x < rx && ly < r.y + r.height && r.y < ry) return true;
         return false;
     };
-    if (!covers(*cx, *cy, *scale)) return;
+    if (!covers(*cx, *cy, *scale)) return true;
     for (int s = *scale; s >= 1; --s) {
-        const int w = TextWidth((int)longest) * s, h = ((int)lines.size() * (kGlyphHeight + 2) - 2) * s;
+        const int w = font.TextWidth((int)longest) * s, h = font.LinesHeight((int)lines.size()) * s;
         if (w > x1 - x0 || h > y1 - y0) continue;
         const int stepX = std::max(1, (x1 - x0) / 24), stepY = std::max(1, (y1 - y0) / 24);
         long best = -1;
@@ -263,9 +277,10 @@ void PlaceLabel(const std::vector<std::string>& lines, int x0, int y0, int x1, i
             *cx = bx;
             *cy = by;
             *scale = s;
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 // The style's picture filling the whole size; `tight` drops an object's margin (the padding round it
@@ -364,10 +379,25 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
         }
     }
     if (x1 > x0 && y1 > y0 && !unlabelled) {
-        const std::vector<std::string> lines = LabelLines(label, x1 - x0 - 2, y1 - y0);
+        bool whole = true;
+        std::vector<std::string> lines = LabelLines(label, x1 - x0 - 2, y1 - y0, kFont, &whole);
         int cx = 0, cy = 0, scale = 1;
-        PlaceLabel(lines, x0, y0, x1, y1, keepClear, &cx, &cy, &scale);
-        canvas.Label(lines, cx + shift, cy + shift, scale, TextColourOn(fill), x0, y0, x1, y1);
+        const bool clear = PlaceLabel(lines, x0, y0, x1, y1, keepClear, &cx, &cy, &scale);
+        const Font* font = &kFont;
+        // Too small for the whole label, or no place for it off the holes and marks: the small font,
+        // where that holds it whole in a clear place, its lines as wide as they can be there (narrower
+        // ones fit beside a hole or a mark).
+        if ((!whole || !clear) && std::all_of(label.begin(), label.end(), HasSmallGlyph))
+            for (int w = x1 - x0 - 2; w >= kSmallFont.width; w -= kSmallFont.advance) {
+                bool smallWhole = true;
+                std::vector<std::string> smallLines = LabelLines(label, w, y1 - y0, kSmallFont, &smallWhole);
+                int sx = 0, sy = 0, ss = 1;
+                if (smallWhole && PlaceLabel(smallLines, x0, y0, x1, y1, keepClear, &sx, &sy, &ss, kSmallFont)) {
+                    lines = std::move(smallLines), cx = sx, cy = sy, scale = 1, font = &kSmallFont;
+                    break;
+                }
+            }
+        canvas.Label(lines, cx + shift, cy + shift, scale, TextColourOn(fill), x0, y0, x1, y1, *font);
     }
     return pixels;
 }
@@ -400,8 +430,9 @@ void DrawTurnedMark(Canvas& canvas, const SampleMark& mark) {
     canvas.Label(lines, (lx0 + lx1) / 2, (ly0 + ly1) / 2, scale, kMarkLabel, lx0, ly0, lx1, ly1);
 }
 
-// A filled box with an edge and its label, clipped to the picture.
-void DrawMark(Canvas& canvas, const SampleMark& mark) {
+// A filled box with an edge and its label, clipped to the picture; the label keeps off `keepClear`
+// (the patches painted over the picture after the marks) where the mark has room beside them.
+void DrawMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMark>& keepClear) {
     if (mark.turn != 0.0) return DrawTurnedMark(canvas, mark);
     const SamplePixels& p = canvas.p;
     const int x0 = std::max(0, mark.x), y0 = std::max(0, mark.y);
@@ -420,8 +451,9 @@ void DrawMark(Canvas& canvas, const SampleMark& mark) {
     // labelled once, on the part that holds the greater share of it.
     if (2 * (x1 - x0) < mark.width || 2 * (y1 - y0) < mark.height) return;
     const std::vector<std::string> lines = LabelLines(mark.label, lx1 - lx0 - 2, ly1 - ly0);
-    const int scale = LabelScale(lines, lx1 - lx0 - 2, ly1 - ly0);
-    canvas.Label(lines, (lx0 + lx1) / 2, (ly0 + ly1) / 2, scale, kMarkLabel, lx0, ly0, lx1, ly1);
+    int cx = 0, cy = 0, scale = 1;
+    PlaceLabel(lines, lx0, ly0, lx1, ly1, keepClear, &cx, &cy, &scale);
+    canvas.Label(lines, cx, cy, scale, kMarkLabel, lx0, ly0, lx1, ly1);
 }
 
 // A pale patch with the words in black at the largest scale that fits, clipped to the picture.
@@ -498,7 +530,10 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     std::stable_sort(marks.begin(), marks.end(), [](const SampleMark* a, const SampleMark* b) {
         return int64_t(a->width) * a->height > int64_t(b->width) * b->height;
     });
-    for (const SampleMark* mark : marks) DrawMark(canvas, *mark);
+    std::vector<SampleMark> patched;
+    for (const SamplePatch& patch : extras.patches)
+        patched.push_back(SampleMark{patch.x, patch.y, patch.width, patch.height, "", 0.0});
+    for (const SampleMark* mark : marks) DrawMark(canvas, *mark, patched);
     for (size_t i = 0; patchSources && i < extras.patches.size() && i < patchSources->size(); ++i)
         if ((*patchSources)[i]) Patch(canvas, extras.patches[i], *(*patchSources)[i]);
     for (const SampleMark& hole : extras.clears)
