@@ -593,8 +593,16 @@ const Step kToTheCuckoosChest[] = {
     kToTheCuckoo[0],
     {.kind = STEP_TRAVEL, .menu = kCuckoo, .component = Cuckoo::CHEST_SPOT, .item = MENU_CHAPTER3_GAME6_CHEST},
 };
+// The goat's close-up lists the milk once the goat is milked.
+const Step kToTheMilkedGoat[] = {
+    {.kind = STEP_PICK_UP, .scene = CART_CHAPTER3_GAME1, .menu = kGarden, .component = Garden::JAR},
+    {.kind = STEP_USE, .menu = kGarden, .component = Garden::GOAT_TARGET, .item = ITEM_CHAPTER3_JAR},
+    {.kind = STEP_CLICK, .menu = kGoat, .component = Garden::JAR_TARGET},
+    {.kind = STEP_SOLVE, .menu = kGoat},
+};
 const ListedScene kListScenes[] = {
     {"Garden", CHAPTER3_GAME1_INDEX, Garden::FLAG_OBJECTS, {}, kGarden, CART_CHAPTER3_GAME1, {}},
+    {"Goat", CHAPTER3_GAME1_INDEX, Garden::FLAG_OBJECTS, kToTheMilkedGoat, kGoat, CART_CHAPTER3_GAME1, {}},
     {"Barn", CHAPTER3_GAME3_INDEX, 0, kToTheBarn, kBarn, CART_CHAPTER3_GAME3, {}},
     {"BarnsChest", CHAPTER3_GAME3_INDEX, 0, kToTheBarnsChest, MENU_CHAPTER3_GAME3_CHEST, CART_CHAPTER3_GAME3, {}},
     {"BarnsBarrel", CHAPTER3_GAME3_INDEX, 0, kToTheBarnsBarrel, MENU_CHAPTER3_GAME3_BARREL, CART_CHAPTER3_GAME3, {}},

@@ -1211,6 +1211,9 @@ const Step kToTheGraveyard[] = {
 const ListedScene kListScenes[] = {
     {"Jungle", CHAPTER4_GAME1_INDEX, Jungle::FLAG_OBJECTS, {}, kJungle, CART_CHAPTER4_GAME1, {}},
     {"Graveyard", CHAPTER4_GAME3_INDEX, Graveyard::FLAG_OBJECTS, kToTheGraveyard, kGraveyard, CART_CHAPTER4_GAME3, {}},
+    // The gravestone's close-up, the stones home: the jolly roger lies there.
+    {"Gravestone", CHAPTER4_GAME3_INDEX, Graveyard::FLAG_OBJECTS | Graveyard::FLAG_STONES, kToTheGravestone,
+     MENU_GRAVE_CLOSEUP, CART_CHAPTER4_GAME3, {}},
     {"Cage", CHAPTER4_GAME4_INDEX, Cage::FLAG_KEYS_DONE, kToTheCage, kCage, CART_CHAPTER4_GAME4, {}},
 };
 
