@@ -558,6 +558,65 @@ TEST_F(Chapter3ItemsByLooking, TheGardensDialogShowsItsTextClearOfTheEmblemAndTh
     End();
 }
 
+// ---- the hubs' exit marks ----
+
+const Step kToTheBay[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1},
+    {.kind = STEP_TRAVEL, .menu = kGarden, .component = Garden::ISS_EXIT, .item = kSecondHub},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_ISS},
+};
+struct HubMarks {
+    const char* name;
+    std::span<const Step> way;
+};
+const HubMarks kHubMarks[] = {{"Garden", kAtTheGarden}, {"Bay", kToTheBay}};
+void PrintTo(const HubMarks& hub, std::ostream* out) { *out << hub.name; }
+
+class Chapter3HubMarks : public Chapter3ItemsByLooking, public ::testing::WithParamInterface<HubMarks> {};
+
+// A hub's exit marks (read in the pictures the frame draws, as they are laid out there) stand on the
+// screen as a player sees them: each label clear of the screen's edges by a few pixels (a window's
+// frame takes as much), nothing drawn over its letters, and no exit's mark over another's.
+TEST_P(Chapter3HubMarks, EachExitsMarkReadsWholeOnTheScreenAndNoneLiesOverAnother) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX}, nullptr, GetParam().way));
+    ASSERT_TRUE(Settle(60));
+    PointAt(60, 300);
+    ASSERT_TRUE(Frames(2));
+    Shot(std::string("marks-") + GetParam().name);
+    constexpr int kEdge = 4;
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::vector<std::pair<std::string, PixelBox>> marks;
+    std::string cut;
+    for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame)) {
+        if ((frame.Entry(picture.entry).colour >> 24) < 0xF0) continue;
+        for (const twtest::PictureMark& mark : picture.text.marks) {
+            if (!mark.label.starts_with("to ")) continue;
+            const PixelBox label = picture.OnScreen(mark.labelBox);
+            marks.emplace_back(mark.label, picture.OnScreen(mark.box));
+            bool hidden = false;
+            for (int y = label.y; y < label.Bottom(); y += 2)
+                for (int x = label.x; x < label.Right(); x += 2)
+                    hidden = hidden || frame.At(PixelToWorld(static_cast<float>(x), static_cast<float>(y))).entry != picture.entry;
+            if (hidden || label.x < kSceneArea.x + kEdge || label.Right() > kSceneArea.Right() - kEdge || label.y < kEdge ||
+                label.Bottom() > kSceneArea.Bottom() - kEdge)
+                cut += "\n  \"" + mark.label + "\" at " + std::to_string(label.x) + "," + std::to_string(label.y) + " " +
+                       std::to_string(label.width) + "x" + std::to_string(label.height) + (hidden ? " under another picture" : " at the edge");
+        }
+    }
+    EXPECT_GT(marks.size(), 1u);
+    EXPECT_EQ(cut, "") << "exit labels not read whole";
+    for (size_t a = 0; a < marks.size(); ++a)
+        for (size_t b = a + 1; b < marks.size(); ++b)
+            EXPECT_FALSE(Overlaps(marks[a].second, marks[b].second)) << "\"" << marks[a].first << "\" at "
+                << marks[a].second.x << "," << marks[a].second.y << " and \"" << marks[b].first << "\" at "
+                << marks[b].second.x << "," << marks[b].second.y << " overlap";
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hubs, Chapter3HubMarks, ::testing::ValuesIn(kHubMarks),
+                         [](const ::testing::TestParamInfo<HubMarks>& info) { return std::string(info.param.name); });
+
 // ---- the cuckoo clock's close-up ----
 
 const Step kToTheClock[] = {
