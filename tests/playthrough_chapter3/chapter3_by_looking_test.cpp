@@ -756,10 +756,7 @@ TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
     ASSERT_FALSE(HasFatalFailure()) << "no player written";
     ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
     EXPECT_TRUE(ReadAsListedThere(s));
-    // Left for now: the garden's ship and pipe still read in its ship's wheel and bagpipe.
-    if (s.cartridge != CART_CHAPTER3_GAME1) {
-        EXPECT_TRUE(ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
-    }
+    EXPECT_TRUE(ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
     End();
 }
 INSTANTIATE_TEST_SUITE_P(Chapter3, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
