@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cwctype>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -269,55 +270,107 @@ protected:
         }
         return false;
     }
+    // An object of the scene drawn now in the menu by pictures that carry labels: its name, the
+    // labels read there and the pictures' files (where the textures kept them).
+    struct DrawnObject {
+        std::wstring name;
+        std::vector<std::string> labels;
+        std::vector<std::string> paths;
+        std::string Described() const {
+            std::string text = "\n  " + std::string(name.begin(), name.end()) + " drawn as";
+            for (const std::string& l : labels) text += " \"" + l + "\"";
+            for (const std::string& p : paths) text += " in " + p;
+            return text;
+        }
+    };
+    // Every object of the scene (named, on a list or not) drawn now in the menu; false when there is
+    // no such scene or menu.
+    bool DrawnObjects(int menu, int cartridge, std::vector<DrawnObject>* drawn) {
+        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
+        if (!scene || !m) return false;
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(frame);
+        drawn->clear();
+        for (int i = 0; i < m->GetComponentCount(); ++i) {
+            iGUIComponent* c = m->GetComponentAt(i);
+            const cHiddenObject* object = scene->GetManager().Find(c->GetId());
+            if (!object || object->GetComponent() != c || !object->GetName()) continue;
+            DrawnObject o{object->GetName(), {}, {}};
+            if (o.name == kNoName) continue;
+            for (const twtest::ShownPicture& p : shown) {
+                if (frame.Owner(p.entry) != c || p.text.labels.empty()) continue;
+                for (const twtest::TextLabel& l : p.text.labels) o.labels.push_back(l.text);
+                std::string path;
+                for (const wchar_t* w = p.texture ? p.texture->GetPath() : nullptr; w && *w; ++w)
+                    path += static_cast<char>(*w);
+                if (!path.empty()) o.paths.push_back(path);
+            }
+            if (!o.labels.empty()) drawn->push_back(o);
+        }
+        return true;
+    }
     // Every object of the scene drawn now in the menu reads, by a label of its own picture, as the
     // name its list line gives it: a player matches the line to the picture by that name. `left`:
     // pictures (file names) whose visible box is too small to hold the list's word at the labels'
     // smallest size; an object drawn by one is not judged, but one that reads as listed all the same
     // fails (it is no longer left).
     ::testing::AssertionResult ObjectsReadAsListed(int menu, int cartridge, const std::vector<std::string>& left = {}) {
-        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
-        cGUIManager* gui = cGUIManager::InstanceIfExists();
-        cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
-        if (!scene || !m) return ::testing::AssertionFailure() << "no scene " << cartridge;
-        twtest::cDrawnFrame frame;
-        frame.Capture();
-        const std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(frame);
+        std::vector<DrawnObject> drawn;
+        if (!DrawnObjects(menu, cartridge, &drawn)) return ::testing::AssertionFailure() << "no scene " << cartridge;
         std::string wrong, stale;
-        int drawn = 0;
-        for (int i = 0; i < m->GetComponentCount(); ++i) {
-            iGUIComponent* c = m->GetComponentAt(i);
-            const cHiddenObject* object = scene->GetManager().Find(c->GetId());
-            if (!object || object->GetComponent() != c || !object->GetName()) continue;
-            const std::wstring name = object->GetName();
-            if (name == kNoName) continue;
-            bool read = false, seen = false, excused = false;
-            std::string labels;
-            for (const twtest::ShownPicture& p : shown) {
-                if (frame.Owner(p.entry) != c || p.text.labels.empty()) continue;
-                for (const twtest::TextLabel& l : p.text.labels) {
-                    seen = true;
-                    read = read || Reads(l.text, name);
-                    labels += " \"" + l.text + "\"";
-                }
-                // The picture's file, where the texture kept it: where a label line mends it.
-                std::string path;
-                for (const wchar_t* w = p.texture ? p.texture->GetPath() : nullptr; w && *w; ++w)
-                    path += static_cast<char>(*w);
-                if (path.empty()) continue;
-                labels += " in " + path;
-                for (const std::string& small : left)
-                    excused = excused || path.ends_with("/" + small);
-            }
-            if (!seen) continue;
-            ++drawn;
-            const std::string line = "\n  " + std::string(name.begin(), name.end()) + " drawn as" + labels;
-            if (excused && read) stale += line;
-            if (!excused && !read) wrong += line;
+        for (const DrawnObject& o : drawn) {
+            bool read = false, excused = false;
+            for (const std::string& l : o.labels) read = read || Reads(l, o.name);
+            for (const std::string& path : o.paths)
+                for (const std::string& small : left) excused = excused || path.ends_with("/" + small);
+            if (excused && read) stale += o.Described();
+            if (!excused && !read) wrong += o.Described();
         }
-        if (drawn == 0) return ::testing::AssertionFailure() << "no object drawn";
+        if (drawn.empty()) return ::testing::AssertionFailure() << "no object drawn";
         if (!wrong.empty() || !stale.empty())
             return ::testing::AssertionFailure() << "objects not read as listed:" << wrong
                                                  << "\nread as listed though left as too small:" << stale;
+        return ::testing::AssertionSuccess();
+    }
+    // A reading that holds every word of the name of three letters or more (letters only, case
+    // aside; a shorter name of one word: the reading's letters): a player takes it for that name,
+    // not only for something like it ("seashell" is no "Sea horse", "uhelmetc" is a "Helm").
+    static bool ReadsEveryWord(const std::string& reading, const std::wstring& name) {
+        size_t start = 0;
+        int words = 0;
+        for (size_t i = 0; i <= name.size(); ++i) {
+            if (i < name.size() && name[i] != L' ') continue;
+            const std::wstring word = name.substr(start, i - start);
+            start = i + 1;
+            int letters = 0;
+            for (wchar_t c : word) letters += std::iswalpha(static_cast<wint_t>(c)) ? 1 : 0;
+            if (letters < 3 || word == L"the" || word == L"and") continue;
+            ++words;
+            if (!Reads(reading, word)) return false;
+        }
+        return words > 0 || Reads(reading, name);
+    }
+    // No object of the scene drawn now in the menu reads as the name of another one: whichever of
+    // them a list names, the player finds one picture that reads so, not a second one beside it.
+    ::testing::AssertionResult ObjectsReadOnlyAsThemselves(int menu, int cartridge) {
+        std::vector<DrawnObject> drawn;
+        if (!DrawnObjects(menu, cartridge, &drawn)) return ::testing::AssertionFailure() << "no scene " << cartridge;
+        std::string misleading;
+        for (const DrawnObject& listed : drawn)
+            for (const DrawnObject& other : drawn) {
+                if (other.name == listed.name) continue;
+                for (const std::string& l : other.labels)
+                    if (ReadsEveryWord(l, listed.name)) {
+                        misleading += "\n  \"" + std::string(listed.name.begin(), listed.name.end()) +
+                                      "\" read in" + other.Described();
+                        break;
+                    }
+            }
+        if (drawn.empty()) return ::testing::AssertionFailure() << "no object drawn";
+        if (!misleading.empty()) return ::testing::AssertionFailure() << "objects read as another one's name:" << misleading;
         return ::testing::AssertionSuccess();
     }
 

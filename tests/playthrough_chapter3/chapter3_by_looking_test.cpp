@@ -1,6 +1,8 @@
 // Chapter 3's puzzles solved by looking on the sample data set: each from what its scene shows, by
 // clicks where that is drawn; and each such solver fails once the puzzle's solution changes under
 // the same pictures.
+#include <cctype>
+#include <cwchar>
 #include <iterator>
 #include <ostream>
 #include <regex>
@@ -104,6 +106,38 @@ TEST_F(Chapter3LinesByLooking, TheBoardShowsOnlyTheWordsOfItsTask) {
     End();
 }
 
+// The task line stands on the panel's plate it starts on: the picture under each corner of the
+// rectangle its letters fill is the one under its first letters, none below the plate's edge.
+TEST_F(Chapter3LinesByLooking, TheTaskLineStaysOnItsPlateInThePanel) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(0));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
+    ASSERT_TRUE(Settle(60));
+    cGUIMenu* panel = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
+    ASSERT_NE(panel, nullptr);
+    cText* task = nullptr;
+    for (int i = 0; i < panel->GetComponentCount() && !task; ++i)
+        if (auto* t = dynamic_cast<cText*>(panel->GetComponentAt(i)); t && t->IsVisible() && t->GetAlpha() > 0.99f &&
+                                                                        t->GetText() && std::wcsstr(t->GetText(), L"source"))
+            task = t;
+    ASSERT_NE(task, nullptr) << "no task line names the source";
+    long box[4], measured[4];
+    ASSERT_TRUE(twtest::MeasureShownText(*task, box, measured));
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    auto under = [&](long x, long y) {
+        return frame.AtDecor(PixelToWorld(static_cast<float>(x), static_cast<float>(y))).texture;
+    };
+    const cTexture* plate = under(measured[0] + 2, measured[1] + 2);
+    ASSERT_NE(plate, nullptr);
+    std::string off;
+    for (long x : {measured[0] + 2, measured[2] - 2})
+        for (long y : {measured[1] + 2, measured[3] - 2})
+            if (under(x, y) != plate) off += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    EXPECT_EQ(off, "") << "corners of the task line off its plate; the task: " << platform::WideToUtf8(task->GetText());
+    End();
+}
+
 // The straights' pictures drawn with their line a quarter turned: the game joins them as before,
 // the screen shows them the other way.
 TEST_F(Chapter3LinesByLooking, TheLineTilesByLookingFailWhenTheStraightsShowTheirLineTurned) {
@@ -183,8 +217,11 @@ public:
     // The jar picked up, used on the goat, put where the close-up says, the goat milked by quick taps
     // on the teat as often as the jar says each time, until it says it is full; the milk found.
     ::testing::AssertionResult MilkTheGoatByLooking() {
-        if (auto r = ClickDrawn("ja", kSceneArea, true); !r) return r << " (the jar)";
-        if (auto r = TakeDrawn("jaru"); !r) return r;
+        if (auto r = ClickDrawn("jar"); !r) return r << " (the jar)";
+        PixelBox icon;
+        if (auto r = AwaitDrawn("jar", &icon, kPanel); !r) return r << " (the jar's icon)";
+        if (auto r = TheInventoryNames("jar"); !r) return r;
+        if (auto r = TakeDrawn("jar"); !r) return r;
         if (auto r = ClickDrawn("The goat"); !r) return r;
         if (auto r = ClickDrawn("jar here"); !r) return r;
         PixelBox jar;
@@ -206,6 +243,24 @@ public:
         }
         if (auto r = ClickDrawn("full"); !r) return r;
         return AwaitGone("full");
+    }
+    // The panel names the item just taken in as its picture reads (case aside), once the name has
+    // faded in.
+    ::testing::AssertionResult TheInventoryNames(const std::string& name) {
+        auto lower = [](std::string text) {
+            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return text;
+        };
+        std::string shown;
+        for (int waited = 0; waited <= 200; waited += 20) {
+            shown.clear();
+            for (const ShownText& t : ShownTexts(MENU_HUD_PANEL)) {
+                if (lower(t.text) == lower(name)) return ::testing::AssertionSuccess();
+                shown += " \"" + t.text + "\"";
+            }
+            if (auto r = Frames(20); !r) return r;
+        }
+        return ::testing::AssertionFailure() << "the inventory does not name the \"" << name << "\"; the panel shows" << shown;
     }
     // The hair picked up and put on the instrument, whose strings then play; the hen steps aside
     // from the egg, which is found.
@@ -503,6 +558,95 @@ TEST_F(Chapter3ItemsByLooking, TheGardensDialogShowsItsTextClearOfTheEmblemAndTh
     End();
 }
 
+// ---- the hubs' exit marks ----
+
+const Step kToTheBay[] = {
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1},
+    {.kind = STEP_TRAVEL, .menu = kGarden, .component = Garden::ISS_EXIT, .item = kSecondHub},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER3_ISS},
+};
+struct HubMarks {
+    const char* name;
+    std::span<const Step> way;
+};
+const HubMarks kHubMarks[] = {{"Garden", kAtTheGarden}, {"Bay", kToTheBay}};
+void PrintTo(const HubMarks& hub, std::ostream* out) { *out << hub.name; }
+
+class Chapter3HubMarks : public Chapter3ItemsByLooking, public ::testing::WithParamInterface<HubMarks> {};
+
+// A hub's exit marks (read in the pictures the frame draws, as they are laid out there) stand on the
+// screen as a player sees them: each label clear of the screen's edges by a few pixels (a window's
+// frame takes as much), nothing drawn over its letters, and no exit's mark over another's.
+TEST_P(Chapter3HubMarks, EachExitsMarkReadsWholeOnTheScreenAndNoneLiesOverAnother) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX}, nullptr, GetParam().way));
+    ASSERT_TRUE(Settle(60));
+    PointAt(60, 300);
+    ASSERT_TRUE(Frames(2));
+    Shot(std::string("marks-") + GetParam().name);
+    constexpr int kEdge = 4;
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::vector<std::pair<std::string, PixelBox>> marks;
+    std::string cut;
+    for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame)) {
+        if ((frame.Entry(picture.entry).colour >> 24) < 0xF0) continue;
+        for (const twtest::PictureMark& mark : picture.text.marks) {
+            if (!mark.label.starts_with("to ")) continue;
+            const PixelBox label = picture.OnScreen(mark.labelBox);
+            marks.emplace_back(mark.label, picture.OnScreen(mark.box));
+            bool hidden = false;
+            for (int y = label.y; y < label.Bottom(); y += 2)
+                for (int x = label.x; x < label.Right(); x += 2)
+                    hidden = hidden || frame.At(PixelToWorld(static_cast<float>(x), static_cast<float>(y))).entry != picture.entry;
+            if (hidden || label.x < kSceneArea.x + kEdge || label.Right() > kSceneArea.Right() - kEdge || label.y < kEdge ||
+                label.Bottom() > kSceneArea.Bottom() - kEdge)
+                cut += "\n  \"" + mark.label + "\" at " + std::to_string(label.x) + "," + std::to_string(label.y) + " " +
+                       std::to_string(label.width) + "x" + std::to_string(label.height) + (hidden ? " under another picture" : " at the edge");
+        }
+    }
+    EXPECT_GT(marks.size(), 1u);
+    EXPECT_EQ(cut, "") << "exit labels not read whole";
+    for (size_t a = 0; a < marks.size(); ++a)
+        for (size_t b = a + 1; b < marks.size(); ++b)
+            EXPECT_FALSE(Overlaps(marks[a].second, marks[b].second)) << "\"" << marks[a].first << "\" at "
+                << marks[a].second.x << "," << marks[a].second.y << " and \"" << marks[b].first << "\" at "
+                << marks[b].second.x << "," << marks[b].second.y << " overlap";
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Hubs, Chapter3HubMarks, ::testing::ValuesIn(kHubMarks),
+                         [](const ::testing::TestParamInfo<HubMarks>& info) { return std::string(info.param.name); });
+
+// ---- the cuckoo clock's close-up ----
+
+const Step kToTheClock[] = {
+    kToTheCuckoo[0],
+    {.kind = STEP_TRAVEL, .menu = kCuckoo, .component = Cuckoo::CLOCK_SPOT, .item = kClock},
+};
+
+// The clock's close-up shows its picture whole: nothing of it reaches the screen's right edge.
+TEST_F(Chapter3ItemsByLooking, TheClocksCloseUpLiesWithinTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, CuckooInItsListPhase, kToTheClock));
+    ASSERT_TRUE(Settle(60));
+    Shot("clock");
+    cGUIMenu* clock = cGUIManager::Instance()->GetMenu(kClock);
+    ASSERT_NE(clock, nullptr);
+    iGUIComponent* panel = clock->GetComponent(kCloseUpPanel);
+    ASSERT_NE(panel, nullptr);
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const D3DXVECTOR2 middle = WorldToPixel(panel->GetCenter().x, panel->GetCenter().y);
+    ASSERT_EQ(frame.AtOwn(PixelToWorld(middle.x, middle.y), panel).owner, panel) << "the clock's picture is not drawn";
+    const D3DXVECTOR2 size = panel->GetSize();
+    const D3DXVECTOR2 top = WorldToPixel(panel->GetCenter().x, panel->GetCenter().y + size.y / 2);
+    const D3DXVECTOR2 bottom = WorldToPixel(panel->GetCenter().x, panel->GetCenter().y - size.y / 2);
+    std::string atTheEdge;
+    for (int y = static_cast<int>(top.y); y < static_cast<int>(bottom.y); y += 4)
+        if (frame.AtOwn(PixelToWorld(799.0f, static_cast<float>(y)), panel).owner == panel) atTheEdge += " " + std::to_string(y);
+    EXPECT_EQ(atTheEdge, "") << "rows where the clock's picture runs off the screen's right edge";
+    End();
+}
+
 // ---- the chessboard ----
 
 class Chapter3ChessByLooking : public Chapter3ItemsByLooking {
@@ -620,6 +764,7 @@ TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
     ASSERT_FALSE(HasFatalFailure()) << "no player written";
     ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
     EXPECT_TRUE(ReadAsListedThere(s));
+    EXPECT_TRUE(ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
     End();
 }
 INSTANTIATE_TEST_SUITE_P(Chapter3, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);

@@ -939,6 +939,7 @@ TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
     ASSERT_FALSE(HasFatalFailure()) << "no player written";
     ASSERT_TRUE(ReturningPlayerAtTheHub()) << LastEvents();
     EXPECT_TRUE(ReadAsListedThere(s));
+    EXPECT_TRUE(ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
     End();
 }
 INSTANTIATE_TEST_SUITE_P(Chapter5, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
