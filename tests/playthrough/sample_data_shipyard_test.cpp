@@ -1,14 +1,18 @@
 // Play-throughs of the shipyard on the generated sample data set: a returning player whose levels
 // wait to be built builds them, completes a chapter's boat and follows the next-chapter card, sees
-// the finished ship at the roadstead, and completes the last boat into the ship-ready scene.
+// the finished ship at the roadstead, and completes the last boat into the ship-ready scene; every
+// part of the finished boat and of the roadstead that a player sees reads by its name or is scenery.
 #include <cmath>
 
 #include "engine/core/screenCoords.h"
+#include "engine/graphics/cTexture.h"
 #include "engine/gui/cShapeEmitter.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/frontend/shipyardTables.h"
+#include "platform/d3d_internal_testing.h"
 #include "playthrough/SampleDataPlayTest.h"
 #include "support/ClickAreas.h"
+#include "support/ShownPictures.h"
 
 using namespace sampleplay;
 
@@ -71,6 +75,151 @@ protected:
                        << "stage " << stage << " picture " << picture.id << (shown ? " hidden" : " shown");
         }
         return ::testing::AssertionSuccess();
+    }
+
+    // What of the component's pictures a player cannot make out on the frame as presented now, one
+    // line each; "" when every part reads. A picture shows in parts where later ones cover some of
+    // it: each part with room for a letter must show one of the picture's labels whole, or a player
+    // sees a shape that names nothing. A picture with no label is scenery: it takes no click, shows
+    // whole, and its outline is a shape of its own (a tree, a stone) rather than a plain box, the
+    // same either way round, as the game draws it mirrored too.
+    static std::string Unreadable(const twtest::cDrawnFrame& frame, const std::vector<twtest::ShownPicture>& shown,
+                                  const twtools::SamplePixels& screen, const iGUIComponent* c) {
+        constexpr int kLetterRoom = 12;
+        std::string found;
+        for (int e : frame.EntriesOf(c)) {
+            const SpriteDrawEntry& entry = frame.Entry(e);
+            const D3DXVECTOR2 a = WorldToPixel(entry.left, entry.top), b = WorldToPixel(entry.right, entry.bottom);
+            const int x0 = std::max(0, static_cast<int>(std::lround(std::min(a.x, b.x))));
+            const int y0 = std::max(0, static_cast<int>(std::lround(std::min(a.y, b.y))));
+            const int x1 = std::min(screen.width, static_cast<int>(std::lround(std::max(a.x, b.x))));
+            const int y1 = std::min(screen.height, static_cast<int>(std::lround(std::max(a.y, b.y))));
+            const int w = x1 - x0, h = y1 - y0;
+            if (w <= 0 || h <= 0) continue;
+            // Per pixel: 0 clear, 1 its own picture drawn but covered, 2 on top.
+            std::vector<int> seen(static_cast<size_t>(w * h), 0);
+            int drawn = 0, onTop = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const D3DXVECTOR2 p = PixelToWorld(static_cast<float>(x0 + x) + 0.5f, static_cast<float>(y0 + y) + 0.5f);
+                    if (frame.AtOwn(p, c).entry != e) continue;
+                    ++drawn;
+                    const bool top = frame.At(p).entry == e;
+                    onTop += top ? 1 : 0;
+                    seen[static_cast<size_t>(y * w + x)] = top ? 2 : 1;
+                }
+            const std::string name = std::to_string(c->GetId()) + " at " + std::to_string(x0) + "," + std::to_string(y0);
+            const twtest::ShownPicture* picture = nullptr;
+            for (const twtest::ShownPicture& s : shown)
+                if (s.entry == e) picture = &s;
+            if (!picture) {
+                // Scenery: whole, an outline of its own, mirrored alike (read from its texels: it may sway).
+                if (twtest::TakesClicks(c)) found += name + ": takes clicks and reads no name\n";
+                if (onTop < drawn * 9 / 10)
+                    found += name + ": no name and " + std::to_string(drawn - onTop) + " of its " + std::to_string(drawn) +
+                             " pixels covered\n";
+                twtools::SamplePixels texels;
+                if (!entry.texture || !platform::d3dtest::ReadTexturePixels(entry.texture->GetD3DTexture(), texels.argb,
+                                                                           texels.width, texels.height)) {
+                    found += name + ": no texels to read\n";
+                    continue;
+                }
+                auto opaque = [&](int x, int y) { return (texels.At(x, y) >> 24) >= 0x80; };
+                int filled = 0, unlike = 0, left = texels.width, top = texels.height, right = 0, bottom = 0;
+                for (int y = 0; y < texels.height; ++y)
+                    for (int x = 0; x < texels.width; ++x) {
+                        if (opaque(x, y) != opaque(texels.width - 1 - x, y)) ++unlike;
+                        if (!opaque(x, y)) continue;
+                        ++filled;
+                        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+                    }
+                const int box = std::max(1, (right - left) * (bottom - top));
+                if (filled > box * 8 / 10)
+                    found += name + ": no name and " + std::to_string(filled * 100 / box) + "% of its box filled, a plain box\n";
+                if (unlike > filled / 50)
+                    found += name + ": no name and " + std::to_string(unlike) + " texels unlike its mirror image\n";
+                continue;
+            }
+            // Split what shows into parts that touch; each part with room for a letter and a margin round it
+            // needs a label of its own shown whole (a thinner sliver reads as the edge of the pieces round it).
+            std::vector<int> part(seen.size(), -1), square(seen.size(), 0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const size_t i = static_cast<size_t>(y * w + x);
+                    if (seen[i] != 2) continue;
+                    square[i] = 1 + (x > 0 && y > 0 ? std::min({square[i - 1], square[i - static_cast<size_t>(w)],
+                                                                square[i - static_cast<size_t>(w) - 1]})
+                                                     : 0);
+                }
+            for (size_t start = 0; start < seen.size(); ++start) {
+                if (seen[start] != 2 || part[start] >= 0) continue;
+                std::vector<size_t> todo{start};
+                part[start] = static_cast<int>(start);
+                int left = w, top = h, right = 0, bottom = 0, widest = 0;
+                while (!todo.empty()) {
+                    const size_t i = todo.back();
+                    todo.pop_back();
+                    widest = std::max(widest, square[i]);
+                    const int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
+                    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+                    const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
+                    for (int k = 0; k < 4; ++k) {
+                        if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                        const size_t j = static_cast<size_t>(ny[k] * w + nx[k]);
+                        if (seen[j] != 2 || part[j] >= 0) continue;
+                        part[j] = static_cast<int>(start);
+                        todo.push_back(j);
+                    }
+                }
+                if (widest < kLetterRoom) continue;
+                bool reads = false;
+                for (const twtest::TextLabel& label : picture->text.labels) {
+                    const twtest::PixelBox at = picture->OnScreen(label.box);
+                    bool whole = at.width > 2 && at.height > 2;
+                    for (int y = at.y + 1; whole && y < at.Bottom() - 1; ++y)
+                        for (int x = at.x + 1; whole && x < at.Right() - 1; ++x) {
+                            const int lx = x - x0, ly = y - y0;
+                            whole = lx >= 0 && ly >= 0 && lx < w && ly < h &&
+                                    part[static_cast<size_t>(ly * w + lx)] == static_cast<int>(start);
+                        }
+                    reads = reads || whole;
+                }
+                if (!reads)
+                    found += name + ": its part at " + std::to_string(x0 + left) + "-" + std::to_string(x0 + right) + " x " +
+                             std::to_string(y0 + top) + "-" + std::to_string(y0 + bottom) + " (texels " + std::to_string(left) + "," +
+                             std::to_string(top) + " " + std::to_string(right - left) + "x" + std::to_string(bottom - top) + ")" +
+                             " shows none of its labels whole: " + picture->text.Describe();
+            }
+        }
+        return found;
+    }
+
+    // The same for each of the menu's components given, on the frame as presented now.
+    std::string UnreadableIn(int menuId, const std::vector<int>& ids) {
+        PresentNow();
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(frame);
+        const twtools::SamplePixels screen = ScreenPixels();
+        std::string found;
+        for (int id : ids) {
+            const iGUIComponent* c = Find(menuId, id);
+            if (!c) {
+                found += std::to_string(id) + ": missing\n";
+                continue;
+            }
+            found += Unreadable(frame, shown, screen, c);
+        }
+        return found;
+    }
+
+    // The boat's stage pieces and the palms on the beach.
+    static std::vector<int> ShipyardObjects() {
+        std::vector<int> ids{SY_PALM_LEFT, SY_PALM_RIGHT};
+        for (const shipyard::StageSpec& stage : shipyard::Stages())
+            for (const shipyard::StagePicture& picture : stage.pictures)
+                if (picture.id >= 0 && stage.limit == shipyard::NO_LIMIT) ids.push_back(picture.id);
+        return ids;
     }
 
     static int CurrentChapter() {
@@ -170,6 +319,10 @@ TEST_F(SampleDataShipyardTest, InTheLastChapterTheShipyardShowsTheShipAtTheRoads
     ASSERT_TRUE(Start());
     ASSERT_TRUE(OpenTheShipyard(MENU_ROADSTEAD));
     Shot("roadstead");
+    // The ship, the water before it, the stones, piles and loose objects, the palms.
+    EXPECT_EQ(UnreadableIn(MENU_ROADSTEAD, {RS_SHIP, 1010, 101, 102, 103, 104, 106, RS_PALM_FIRST, RS_PALM_FIRST + 1,
+                                            RS_PALM_FIRST + 2}),
+              "");
     EXPECT_FALSE(IsMenuShown(MENU_SHIPYARD));
     // The sparkle runs round the ship, inside the screen.
     iGUIComponent* ship = Find(MENU_ROADSTEAD, RS_SHIP);
@@ -202,6 +355,7 @@ TEST_F(SampleDataShipyardTest, TheLastBoatsLastStageOpensTheShipReadySceneAndThe
     // The whole boat stands for a moment before the screen fades to the roadstead.
     ASSERT_TRUE(Frames(250));
     Shot("shipyard-complete");
+    EXPECT_EQ(UnreadableIn(MENU_SHIPYARD, ShipyardObjects()), "");
     // Scaffolding and rough planks that later stages replace stay away.
     for (int stage = 0; stage < static_cast<int>(shipyard::Stages().size()); ++stage)
         EXPECT_TRUE(StageShown(stage, shipyard::Stages()[static_cast<size_t>(stage)].limit == shipyard::NO_LIMIT));

@@ -338,28 +338,32 @@ protected:
         }
         return ::testing::AssertionFailure() << "fifteen named and no island map";
     }
-    // Strokes in the round window (its backdrop's middle, then a little beside it) until a picture in
+    // The round window: the middle half of the frame round it (the turning backdrop behind it reads
+    // nothing).
+    static std::optional<PixelBox> RoundWindow(const std::vector<ShownPicture>& shown) {
+        const std::optional<PixelBox> frame = Shows(shown, "border");
+        if (!frame) return std::nullopt;
+        return PixelBox{frame->x + frame->width / 4, frame->y + frame->height / 4, frame->width / 2, frame->height / 2};
+    }
+    // Strokes in the round window (its middle, then a little beside it) until a picture in
     // the window shows a label; that label.
     ::testing::AssertionResult UncoverAndRead(std::string* name) {
         std::set<const cTexture*> before;
         std::vector<ShownPicture> shown = Look();
         for (const ShownPicture& p : shown) before.insert(p.texture);
-        // The round backdrop; the window onto it is its middle half, inside the frame.
-        const std::optional<PixelBox> backdrop = Shows(shown, "ballbg");
-        if (!backdrop) return ::testing::AssertionFailure() << "no round window in sight";
-        const PixelBox window{backdrop->x + backdrop->width / 4, backdrop->y + backdrop->height / 4, backdrop->width / 2,
-                              backdrop->height / 2};
+        const std::optional<PixelBox> window = RoundWindow(shown);
+        if (!window) return ::testing::AssertionFailure() << "no round window in sight";
         const int offsets[][2] = {{0, 0}, {40, 0}, {0, 40}};
         for (const auto& offset : offsets) {
             // The last picture's glow leaves the window before the player strokes.
             if (auto r = Await([] { return Still(kPictures); }, 300, "the window still"); !r) return r;
-            if (auto r = cGameRunner::ClickAt(window.CentreX() + offset[0], window.CentreY() + offset[1]); !r) return r;
+            if (auto r = cGameRunner::ClickAt(window->CentreX() + offset[0], window->CentreY() + offset[1]); !r) return r;
             // A stroke fills in over a second; the pointer may wander after it.
             if (auto r = Frames(130); !r) return r;
             if (auto r = LookAtTheStrokedPicture(); !r) return r;
             for (const ShownPicture& p : Look()) {
                 // What came out in the window: a picture drawn there that had nothing to read before.
-                if (before.count(p.texture) || !window.Contains(PixelBox{p.screen.CentreX(), p.screen.CentreY(), 0, 0}))
+                if (before.count(p.texture) || !window->Contains(PixelBox{p.screen.CentreX(), p.screen.CentreY(), 0, 0}))
                     continue;
                 for (const twtest::TextLabel& label : p.text.labels)
                     if (!label.OfMark()) *name = label.text;
@@ -498,6 +502,54 @@ protected:
     }
 };
 
+// The island map with every location found: each piece shows whole inside the screen, and no piece
+// is drawn where another shows.
+TEST_F(Chapter5ByLooking, TheIslandMapShowsEachPieceWholeAndBesideTheOthers) {
+    // The levels done, the hub's own piece the one the map brings.
+    WritePlayer({CHAPTER5_GAME2_INDEX, CHAPTER5_GAME3_INDEX, CHAPTER5_GAME4_INDEX, CHAPTER5_GAME5_INDEX,
+                 CHAPTER5_GAME6_INDEX},
+                true);
+    ASSERT_FALSE(HasFatalFailure()) << "no player written";
+    ASSERT_TRUE(ReturningPlayerAtTheHub()) << LastEvents();
+    cChapter5Cartridge* chapter = Chapter5();
+    ASSERT_NE(chapter, nullptr);
+    g_eventQueue.PostEvent(EV_ISLAND_MAP_OPEN, nullptr, 0);
+    ASSERT_TRUE(Await([&] { return Offered(MENU_ISLAND_MAP, ISLAND_MAP_HOTSPOT); }, 1200, "the map clickable"));
+    ASSERT_TRUE(Frames(30));
+    Shot("island-map-whole");
+    std::vector<iGUIComponent*> pieces;
+    for (int location = 0; location < ISLAND_MAP_LOCATIONS; ++location) {
+        const cChapter5Cartridge::IslandMapLocation& l = chapter->GetLocation(location);
+        for (int i = 0; i < l.count; ++i) pieces.push_back(l.pieces[static_cast<size_t>(i)]);
+    }
+    ASSERT_EQ(pieces.size(), 11u);
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const D3DXVECTOR2 screen = WorldToPixel(GetScreenCornerWorld().x * -1.0f, GetScreenCornerWorld().y * -1.0f);
+    for (iGUIComponent* piece : pieces) {
+        ASSERT_NE(piece, nullptr);
+        const std::vector<int> entries = frame.EntriesOf(piece);
+        EXPECT_FALSE(entries.empty()) << "piece " << piece->GetId() << " not drawn";
+        std::string fault;
+        for (int e : entries) {
+            const SpriteDrawEntry& entry = frame.Entry(e);
+            const D3DXVECTOR2 a = WorldToPixel(entry.left, entry.top), b = WorldToPixel(entry.right, entry.bottom);
+            for (float y = std::min(a.y, b.y); y <= std::max(a.y, b.y) && fault.empty(); y += 2.0f)
+                for (float x = std::min(a.x, b.x); x <= std::max(a.x, b.x) && fault.empty(); x += 2.0f) {
+                    const D3DXVECTOR2 at = PixelToWorld(x, y);
+                    if (frame.AtOwn(at, piece).owner != piece) continue;
+                    const std::string where = std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
+                    if (x < 0.0f || y < 0.0f || x >= screen.x || y >= screen.y) fault = "drawn off the screen at " + where;
+                    for (iGUIComponent* other : pieces)
+                        if (other != piece && fault.empty() && frame.AtOwn(at, other).owner == other)
+                            fault = "drawn with piece " + std::to_string(other->GetId()) + " at " + where;
+                }
+        }
+        EXPECT_EQ(fault, "") << "piece " << piece->GetId();
+    }
+    End();
+}
+
 const Step kToThePictures[] = {
     {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
     {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_ISS, .menu = kInterlude, .component = Interlude::PICTURES_EXIT,
@@ -519,6 +571,29 @@ TEST_P(Chapter5PicturesByLooking, EachPictureIsNamedByWhatItsStrokesBringOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Chapter5PicturesByLooking, ::testing::Values(1u, 2u, 3u));
+
+// Before its first stroke the round window shows nothing to read: no label of what is drawn there
+// (the turning backdrop's, the frame's) lies on top where the picture's name comes out.
+TEST_F(Chapter5ByLooking, ThePictureWindowReadsNothingBeforeItsFirstStroke) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME5_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToThePictures)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Await([&] { return Offered(kPictures, Pictures::ANSWER_BOX); }, 1500, "the answer box"));
+    ASSERT_TRUE(Ready());
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const std::vector<ShownPicture> shown = twtest::ReadShownPictures(frame);
+    const std::optional<PixelBox> window = RoundWindow(shown);
+    ASSERT_TRUE(window) << "no round window in sight";
+    Shot("picture-window");
+    for (const ShownPicture& p : shown)
+        for (const twtest::TextLabel& label : p.text.labels) {
+            const PixelBox at = p.OnScreen(label.box);
+            if (!window->Contains(PixelBox{at.CentreX(), at.CentreY(), 0, 0})) continue;
+            const D3DXVECTOR2 middle = PixelToWorld(static_cast<float>(at.CentreX()) + 0.5f, static_cast<float>(at.CentreY()) + 0.5f);
+            EXPECT_NE(frame.At(middle).texture, p.texture) << "\"" << label.text << "\" reads in the window";
+        }
+    End();
+}
 
 // The names of each picture moved to the next picture of the catalogue: the pictures still show
 // their own names, which the game now refuses.

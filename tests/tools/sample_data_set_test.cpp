@@ -109,11 +109,12 @@ TEST(SampleManifest, ReadsEveryKindWithItsParameters) {
     EXPECT_FALSE(m.files[0].extras.unlabelled);
 }
 
-// Fits, marks and holes name a picture made elsewhere, before or after it; fits of one picture from
-// two places give it the larger size and a box over both.
+// Fits, marks, holes and shape boxes name a picture made elsewhere, before or after it; fits of one
+// picture from two places give it the larger size and a box over both.
 TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
     const SampleManifest m = Parse(
         "fit data/a/Cup.png 64 32 pad=4,2,20,10\n"
+        "shape data/a/cup.png 8 0 24 40  # the bowl\n"
         "mark data/a/bg.png 10 20 30 40 to the deck  # where the exit is\n"
         "picture a.pak data/a/cup.png 40 40 object png\n"
         "picture a.pak data/a/bg.png 200 100 background png\n"
@@ -121,7 +122,8 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
         "clear data/a/bg.png 1 2 3 4\n"
         "mark data/a/bg.png -5 20 30 40 turn=-12.5 Cannon\n"
         "picture a.pak data/a/lid.png 50 30 button-normal png pad=1,2,3,4\n"
-        "label data/a/CUP.png [N] is set  # the rest of the line\n");
+        "label data/a/CUP.png [N] is set  # the rest of the line\n"
+        "shape data/a/CUP.png 0 40 64 24\n");
     ASSERT_EQ(m.files.size(), 3u);
     const auto& cup = m.files[0];
     EXPECT_EQ(cup.width, 64);
@@ -145,6 +147,10 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
     EXPECT_FALSE(m.files[2].extras.tight);
     EXPECT_EQ(cup.extras.label, "[N] is set");
     EXPECT_EQ(bg.extras.label, "");
+    std::vector<std::vector<int>> shape;
+    for (const twtools::SampleMark& box : cup.extras.shape) shape.push_back({box.x, box.y, box.width, box.height});
+    EXPECT_EQ(shape, (std::vector<std::vector<int>>{{8, 0, 24, 40}, {0, 40, 64, 24}}));
+    EXPECT_TRUE(cup.extras.clears.empty() && bg.extras.shape.empty());
 }
 
 // Words written on a picture name it too, before or after it, and keep their spaces.
@@ -255,6 +261,10 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object png\nwrite a.png 1 1 4 4", "m.txt:2: expected write <path>"},
         {"picture - a.png 10 10 object png\nwrite a.png -1 1 4 4 +2", "m.txt:2: a writing's place"},
         {"write a.png 1 1 4 4 +2", "m.txt:1: no picture \"a.png\" to write"},
+        {"picture - a.png 10 10 object png\nshape a.png 1 1 4", "m.txt:2: expected shape <path>"},
+        {"picture - a.png 10 10 object png\nshape a.png 1 1 0 4", "m.txt:2: a mark's place and size"},
+        {"shape a.png 1 1 4 4", "m.txt:1: no picture \"a.png\" to shape"},
+        {"picture - a.jpg 10 10 background jpg\nshape a.jpg 1 1 4 4", "m.txt:2: a jpg keeps no transparency"},
         {"picture - a.png 10 10 object png\nlabel a.png", "m.txt:2: expected label <path> <text>"},
         {"picture - a.png 10 10 object png\nlabel a.png   # none", "m.txt:2: expected label <path> <text>"},
         {"label a.png A", "m.txt:1: no picture \"a.png\" to label"},

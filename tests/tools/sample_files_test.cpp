@@ -354,6 +354,41 @@ TEST(SamplePicture, AWritingStandsOnItsPatchAndReadsAsALabel) {
     EXPECT_NE(text.Find("UP"), nullptr) << text.Describe();
 }
 
+// A picture's shape boxes are its outline: outside their union it is transparent, their rim takes
+// the style's edge colour where the picture shows, and inside it is the picture as made.
+TEST(SamplePicture, ShapeBoxesLeaveOnlyTheirUnionEdgedRoundItsRim) {
+    twtools::PictureExtras extras;
+    extras.unlabelled = true;
+    extras.shape.push_back({8, 0, 48, 40, ""});
+    extras.shape.push_back({26, 40, 12, 88, ""});
+    twtools::PictureExtras bare;
+    bare.unlabelled = true;
+    const SamplePixels plain = twtools::MakeSamplePicture("d/palm.png", 64, 128, ePictureStyle::Object, bare);
+    const SamplePixels p = twtools::MakeSamplePicture("d/palm.png", 64, 128, ePictureStyle::Object, extras);
+    ASSERT_EQ(p.width, 64);
+    // The plain shape's own rim: its first opaque pixel across the middle row.
+    uint32_t edge = 0;
+    for (int x = 0; x < plain.width && !edge; ++x) edge = plain.At(x, 64);
+    ASSERT_NE(edge, 0u);
+    const struct {
+        int x, y;
+        const char* what;
+        uint32_t want;
+    } cases[] = {
+        {4, 20, "left of the crown", 0u},
+        {10, 80, "beside the trunk", 0u},
+        {50, 100, "beside the trunk", 0u},
+        {32, 20, "in the crown", plain.At(32, 20)},
+        {32, 80, "in the trunk", plain.At(32, 80)},
+        {26, 80, "the trunk's left rim", edge},
+        {37, 80, "the trunk's right rim", edge},
+        {20, 39, "the crown's lower rim beside the trunk", edge},
+        {32, 39, "where the crown meets the trunk", plain.At(32, 39)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(p.At(c.x, c.y), c.want) << c.what << " (" << c.x << "," << c.y << ")";
+    EXPECT_NE(plain.At(10, 80), 0u) << "the plain shape covers what the outline leaves out";
+}
+
 TEST(SamplePicture, RefusesSizesItCannotMake) {
     const std::pair<int, int> sizes[] = {{0, 10}, {10, 0}, {-5, 5}, {8193, 4}};
     for (const auto& [w, h] : sizes) {

@@ -168,7 +168,7 @@ public:
                 continue;
             }
             if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear" || f[0] == "patch" || f[0] == "write" ||
-                f[0] == "label") {
+                f[0] == "label" || f[0] == "shape") {
                 if (!ParseLater(f, raw, number)) return false;
                 continue;
             }
@@ -221,6 +221,7 @@ public:
             if (later.kind != "fit") {
                 (later.kind == "mark"    ? picture->extras.marks
                  : later.kind == "write" ? picture->extras.writings
+                 : later.kind == "shape" ? picture->extras.shape
                                          : picture->extras.clears)
                     .push_back(later.mark);
                 continue;
@@ -307,7 +308,7 @@ private:
             const bool mark = f[0] == "mark";
             if (mark ? f.size() < 7 : f.size() != 6)
                 return Fail(number, mark ? "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] <label>"
-                                         : "expected clear <path> <x> <y> <width> <height>");
+                                         : "expected " + f[0] + " <path> <x> <y> <width> <height>");
             for (int i = 0; i < 4; ++i)
                 if (!ParseInt(f[2 + i], i < 2 ? -kMaxPictureSide : 1, kMaxPictureSide, v[i]))
                     return Fail(number, "a mark's place and size must lie within -" + std::to_string(kMaxPictureSide) + ".." + std::to_string(kMaxPictureSide) + ", its sides from 1");

@@ -23,6 +23,10 @@
 //   clear   <path> <x> <y> <width> <height>
 //            a transparent hole in a picture named elsewhere, where it would hide a click area drawn
 //            under it
+//   shape   <path> <x> <y> <width> <height>
+//            one box of the outline of a picture named elsewhere (see PictureExtras): the picture
+//            keeps only what its shape boxes cover, edged round their rim, where the art's outline
+//            tells what it is (a palm's crown on its trunk) and a plain shape would not
 //   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>
 //            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
 //            its centre by the degrees given; the label is the rest of the line. Fits, holes and marks apply once every manifest is read, so they may come first.

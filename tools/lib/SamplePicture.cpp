@@ -456,6 +456,31 @@ void DrawMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMa
     canvas.Label(lines, cx, cy, scale, kMarkLabel, lx0, ly0, lx1, ly1);
 }
 
+// Only the union of the boxes stays, its rim in the edge colour where the picture shows.
+void Outline(Canvas& canvas, const std::vector<SampleMark>& boxes, uint32_t edge) {
+    SamplePixels& p = canvas.p;
+    auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < p.width && y < p.height &&
+               std::any_of(boxes.begin(), boxes.end(), [&](const SampleMark& b) {
+                   return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+               });
+    };
+    const int rim = std::max(1, std::min(p.width, p.height) / 24);
+    const SamplePixels was = p;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            if (!inside(x, y)) {
+                canvas.Put(x, y, kTransparent);
+                continue;
+            }
+            if ((was.At(x, y) >> 24) == 0) continue;
+            bool onRim = false;
+            for (int d = 1; d <= rim && !onRim; ++d)
+                onRim = !inside(x - d, y) || !inside(x + d, y) || !inside(x, y - d) || !inside(x, y + d);
+            if (onRim) canvas.Put(x, y, edge);
+        }
+}
+
 // A pale patch with the words in black at the largest scale that fits, clipped to the picture.
 void DrawWriting(Canvas& canvas, const SampleMark& writing) {
     const SamplePixels& p = canvas.p;
@@ -521,8 +546,9 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
             std::copy_n(&inner.argb[(size_t)y * innerWidth], innerWidth,
                         &pixels.argb[(size_t)(y + pad[1]) * width + pad[0]]);
     }
-    // Marks first: a hole lets a click area under the picture show through a mark as well.
     Canvas canvas{pixels};
+    if (!extras.shape.empty()) Outline(canvas, extras.shape, Darker(NameColour(PictureLabel(fileName)), 55));
+    // Marks first: a hole lets a click area under the picture show through a mark as well.
     for (const SampleMark& writing : extras.writings) DrawWriting(canvas, writing);
     // The larger first: a small area inside a larger one (a target in an exit's area) keeps its mark in view.
     std::vector<const SampleMark*> marks;

@@ -74,6 +74,10 @@ struct PictureExtras {
     std::vector<SampleMark> marks;
     std::vector<SamplePatch> patches;
     std::vector<SampleMark> writings;  // label: the words; turn unused
+    // `shape`: boxes whose union is the picture's outline (a crown on a trunk, a mound), where a
+    // plain shape would read as nothing: outside them the picture is transparent, and their rim is
+    // edged as the style's shape is. Labels and turns unused. Cut before the writings and marks.
+    std::vector<SampleMark> shape;
 };
 
 // The colours of a mark: its fill, its edge and its label. Placeholders take their colours from the
