@@ -3,7 +3,7 @@
 // sign, the shipyard's title. What the frame shows under each such text at rest is the picture, never
 // a placeholder's label that a player would read as a second text behind the first. And every dialog
 // text a scene opens a tip with stands above the tip's close button. A hint's spotlight leaves no part of
-// the screen lit but its window.
+// the screen lit but its window. A task text ends inside the panel's box under "Tasks".
 #include <algorithm>
 #include <map>
 #include <regex>
@@ -16,6 +16,7 @@
 #include "engine/gui/cText.h"
 #include "game/frontend/ShipyardIds.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/cTaskRequest.h"
 #include "game/hud/cTipInfo.h"
 #include "game/play/cHintTarget.h"
 #include "playthrough/Chapter1PlayThrough.h"
@@ -256,6 +257,62 @@ TEST_F(HudTextsTest, AStruckTaskLineShowsNoLabelOverItsWords) {
         }
     EXPECT_EQ(over, "") << "over the struck line \"" << platform::WideToUtf8(row->GetText()) << "\"";
     End();
+}
+
+// A task text is written into the panel's box under the heading "Tasks": the inventory box of a
+// level with an inventory (where the hubs that collect ten write theirs), the plain box of a puzzle.
+// The text watch lists a task whose lines run past that box's lower edge onto the panel below it,
+// though the level's text box reaches further, and passes one that ends inside it; the plain box
+// holds the longest task a puzzle writes (sixteen lines).
+TEST_F(HudTextsTest, TheTextWatchListsATaskRunningOutOfItsBoxUnderTheHeading) {
+    ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
+    PointAt(700, 590);
+    constexpr int kWithInventory = 0, kPuzzle = 1;
+    const struct {
+        int panel;
+        const wchar_t* text;
+        bool listed;
+    } cases[] = {
+        {kWithInventory, L"Solve^it.", false},
+        {kWithInventory, L"One^two^three^four", false},
+        {kWithInventory, L"One^two^three^four^five^six^seven^eight^nine^ten", true},
+        // Word-wrapped lines count as the breaks do.
+        {kWithInventory, L"one two three four five six seven", false},
+        {kWithInventory,
+         L"one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen "
+         L"seventeen eighteen nineteen twenty",
+         true},
+        {kPuzzle, L"One^two^three^four^five^six^seven^eight^nine^ten", false},
+        {kPuzzle, L"1^2^3^4^5^6^7^8^9^10^11^12^13^14^15^16", false},
+    };
+    int shown = 0;
+    for (const auto& c : cases) {
+        std::wstring text = c.text;
+        std::replace(text.begin(), text.end(), L'^', L'\n');
+        const std::string utf8 = platform::WideToUtf8(text.c_str());
+        SCOPED_TRACE("panel " + std::to_string(c.panel) + ": " + utf8);
+        g_eventQueue.PostEvent(EV_HUD_PANEL_SETUP, nullptr, c.panel);
+        // The box the puzzles and the collecting hubs give their task text, 0.7 high from under the
+        // heading down to the chest.
+        cTaskRequest request;
+        request.Reset();
+        request.show = true;
+        request.fadeTime = 0.0f;
+        request.textSize = D3DXVECTOR2(0.27f, 0.7f);
+        request.textPosition = D3DXVECTOR2(-0.765f, 0.3f);
+        request.SetText(text.c_str());
+        g_eventQueue.PostEvent(EV_TASK_TEXT, &request, -1);
+        twtest::cTextBoxWatch watch;
+        for (int i = 0; i < twtest::cTextBoxWatch::kCoverStillFrames; ++i) {
+            ASSERT_TRUE(Frames(1));
+            watch.Look("task");
+        }
+        Shot("task" + std::to_string(shown++));
+        bool listed = false;
+        for (const twtest::TextOverflow& o : watch.Overflows())
+            listed = listed || (o.component == 100 && o.text == utf8 && !o.beyond.empty());
+        EXPECT_EQ(listed, c.listed) << watch.Report();
+    }
 }
 
 // The keys of the scenes' dialog tips in the sample set's dialog table.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/core/screenCoords.h"
 #include "engine/framework/FrameworkIds.h"
@@ -60,6 +61,36 @@ long LineHeight(cText& text) {
 namespace {
 // The HUD panel's pictures: its texts stand on them, so none may run past the panel's right edge.
 constexpr int kPanelPictures[] = {910, 911, 912, 913};
+
+// The HUD panel's task text: in a puzzle it is written into the box under the heading "Tasks".
+constexpr int kTaskText = 100;
+
+// How far down from its first line the HUD panel's picture that line is written on (the last drawn
+// of the panel's pictures whose opaque part holds the line's middle) runs on unbroken under the
+// text's middle: the pixel row where it ends, or the text's own bottom when it holds the text
+// whole; false when no panel picture lies under the first line.
+bool PanelPictureEnd(cGUIMenu& menu, const long measured[4], long line, long* end) {
+    cDrawnFrame frame;
+    frame.Capture();
+    const float x = 0.5f * static_cast<float>(measured[0] + measured[2]);
+    const float first = static_cast<float>(measured[1] + line / 2);
+    const iGUIComponent* written = nullptr;
+    for (int c = 0; c < menu.GetComponentCount(); ++c) {
+        const iGUIComponent* picture = menu.GetComponentAt(c);
+        if (picture && std::find(std::begin(kPanelPictures), std::end(kPanelPictures), picture->GetId()) !=
+                           std::end(kPanelPictures) &&
+            frame.AtOwn(PixelToWorld(x, first), picture).owner == picture)
+            written = picture;
+    }
+    if (!written) return false;
+    *end = measured[3];
+    for (long y = measured[1] + line / 2; y < measured[3]; ++y)
+        if (frame.AtOwn(PixelToWorld(x, static_cast<float>(y) + 0.5f), written).owner != written) {
+            *end = y;
+            break;
+        }
+    return true;
+}
 
 // The right edge of the HUD panel's shown pictures; false when none is shown.
 bool PanelRightEdge(cGUIMenu& menu, long* right) {
@@ -170,6 +201,17 @@ void cTextBoxWatch::Look(const std::string& where) {
             long panelRight = 0;
             if (menu->GetId() == MENU_HUD_PANEL && PanelRightEdge(*menu, &panelRight) && o.box[0] < panelRight)
                 inBox = inBox && o.measured[2] <= panelRight + kSlack;
+            // The task text ends in the panel's picture its first line is written on: lines below its
+            // lower edge read as run out of the task's box onto the panel under it, whatever room
+            // the level's text box gives.
+            long end = 0;
+            if (menu->GetId() == MENU_HUD_PANEL && text->GetId() == kTaskText &&
+                PanelPictureEnd(*menu, o.measured, measured.line, &end) && o.measured[3] > end + leading + kSlack) {
+                inBox = false;
+                char beyond[96];
+                snprintf(beyond, sizeof beyond, "runs past the lower edge %ld of the panel picture it is written on", end);
+                o.beyond = beyond;
+            }
             if (inBox && onScreen) continue;
             // Each text once per place in the report.
             if (!m_reported.insert(where + "/" + std::to_string(menu->GetId()) + "/" + std::to_string(text->GetId()) +
@@ -191,7 +233,6 @@ void cTextBoxWatch::Look(const std::string& where) {
 
 namespace {
 // The HUD panel's task lines: the task text and the list's rows.
-constexpr int kTaskText = 100;
 constexpr int kFirstTaskRow = 110;
 constexpr int kTaskRows = 10;
 bool IsTaskLine(const cGUIMenu& menu, int id) {
@@ -362,7 +403,7 @@ std::string cTextBoxWatch::Report() const {
                  "%s: menu %d text %d (font %d, format 0x%x): box %ld,%ld..%ld,%ld, text fills %ld,%ld..%ld,%ld: \"",
                  o.where.c_str(), o.menu, o.component, o.font, o.format, o.box[0], o.box[1], o.box[2], o.box[3],
                  o.measured[0], o.measured[1], o.measured[2], o.measured[3]);
-        report += line + o.text + "\"\n";
+        report += line + o.text + "\"" + (o.beyond.empty() ? "" : " " + o.beyond) + "\n";
     }
     for (const TextCover& c : m_covers) {
         char boxes[128];

@@ -3,7 +3,9 @@
 // lays it out in (DT_CALCRECT, the word wrap and alignment of its format) must stay inside the box the
 // text component is given, the screen, and for the HUD panel's texts the panel they are written on.
 // A word the wrap cannot break, a line too many for the box's height (a box lower than one line holds
-// that one line), or text past the screen's or the panel's edge is an overflow.
+// that one line), or text past the screen's or the panel's edge is an overflow; so is the HUD's task
+// text run past the lower edge of the panel picture its first line is written on (a puzzle's box
+// under "Tasks").
 //
 // A text that has come to rest at full alpha must also leave free what the player reads and clicks
 // beside it: it covers no click area of another component of its menu that takes a click now (drawn
@@ -36,6 +38,7 @@ struct TextOverflow {
     std::string text;
     long box[4]{};       // left, top, right, bottom in pixels
     long measured[4]{};  // the rectangle the font fills
+    std::string beyond;  // what else than its box it runs past ("" for the box, the screen, the panel's edge)
 };
 
 // A text at rest over what it must leave free, or under a picture of its menu.
