@@ -897,6 +897,35 @@ TEST_F(Chapter5ItemsByLooking, TheLitDarknessIsSeenThroughAndAPictureUnderItStil
     End();
 }
 
+// The lit shaft let down to its bottom as the rope says: there every object drawn reads as its list
+// line, and the map piece, under the rope's foot, does so on the screen too.
+TEST_F(Chapter5ItemsByLooking, AtTheShaftsBottomEveryObjectDrawnReadsAsItsListLine) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
+    // Held down until the shaft moves no more.
+    std::vector<int> tops = ShaftTops();
+    for (int hold = 0; hold < 12; ++hold) {
+        if (!HoldTheRopeDown()) break;
+        if (ShaftTops() == tops) break;
+        tops = ShaftTops();
+    }
+    ASSERT_TRUE(Settle(40));
+    Shot("well-bottom");
+    EXPECT_TRUE(ObjectsReadAsListed(kWell, CART_CHAPTER5_GAME1));
+    // The rope hangs over the map piece's upper part: what the screen shows of it still names it.
+    const std::optional<PixelBox> piece = Shows(Look(), "mapc");
+    ASSERT_TRUE(piece) << "no map piece in sight";
+    PresentNow();
+    std::string read;
+    bool named = false;
+    for (const twtest::TextLabel& l : ReadScreen(*piece).labels) {
+        named = named || Reads(l.text, L"Map piece");
+        read += " \"" + l.text + "\"";
+    }
+    EXPECT_TRUE(named) << "the screen reads" << read << " over the map piece";
+    End();
+}
+
 const Step kToTheInterlude[] = {
     {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
 };
