@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -972,6 +973,35 @@ TEST_F(Chapter5ItemsByLooking, TheLitDarknessIsSeenThroughAndAPictureUnderItStil
     End();
 }
 
+// The lit shaft let down to its bottom as the rope says: there every object drawn reads as its list
+// line, and the map piece, under the rope's foot, does so on the screen too.
+TEST_F(Chapter5ItemsByLooking, AtTheShaftsBottomEveryObjectDrawnReadsAsItsListLine) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
+    // Held down until the shaft moves no more.
+    std::vector<int> tops = ShaftTops();
+    for (int hold = 0; hold < 12; ++hold) {
+        if (!HoldTheRopeDown()) break;
+        if (ShaftTops() == tops) break;
+        tops = ShaftTops();
+    }
+    ASSERT_TRUE(Settle(40));
+    Shot("well-bottom");
+    EXPECT_TRUE(ObjectsReadAsListed(kWell, CART_CHAPTER5_GAME1));
+    // The rope hangs over the map piece's upper part: what the screen shows of it still names it.
+    const std::optional<PixelBox> piece = Shows(Look(), "mapc");
+    ASSERT_TRUE(piece) << "no map piece in sight";
+    PresentNow();
+    std::string read;
+    bool named = false;
+    for (const twtest::TextLabel& l : ReadScreen(*piece).labels) {
+        named = named || Reads(l.text, L"Map piece");
+        read += " \"" + l.text + "\"";
+    }
+    EXPECT_TRUE(named) << "the screen reads" << read << " over the map piece";
+    End();
+}
+
 const Step kToTheInterlude[] = {
     {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
 };
@@ -985,6 +1015,37 @@ TEST_F(Chapter5ItemsByLooking, TheInterludesTenThingsAreCollectedByTheNumbersThe
     EXPECT_TRUE(hub->IsDone());
     End();
 }
+
+// The hub's and the glade's exit marks, read in the pictures the frame draws, stand on the screen as a
+// player meets them: each labelled once, the label whole and clear of the screen's edges, the mark
+// whole, none drawn over another (the glade's exits are turned strips close together).
+struct HubMarks {
+    const char* name;
+    std::span<const Step> way;
+    std::vector<std::string> exits;
+};
+const HubMarks kHubMarks[] = {
+    {"Hub", {}, {"to Chapter 5, scene 2", "to Chapter 5, scene 6", "to Chapter 5, the glade"}},
+    {"Glade", kToTheInterlude, {"to Chapter 5, scene 3", "to Chapter 5, scene 4", "to Chapter 5, the pictures"}},
+};
+void PrintTo(const HubMarks& hub, std::ostream* out) { *out << hub.name; }
+
+class Chapter5HubMarks : public Chapter5ItemsByLooking, public ::testing::WithParamInterface<HubMarks> {};
+
+TEST_P(Chapter5HubMarks, EachExitsMarkReadsWholeOnTheScreenAndNoneLiesOverAnother) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(GetParam().way)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Settle(60));
+    PointAt(60, 300);
+    ASSERT_TRUE(Frames(2));
+    Shot(std::string("marks-") + GetParam().name);
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    EXPECT_EQ(twtest::MarksNotWhole(frame, GetParam().exits, PixelBox{128, 0, 672, 600}), "");
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Chapter5, Chapter5HubMarks, ::testing::ValuesIn(kHubMarks),
+                         [](const ::testing::TestParamInfo<HubMarks>& info) { return std::string(info.param.name); });
 
 // The seventh thing's place moved off its picture, the picture as it was: it is clicked and stays.
 TEST_F(Chapter5ItemsByLooking, AThingWhosePlaceMovedOffItsPictureIsNotCollected) {

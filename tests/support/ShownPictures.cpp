@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "engine/core/screenCoords.h"
 #include "support/ClickAreas.h"
@@ -45,6 +46,88 @@ std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame, TextureTex
         shown.push_back(std::move(picture));
     }
     return shown;
+}
+
+namespace {
+
+bool Meets(const PixelBox& a, const PixelBox& b) {
+    const bool across = a.y < b.Bottom() && b.y < a.Bottom() && (std::abs(a.Right() - b.x) <= 1 || std::abs(b.Right() - a.x) <= 1);
+    const bool down = a.x < b.Right() && b.x < a.Right() && (std::abs(a.Bottom() - b.y) <= 1 || std::abs(b.Bottom() - a.y) <= 1);
+    return across || down;
+}
+PixelBox Round(const PixelBox& a, const PixelBox& b) {
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return PixelBox{x, y, std::max(a.Right(), b.Right()) - x, std::max(a.Bottom(), b.Bottom()) - y};
+}
+std::string Where(const PixelBox& box) {
+    return std::to_string(box.x) + "," + std::to_string(box.y) + " " + std::to_string(box.width) + "x" + std::to_string(box.height);
+}
+
+}  // namespace
+
+std::string MarksNotWhole(const cDrawnFrame& frame, const std::vector<std::string>& exits, const PixelBox& area,
+                          int edge) {
+    std::vector<ShownPicture> shown = ReadShownPictures(frame);
+    // Pictures on their way in or out do not count.
+    std::erase_if(shown, [&](const ShownPicture& p) { return (frame.Entry(p.entry).colour >> 24) < 0xF0; });
+    std::map<std::string, int> times;
+    std::string faults;
+    auto fault = [&](const std::string& label, const std::string& what) { faults += "\"" + label + "\" " + what + "\n"; };
+    for (const ShownPicture& picture : shown)
+        for (const PictureMark& mark : picture.text.marks) {
+            // A mark cut by another may keep a piece of its label: every label is looked at.
+            if (mark.label.empty()) continue;
+            if (mark.label.starts_with("to ")) ++times[mark.label];
+            const PixelBox label = picture.OnScreen(mark.labelBox);
+            bool hidden = false;
+            for (int y = label.y; y < label.Bottom() && !hidden; y += 2)
+                for (int x = label.x; x < label.Right() && !hidden; x += 2)
+                    hidden = frame.At(PixelToWorld(float(x), float(y))).entry != picture.entry;
+            if (hidden) fault(mark.label, "at " + Where(label) + " is under another picture");
+            if (label.x < area.x + edge || label.Right() > area.Right() - edge || label.y < area.y + edge ||
+                label.Bottom() > area.Bottom() - edge)
+                fault(mark.label, "at " + Where(label) + " is at the edge of the screen");
+            // The mark and its parts on the pictures beside it (unlabelled, meeting it at a seam).
+            std::vector<std::pair<int, PixelBox>> parts = {{picture.entry, mark.box}};
+            PixelBox whole = picture.OnScreen(mark.box);
+            for (const ShownPicture& other : shown)
+                for (const PictureMark& m : other.text.marks)
+                    if (other.entry != picture.entry && m.label.empty() && Meets(whole, other.OnScreen(m.box))) {
+                        parts.emplace_back(other.entry, m.box);
+                        whole = Round(whole, other.OnScreen(m.box));
+                    }
+            auto own = [&](int x, int y) {
+                int entry = -1;
+                TexelBox t{};
+                if (!frame.MarkAt(PixelToWorld(float(x), float(y)), &entry, &t)) return false;
+                for (const auto& [e, box] : parts)
+                    if (e == entry && std::abs(t.left - float(box.x)) <= 1.5f && std::abs(t.top - float(box.y)) <= 1.5f &&
+                        std::abs(t.right - float(box.Right())) <= 1.5f && std::abs(t.bottom - float(box.Bottom())) <= 1.5f)
+                        return true;
+                return false;
+            };
+            // Its own mirror: a point of it, mirrored about the middle, is a point of it.
+            int points = 0, unmatched = 0;
+            for (int y = whole.y + 1; y < whole.Bottom() - 1; y += 2)
+                for (int x = whole.x + 1; x < whole.Right() - 1; x += 2) {
+                    const int mx = whole.x + whole.Right() - 1 - x, my = whole.y + whole.Bottom() - 1 - y;
+                    if (!own(x, y)) continue;
+                    ++points;
+                    // Its middle is known to a pixel or two, its edges are drawn to the pixel.
+                    bool near = false;
+                    for (int oy = -2; oy <= 2 && !near; ++oy)
+                        for (int ox = -2; ox <= 2 && !near; ++ox) near = own(mx + ox, my + oy);
+                    if (!near) ++unmatched;
+                }
+            if (points == 0 || unmatched * 25 > points)
+                fault(mark.label, "(its mark round " + Where(whole) + " shows cut: " + std::to_string(unmatched) + " of " +
+                                      std::to_string(points) + " points of it have no mirror in it)");
+        }
+    for (const std::string& exit : exits)
+        if (!times.contains(exit)) fault(exit, "is not read");
+    for (const auto& [label, n] : times)
+        if (n > 1) fault(label, "is written " + std::to_string(n) + " times");
+    return faults;
 }
 
 }  // namespace twtest

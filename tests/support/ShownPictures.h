@@ -3,6 +3,7 @@
 // marks (PictureText.h), with where the frame draws it. A picture drawn scaled or filtered does not
 // read from the frame's pixels, but its texture does, and its texels map onto the screen.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "support/PictureText.h"
@@ -29,5 +30,15 @@ using TextureTexts = std::map<const cTexture*, PictureText>;
 // Every picture entry of the captured frame (ClickAreas.h) whose texture has a label or a mark, in
 // draw order; each texture is read once (once over the frames `known` is given for).
 std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame, TextureTexts* known = nullptr);
+
+// What keeps the labelled marks on the pictures the frame shows from reading as a player meets them,
+// one line each; "" when nothing does. Each exit ("to ...") is labelled once, and each of `exits`
+// reads so (a label squeezed into too little room reads as pieces of it); a label lies within
+// `area`, clear of its edges by `edge` pixels (a window's frame takes as much), with nothing drawn
+// over its letters; its mark shows whole, upright or turned, a shape that is its own mirror about its
+// middle: another mark or picture drawn over part of it breaks that. A mark that runs on across a
+// seam between two pictures goes on in the unlabelled mark whose box meets it there.
+std::string MarksNotWhole(const cDrawnFrame& frame, const std::vector<std::string>& exits, const PixelBox& area,
+                          int edge = 4);
 
 }  // namespace twtest

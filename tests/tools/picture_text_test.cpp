@@ -387,6 +387,29 @@ TEST(PictureText, AMarkAcrossTwoTilesIsLabelledOnceOnItsGreaterPart) {
     EXPECT_EQ(wide.FindMark("to Chapter 2, scene 4")->box, (PixelBox{0, 319, 84, 151}));
 }
 
+// A long strip turned far from upright: its label goes whole into the widest upright box the strip
+// holds, no word broken; across two tiles, once, on the tile that holds the strip's middle, slid along
+// the strip until it lies wholly in that tile.
+TEST(PictureText, ALongTurnedMarkIsLabelledWholeOnceEvenAcrossTwoTiles) {
+    twtools::PictureExtras left, right;
+    left.marks = {SampleMark{220, 166, 52, 223, "to Chapter 5, the pictures", -68.8}};
+    right.marks = {SampleMark{-36, 166, 52, 223, "to Chapter 5, the pictures", -68.8},
+                   SampleMark{96, 161, 72, 151, "to Chapter 5, scene 4", -34.4}};
+    const PictureText holding = ReadPictureText(MakeSamplePicture("data/chapter5/iss/back1.png", 256, 512, ePictureStyle::Background, left));
+    const PictureText beside = ReadPictureText(MakeSamplePicture("data/chapter5/iss/back0.png", 512, 512, ePictureStyle::Background, right));
+    const twtest::PictureMark* pictures = holding.FindMark("to Chapter 5, the pictures");
+    ASSERT_NE(pictures, nullptr) << holding.Describe();
+    EXPECT_TRUE(pictures->turned);
+    EXPECT_LE(pictures->labelBox.Right(), 256);
+    EXPECT_EQ(beside.FindMark("to Chapter 5, the pictures"), nullptr) << beside.Describe();
+    const twtest::PictureMark* scene = beside.FindMark("to Chapter 5, scene 4");
+    ASSERT_NE(scene, nullptr) << beside.Describe();
+    EXPECT_TRUE(scene->box.Contains(scene->labelBox));
+    size_t labels = 0;
+    for (const twtest::TextLabel& label : beside.labels) labels += label.OfMark();
+    EXPECT_EQ(labels, 1u) << beside.Describe();
+}
+
 TEST(PictureText, APictureWithoutALabelReadsNothing) {
     SamplePixels solid{64, 48, std::vector<uint32_t>(64 * 48, 0xFF336699u)};
     SamplePixels clear{64, 48, std::vector<uint32_t>(64 * 48, 0u)};

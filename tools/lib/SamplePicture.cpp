@@ -402,6 +402,19 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
     return pixels;
 }
 
+// Whether the label fits the space at scale 1, every word whole on its line.
+bool WholeLabel(const std::string& label, int width, int height) {
+    if (width < kGlyphAdvance || height < kGlyphHeight) return false;
+    const std::vector<std::string> lines = LabelLines(label, width, height);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i + 1 < lines.size() && (lines[i].empty() || std::string("_-. ").find(lines[i].back()) == std::string::npos))
+            return false;
+        joined += lines[i];
+    }
+    return joined == label;
+}
+
 // A turned box: its fill and edge, its label upright in its middle.
 void DrawTurnedMark(Canvas& canvas, const SampleMark& mark) {
     const SamplePixels& p = canvas.p;
@@ -421,9 +434,40 @@ void DrawTurnedMark(Canvas& canvas, const SampleMark& mark) {
     if (hw - edge < 3.0 || hh - edge < 2.0) return;
     const double iw = hw - edge, ih = hh - edge, ac = std::fabs(c), as = std::fabs(s);
     const double k = std::min(iw / (iw * ac + ih * as), ih / (iw * as + ih * ac));
-    const double inW = k * iw, inH = k * ih;
-    const int lx0 = std::max(0, int(cx - inW)), lx1 = std::min(p.width, int(cx + inW));
-    const int ly0 = std::max(0, int(cy - inH)), ly1 = std::min(p.height, int(cy + inH));
+    double inW = k * iw, inH = k * ih;
+    // A long strip turned far from upright holds little of that box's shape: the label then goes
+    // into the widest upright box that holds it in the fewest lines, no word broken.
+    if (!WholeLabel(mark.label, int(2 * inW) - 2, int(2 * inH))) {
+        const double big = 1e9;
+        for (int n = 1; n <= 8; ++n) {
+            const double b = std::ceil((n * (kGlyphHeight + 2) - 2) / 2.0) + 1.0;
+            const double a = std::min(ac > 1e-6 ? (iw - b * as) / ac : big, as > 1e-6 ? (ih - b * ac) / as : big);
+            if (a < 3.0 || b * as > iw || b * ac > ih) break;
+            if (WholeLabel(mark.label, int(2 * a) - 2, int(2 * b))) {
+                inW = a;
+                inH = b;
+                break;
+            }
+        }
+    }
+    // A mark that runs on past the picture's edge (an area across two background tiles) is labelled
+    // once, on the picture that holds its middle, the label slid along the mark's length until it
+    // lies wholly in the picture.
+    if (cx < 0.0 || cy < 0.0 || cx > p.width || cy > p.height) return;
+    double lcx = cx, lcy = cy;
+    const bool tall = hh >= hw;
+    const double dx = tall ? -s : c, dy = tall ? c : s;
+    const double room = tall ? ih - (inW * as + inH * ac) : iw - (inW * ac + inH * as);
+    auto inside = [&](double x, double y) { return x - inW >= 0.0 && y - inH >= 0.0 && x + inW <= p.width && y + inH <= p.height; };
+    for (double t = 1.0; !inside(lcx, lcy) && t <= room; t += 1.0)
+        for (double way : {1.0, -1.0})
+            if (inside(cx + way * t * dx, cy + way * t * dy)) {
+                lcx = cx + way * t * dx;
+                lcy = cy + way * t * dy;
+                break;
+            }
+    const int lx0 = std::max(0, int(lcx - inW)), lx1 = std::min(p.width, int(lcx + inW));
+    const int ly0 = std::max(0, int(lcy - inH)), ly1 = std::min(p.height, int(lcy + inH));
     if (lx1 - lx0 < 5 || ly1 - ly0 < 3) return;
     const std::vector<std::string> lines = LabelLines(mark.label, lx1 - lx0 - 2, ly1 - ly0);
     const int scale = LabelScale(lines, lx1 - lx0 - 2, ly1 - ly0);

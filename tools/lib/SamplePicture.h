@@ -46,6 +46,8 @@ struct SampleMark {
     int height = 0;
     std::string label;
     // Degrees the box is turned about its centre, clockwise on the picture: a turned click area's.
+    // Its label stays upright, whole in the box where the box holds it; a box that runs on past the
+    // picture's edge is labelled only on the picture that holds its middle.
     double turn = 0.0;
 };
 // `patches`: where a picture drawn over this one has a hole over a target, the part of that picture
