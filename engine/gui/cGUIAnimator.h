@@ -41,6 +41,9 @@ public:
     // The scale or the fade channel runs (a menu popping in or out, a fade).
     bool IsScaling() const { return m_scale.c.running; }
     bool IsFading() const { return m_fade.c.running; }
+    // The move or the unroll channel runs: the target changes its place or its extent.
+    bool IsMoving() const { return m_move.c.running; }
+    bool IsUnrolling() const { return m_unroll.c.running; }
     // While the move channel runs: the point it ends at (a live target as it stands now, a route's
     // last point) and whether that point is the target's centre or its corner.
     bool MoveEnd(D3DXVECTOR2* end, bool* byCentre) const;

@@ -1,11 +1,13 @@
 // The click-area check's own rules on small frames drawn by the real GUI on the headless screen: a
 // still picture too faint to hide anything is seen through (what lies under it is judged), one that
-// fades is passed over until it has gone, as is a mark carried by a picture in flight, an area no
+// fades is passed over until it has gone, as is a picture in flight and the mark it carries (one that
+// sways or flashes in place is judged), an area no
 // look could judge at any point is reported, a picture the set cuts away whole is judged by what
 // shows through its holes, and a shared mark's label is looked up in the units of the pixels it was
 // read from.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -153,6 +155,41 @@ TEST_F(ClickAreaRulesTest, FindsAStillPicturesMarkOverTheAreaAndPassesAFlyingOne
     const std::vector<twtest::ClickMisfit> jitter = Check();
     ASSERT_EQ(jitter.size(), 1u) << Described(jitter);
     EXPECT_NE(jitter[0].what.find("a mark of no area"), std::string::npos) << jitter[0].what;
+}
+
+// A cover that changes in place (sways about its pivot, flashes, scrolls its texture) stays over the
+// target for as long as it runs, and covers it; the same cover in flight, its move ending far off,
+// passes over it.
+TEST_F(ClickAreaRulesTest, FindsACoverThatSwaysOrFlashesInPlaceAndPassesOneInFlight) {
+    struct Case {
+        const char* what;
+        std::function<void(cGUIAnimator*, cImage*)> start;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"a sway", [](cGUIAnimator* a, cImage* c) { a->RotateAroundFromTo(c->GetCenter() + D3DXVECTOR2(0.0f, 0.3f), -0.01f, 0.01f, 100.0f, -1, 0); }, false},
+        {"a flash", [](cGUIAnimator* a, cImage*) { a->ColorFlash(0xFFFFFF, 0xC0C0C0, 0.5f, 100.0f, -1); }, false},
+        {"a scroll", [](cGUIAnimator* a, cImage*) { a->ScrollUV({0.1f, 0.0f}, 100.0f, -1); }, false},
+        {"a flight", [](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter(), c->GetCenter() + D3DXVECTOR2(2.0f, 0.0f), 100.0f, -1, 0, true, 0.0f); }, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        cImage* cover = AddPicture(kCover, 2, kGreen, {-0.22f, 0.22f}, {0.24f, 0.24f});
+        k.start(cover->GetAnimator(), cover);
+        ASSERT_TRUE(cover->GetAnimator()->IsRunning());
+        twtest::AreaLook look;
+        const std::vector<twtest::ClickMisfit> misfits = Check(&look);
+        if (k.passes) {
+            EXPECT_EQ(Described(misfits), "");
+            EXPECT_EQ(look.judged, 0);
+            EXPECT_GT(look.unjudged["a picture on its way over it"], 0);
+        } else {
+            ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
+            EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
+        }
+        cover->GetAnimator()->StopAll();
+        cover->SetVisible(false);
+    }
 }
 
 // A wholly clear picture in flight at nine tenths of its alpha passes over a still mark and over a

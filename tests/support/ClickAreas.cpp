@@ -865,9 +865,12 @@ std::vector<int> WithItsStates(const cDrawnFrame& frame, const std::vector<int>&
     return all;
 }
 
+// Changes its place or its extent now: moves, grows or shrinks, fades, unrolls. A picture that only
+// turns or sways about its pivot, flashes or scrolls its texture stays where it is, and hides what
+// lies under it as a still one does.
 bool Moving(const iGUIComponent* c) {
     const cGUIAnimator* animator = c->GetExistingAnimator();
-    return animator && animator->IsRunning();
+    return animator && (animator->IsMoving() || animator->IsScaling() || animator->IsFading() || animator->IsUnrolling());
 }
 
 // The HUD's hover tooltips (an exit's stage, a spot's name, an item wanted) and the pointing hand over
@@ -879,7 +882,8 @@ bool HangsFromPointer(const iGUIComponent* c) {
            ((c->GetId() >= kFirstHoverTooltip && c->GetId() <= kLastHoverTooltip) || c->GetId() == kPointingHand);
 }
 
-// Goes its own way over what lies under it: a running animation or a tooltip hanging from the pointer.
+// Goes its own way over what lies under it: it moves, grows, fades or unrolls, or it is a tooltip
+// hanging from the pointer.
 bool GoesItsWay(const iGUIComponent* c) { return Moving(c) || HangsFromPointer(c); }
 
 // A picture on its way (a found object's flight, a tooltip hanging from the pointer) lies on top at
