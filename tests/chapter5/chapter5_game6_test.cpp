@@ -529,7 +529,7 @@ TEST_F(Chapter5Game6SampleDataTest, TheRoundsPlayOnTheSetsPicturesAndTexts) {
     }
     const auto texts = TaskRequests(EV_TASK_TEXT);
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(std::wstring(texts.back().request.text), L"Fifteen\nrounds:\nclick the\none object\neach round\nshows");
+    EXPECT_EQ(std::wstring(texts.back().request.text), L"Fifteen\nrounds: click\nthe object\nthat just\nfaded in.");
     Start();
     Frames(60);
     EXPECT_EQ(Title(), L"Round 1");
