@@ -232,6 +232,7 @@ TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
     ASSERT_TRUE(EnterScene(s.game, s.progress, s.exit, s.menu, s.cartridge));
     Shot("listed");
     EXPECT_TRUE(ObjectsReadAsListed(s.menu, s.cartridge));
+    EXPECT_TRUE(ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
     End();
 }
 INSTANTIATE_TEST_SUITE_P(Chapter1, EachListScene, ::testing::Values(DECK, GALLEY, HOLD, CABIN_DOOR));
