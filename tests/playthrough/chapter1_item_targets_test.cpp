@@ -274,6 +274,30 @@ TEST_P(EachListScene, EveryMarkShownLiesOverSomethingThatTakesTheClick) {
     End();
 }
 
+// The deck lists ten of its objects drawn at random, and the runs' fixed draws never list the watch:
+// with it listed (as a record holds the list), its line stands on the panel, inside its edge (the
+// text watch measures it at the end).
+TEST_F(NamesAsDrawn, TheDecksWatchListedStaysOnThePanel) {
+    constexpr int kWatch = 214, kMouse = 226, kHorseshoe = 230, kMirror = 218;
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME1_INDEX));
+    EditPlayer([](cPlayerProfile* bob) {
+        cGameProgress& deck = bob->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME1_INDEX);
+        deck.sprogress = G1::BIT_PHASE_TWO;
+        deck.originalActiveItems = {kMouse, kWatch, kHorseshoe, kMirror};
+        deck.activeItems = deck.originalActiveItems;
+    });
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Settle(200));
+    cGUIMenu* hud = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
+    ASSERT_TRUE(hud);
+    bool listed = false;
+    for (int id = kFirstTaskRow; id < kFirstTaskRow + 4; ++id)
+        if (iGUIComponent* row = hud->GetComponent(id)) listed = listed || (row->IsVisible() && row->GetTag() == kWatch);
+    EXPECT_TRUE(listed) << "no line lists the watch";
+    Shot("watch-listed");
+    End();
+}
+
 // The blast leaves its mark on the hold's wall, beside the HUD's panel: its name reads whole on top,
 // not cut by the panel.
 TEST_F(NamesAsDrawn, TheBlastMarksNameShowsWholeAfterTheBlast) {
