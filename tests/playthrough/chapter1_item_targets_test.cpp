@@ -232,6 +232,7 @@ TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
     ASSERT_TRUE(EnterScene(s.game, s.progress, s.exit, s.menu, s.cartridge));
     Shot("listed");
     EXPECT_TRUE(ObjectsReadAsListed(s.menu, s.cartridge));
+    EXPECT_TRUE(ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
     End();
 }
 INSTANTIATE_TEST_SUITE_P(Chapter1, EachListScene, ::testing::Values(DECK, GALLEY, HOLD, CABIN_DOOR));
@@ -270,6 +271,30 @@ TEST_P(EachListScene, EveryMarkShownLiesOverSomethingThatTakesTheClick) {
         }
     EXPECT_GT(marks, 0);
     EXPECT_EQ(idle, "") << "marks over nothing that takes the click";
+    End();
+}
+
+// The deck lists ten of its objects drawn at random, and the runs' fixed draws never list the watch:
+// with it listed (as a record holds the list), its line stands on the panel, inside its edge (the
+// text watch measures it at the end).
+TEST_F(NamesAsDrawn, TheDecksWatchListedStaysOnThePanel) {
+    constexpr int kWatch = 214, kMouse = 226, kHorseshoe = 230, kMirror = 218;
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME1_INDEX));
+    EditPlayer([](cPlayerProfile* bob) {
+        cGameProgress& deck = bob->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME1_INDEX);
+        deck.sprogress = G1::BIT_PHASE_TWO;
+        deck.originalActiveItems = {kMouse, kWatch, kHorseshoe, kMirror};
+        deck.activeItems = deck.originalActiveItems;
+    });
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Settle(200));
+    cGUIMenu* hud = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
+    ASSERT_TRUE(hud);
+    bool listed = false;
+    for (int id = kFirstTaskRow; id < kFirstTaskRow + 4; ++id)
+        if (iGUIComponent* row = hud->GetComponent(id)) listed = listed || (row->IsVisible() && row->GetTag() == kWatch);
+    EXPECT_TRUE(listed) << "no line lists the watch";
+    Shot("watch-listed");
     End();
 }
 
