@@ -346,8 +346,13 @@ protected:
             const std::wstring word = name.substr(start, i - start);
             start = i + 1;
             int letters = 0;
-            for (wchar_t c : word) letters += std::iswalpha(static_cast<wint_t>(c)) ? 1 : 0;
-            if (letters < 3 || word == L"the" || word == L"and") continue;
+            std::wstring lower;
+            for (wchar_t c : word) {
+                letters += std::iswalpha(static_cast<wint_t>(c)) ? 1 : 0;
+                lower += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+            }
+            // Filler words whatever their case: "The goat" is read by "goat".
+            if (letters < 3 || lower == L"the" || lower == L"and") continue;
             ++words;
             if (!Reads(reading, word)) return false;
         }

@@ -313,6 +313,7 @@ TEST_F(HudTextsTest, TheTextWatchListsATaskRunningOutOfItsBoxUnderTheHeading) {
             listed = listed || (o.component == 100 && o.text == utf8 && !o.beyond.empty());
         EXPECT_EQ(listed, c.listed) << watch.Report();
     }
+    End();
 }
 
 // The keys of the scenes' dialog tips in the sample set's dialog table.

@@ -184,8 +184,11 @@ TEST_F(ClickAreaRulesTest, FindsACoverThatSwaysOrFlashesInPlaceAndPassesOneInFli
             EXPECT_EQ(look.judged, 0);
             EXPECT_GT(look.unjudged["a picture on its way over it"], 0);
         } else {
-            ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
-            EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
+            // Each case is judged and cleaned up even when one before it failed.
+            EXPECT_EQ(misfits.size(), 1u) << Described(misfits);
+            if (!misfits.empty()) {
+                EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
+            }
         }
         cover->GetAnimator()->StopAll();
         cover->SetVisible(false);

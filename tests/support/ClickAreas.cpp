@@ -867,7 +867,9 @@ std::vector<int> WithItsStates(const cDrawnFrame& frame, const std::vector<int>&
 
 // Changes its place or its extent now: moves, grows or shrinks, fades, unrolls. A picture that only
 // turns or sways about its pivot, flashes or scrolls its texture stays where it is, and hides what
-// lies under it as a still one does.
+// lies under it as a still one does. Still passed as going somewhere (not told apart here): a fade or
+// scale that pulses or flickers back to where it began, and a straight jitter about one spot; a
+// turn about a far pivot is judged at the angle the frame shows.
 bool Moving(const iGUIComponent* c) {
     const cGUIAnimator* animator = c->GetExistingAnimator();
     return animator && (animator->IsMoving() || animator->IsScaling() || animator->IsFading() || animator->IsUnrolling());
