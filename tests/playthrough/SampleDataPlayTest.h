@@ -253,6 +253,9 @@ protected:
         EXPECT_EQ(m_texts.Report(), "") << "sample texts out of their boxes or over a click area, a task line or under "
                                             "a picture; shorten or move them in tools/sampledata/";
     }
+    // A test that writes texts out of their boxes on purpose checks what was shown before, then lets
+    // the run's own check start afresh.
+    void ForgetTheTextsShown() { m_texts = twtest::cTextBoxWatch{}; }
     // The run on the set: nothing missing, every text in its box (the log is read at the test's end).
     void ExpectACompleteSetAndACleanLog() {
         ExpectEveryTextInItsBox();

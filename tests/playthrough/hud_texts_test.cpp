@@ -266,6 +266,7 @@ TEST_F(HudTextsTest, AStruckTaskLineShowsNoLabelOverItsWords) {
 // holds the longest task a puzzle writes (sixteen lines).
 TEST_F(HudTextsTest, TheTextWatchListsATaskRunningOutOfItsBoxUnderTheHeading) {
     ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
+    ExpectEveryTextInItsBox();
     PointAt(700, 590);
     constexpr int kWithInventory = 0, kPuzzle = 1;
     const struct {
@@ -313,6 +314,8 @@ TEST_F(HudTextsTest, TheTextWatchListsATaskRunningOutOfItsBoxUnderTheHeading) {
             listed = listed || (o.component == 100 && o.text == utf8 && !o.beyond.empty());
         EXPECT_EQ(listed, c.listed) << watch.Report();
     }
+    // The cases above ran out of their boxes on purpose.
+    ForgetTheTextsShown();
     End();
 }
 
