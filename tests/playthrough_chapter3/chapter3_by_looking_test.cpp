@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "game/chapter3/cChapter3Game2.h"
 #include "playthrough_chapter3/ByLooking.h"
@@ -568,49 +569,28 @@ const Step kToTheBay[] = {
 struct HubMarks {
     const char* name;
     std::span<const Step> way;
+    std::vector<std::string> exits;
 };
-const HubMarks kHubMarks[] = {{"Garden", kAtTheGarden}, {"Bay", kToTheBay}};
+const HubMarks kHubMarks[] = {
+    {"Garden", kAtTheGarden, {"to Chapter 3, scene 2", "to Chapter 3, scene 3", "to Chapter 3, scene 6", "to Chapter 3, bay"}},
+    {"Bay", kToTheBay, {"to Chapter 3, scene 4", "to Chapter 3, scene 5"}},
+};
 void PrintTo(const HubMarks& hub, std::ostream* out) { *out << hub.name; }
 
 class Chapter3HubMarks : public Chapter3ItemsByLooking, public ::testing::WithParamInterface<HubMarks> {};
 
-// A hub's exit marks (read in the pictures the frame draws, as they are laid out there) stand on the
-// screen as a player sees them: each label clear of the screen's edges by a few pixels (a window's
-// frame takes as much), nothing drawn over its letters, and no exit's mark over another's.
+// A hub's exit marks, read in the pictures the frame draws, stand on the screen as a player meets
+// them: each labelled once, the label whole and clear of the screen's edges, the mark whole, none
+// drawn over another.
 TEST_P(Chapter3HubMarks, EachExitsMarkReadsWholeOnTheScreenAndNoneLiesOverAnother) {
     ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX}, nullptr, GetParam().way));
     ASSERT_TRUE(Settle(60));
     PointAt(60, 300);
     ASSERT_TRUE(Frames(2));
     Shot(std::string("marks-") + GetParam().name);
-    constexpr int kEdge = 4;
     twtest::cDrawnFrame frame;
     frame.Capture();
-    std::vector<std::pair<std::string, PixelBox>> marks;
-    std::string cut;
-    for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame)) {
-        if ((frame.Entry(picture.entry).colour >> 24) < 0xF0) continue;
-        for (const twtest::PictureMark& mark : picture.text.marks) {
-            if (!mark.label.starts_with("to ")) continue;
-            const PixelBox label = picture.OnScreen(mark.labelBox);
-            marks.emplace_back(mark.label, picture.OnScreen(mark.box));
-            bool hidden = false;
-            for (int y = label.y; y < label.Bottom(); y += 2)
-                for (int x = label.x; x < label.Right(); x += 2)
-                    hidden = hidden || frame.At(PixelToWorld(static_cast<float>(x), static_cast<float>(y))).entry != picture.entry;
-            if (hidden || label.x < kSceneArea.x + kEdge || label.Right() > kSceneArea.Right() - kEdge || label.y < kEdge ||
-                label.Bottom() > kSceneArea.Bottom() - kEdge)
-                cut += "\n  \"" + mark.label + "\" at " + std::to_string(label.x) + "," + std::to_string(label.y) + " " +
-                       std::to_string(label.width) + "x" + std::to_string(label.height) + (hidden ? " under another picture" : " at the edge");
-        }
-    }
-    EXPECT_GT(marks.size(), 1u);
-    EXPECT_EQ(cut, "") << "exit labels not read whole";
-    for (size_t a = 0; a < marks.size(); ++a)
-        for (size_t b = a + 1; b < marks.size(); ++b)
-            EXPECT_FALSE(Overlaps(marks[a].second, marks[b].second)) << "\"" << marks[a].first << "\" at "
-                << marks[a].second.x << "," << marks[a].second.y << " and \"" << marks[b].first << "\" at "
-                << marks[b].second.x << "," << marks[b].second.y << " overlap";
+    EXPECT_EQ(twtest::MarksNotWhole(frame, GetParam().exits, kSceneArea), "");
     End();
 }
 

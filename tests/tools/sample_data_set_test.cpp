@@ -121,6 +121,8 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
         "fit data/a/cup.png 32 64 pad=2,8,2,30\n"
         "clear data/a/bg.png 1 2 3 4\n"
         "mark data/a/bg.png -5 20 30 40 turn=-12.5 Cannon\n"
+        "mark data/a/bg.png 40 -20 30 40 unlabelled  # the cannon's part beside\n"
+        "mark data/a/bg.png 40 20 30 40 turn=8 unlabelled\n"
         "picture a.pak data/a/lid.png 50 30 button-normal png pad=1,2,3,4\n"
         "label data/a/CUP.png [N] is set  # the rest of the line\n"
         "shape data/a/CUP.png 0 40 64 24\n");
@@ -136,10 +138,14 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
     EXPECT_EQ(bg.extras.marks[0].x, 10);
     EXPECT_EQ(bg.extras.marks[0].height, 40);
     EXPECT_EQ(bg.extras.marks[0].label, "to the deck");
-    ASSERT_EQ(bg.extras.marks.size(), 2u);
+    ASSERT_EQ(bg.extras.marks.size(), 4u);
     EXPECT_EQ(bg.extras.marks[1].x, -5);
     EXPECT_DOUBLE_EQ(bg.extras.marks[1].turn, -12.5);
     EXPECT_EQ(bg.extras.marks[1].label, "Cannon");
+    EXPECT_EQ(bg.extras.marks[2].y, -20);
+    EXPECT_EQ(bg.extras.marks[2].label, "");
+    EXPECT_DOUBLE_EQ(bg.extras.marks[3].turn, 8.0);
+    EXPECT_EQ(bg.extras.marks[3].label, "");
     ASSERT_EQ(bg.extras.clears.size(), 1u);
     EXPECT_EQ(bg.extras.clears[0].width, 3);
     EXPECT_EQ(bg.width, 200);
@@ -258,6 +264,8 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object png\nclear a.png 1 1 0 4", "m.txt:2: a mark's place and size"},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=1x to", "m.txt:2: expected turn=<degrees"},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=30", "m.txt:2: expected mark <path>"},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 unlabelled to", "m.txt:2: an unlabelled mark takes no label, found \"unlabelled to\""},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=30 unlabelled x", "m.txt:2: an unlabelled mark takes no label"},
         {"picture - a.png 10 10 object png\nwrite a.png 1 1 4 4", "m.txt:2: expected write <path>"},
         {"picture - a.png 10 10 object png\nwrite a.png -1 1 4 4 +2", "m.txt:2: a writing's place"},
         {"write a.png 1 1 4 4 +2", "m.txt:1: no picture \"a.png\" to write"},

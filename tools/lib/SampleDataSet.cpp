@@ -307,7 +307,7 @@ private:
             long v[4] = {};
             const bool mark = f[0] == "mark";
             if (mark ? f.size() < 7 : f.size() != 6)
-                return Fail(number, mark ? "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] <label>"
+                return Fail(number, mark ? "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] <label>|unlabelled"
                                          : "expected " + f[0] + " <path> <x> <y> <width> <height>");
             for (int i = 0; i < 4; ++i)
                 if (!ParseInt(f[2 + i], i < 2 ? -kMaxPictureSide : 1, kMaxPictureSide, v[i]))
@@ -315,12 +315,20 @@ private:
             std::string label = mark ? Trim(AfterFields(StripComment(raw), 6)) : std::string();
             double turn = 0.0;
             if (mark && f[6].starts_with("turn=")) {
-                if (f.size() < 8) return Fail(number, "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] <label>");
+                if (f.size() < 8) return Fail(number, "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] <label>|unlabelled");
                 char* end = nullptr;
                 turn = std::strtod(f[6].c_str() + 5, &end);
                 if (f[6].size() == 5 || *end != '\0' || !std::isfinite(turn) || std::fabs(turn) > 360.0)
                     return Fail(number, "expected turn=<degrees, -360..360>, found \"" + f[6] + "\"");
                 label = Trim(AfterFields(StripComment(raw), 7));
+            }
+            // The part of a mark that runs on from a labelled one on another picture (a tile into the
+            // overlay over it): drawn, its label left to the other part.
+            const size_t labelField = mark && f[6].starts_with("turn=") ? 7 : 6;
+            if (mark && f[labelField] == "unlabelled") {
+                if (f.size() > labelField + 1)
+                    return Fail(number, "an unlabelled mark takes no label, found \"" + label + "\"");
+                label.clear();
             }
             later.mark = SampleMark{int(v[0]), int(v[1]), int(v[2]), int(v[3]), label, turn};
         }

@@ -27,9 +27,10 @@
 //            one box of the outline of a picture named elsewhere (see PictureExtras): the picture
 //            keeps only what its shape boxes cover, edged round their rim, where the art's outline
 //            tells what it is (a palm's crown on its trunk) and a plain shape would not
-//   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>
+//   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>|unlabelled
 //            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
-//            its centre by the degrees given; the label is the rest of the line. Fits, holes and marks apply once every manifest is read, so they may come first.
+//            its centre by the degrees given; the label is the rest of the line; unlabelled: the part
+//            of a mark whose label another picture's part carries. Fits, holes and marks apply once every manifest is read, so they may come first.
 //   patch   <path> <x> <y> <width> <height> <source> <x> <y> <width> <height>
 //            the source picture's rectangle (as made, without its holes) painted over the rectangle of
 //            a picture named elsewhere, its opaque pixels only, before that picture's holes: where the

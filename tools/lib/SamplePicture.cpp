@@ -431,7 +431,7 @@ void DrawTurnedMark(Canvas& canvas, const SampleMark& mark) {
             canvas.Put(x, y, u > hw - edge || v > hh - edge ? kMarkEdge : kMarkFill);
         }
     // The label in the upright box that the turned one holds about its middle.
-    if (hw - edge < 3.0 || hh - edge < 2.0) return;
+    if (mark.label.empty() || hw - edge < 3.0 || hh - edge < 2.0) return;
     const double iw = hw - edge, ih = hh - edge, ac = std::fabs(c), as = std::fabs(s);
     const double k = std::min(iw / (iw * ac + ih * as), ih / (iw * as + ih * ac));
     double inW = k * iw, inH = k * ih;
@@ -490,7 +490,7 @@ void DrawMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMa
             canvas.Put(x, y, onEdge ? kMarkEdge : kMarkFill);
         }
     const int lx0 = x0 + edge, ly0 = y0 + edge, lx1 = x1 - edge, ly1 = y1 - edge;
-    if (lx1 - lx0 < 3 || ly1 - ly0 < 3) return;
+    if (mark.label.empty() || lx1 - lx0 < 3 || ly1 - ly0 < 3) return;
     // A mark that runs on into the picture beside this one (an area across two background tiles) is
     // labelled once, on the part that holds the greater share of it.
     if (2 * (x1 - x0) < mark.width || 2 * (y1 - y0) < mark.height) return;

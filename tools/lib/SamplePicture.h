@@ -36,7 +36,8 @@ struct SamplePixels {
 // with a window in it, opaque all round, its label in the largest band beside the window.
 // `clears`: transparent holes (their labels unused), where a picture would hide a click area drawn
 // under it, cut after the marks. `marks`: labelled marks drawn over everything, in colours no other
-// placeholder uses, where a click area has no picture of its own. `writings`: words the art would
+// placeholder uses, where a click area has no picture of its own. A mark of no label is the part of one
+// labelled on another picture (a tile's exit running on under an overlay). `writings`: words the art would
 // show on the thing itself (a peg's count, an arrow on a dial, a note's name), black on a pale patch
 // that fills the box, written before the marks.
 struct SampleMark {
