@@ -408,6 +408,13 @@ TEST(PictureText, ALongTurnedMarkIsLabelledWholeOnceEvenAcrossTwoTiles) {
     size_t labels = 0;
     for (const twtest::TextLabel& label : beside.labels) labels += label.OfMark();
     EXPECT_EQ(labels, 1u) << beside.Describe();
+    // A middle exactly on the seam belongs to one tile: the one it starts.
+    left.marks = {SampleMark{700, 100, 200, 60, "seam", 10.0}};
+    right.marks = {SampleMark{-100, 100, 200, 60, "seam", 10.0}};
+    const PictureText seamLeft = ReadPictureText(MakeSamplePicture("data/a/back0.png", 800, 300, ePictureStyle::Background, left));
+    const PictureText seamRight = ReadPictureText(MakeSamplePicture("data/a/back1.png", 800, 300, ePictureStyle::Background, right));
+    EXPECT_EQ(seamLeft.FindMark("seam"), nullptr) << seamLeft.Describe();
+    EXPECT_NE(seamRight.FindMark("seam"), nullptr) << seamRight.Describe();
 }
 
 TEST(PictureText, APictureWithoutALabelReadsNothing) {

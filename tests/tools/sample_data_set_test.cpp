@@ -494,6 +494,20 @@ TEST_F(SampleDataSetTest, UnwritableFolderIsAnError) {
     EXPECT_EQ(error, "cannot write " + (m_dir / "data/x.txt").string());
 }
 
+// A mark's label that would be drawn cut by the picture's edge or under a patch is refused, naming
+// the picture and the mark, rather than made unreadable without notice.
+TEST_F(SampleDataSetTest, AMarkWhoseLabelHasNoClearPlaceIsAnError) {
+    const std::string pictures = "picture - a.png 64 64 background png\npicture - b.png 64 64 background png\n";
+    const std::string under = "patch a.png 0 0 64 64 b.png 0 0 64 64\n";
+    for (const std::string& lines : {"mark a.png 4 4 40 20 door\n" + under, "mark a.png 4 4 40 20 turn=10 door\n" + under,
+                                     std::string("mark a.png -20 20 60 24 turn=5 door\n")}) {
+        const SampleManifest m = Parse(pictures + lines);
+        std::string error;
+        EXPECT_FALSE(twtools::WriteSampleDataSet(m, m_dir.string(), error)) << lines;
+        EXPECT_EQ(error, "the label of mark \"door\" has no place wholly in a.png and off its patches") << lines;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The checked-in manifests
 

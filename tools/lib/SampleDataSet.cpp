@@ -539,7 +539,12 @@ bool MakeBytes(cUnholed& unholed, const SampleFile& file, std::vector<uint8_t>& 
         case eSampleKind::Picture: {
             std::vector<const SamplePixels*> sources;
             for (const SamplePatch& patch : file.extras.patches) sources.push_back(&unholed.Of(patch.source));
-            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.extras, &sources);
+            std::string trouble;
+            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.extras, &sources, &trouble);
+            if (!trouble.empty()) {
+                error = trouble;
+                return false;
+            }
             bytes = file.jpg ? EncodeJpg(pixels) : EncodePng(pixels);
             break;
         }
