@@ -173,7 +173,7 @@ struct Chain {
 class cReader {
 public:
     cReader(const uint32_t* argb, int width, int height, int stride, bool opaque)
-        : m_width(width), m_height(height), m_kinds(Kinds(argb, width, height, stride, opaque)),
+        : m_argb(argb), m_stride(stride), m_opaque(opaque), m_width(width), m_height(height), m_kinds(Kinds(argb, width, height, stride, opaque)),
           m_text(m_kinds, width, height, {0, INK_BLACK, INK_WHITE, INK_MARK, 0, 0}, true),
           m_marks(m_kinds, width, height, {0, 0, 0, 1, 1, 0}, false) {}
 
@@ -183,6 +183,7 @@ public:
         std::vector<bool> consumed(m_text.components.size(), false);
         std::vector<TextLine> lines = Lines(TheFont(), consumed);
         std::vector<TextLine> small = Lines(TheSmallFont(), consumed);
+        std::erase_if(small, [&](const TextLine& line) { return !OnFill(line.box); });
         lines.insert(lines.end(), small.begin(), small.end());
         out.labels = Labels(lines);
         out.marks = Marks(out.labels);
@@ -507,6 +508,20 @@ private:
         return marks;
     }
 
+    // Whether the pixels just round the box are all of one opaque colour: the fill a small label is
+    // written on. The left columns of a large glyph cut by a hole or an edge can have a small glyph's
+    // shape, but the cut lies right beside them.
+    bool OnFill(const PixelBox& box) const {
+        const int x0 = box.x - 1, y0 = box.y - 1, x1 = box.x + box.width, y1 = box.y + box.height;
+        if (x0 < 0 || y0 < 0 || x1 >= m_width || y1 >= m_height) return false;
+        const uint32_t fill = m_argb[size_t(y0) * size_t(m_stride) + size_t(x0)];
+        if (!m_opaque && (fill >> 24) < 0x80) return false;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; x += (y == y0 || y == y1) ? 1 : x1 - x0)
+                if ((m_argb[size_t(y) * size_t(m_stride) + size_t(x)] ^ fill) & (m_opaque ? 0x00FFFFFFu : 0xFFFFFFFFu)) return false;
+        return true;
+    }
+
     uint8_t KindAt(int x, int y) const {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) return NOTHING;
         return m_kinds[size_t(y) * size_t(m_width) + size_t(x)];
@@ -517,6 +532,9 @@ private:
         return k == MARK_FILL || k == INK_MARK;
     }
 
+    const uint32_t* m_argb;
+    int m_stride;
+    bool m_opaque;
     int m_width;
     int m_height;
     const Font* m_font = &TheFont();  // the one Lines reads now

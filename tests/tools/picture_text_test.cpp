@@ -192,7 +192,31 @@ TEST(PictureText, LabelsTooLargeForTheirBoxAreWrittenAndReadInTheSmallFont) {
 
 // The small font reads only ink the 5x7 one leaves: pieces of 5x7 glyphs (dots, bars) beside a small
 // label read as nothing more, and the two labels read apart.
-TEST(PictureText, TheSmallFontReadsBesideTheLargeOneAndNoPieceOfIt) {
+// A label of the large font cut by a hole (or a picture's edge over it) leaves glyphs with only their
+// left columns showing; such a piece can have a small glyph's shape ("c"), but it is no small label.
+TEST(PictureText, ALargeLabelCutByAHoleLeavesNoSmallLabel) {
+    for (const std::string& word : {std::string("c"), std::string("Led"), std::string("Ledge"), std::string("cc")}) {
+        const int x0 = 10, y0 = 10, width = 60, height = 30;
+        for (int cut = 1; cut <= twtools::kGlyphWidth; ++cut)
+            for (uint32_t hole : {0x00000000u, 0xFF40A040u}) {
+                SamplePixels p{width, height, std::vector<uint32_t>(size_t(width * height), 0xFFA0A0A0u)};
+                for (size_t i = 0; i < word.size(); ++i)
+                    for (int y = 0; y < twtools::kGlyphHeight; ++y)
+                        for (int x = 0; x < twtools::kGlyphWidth; ++x)
+                            if (twtools::GlyphPixel(word[i], x, y))
+                                p.argb[size_t((y0 + y) * width + x0 + int(i) * twtools::kGlyphAdvance + x)] = 0xFF000000u;
+                // The hole from `cut` columns into the last glyph on.
+                const int from = x0 + int(word.size() - 1) * twtools::kGlyphAdvance + cut;
+                for (int y = 0; y < height; ++y)
+                    for (int x = from; x < width; ++x) p.argb[size_t(y * width + x)] = hole;
+                const PictureText read = ReadPictureText(p);
+                for (const twtest::TextLabel& l : read.labels)
+                    EXPECT_FALSE(l.small) << word << " cut after " << cut << " columns\n" << read.Describe();
+            }
+    }
+}
+
+TEST(PictureText, TheSmallFontReadsBesideTheLargeOne) {
     twtools::PictureExtras extras;
     extras.writings.push_back(SampleMark{4, 4, 80, 12, "a.b-c:i", 0.0});
     const SamplePixels big = MakeSamplePicture("data/x/wall.png", 128, 64, ePictureStyle::Background, extras);
@@ -408,6 +432,13 @@ TEST(PictureText, ALongTurnedMarkIsLabelledWholeOnceEvenAcrossTwoTiles) {
     size_t labels = 0;
     for (const twtest::TextLabel& label : beside.labels) labels += label.OfMark();
     EXPECT_EQ(labels, 1u) << beside.Describe();
+    // A middle exactly on the seam belongs to one tile: the one it starts.
+    left.marks = {SampleMark{700, 100, 200, 60, "seam", 10.0}};
+    right.marks = {SampleMark{-100, 100, 200, 60, "seam", 10.0}};
+    const PictureText seamLeft = ReadPictureText(MakeSamplePicture("data/a/back0.png", 800, 300, ePictureStyle::Background, left));
+    const PictureText seamRight = ReadPictureText(MakeSamplePicture("data/a/back1.png", 800, 300, ePictureStyle::Background, right));
+    EXPECT_EQ(seamLeft.FindMark("seam"), nullptr) << seamLeft.Describe();
+    EXPECT_NE(seamRight.FindMark("seam"), nullptr) << seamRight.Describe();
 }
 
 TEST(PictureText, APictureWithoutALabelReadsNothing) {

@@ -261,7 +261,8 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 frame png window=2,2,9,2", "m.txt:1: the window must lie inside the picture"},
         {"picture - a.png 10 10 object png window=2,2,4,4", "m.txt:1: expected pad=... or a frame's window"},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4", "m.txt:2: expected mark <path>"},
-        {"picture - a.png 10 10 object png\nclear a.png 1 1 0 4", "m.txt:2: a mark's place and size"},
+        {"picture - a.png 10 10 object png\nclear a.png 1 1 0 4", "m.txt:2: a clear's place and size"},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 0 4 x", "m.txt:2: a mark's place and size"},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=1x to", "m.txt:2: expected turn=<degrees"},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=30", "m.txt:2: expected mark <path>"},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 unlabelled to", "m.txt:2: an unlabelled mark takes no label, found \"unlabelled to\""},
@@ -270,7 +271,10 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object png\nwrite a.png -1 1 4 4 +2", "m.txt:2: a writing's place"},
         {"write a.png 1 1 4 4 +2", "m.txt:1: no picture \"a.png\" to write"},
         {"picture - a.png 10 10 object png\nshape a.png 1 1 4", "m.txt:2: expected shape <path>"},
-        {"picture - a.png 10 10 object png\nshape a.png 1 1 0 4", "m.txt:2: a mark's place and size"},
+        {"picture - a.png 10 10 object png\nshape a.png 1 1 0 4", "m.txt:2: a shape's place and size"},
+        {"picture - a.png 10 10 object png\nshape a.png 10 1 4 4", "m.txt:2: the shape box 10,1 4x4 lies outside a.png"},
+        {"picture - a.png 10 10 object png\nshape a.png -4 2 4 4", "m.txt:2: the shape box -4,2 4x4 lies outside a.png"},
+        {"picture - a.png 20 20 object png\nshape a.png 12 0 4 4\nfit a.png 10 10", "m.txt:2: the shape box 12,0 4x4 lies outside a.png"},
         {"shape a.png 1 1 4 4", "m.txt:1: no picture \"a.png\" to shape"},
         {"picture - a.jpg 10 10 background jpg\nshape a.jpg 1 1 4 4", "m.txt:2: a jpg keeps no transparency"},
         {"picture - a.png 10 10 object png\nlabel a.png", "m.txt:2: expected label <path> <text>"},
@@ -500,6 +504,20 @@ TEST_F(SampleDataSetTest, UnwritableFolderIsAnError) {
     std::string error;
     EXPECT_FALSE(twtools::WriteSampleDataSet(m, m_dir.string(), error));
     EXPECT_EQ(error, "cannot write " + (m_dir / "data/x.txt").string());
+}
+
+// A mark's label that would be drawn cut by the picture's edge or under a patch is refused, naming
+// the picture and the mark, rather than made unreadable without notice.
+TEST_F(SampleDataSetTest, AMarkWhoseLabelHasNoClearPlaceIsAnError) {
+    const std::string pictures = "picture - a.png 64 64 background png\npicture - b.png 64 64 background png\n";
+    const std::string under = "patch a.png 0 0 64 64 b.png 0 0 64 64\n";
+    for (const std::string& lines : {"mark a.png 4 4 40 20 door\n" + under, "mark a.png 4 4 40 20 turn=10 door\n" + under,
+                                     std::string("mark a.png -20 20 60 24 turn=5 door\n")}) {
+        const SampleManifest m = Parse(pictures + lines);
+        std::string error;
+        EXPECT_FALSE(twtools::WriteSampleDataSet(m, m_dir.string(), error)) << lines;
+        EXPECT_EQ(error, "the label of mark \"door\" has no place wholly in a.png and off its patches") << lines;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -195,6 +195,7 @@ public:
                 return Fail(file.line, "text table " + file.path + " has no key lines");
             }
         std::map<SampleFile*, bool> fitted;
+        std::vector<std::pair<const SampleFile*, const Later*>> shapes;  // checked once every fit has sized its picture
         for (const Later& later : m_later) {
             m_source = later.source;
             SampleFile* picture = nullptr;
@@ -218,6 +219,7 @@ public:
                 picture->extras.patches.push_back(later.patch);
                 continue;
             }
+            if (later.kind == "shape") shapes.emplace_back(picture, &later);
             if (later.kind != "fit") {
                 (later.kind == "mark"    ? picture->extras.marks
                  : later.kind == "write" ? picture->extras.writings
@@ -252,6 +254,17 @@ public:
             if (pad[0] + pad[2] >= file.width || pad[1] + pad[3] >= file.height) {
                 m_source = file.source;
                 return Fail(file.line, "the padding of " + file.path + " leaves nothing of it");
+            }
+        }
+        // Outside its boxes a shaped picture is transparent: a box off the picture adds nothing to the
+        // outline and, alone, would leave nothing of the picture.
+        for (const auto& [file, later] : shapes) {
+            const SampleMark& b = later->mark;
+            if (b.x >= file->width || b.y >= file->height || b.x + b.width <= 0 || b.y + b.height <= 0) {
+                m_source = later->source;
+                return Fail(later->line, "the shape box " + std::to_string(b.x) + "," + std::to_string(b.y) + " " +
+                                             std::to_string(b.width) + "x" + std::to_string(b.height) +
+                                             " lies outside " + file->path);
             }
         }
         return true;
@@ -311,7 +324,7 @@ private:
                                          : "expected " + f[0] + " <path> <x> <y> <width> <height>");
             for (int i = 0; i < 4; ++i)
                 if (!ParseInt(f[2 + i], i < 2 ? -kMaxPictureSide : 1, kMaxPictureSide, v[i]))
-                    return Fail(number, "a mark's place and size must lie within -" + std::to_string(kMaxPictureSide) + ".." + std::to_string(kMaxPictureSide) + ", its sides from 1");
+                    return Fail(number, "a " + f[0] + "'s place and size must lie within -" + std::to_string(kMaxPictureSide) + ".." + std::to_string(kMaxPictureSide) + ", its sides from 1");
             std::string label = mark ? Trim(AfterFields(StripComment(raw), 6)) : std::string();
             double turn = 0.0;
             if (mark && f[6].starts_with("turn=")) {
@@ -547,7 +560,12 @@ bool MakeBytes(cUnholed& unholed, const SampleFile& file, std::vector<uint8_t>& 
         case eSampleKind::Picture: {
             std::vector<const SamplePixels*> sources;
             for (const SamplePatch& patch : file.extras.patches) sources.push_back(&unholed.Of(patch.source));
-            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.extras, &sources);
+            std::string trouble;
+            const SamplePixels pixels = MakeSamplePicture(file.path, file.width, file.height, file.style, file.extras, &sources, &trouble);
+            if (!trouble.empty()) {
+                error = trouble;
+                return false;
+            }
             bytes = file.jpg ? EncodeJpg(pixels) : EncodePng(pixels);
             break;
         }

@@ -416,7 +416,8 @@ bool WholeLabel(const std::string& label, int width, int height) {
 }
 
 // A turned box: its fill and edge, its label upright in its middle.
-void DrawTurnedMark(Canvas& canvas, const SampleMark& mark) {
+// False when the label has no place wholly in the picture and off `keepClear`.
+bool DrawTurnedMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMark>& keepClear) {
     const SamplePixels& p = canvas.p;
     const double a = mark.turn * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
     const double cx = mark.x + mark.width * 0.5, cy = mark.y + mark.height * 0.5;
@@ -431,7 +432,7 @@ void DrawTurnedMark(Canvas& canvas, const SampleMark& mark) {
             canvas.Put(x, y, u > hw - edge || v > hh - edge ? kMarkEdge : kMarkFill);
         }
     // The label in the upright box that the turned one holds about its middle.
-    if (mark.label.empty() || hw - edge < 3.0 || hh - edge < 2.0) return;
+    if (mark.label.empty() || hw - edge < 3.0 || hh - edge < 2.0) return true;
     const double iw = hw - edge, ih = hh - edge, ac = std::fabs(c), as = std::fabs(s);
     const double k = std::min(iw / (iw * ac + ih * as), ih / (iw * as + ih * ac));
     double inW = k * iw, inH = k * ih;
@@ -453,35 +454,45 @@ void DrawTurnedMark(Canvas& canvas, const SampleMark& mark) {
     // A mark that runs on past the picture's edge (an area across two background tiles) is labelled
     // once, on the picture that holds its middle, the label slid along the mark's length until it
     // lies wholly in the picture.
-    if (cx < 0.0 || cy < 0.0 || cx > p.width || cy > p.height) return;
+    // Half-open, so a middle on the seam belongs to the picture on its right (or below) only.
+    if (cx < 0.0 || cy < 0.0 || cx >= p.width || cy >= p.height) return true;
     double lcx = cx, lcy = cy;
     const bool tall = hh >= hw;
     const double dx = tall ? -s : c, dy = tall ? c : s;
     const double room = tall ? ih - (inW * as + inH * ac) : iw - (inW * ac + inH * as);
-    auto inside = [&](double x, double y) { return x - inW >= 0.0 && y - inH >= 0.0 && x + inW <= p.width && y + inH <= p.height; };
-    for (double t = 1.0; !inside(lcx, lcy) && t <= room; t += 1.0)
+    auto fits = [&](double x, double y) {
+        if (x - inW < 0.0 || y - inH < 0.0 || x + inW > p.width || y + inH > p.height) return false;
+        for (const SampleMark& r : keepClear)
+            if (x - inW < r.x + r.width && r.x < x + inW && y - inH < r.y + r.height && r.y < y + inH) return false;
+        return true;
+    };
+    bool placed = fits(lcx, lcy);
+    for (double t = 1.0; !placed && t <= room; t += 1.0)
         for (double way : {1.0, -1.0})
-            if (inside(cx + way * t * dx, cy + way * t * dy)) {
+            if (fits(cx + way * t * dx, cy + way * t * dy)) {
                 lcx = cx + way * t * dx;
                 lcy = cy + way * t * dy;
+                placed = true;
                 break;
             }
     const int lx0 = std::max(0, int(lcx - inW)), lx1 = std::min(p.width, int(lcx + inW));
     const int ly0 = std::max(0, int(lcy - inH)), ly1 = std::min(p.height, int(lcy + inH));
-    if (lx1 - lx0 < 5 || ly1 - ly0 < 3) return;
+    if (lx1 - lx0 < 5 || ly1 - ly0 < 3) return placed;
     const std::vector<std::string> lines = LabelLines(mark.label, lx1 - lx0 - 2, ly1 - ly0);
     const int scale = LabelScale(lines, lx1 - lx0 - 2, ly1 - ly0);
     canvas.Label(lines, (lx0 + lx1) / 2, (ly0 + ly1) / 2, scale, kMarkLabel, lx0, ly0, lx1, ly1);
+    return placed;
 }
 
 // A filled box with an edge and its label, clipped to the picture; the label keeps off `keepClear`
 // (the patches painted over the picture after the marks) where the mark has room beside them.
-void DrawMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMark>& keepClear) {
-    if (mark.turn != 0.0) return DrawTurnedMark(canvas, mark);
+// False when the label has no such place.
+bool DrawMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMark>& keepClear) {
+    if (mark.turn != 0.0) return DrawTurnedMark(canvas, mark, keepClear);
     const SamplePixels& p = canvas.p;
     const int x0 = std::max(0, mark.x), y0 = std::max(0, mark.y);
     const int x1 = std::min(p.width, mark.x + mark.width), y1 = std::min(p.height, mark.y + mark.height);
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0) return true;
     const int edge = std::min(mark.width, mark.height) >= 12 ? 2 : 1;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
@@ -490,14 +501,15 @@ void DrawMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMa
             canvas.Put(x, y, onEdge ? kMarkEdge : kMarkFill);
         }
     const int lx0 = x0 + edge, ly0 = y0 + edge, lx1 = x1 - edge, ly1 = y1 - edge;
-    if (mark.label.empty() || lx1 - lx0 < 3 || ly1 - ly0 < 3) return;
+    if (mark.label.empty() || lx1 - lx0 < 3 || ly1 - ly0 < 3) return true;
     // A mark that runs on into the picture beside this one (an area across two background tiles) is
     // labelled once, on the part that holds the greater share of it.
-    if (2 * (x1 - x0) < mark.width || 2 * (y1 - y0) < mark.height) return;
+    if (2 * (x1 - x0) < mark.width || 2 * (y1 - y0) < mark.height) return true;
     const std::vector<std::string> lines = LabelLines(mark.label, lx1 - lx0 - 2, ly1 - ly0);
     int cx = 0, cy = 0, scale = 1;
-    PlaceLabel(lines, lx0, ly0, lx1, ly1, keepClear, &cx, &cy, &scale);
+    const bool placed = PlaceLabel(lines, lx0, ly0, lx1, ly1, keepClear, &cx, &cy, &scale);
     canvas.Label(lines, cx, cy, scale, kMarkLabel, lx0, ly0, lx1, ly1);
+    return placed;
 }
 
 // Only the union of the boxes stays, its rim in the edge colour where the picture shows.
@@ -563,7 +575,8 @@ void Patch(Canvas& canvas, const SamplePatch& patch, const SamplePixels& source)
 }  // namespace
 
 SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
-                               const PictureExtras& extras, const std::vector<const SamplePixels*>* patchSources) {
+                               const PictureExtras& extras, const std::vector<const SamplePixels*>* patchSources,
+                               std::string* trouble) {
     SamplePixels pixels;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return pixels;
     const int* pad = extras.pad;
@@ -603,7 +616,9 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     std::vector<SampleMark> patched;
     for (const SamplePatch& patch : extras.patches)
         patched.push_back(SampleMark{patch.x, patch.y, patch.width, patch.height, "", 0.0});
-    for (const SampleMark* mark : marks) DrawMark(canvas, *mark, patched);
+    for (const SampleMark* mark : marks)
+        if (!DrawMark(canvas, *mark, patched) && trouble && trouble->empty())
+            *trouble = "the label of mark \"" + mark->label + "\" has no place wholly in " + fileName + " and off its patches";
     for (size_t i = 0; patchSources && i < extras.patches.size() && i < patchSources->size(); ++i)
         if ((*patchSources)[i]) Patch(canvas, extras.patches[i], *(*patchSources)[i]);
     for (const SampleMark& hole : extras.clears)

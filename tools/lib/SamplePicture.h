@@ -102,10 +102,13 @@ uint32_t NameColour(const std::string& name);
 // The picture of `fileName` at width x height in the given style; empty pixels when a side is not
 // positive or larger than 8192, or when the padding leaves no room.
 // `patchSources`: the pictures of extras.patches, one each in their order, as made without their
-// holes (a patch whose source is missing paints nothing).
+// holes (a patch whose source is missing paints nothing). `trouble`, where given, tells of a mark
+// whose label could only be drawn cut by the picture's edge or under a patch (the picture is made all
+// the same).
 SamplePixels MakeSamplePicture(const std::string& fileName, int width, int height, ePictureStyle style,
                                const PictureExtras& extras = {},
-                               const std::vector<const SamplePixels*>* patchSources = nullptr);
+                               const std::vector<const SamplePixels*>* patchSources = nullptr,
+                               std::string* trouble = nullptr);
 
 // File bytes of pixels, through the platform's picture writer; empty on failure. A JPG keeps no
 // transparency, so it suits opaque pictures only.
