@@ -379,6 +379,85 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The objects the scene's list draws from: the named main objects drawn by the menu's components,
+    // of a group an object listed now belongs to.
+    std::vector<int> ListPool(int menu, int cartridge) {
+        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
+        std::vector<int> pool;
+        if (!scene || !m) return pool;
+        std::set<int> groups;
+        for (const cHiddenObject* o : scene->GetManager().GetActiveList()) groups.insert(o->GetGroup());
+        for (int i = 0; i < m->GetComponentCount(); ++i) {
+            iGUIComponent* c = m->GetComponentAt(i);
+            const cHiddenObject* object = scene->GetManager().Find(c->GetId());
+            if (!object || object->GetComponent() != c || !object->GetName()) continue;
+            if (object->GetName() == std::wstring(kNoName) || !groups.contains(object->GetGroup())) continue;
+            if (std::find(pool.begin(), pool.end(), object->GetId()) == pool.end()) pool.push_back(object->GetId());
+        }
+        return pool;
+    }
+    // The objects the task panel's lines list, shown at full alpha, in their order.
+    static std::vector<int> ListedOnThePanel() {
+        std::vector<int> listed;
+        cGUIMenu* hud = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
+        for (int id = kFirstTaskRow; hud && id < kFirstTaskRow + kTaskRows; ++id)
+            if (iGUIComponent* row = hud->GetComponent(id);
+                row && row->IsVisible() && row->GetFinalAlpha() >= twtest::cTextBoxWatch::kOpaque)
+                listed.push_back(row->GetTag());
+        return listed;
+    }
+    // The list scene draws its objects at random, and a run's fixed seed lists only some of them: every
+    // object it draws from is listed on every line of the panel (a line's room ends where the panel
+    // picture beside it does), a panel's worth at a time as a record holds the list, and the text
+    // watch judges each line where it stands (at End). `write`: the player's record with the scene's
+    // game at its list, written before each run (a run's way there may use up what it needs);
+    // `enter`: from there into the scene, settled.
+    void ListsEveryObjectOfItsPool(int game, int menu, int cartridge, const std::function<void()>& write,
+                                   const std::function<::testing::AssertionResult()>& enter) {
+        ASSERT_NO_FATAL_FAILURE(write());
+        ASSERT_TRUE(enter());
+        const std::vector<int> pool = ListPool(menu, cartridge);
+        ASSERT_FALSE(pool.empty()) << "no list drawn from";
+        const size_t rows = std::min(pool.size(), static_cast<size_t>(kTaskRows));
+        for (size_t first = 0; first < pool.size(); first += rows)
+            for (size_t turn = 0; turn < rows; ++turn) {
+                // The batch from `first` on (the last one filled from the pool's start), turned so
+                // that each of its objects comes to each line once.
+                std::vector<int> batch;
+                for (size_t k = 0; k < rows; ++k) batch.push_back(pool[(first + (k + turn) % rows) % pool.size()]);
+                ASSERT_TRUE(CloseWindow());
+                ASSERT_EQ(ExitCode(), 0);
+                ASSERT_NO_FATAL_FAILURE(write());
+                EditPlayer([&](cPlayerProfile* bob) {
+                    cGameProgress& record = bob->GetGameProgress(m_chapterIndex, game);
+                    record.originalActiveItems = batch;
+                    record.activeItems = batch;
+                    record.originalActiveDuplicateItems.clear();
+                    record.activeDuplicateItems.clear();
+                });
+                ASSERT_TRUE(enter());
+                // The lines fade in one after another; the watch measures each at rest.
+                EXPECT_TRUE(WaitUntil([&] { return ListedOnThePanel() == batch; }, 1500, "the record's list on the panel"))
+                    << "batch " << first << " turned " << turn;
+                ASSERT_TRUE(Frames(2 * twtest::cTextBoxWatch::kStillFrames));
+                if (turn == 0) Shot("pool" + std::to_string(first / rows));
+            }
+        End();
+    }
+
+    // The same for a listed scene, entered from the chapter's hub (`atTheHub`: the returning player
+    // there) by the scene's way.
+    void ListsEveryObjectOfItsPool(const ListedScene& s, const std::function<void()>& write,
+                                   const std::function<::testing::AssertionResult()>& atTheHub) {
+        ListsEveryObjectOfItsPool(s.game, s.menu, s.cartridge, write, [&]() -> ::testing::AssertionResult {
+            if (auto r = atTheHub(); !r) return r << LastEvents();
+            if (auto r = Play(s.way); !r) return r << LastEvents() << "; " << MenuStack();
+            return Settle(100);
+        });
+    }
+
     // The chapter's games before this one: those a player at it has done.
     static std::vector<int> GamesBefore(int game) {
         std::vector<int> done;

@@ -274,28 +274,26 @@ TEST_P(EachListScene, EveryMarkShownLiesOverSomethingThatTakesTheClick) {
     End();
 }
 
-// The deck lists ten of its objects drawn at random, and the runs' fixed draws never list the watch:
-// with it listed (as a record holds the list), its line stands on the panel, inside its edge (the
-// text watch measures it at the end).
-TEST_F(NamesAsDrawn, TheDecksWatchListedStaysOnThePanel) {
-    constexpr int kWatch = 214, kMouse = 226, kHorseshoe = 230, kMirror = 218;
-    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME1_INDEX));
-    EditPlayer([](cPlayerProfile* bob) {
-        cGameProgress& deck = bob->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME1_INDEX);
-        deck.sprogress = G1::BIT_PHASE_TWO;
-        deck.originalActiveItems = {kMouse, kWatch, kHorseshoe, kMirror};
-        deck.activeItems = deck.originalActiveItems;
+// Every object a list scene draws from, listed (the deck's pocket watch among them, which the runs'
+// fixed draws never list), stands on the panel inside its edge.
+TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) {
+    const ListScene& s = kListScenes[GetParam()];
+    const auto write = [&] {
+        WritePlayerBefore(s.game);
+        if (s.progress >= 0)
+            EditPlayer([&](cPlayerProfile* bob) { bob->GetGameProgress(CHAPTER1_INDEX, s.game).sprogress = s.progress; });
+    };
+    ListsEveryObjectOfItsPool(s.game, s.menu, s.cartridge, write, [&]() -> ::testing::AssertionResult {
+        if (auto r = ReturningPlayerAtTheDeckHub(); !r) return r << LastEvents();
+        if (s.exit != 0) {
+            const Step into[] = {
+                {.kind = STEP_TRAVEL, .menu = MENU_CHAPTER1_GAME1, .component = s.exit, .item = s.menu},
+                {.kind = STEP_LOOK, .scene = s.cartridge},
+            };
+            if (auto r = Play(into); !r) return r << LastEvents();
+        }
+        return Settle(200);
     });
-    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
-    ASSERT_TRUE(Settle(200));
-    cGUIMenu* hud = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
-    ASSERT_TRUE(hud);
-    bool listed = false;
-    for (int id = kFirstTaskRow; id < kFirstTaskRow + 4; ++id)
-        if (iGUIComponent* row = hud->GetComponent(id)) listed = listed || (row->IsVisible() && row->GetTag() == kWatch);
-    EXPECT_TRUE(listed) << "no line lists the watch";
-    Shot("watch-listed");
-    End();
 }
 
 // The blast leaves its mark on the hold's wall, beside the HUD's panel: its name reads whole on top,

@@ -1078,6 +1078,15 @@ TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
     EXPECT_TRUE(ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
     End();
 }
+// Every object the scene's list draws from, listed, stands on the panel inside its edge.
+TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) {
+    const ListedScene& s = GetParam();
+    const auto write = [&] {
+        WritePlayer(GamesBefore(s.game), true);
+        AtItsList(s);
+    };
+    ListsEveryObjectOfItsPool(s, write, [&] { return ReturningPlayerAtTheHub(); });
+}
 INSTANTIATE_TEST_SUITE_P(Chapter5, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
 
 }  // namespace
