@@ -924,4 +924,29 @@ protected:
     std::set<int> m_focusLostOn;  // the menus taken through the focus lost and found
 };
 
+// A chapter's list scenes, each reached by a returning player from the chapter's hub by the scene's
+// way: every object drawn reads as its list line and as no other one's, and every object the list
+// draws from stands on the panel. `Fixture`: the chapter's play-through, which writes its player.
+template <class Fixture>
+class ListSceneChecks : public Fixture, public ::testing::WithParamInterface<ListedScene> {
+protected:
+    // The returning player at the chapter's hub, where the scenes' ways start.
+    virtual ::testing::AssertionResult AtTheHub() = 0;
+    void WriteAtItsList() {
+        this->WritePlayer(this->GamesBefore(this->GetParam().game), true);
+        this->AtItsList(this->GetParam());
+    }
+    void EachObjectReadsAsItsListLineAndNoOther() {
+        const ListedScene& s = this->GetParam();
+        ASSERT_NO_FATAL_FAILURE(WriteAtItsList()) << "no player written";
+        ASSERT_TRUE(AtTheHub()) << this->LastEvents();
+        EXPECT_TRUE(this->ReadAsListedThere(s));
+        EXPECT_TRUE(this->ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
+        this->End();
+    }
+    void EachObjectOfThePoolStaysOnThePanel() {
+        this->ListsEveryObjectOfItsPool(this->GetParam(), [&] { WriteAtItsList(); }, [&] { return AtTheHub(); });
+    }
+};
+
 }  // namespace playthrough

@@ -1123,27 +1123,13 @@ const ListedScene kListScenes[] = {
     {"Site", CHAPTER2_GAME6_INDEX, Excavation::FLAG_PHASE_TWO, kToTheSite, kSite, CART_CHAPTER2_GAME6, {}},
 };
 
-class EachListScene : public Chapter2PlayThrough, public ::testing::WithParamInterface<ListedScene> {};
+class EachListScene : public ListSceneChecks<Chapter2PlayThrough> {
+    ::testing::AssertionResult AtTheHub() override { return ReturningPlayerAtTheBeach(); }
+};
 
-TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
-    const ListedScene& s = GetParam();
-    WritePlayer(GamesBefore(s.game), true);
-    AtItsList(s);
-    ASSERT_FALSE(HasFatalFailure()) << "no player written";
-    ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
-    EXPECT_TRUE(ReadAsListedThere(s));
-    EXPECT_TRUE(ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
-    End();
-}
+TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) { EachObjectReadsAsItsListLineAndNoOther(); }
 // Every object the scene's list draws from, listed, stands on the panel inside its edge.
-TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) {
-    const ListedScene& s = GetParam();
-    const auto write = [&] {
-        WritePlayer(GamesBefore(s.game), true);
-        AtItsList(s);
-    };
-    ListsEveryObjectOfItsPool(s, write, [&] { return ReturningPlayerAtTheBeach(); });
-}
+TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) { EachObjectOfThePoolStaysOnThePanel(); }
 INSTANTIATE_TEST_SUITE_P(Chapter2, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
 
 }  // namespace

@@ -735,27 +735,13 @@ const ListedScene kListScenes[] = {
      CART_CHAPTER3_GAME6, {}},
 };
 
-class EachListScene : public Chapter3PlayThrough, public ::testing::WithParamInterface<ListedScene> {};
+class EachListScene : public ListSceneChecks<Chapter3PlayThrough> {
+    ::testing::AssertionResult AtTheHub() override { return ReturningPlayerAtTheGarden(); }
+};
 
-TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
-    const ListedScene& s = GetParam();
-    WritePlayer(GamesBefore(s.game), true);
-    AtItsList(s);
-    ASSERT_FALSE(HasFatalFailure()) << "no player written";
-    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
-    EXPECT_TRUE(ReadAsListedThere(s));
-    EXPECT_TRUE(ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
-    End();
-}
+TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) { EachObjectReadsAsItsListLineAndNoOther(); }
 // Every object the scene's list draws from, listed, stands on the panel inside its edge.
-TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) {
-    const ListedScene& s = GetParam();
-    const auto write = [&] {
-        WritePlayer(GamesBefore(s.game), true);
-        AtItsList(s);
-    };
-    ListsEveryObjectOfItsPool(s, write, [&] { return ReturningPlayerAtTheGarden(); });
-}
+TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) { EachObjectOfThePoolStaysOnThePanel(); }
 INSTANTIATE_TEST_SUITE_P(Chapter3, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
 
 }  // namespace

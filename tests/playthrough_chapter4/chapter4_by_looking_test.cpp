@@ -1217,27 +1217,13 @@ const ListedScene kListScenes[] = {
     {"Cage", CHAPTER4_GAME4_INDEX, Cage::FLAG_KEYS_DONE, kToTheCage, kCage, CART_CHAPTER4_GAME4, {}},
 };
 
-class EachListScene : public Chapter4PlayThrough, public ::testing::WithParamInterface<ListedScene> {};
+class EachListScene : public ListSceneChecks<Chapter4PlayThrough> {
+    ::testing::AssertionResult AtTheHub() override { return ReturningPlayerAtTheJungle(); }
+};
 
-TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
-    const ListedScene& s = GetParam();
-    WritePlayer(GamesBefore(s.game), true);
-    AtItsList(s);
-    ASSERT_FALSE(HasFatalFailure()) << "no player written";
-    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
-    EXPECT_TRUE(ReadAsListedThere(s));
-    EXPECT_TRUE(ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
-    End();
-}
+TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) { EachObjectReadsAsItsListLineAndNoOther(); }
 // Every object the scene's list draws from, listed, stands on the panel inside its edge.
-TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) {
-    const ListedScene& s = GetParam();
-    const auto write = [&] {
-        WritePlayer(GamesBefore(s.game), true);
-        AtItsList(s);
-    };
-    ListsEveryObjectOfItsPool(s, write, [&] { return ReturningPlayerAtTheJungle(); });
-}
+TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) { EachObjectOfThePoolStaysOnThePanel(); }
 INSTANTIATE_TEST_SUITE_P(Chapter4, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
 
 }  // namespace

@@ -1066,27 +1066,13 @@ const ListedScene kListScenes[] = {
     {"Coal", CHAPTER5_GAME4_INDEX, Coal::FLAG_COUNTED_DONE, kToTheCoal, kCoal, CART_CHAPTER5_GAME4, {"sbutton1c.png"}},
 };
 
-class EachListScene : public Chapter5ByLooking, public ::testing::WithParamInterface<ListedScene> {};
+class EachListScene : public ListSceneChecks<Chapter5ByLooking> {
+    ::testing::AssertionResult AtTheHub() override { return ReturningPlayerAtTheHub(); }
+};
 
-TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) {
-    const ListedScene& s = GetParam();
-    WritePlayer(GamesBefore(s.game), true);
-    AtItsList(s);
-    ASSERT_FALSE(HasFatalFailure()) << "no player written";
-    ASSERT_TRUE(ReturningPlayerAtTheHub()) << LastEvents();
-    EXPECT_TRUE(ReadAsListedThere(s));
-    EXPECT_TRUE(ObjectsReadOnlyAsThemselves(s.menu, s.cartridge));
-    End();
-}
+TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) { EachObjectReadsAsItsListLineAndNoOther(); }
 // Every object the scene's list draws from, listed, stands on the panel inside its edge.
-TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) {
-    const ListedScene& s = GetParam();
-    const auto write = [&] {
-        WritePlayer(GamesBefore(s.game), true);
-        AtItsList(s);
-    };
-    ListsEveryObjectOfItsPool(s, write, [&] { return ReturningPlayerAtTheHub(); });
-}
+TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) { EachObjectOfThePoolStaysOnThePanel(); }
 INSTANTIATE_TEST_SUITE_P(Chapter5, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
 
 }  // namespace
