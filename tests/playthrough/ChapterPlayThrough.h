@@ -116,6 +116,13 @@ struct ListedScene {
 };
 inline void PrintTo(const ListedScene& s, std::ostream* os) { *os << s.name; }
 inline std::string ListedSceneName(const ::testing::TestParamInfo<ListedScene>& info) { return info.param.name; }
+// A hub reached by `way`, and the places its exits lead to as their marks name them.
+struct HubMarks {
+    const char* name;
+    std::span<const Step> way;
+    std::vector<std::string> exits;
+};
+inline void PrintTo(const HubMarks& hub, std::ostream* out) { *out << hub.name; }
 
 class ChapterPlayThrough : public sampleplay::SampleDataPlayTest {
 protected:
@@ -458,6 +465,17 @@ protected:
         });
     }
 
+    // At the hub, settled and the pointer off the scene: what of its exits' marks does not stand on the
+    // frame as a player meets them (each labelled once, whole, clear of the edges and of one another).
+    std::string ExitMarksNotWhole(const HubMarks& hub, const twtest::PixelBox& area) {
+        if (auto r = Settle(60); !r) return "not settled: " + std::string(r.message());
+        PointAt(60, 300);
+        if (!Frames(2)) return "no frames";
+        Shot(std::string("marks-") + hub.name);
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        return twtest::MarksNotWhole(frame, hub.exits, area);
+    }
     // The chapter's games before this one: those a player at it has done.
     static std::vector<int> GamesBefore(int game) {
         std::vector<int> done;

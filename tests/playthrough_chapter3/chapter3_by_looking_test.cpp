@@ -566,16 +566,10 @@ const Step kToTheBay[] = {
     {.kind = STEP_TRAVEL, .menu = kGarden, .component = Garden::ISS_EXIT, .item = kSecondHub},
     {.kind = STEP_LOOK, .scene = CART_CHAPTER3_ISS},
 };
-struct HubMarks {
-    const char* name;
-    std::span<const Step> way;
-    std::vector<std::string> exits;
-};
 const HubMarks kHubMarks[] = {
     {"Garden", kAtTheGarden, {"to Chapter 3, scene 2", "to Chapter 3, scene 3", "to Chapter 3, scene 6", "to Chapter 3, bay"}},
     {"Bay", kToTheBay, {"to Chapter 3, scene 4", "to Chapter 3, scene 5"}},
 };
-void PrintTo(const HubMarks& hub, std::ostream* out) { *out << hub.name; }
 
 class Chapter3HubMarks : public Chapter3ItemsByLooking, public ::testing::WithParamInterface<HubMarks> {};
 
@@ -584,13 +578,7 @@ class Chapter3HubMarks : public Chapter3ItemsByLooking, public ::testing::WithPa
 // drawn over another.
 TEST_P(Chapter3HubMarks, EachExitsMarkReadsWholeOnTheScreenAndNoneLiesOverAnother) {
     ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX}, nullptr, GetParam().way));
-    ASSERT_TRUE(Settle(60));
-    PointAt(60, 300);
-    ASSERT_TRUE(Frames(2));
-    Shot(std::string("marks-") + GetParam().name);
-    twtest::cDrawnFrame frame;
-    frame.Capture();
-    EXPECT_EQ(twtest::MarksNotWhole(frame, GetParam().exits, kSceneArea), "");
+    EXPECT_EQ(ExitMarksNotWhole(GetParam(), kSceneArea), "");
     End();
 }
 

@@ -1019,29 +1019,17 @@ TEST_F(Chapter5ItemsByLooking, TheInterludesTenThingsAreCollectedByTheNumbersThe
 // The hub's and the glade's exit marks, read in the pictures the frame draws, stand on the screen as a
 // player meets them: each labelled once, the label whole and clear of the screen's edges, the mark
 // whole, none drawn over another (the glade's exits are turned strips close together).
-struct HubMarks {
-    const char* name;
-    std::span<const Step> way;
-    std::vector<std::string> exits;
-};
 const HubMarks kHubMarks[] = {
     {"Hub", {}, {"to Chapter 5, scene 2", "to Chapter 5, scene 6", "to Chapter 5, the glade"}},
     {"Glade", kToTheInterlude, {"to Chapter 5, scene 3", "to Chapter 5, scene 4", "to Chapter 5, the pictures"}},
 };
-void PrintTo(const HubMarks& hub, std::ostream* out) { *out << hub.name; }
 
 class Chapter5HubMarks : public Chapter5ItemsByLooking, public ::testing::WithParamInterface<HubMarks> {};
 
 TEST_P(Chapter5HubMarks, EachExitsMarkReadsWholeOnTheScreenAndNoneLiesOverAnother) {
     ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, 1)) << LastEvents();
     ASSERT_TRUE(Play(GetParam().way)) << LastEvents() << "; " << MenuStack();
-    ASSERT_TRUE(Settle(60));
-    PointAt(60, 300);
-    ASSERT_TRUE(Frames(2));
-    Shot(std::string("marks-") + GetParam().name);
-    twtest::cDrawnFrame frame;
-    frame.Capture();
-    EXPECT_EQ(twtest::MarksNotWhole(frame, GetParam().exits, PixelBox{128, 0, 672, 600}), "");
+    EXPECT_EQ(ExitMarksNotWhole(GetParam(), PixelBox{128, 0, 672, 600}), "");
     End();
 }
 INSTANTIATE_TEST_SUITE_P(Chapter5, Chapter5HubMarks, ::testing::ValuesIn(kHubMarks),
