@@ -12,6 +12,7 @@
 #include <cwctype>
 #include <functional>
 #include <initializer_list>
+#include <list>
 #include <map>
 #include <ostream>
 #include <set>
@@ -388,6 +389,64 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // No picture drawn now in the menu, an object's or any other (a lid, an item, a mark), reads as
+    // the name of an object the scene lists now (to find or found) unless it is that object's: the
+    // player looking there for a line's name finds its object, not another picture.
+    ::testing::AssertionResult NothingElseReadsAsAListedName(int menu, int cartridge) {
+        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
+        if (!scene || !m) return ::testing::AssertionFailure() << "no scene " << cartridge;
+        cHiddenObjectManager& manager = scene->GetManager();
+        std::set<std::wstring> listed;
+        for (const std::vector<cHiddenObject*>* list : {&manager.GetActiveList(), &manager.GetToFindList()})
+            for (const cHiddenObject* o : *list)
+                if (o->GetName() && std::wstring(o->GetName()) != kNoName) listed.insert(o->GetName());
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::string misleading;
+        for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
+            iGUIComponent* c = frame.Owner(p.entry);
+            if (!c || m->GetComponent(c->GetId()) != c) continue;
+            const cHiddenObject* own = manager.Find(c->GetId());
+            const std::wstring ownName = own && own->GetComponent() == c && own->GetName() ? own->GetName() : L"";
+            for (const std::wstring& name : listed) {
+                if (name == ownName) continue;
+                for (const twtest::TextLabel& l : p.text.labels)
+                    if (ReadsEveryWord(l.text, name)) {
+                        misleading += "\n  \"" + platform::WideToUtf8(name.c_str()) + "\" read as \"" + l.text +
+                                      "\" on component " + std::to_string(c->GetId());
+                        break;
+                    }
+            }
+        }
+        if (!misleading.empty()) return ::testing::AssertionFailure() << "listed names read elsewhere:" << misleading;
+        return ::testing::AssertionSuccess();
+    }
+    // A menu of the scene other than its scene menu (a close-up, a panel opened from the scene) that
+    // draws objects of the scene with names: the list scene's check reads only the scene menu, so
+    // where the player opens such a menu to search it, its objects read there as their list lines
+    // and nothing there as another's. Any other menu passes.
+    ::testing::AssertionResult ObjectsReadAsListedInOtherMenu(int menu) {
+        auto* scene = dynamic_cast<cHiddenObjectScene*>(Scene(m_scene));
+        if (!scene || scene->GetDesc().menu == menu) return ::testing::AssertionSuccess();
+        bool named = false;
+        for (const std::list<cHiddenObject>* objects : {&scene->GetManager().GetObjects(), &scene->GetManager().GetParts()})
+            for (const cHiddenObject& o : *objects)
+                named = named || (o.GetMenu() == menu && o.GetName() && std::wstring(o.GetName()) != kNoName);
+        if (!named) return ::testing::AssertionSuccess();
+        const ::testing::AssertionResult listed = ObjectsReadAsListed(menu, m_scene);
+        const ::testing::AssertionResult themselves = ObjectsReadOnlyAsThemselves(menu, m_scene);
+        const ::testing::AssertionResult alone = NothingElseReadsAsAListedName(menu, m_scene);
+        if (listed && themselves && alone) return ::testing::AssertionSuccess();
+        Shot("names-in-menu-" + std::to_string(menu));
+        ::testing::AssertionResult r = ::testing::AssertionFailure() << "in menu " << menu << " of " << Where() << ":";
+        if (!listed) r << "\n" << listed.message();
+        if (!themselves) r << "\n" << themselves.message();
+        if (!alone) r << "\n" << alone.message();
+        return r;
+    }
+
     // An object a list draws from: its id, and the ids of its further pieces in the order the list
     // asks for them (none: an object of one piece).
     struct PoolObject {
@@ -657,8 +716,11 @@ protected:
 
     // Clicks what the scene's manager lists and a player can point at in the menu, until nothing
     // listed can be clicked there (what waits for a side task stays listed) or nothing is listed after
-    // a pause (a counted phase may turn to a list).
+    // a pause (a counted phase may turn to a list). A close-up searched so is read first, as the
+    // player finds it open.
     ::testing::AssertionResult FindAll(int menu) {
+        if (auto r = Ready(); !r) return r;
+        EXPECT_TRUE(ObjectsReadAsListedInOtherMenu(menu));
         std::map<cHiddenObject*, int> clicks;
         std::set<cHiddenObject*> refused;  // clicked thrice and still listed: it waits for a side task
         auto clickable = [&](cHiddenObject* o) {

@@ -137,11 +137,13 @@ protected:
     }
 
     // The well's objects clicked as the lit shaft shows them, the rope let down whenever none is in
-    // sight; the map piece's island map closed when it comes.
+    // sight; the map piece's island map closed when it comes. At each depth the shaft shows something
+    // to find, what it draws is read first.
     ::testing::AssertionResult SearchTheWell() {
         Hub* hub = SceneAs<Hub>(CART_CHAPTER5_GAME1);
         if (!hub) return ::testing::AssertionFailure() << "no hub";
         const int from = static_cast<int>(twtest::g_recorded.size());
+        float readAt = -1.0f;
         for (int guard = 0; guard < 60; ++guard) {
             const std::vector<cHiddenObject*> listed = ListedIn(kWell);
             if (listed.empty()) return BackToTheHub(from);
@@ -156,6 +158,10 @@ protected:
                 if (auto r = Hold(kWell, Hub::DOWN_CONTROL, kRopeHold); !r) return r;
                 if (auto r = Frames(60); !r) return r;
                 continue;
+            }
+            if (hub->WellScroll() != readAt) {
+                readAt = hub->WellScroll();
+                EXPECT_TRUE(ObjectsReadAsListedInOtherMenu(kWell)) << "the shaft let down to " << readAt;
             }
             const int id = next->GetParentId();
             if (auto r = Click(kWell, next->GetComponent()->GetId()); !r) return r << " (object " << id << ")";

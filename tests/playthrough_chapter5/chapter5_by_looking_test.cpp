@@ -974,7 +974,7 @@ TEST_F(Chapter5ItemsByLooking, TheLitDarknessIsSeenThroughAndAPictureUnderItStil
 }
 
 // The lit shaft let down to its bottom as the rope says: there every object drawn reads as its list
-// line, and the map piece, under the rope's foot, does so on the screen too.
+// line and as no other one's, and the map piece, under the rope's foot, does so on the screen too.
 TEST_F(Chapter5ItemsByLooking, AtTheShaftsBottomEveryObjectDrawnReadsAsItsListLine) {
     ASSERT_TRUE(AtTheHubsList()) << LastEvents();
     ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
@@ -988,6 +988,7 @@ TEST_F(Chapter5ItemsByLooking, AtTheShaftsBottomEveryObjectDrawnReadsAsItsListLi
     ASSERT_TRUE(Settle(40));
     Shot("well-bottom");
     EXPECT_TRUE(ObjectsReadAsListed(kWell, CART_CHAPTER5_GAME1));
+    EXPECT_TRUE(ObjectsReadOnlyAsThemselves(kWell, CART_CHAPTER5_GAME1));
     // The rope hangs over the map piece's upper part: what the screen shows of it still names it.
     const std::optional<PixelBox> piece = Shows(Look(), "mapc");
     ASSERT_TRUE(piece) << "no map piece in sight";
