@@ -32,6 +32,7 @@
 #include "game/hud/HudIds.h"
 #include "game/chapter1/cChapter1Game1.h"
 #include "game/play/CursorIds.h"
+#include "game/play/SceneDesc.h"
 #include "game/play/SceneIds.h"
 #include "game/play/cChapterCartridge.h"
 #include "game/play/cCollectTenHub.h"
@@ -124,6 +125,7 @@ struct HubMarks {
     const char* name;
     std::span<const Step> way;
     std::vector<std::string> exits;
+    const cSceneDesc& (*scene)() = nullptr;  // the hub's own tables
 };
 inline void PrintTo(const HubMarks& hub, std::ostream* out) { *out << hub.name; }
 
@@ -638,6 +640,24 @@ protected:
         twtest::cDrawnFrame frame;
         frame.Capture();
         return twtest::MarksNotWhole(frame, hub.exits, area);
+    }
+    // At the hub, settled and the pointer off the scene: what of the pictures its rows draw a player
+    // cannot make out in `area`, where the scene plays (UnreadableIn): its background tiles are the ground, what it draws adding light
+    // to what lies under it lies behind the rest, every other picture is a thing on the scene.
+    std::string SceneryNotReadable(const HubMarks& hub, const twtest::PixelBox& area) {
+        if (!hub.scene) return "no scene tables";
+        if (auto r = Settle(60); !r) return "not settled: " + std::string(r.message());
+        PointAt(60, 300);
+        if (!Frames(2)) return "no frames";
+        Shot(std::string("scenery-") + hub.name);
+        std::vector<int> things, behind, ground;
+        for (const ComponentRow& row : hub.scene().rows) {
+            if (row.emitter || !row.objects.empty()) continue;  // hidden objects read by their own checks
+            if (row.tile != TILE_NONE) ground.push_back(row.base.id);
+            else if (row.states.destBlend == kRenderGlow.destBlend) behind.push_back(row.base.id);
+            else things.push_back(row.base.id);
+        }
+        return UnreadableIn(hub.scene().menu, things, behind, ground, area);
     }
     // The chapter's games before this one: those a player at it has done.
     static std::vector<int> GamesBefore(int game) {

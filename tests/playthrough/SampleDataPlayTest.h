@@ -32,6 +32,8 @@
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
 #include "support/ClickAreas.h"
+#include "support/SceneryReads.h"
+#include "support/ShownPictures.h"
 #include "support/TestHome.h"
 #include "support/TextBoxes.h"
 #include "support/cGameRunner.h"
@@ -239,6 +241,33 @@ protected:
         if (g_appPaused) return;
         PresentNow();
         m_clickAreas.Look(Where());
+    }
+    // What of the menu's components given a player cannot make out on the frame as presented now
+    // (SceneryReads.h) inside `area` (no width: the screen), one line each; "" when all read: `ids`
+    // things on the scene, `behind` those drawn behind the things (ripples, light that shows what it
+    // falls on), `ground` the tiles the scene stands on.
+    std::string UnreadableIn(int menuId, const std::vector<int>& ids, const std::vector<int>& behind = {},
+                             const std::vector<int>& ground = {}, twtest::PixelBox area = {}) {
+        PresentNow();
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(frame);
+        if (area.width <= 0) {
+            const twtools::SamplePixels screen = ScreenPixels();
+            area = twtest::PixelBox{0, 0, screen.width, screen.height};
+        }
+        std::string found;
+        for (const auto& [list, lies] : {std::pair{&ids, twtest::Lies::kOnTop}, std::pair{&behind, twtest::Lies::kBehind},
+                                         std::pair{&ground, twtest::Lies::kGround}})
+            for (int id : *list) {
+                const iGUIComponent* c = Find(menuId, id);
+                if (!c) {
+                    found += std::to_string(id) + ": missing\n";
+                    continue;
+                }
+                found += twtest::Unreadable(frame, shown, area, c, lies);
+            }
+        return found;
     }
     // A test moves the area's clicks off its picture on purpose: the check must find it covered
     // there, and the run does not fail for it.

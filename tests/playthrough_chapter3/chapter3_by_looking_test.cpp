@@ -567,8 +567,9 @@ const Step kToTheBay[] = {
     {.kind = STEP_LOOK, .scene = CART_CHAPTER3_ISS},
 };
 const HubMarks kHubMarks[] = {
-    {"Garden", kAtTheGarden, {"to Chapter 3, scene 2", "to Chapter 3, scene 3", "to Chapter 3, scene 6", "to Chapter 3, bay"}},
-    {"Bay", kToTheBay, {"to Chapter 3, scene 4", "to Chapter 3, scene 5"}},
+    {"Garden", kAtTheGarden, {"to Chapter 3, scene 2", "to Chapter 3, scene 3", "to Chapter 3, scene 6", "to Chapter 3, bay"},
+     &Garden::Desc},
+    {"Bay", kToTheBay, {"to Chapter 3, scene 4", "to Chapter 3, scene 5"}, &SecondHub::Desc},
 };
 
 class Chapter3HubMarks : public Chapter3ItemsByLooking, public ::testing::WithParamInterface<HubMarks> {};
@@ -579,6 +580,13 @@ class Chapter3HubMarks : public Chapter3ItemsByLooking, public ::testing::WithPa
 TEST_P(Chapter3HubMarks, EachExitsMarkReadsWholeOnTheScreenAndNoneLiesOverAnother) {
     ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX}, nullptr, GetParam().way));
     EXPECT_EQ(ExitMarksNotWhole(GetParam(), kSceneArea), "");
+    End();
+}
+// Its things read by their names, upright, in every part that shows; the rest is scenery of an
+// outline of its own, and the ground under it all names nothing that would lie half covered.
+TEST_P(Chapter3HubMarks, ItsThingsReadByTheirNamesAndItsSceneryAsScenery) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX}, nullptr, GetParam().way));
+    EXPECT_EQ(SceneryNotReadable(GetParam(), kSceneArea), "");
     End();
 }
 

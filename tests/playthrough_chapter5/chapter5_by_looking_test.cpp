@@ -1021,8 +1021,9 @@ TEST_F(Chapter5ItemsByLooking, TheInterludesTenThingsAreCollectedByTheNumbersThe
 // player meets them: each labelled once, the label whole and clear of the screen's edges, the mark
 // whole, none drawn over another (the glade's exits are turned strips close together).
 const HubMarks kHubMarks[] = {
-    {"Hub", {}, {"to Chapter 5, scene 2", "to Chapter 5, scene 6", "to Chapter 5, the glade"}},
-    {"Glade", kToTheInterlude, {"to Chapter 5, scene 3", "to Chapter 5, scene 4", "to Chapter 5, the pictures"}},
+    {"Hub", {}, {"to Chapter 5, scene 2", "to Chapter 5, scene 6", "to Chapter 5, the glade"}, &Hub::Desc},
+    {"Glade", kToTheInterlude, {"to Chapter 5, scene 3", "to Chapter 5, scene 4", "to Chapter 5, the pictures"},
+     &Interlude::Desc},
 };
 
 class Chapter5HubMarks : public Chapter5ItemsByLooking, public ::testing::WithParamInterface<HubMarks> {};
@@ -1031,6 +1032,15 @@ TEST_P(Chapter5HubMarks, EachExitsMarkReadsWholeOnTheScreenAndNoneLiesOverAnothe
     ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, 1)) << LastEvents();
     ASSERT_TRUE(Play(GetParam().way)) << LastEvents() << "; " << MenuStack();
     EXPECT_EQ(ExitMarksNotWhole(GetParam(), PixelBox{128, 0, 672, 600}), "");
+    End();
+}
+// Its things read by their names, upright, in every part that shows; the rest is scenery of an
+// outline of its own (a branch, a streak of light, drawn mirrored or turned alike), and the ground
+// under it all names nothing that would lie half covered.
+TEST_P(Chapter5HubMarks, ItsThingsReadByTheirNamesAndItsSceneryAsScenery) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(GetParam().way)) << LastEvents() << "; " << MenuStack();
+    EXPECT_EQ(SceneryNotReadable(GetParam(), PixelBox{128, 0, 672, 600}), "");
     End();
 }
 INSTANTIATE_TEST_SUITE_P(Chapter5, Chapter5HubMarks, ::testing::ValuesIn(kHubMarks),
