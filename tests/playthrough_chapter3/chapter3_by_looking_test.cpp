@@ -2,6 +2,7 @@
 // clicks where that is drawn; and each such solver fails once the puzzle's solution changes under
 // the same pictures.
 #include <cctype>
+#include <cmath>
 #include <cwchar>
 #include <iterator>
 #include <ostream>
@@ -263,28 +264,45 @@ public:
         }
         return ::testing::AssertionFailure() << "the inventory does not name the \"" << name << "\"; the panel shows" << shown;
     }
-    // The hair picked up and put on the instrument, whose strings then play; the hen steps aside
-    // from the egg, which is found.
+    // The bare instrument played where its mark says until its tip names what strings it; that
+    // picked up and put on the instrument, whose strings then play; the hen steps aside from the
+    // egg, which is found.
     ::testing::AssertionResult StringTheInstrumentByLooking() {
-        if (auto r = ClickDrawn("hair0"); !r) return r;
-        if (auto r = TakeDrawn("hair0"); !r) return r;
-        // Of the instrument's marks (one on each tile of the barn) the larger takes the hair.
-        const twtest::PictureText seen = ReadScreen(kSceneArea);
-        const twtest::PictureMark* instrument = nullptr;
-        for (const twtest::PictureMark& mark : seen.marks)
-            if (mark.label == "Instrument" &&
-                (!instrument || mark.box.width * mark.box.height > instrument->box.width * instrument->box.height))
-                instrument = &mark;
-        if (!instrument) return ::testing::AssertionFailure() << "no instrument in sight:\n" << seen.Describe();
-        if (auto r = ClickAtBox(instrument->box); !r) return r;
-        // Strung, the strings show where the instrument is played.
-        PixelBox strings;
-        if (auto r = AwaitDrawn("strings", &strings, kSceneArea, false, 200); !r) return r << " (the hair not strung)";
+        std::string strings;
+        if (auto r = AskTheInstrument(&strings); !r) return r;
+        if (auto r = ClickDrawn(strings); !r) return r << " (what the tip names)";
+        if (auto r = TakeDrawn(strings); !r) return r;
+        // The place the strings go is the instrument's mark, round the place it is played.
         if (auto r = ClickDrawn("Instrument"); !r) return r;
+        PixelBox shown;
+        if (auto r = AwaitDrawn("strings", &shown, kSceneArea, false, 200); !r) return r << " (the hair not strung)";
+        if (auto r = ClickDrawn("play"); !r) return r;
         PixelBox hen;
         if (auto r = AwaitDrawn("hen2", &hen, kSceneArea, false, 1200); !r) return r << " (the hen stays on the egg)";
         if (auto r = ClickDrawn("egg"); !r) return r;
         return AwaitGone("egg");
+    }
+    // Clicks on the bare instrument's "play" mark until a tip says what to string it with: the word
+    // the tip gives ("string it with the <word>").
+    ::testing::AssertionResult AskTheInstrument(std::string* with) {
+        PixelBox play;
+        if (auto r = AwaitDrawn("play", &play); !r) return r << " (the instrument)";
+        const std::regex stringWith("string it with the ([a-z]+)");
+        std::string shown;
+        for (int click = 0; click < 4; ++click) {
+            if (auto r = ClickAtBox(play); !r) return r;
+            if (auto r = Frames(30); !r) return r;
+            for (const ShownText& t : ShownTexts(MENU_TIP_WINDOW)) {
+                std::smatch word;
+                if (std::regex_search(t.text, word, stringWith)) {
+                    *with = word[1];
+                    CloseTip();
+                    return ::testing::AssertionSuccess();
+                }
+                shown += " \"" + t.text + "\"";
+            }
+        }
+        return ::testing::AssertionFailure() << "no tip says what strings the instrument; shown:" << shown;
     }
     // The key taken from the chest and turned in the clock's key hole; the cuckoo that comes out is
     // found.
@@ -354,7 +372,7 @@ const ItemSteps kItemSteps[] = {
      CART_CHAPTER3_GAME1, Garden::MILK, kGoat, Garden::JAR_TARGET, "the jar under the goat"},
     {"Barn", {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheBarn,
      &Chapter3ItemsByLooking::StringTheInstrumentByLooking, CART_CHAPTER3_GAME3, Barn::EGG, kBarn, Barn::HAIR_TARGET,
-     "the hair not strung", {-0.3f, -0.45f}, Barn::INSTRUMENT},
+     "the hair not strung", {-0.3f, -0.45f}},
     {"CuckooClock", {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, CuckooInItsListPhase, kToTheCuckoo,
      &Chapter3ItemsByLooking::LetTheCuckooOutByLooking, CART_CHAPTER3_GAME6, Cuckoo::CUCKOO, kClock,
      Cuckoo::KEYHOLE_TARGET, "the cuckoo stays in"},
@@ -389,6 +407,37 @@ TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPict
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Chapter3ItemStepsByLooking, ::testing::ValuesIn(kItemSteps),
                          [](const ::testing::TestParamInfo<ItemSteps>& info) { return std::string(info.param.name); });
+
+// ---- the barn ----
+
+// The barn as a player first meets it: each of its marks (where a click acts) reads once, the spot
+// where the instrument is played among them, and nothing else reads as a mark; its wall shows no
+// hole onto nothing (a black stretch larger than an object).
+TEST_F(Chapter3ItemsByLooking, TheBarnShowsEachMarkOnceAndNoHoleInItsWall) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheBarn));
+    ASSERT_TRUE(Settle(60));
+    Shot("barn");
+    PointAt(150, 595);
+    ASSERT_TRUE(Frames(2));
+    const twtest::PictureText seen = ReadScreen({kSceneArea.x, kSceneArea.y, 800 - kSceneArea.x, 600});
+    std::multiset<std::string> marks;
+    for (const twtest::PictureMark& mark : seen.marks)
+        if (!mark.label.empty()) marks.insert(mark.label);
+    EXPECT_EQ(marks, (std::multiset<std::string>{"Barrel", "Chest", "Instrument", "play"})) << seen.Describe();
+    const twtools::SamplePixels shown = ScreenPixels();
+    ASSERT_EQ(shown.width, 800);
+    constexpr int kBlock = 48;
+    std::string black;
+    for (int y = 0; y + kBlock <= shown.height; y += kBlock / 2)
+        for (int x = kSceneArea.x; x + kBlock <= shown.width; x += kBlock / 2) {
+            bool all = true;
+            for (int dy = 0; dy < kBlock && all; dy += 4)
+                for (int dx = 0; dx < kBlock && all; dx += 4) all = (shown.At(x + dx, y + dy) & 0xFFFFFF) == 0;
+            if (all) black += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    EXPECT_EQ(black, "") << "black from these points on, " << kBlock << " pixels each way";
+    End();
+}
 
 // ---- the goat's teats ----
 

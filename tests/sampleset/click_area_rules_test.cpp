@@ -19,6 +19,7 @@
 #include "engine/graphics/resourceManager.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cText.h"
+#include "game/hud/HudIds.h"
 #include "platform/crt.h"
 #include "support/ClickAreas.h"
 #include "support/PictureText.h"
@@ -230,6 +231,29 @@ TEST_F(ClickAreaRulesTest, FindsASameBoxPictureWhoseClickIsItsHoverOverTheArea) 
     const std::vector<twtest::ClickMisfit> misfits = Check();
     ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
     EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
+}
+
+// A held item's target is acted on only while an item that goes there can be in the hand: with the
+// one item for it (the barn's coin, for its slot) asleep in the same menu and not the player's, a
+// click there does nothing; the coin awake, the slot takes it.
+TEST_F(ClickAreaRulesTest, AnItemsTargetActsOnlyWhileItsItemCanBeHad) {
+    constexpr int kCoin = 2555, kSlot = 2556;
+    cImage* slot = AddPicture(kSlot, 2, kGreen, {0.3f, 0.2f}, {0.1f, 0.1f});
+    slot->SetClickEvent(kClick);
+    slot->SetTag(TAG_ITEM_TARGET);
+    cImage* coin = AddPicture(kCoin, 2, kBlue, {0.3f, -0.2f}, {0.1f, 0.1f});
+    coin->SetClickEvent(kClick + 1);
+    coin->SetEnabled(false);
+    EXPECT_FALSE(twtest::ActsOnClickIn({}, slot));
+    coin->SetEnabled(true);
+    EXPECT_TRUE(twtest::ActsOnClickIn({}, slot));
+    // A target no item of the catalogue names, and a component not tagged as a target, are acted on.
+    cImage* other = AddPicture(kCover, 2, kGreen, {0.3f, 0.0f}, {0.1f, 0.1f});
+    other->SetTag(TAG_ITEM_TARGET);
+    coin->SetEnabled(false);
+    EXPECT_TRUE(twtest::ActsOnClickIn({}, other));
+    slot->SetTag(0);
+    EXPECT_TRUE(twtest::ActsOnClickIn({}, slot));
 }
 
 // An area whose every look judged no point is reported; judged at a later look, it is not.
