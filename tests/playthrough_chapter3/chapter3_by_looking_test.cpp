@@ -2,6 +2,7 @@
 // clicks where that is drawn; and each such solver fails once the puzzle's solution changes under
 // the same pictures.
 #include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <iterator>
@@ -12,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/cTexture.h"
+#include "engine/gui/cImage.h"
 #include "game/chapter3/cChapter3Game2.h"
+#include "platform/d3d_internal_testing.h"
 #include "playthrough_chapter3/ByLooking.h"
 #include "support/TextBoxes.h"
 #include "game/hud/HudIds.h"
@@ -53,6 +57,26 @@ TEST_F(Chapter3ByLooking, ThePouringByLookingFailsWhenTheBigJugHoldsLessThanItsT
     const ::testing::AssertionResult solved = SolveThePouringByLooking();
     EXPECT_FALSE(solved);
     EXPECT_NE(std::string(solved.message()).find("the tablets read"), std::string::npos) << solved.message();
+    End();
+}
+
+// The jugs' rims are drawn over the milk as thin strips: scenery, they carry no name (a file's name
+// there read as "JUG5OVERLAY0" beside the jug).
+TEST_F(Chapter3ByLooking, ThePouringsRimsCarryNoName) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER3_GAME1_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToThePouring)) << LastEvents();
+    ASSERT_TRUE(Settle(60));
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::string named;
+    for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame))
+        for (const twtest::TextLabel& label : picture.text.labels) {
+            std::string lower = label.text;
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (lower.find("overlay") != std::string::npos) named += " \"" + label.text + "\"";
+        }
+    EXPECT_EQ(named, "") << "the rims' names";
     End();
 }
 
@@ -229,6 +253,9 @@ public:
         PixelBox jar;
         std::string says;
         if (auto r = AwaitDrawn("empty", &jar, kSceneArea, true, 200, &says); !r) return r << " (the jar under the goat)";
+        // The jar standing there reads as the jar, not as a file's name.
+        if (PixelBox named; !LookFor("jar", kSceneArea, false, &named))
+            return ::testing::AssertionFailure() << "the jar under the goat does not read \"jar\":\n" << ReadScreen(kSceneArea).Describe();
         for (int step = 0; says != "full"; ++step) {
             std::smatch pulls;
             if (step == 3 || !std::regex_search(says, pulls, std::regex("pull ([0-9]+)x")))
@@ -634,6 +661,27 @@ TEST_P(Chapter3HubMarks, EachExitsMarkReadsWholeOnTheScreenAndNoneLiesOverAnothe
 INSTANTIATE_TEST_SUITE_P(Hubs, Chapter3HubMarks, ::testing::ValuesIn(kHubMarks),
                          [](const ::testing::TestParamInfo<HubMarks>& info) { return std::string(info.param.name); });
 
+// The bay's exits run under its foreground overlays: each exit reads as one mark, its part on the
+// overlay joined to its part on the tiles with no edge between, and the overlays, scenery, carry no
+// name half hidden by the marks.
+TEST_F(Chapter3ItemsByLooking, TheBaysExitsReadAsOneMarkEachAndItsOverlaysAsNoName) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX}, nullptr, kToTheBay));
+    ASSERT_TRUE(Settle(60));
+    PointAt(60, 300);
+    ASSERT_TRUE(Frames(2));
+    Shot("bay");
+    const twtest::PictureText seen = ReadScreen({kSceneArea.x, kSceneArea.y, 800 - kSceneArea.x, 600});
+    std::multiset<std::string> marks;
+    for (const twtest::PictureMark& mark : seen.marks) marks.insert(mark.label);
+    EXPECT_EQ(marks, (std::multiset<std::string>{"to Chapter 3, scene 4", "to Chapter 3, scene 5"})) << seen.Describe();
+    for (const twtest::TextLabel& label : seen.labels) {
+        std::string lower = label.text;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(lower.find("overlay"), std::string::npos) << label.text;
+    }
+    End();
+}
+
 // ---- the cuckoo clock's close-up ----
 
 const Step kToTheClock[] = {
@@ -661,6 +709,26 @@ TEST_F(Chapter3ItemsByLooking, TheClocksCloseUpLiesWithinTheScreen) {
     for (int y = static_cast<int>(top.y); y < static_cast<int>(bottom.y); y += 4)
         if (frame.AtOwn(PixelToWorld(799.0f, static_cast<float>(y)), panel).owner == panel) atTheEdge += " " + std::to_string(y);
     EXPECT_EQ(atTheEdge, "") << "rows where the clock's picture runs off the screen's right edge";
+    End();
+}
+
+// The clock's hands are thin bars that turn: too small for a name that reads, and one that turns
+// with them would read on its side, they carry none (no pixel of a label's ink, black or white).
+TEST_F(Chapter3ItemsByLooking, TheClocksHandsCarryNoName) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, CuckooInItsListPhase, kToTheClock));
+    ASSERT_TRUE(Settle(60));
+    cGUIMenu* clock = cGUIManager::Instance()->GetMenu(kClock);
+    ASSERT_NE(clock, nullptr);
+    for (int hand : {Cuckoo::HAND_LONG, Cuckoo::HAND_SHORT}) {
+        cImage* image = iGUIComponent::AsImage(clock->GetComponent(hand));
+        ASSERT_TRUE(image && image->GetTexture() && image->GetTexture()->GetD3DTexture()) << hand;
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(platform::d3dtest::ReadTexturePixels(image->GetTexture()->GetD3DTexture(), pixels, width, height));
+        const auto ink = std::count_if(pixels.begin(), pixels.end(),
+                                       [](uint32_t p) { return p == 0xFF000000u || p == 0xFFFFFFFFu; });
+        EXPECT_EQ(ink, 0) << "hand " << hand << " (" << width << " x " << height << ")";
+    }
     End();
 }
 
