@@ -132,6 +132,25 @@ TEST_F(Chapter3LinesByLooking, TheBoardShowsOnlyTheWordsOfItsTask) {
     End();
 }
 
+// The tiles and the source's arms turn, their pictures with them: none drawn turned carries a name
+// (its label or a mark's), which would read on its side or upside down; their bars say what they are.
+TEST_F(Chapter3LinesByLooking, NoPictureDrawnTurnedOnTheBoardCarriesAName) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(0));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
+    ASSERT_TRUE(Settle(60));
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::set<std::string> named;
+    for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame)) {
+        const D3DXMATRIX* turn = frame.Entry(picture.entry).rotation;
+        if (!turn || (std::fabs(turn->_11 - 1.0f) < 0.01f && std::fabs(turn->_12) < 0.01f)) continue;
+        for (const twtest::TextLabel& label : picture.text.labels) named.insert(label.text);
+    }
+    EXPECT_TRUE(named.empty()) << "names on turned pictures: " << ::testing::PrintToString(named);
+    End();
+}
+
 // The task line stands on the panel's plate it starts on: the picture under each corner of the
 // rectangle its letters fill is the one under its first letters, none below the plate's edge.
 TEST_F(Chapter3LinesByLooking, TheTaskLineStaysOnItsPlateInThePanel) {
