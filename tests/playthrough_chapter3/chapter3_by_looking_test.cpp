@@ -25,6 +25,11 @@ using namespace chapter3play;
 
 namespace {
 
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 const Step kToThePouring[] = {
     {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1},
     {.kind = STEP_TRAVEL, .menu = kGarden, .component = Garden::GAME2_EXIT, .item = kPouring, .shot = "pouring"},
@@ -72,9 +77,7 @@ TEST_F(Chapter3ByLooking, ThePouringsRimsCarryNoName) {
     std::string named;
     for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame))
         for (const twtest::TextLabel& label : picture.text.labels) {
-            std::string lower = label.text;
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (lower.find("overlay") != std::string::npos) named += " \"" + label.text + "\"";
+            if (Lower(label.text).find("overlay") != std::string::npos) named += " \"" + label.text + "\"";
         }
     EXPECT_EQ(named, "") << "the rims' names";
     End();
@@ -93,6 +96,13 @@ protected:
             record.originalActiveItems = {0, 0};
         });
     }
+    // The board of the first level as a player meets it, settled.
+    void AtTheFirstBoard() {
+        ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(0));
+        ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+        ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
+        ASSERT_TRUE(Settle(60));
+    }
 };
 
 TEST_P(Chapter3LinesByLooking, TheLineTilesAreSolvedFromTheLinesTheirPicturesShow) {
@@ -110,10 +120,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, Chapter3LinesByLooking, ::testing::Range(0,
 // Round the source, where the levels' tiles lie, every word the board shows is one the task line
 // uses: the player reads what the source, its arms, the lines and the ends are, and nothing else.
 TEST_F(Chapter3LinesByLooking, TheBoardShowsOnlyTheWordsOfItsTask) {
-    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(0));
-    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
-    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
-    ASSERT_TRUE(Settle(60));
+    ASSERT_NO_FATAL_FAILURE(AtTheFirstBoard());
     std::string task;
     for (const ShownText& t : ShownTexts(MENU_HUD_PANEL))
         if (t.text.find("source") != std::string::npos) task = t.text;
@@ -135,10 +142,7 @@ TEST_F(Chapter3LinesByLooking, TheBoardShowsOnlyTheWordsOfItsTask) {
 // The tiles and the source's arms turn, their pictures with them: none drawn turned carries a name
 // (its label or a mark's), which would read on its side or upside down; their bars say what they are.
 TEST_F(Chapter3LinesByLooking, NoPictureDrawnTurnedOnTheBoardCarriesAName) {
-    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(0));
-    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
-    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
-    ASSERT_TRUE(Settle(60));
+    ASSERT_NO_FATAL_FAILURE(AtTheFirstBoard());
     twtest::cDrawnFrame frame;
     frame.Capture();
     std::set<std::string> named;
@@ -154,10 +158,7 @@ TEST_F(Chapter3LinesByLooking, NoPictureDrawnTurnedOnTheBoardCarriesAName) {
 // The task line stands on the panel's plate it starts on: the picture under each corner of the
 // rectangle its letters fill is the one under its first letters, none below the plate's edge.
 TEST_F(Chapter3LinesByLooking, TheTaskLineStaysOnItsPlateInThePanel) {
-    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(0));
-    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
-    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
-    ASSERT_TRUE(Settle(60));
+    ASSERT_NO_FATAL_FAILURE(AtTheFirstBoard());
     cGUIMenu* panel = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
     ASSERT_NE(panel, nullptr);
     cText* task = nullptr;
@@ -295,15 +296,11 @@ public:
     // The panel names the item just taken in as its picture reads (case aside), once the name has
     // faded in.
     ::testing::AssertionResult TheInventoryNames(const std::string& name) {
-        auto lower = [](std::string text) {
-            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return text;
-        };
         std::string shown;
         for (int waited = 0; waited <= 200; waited += 20) {
             shown.clear();
             for (const ShownText& t : ShownTexts(MENU_HUD_PANEL)) {
-                if (lower(t.text) == lower(name)) return ::testing::AssertionSuccess();
+                if (Lower(t.text) == Lower(name)) return ::testing::AssertionSuccess();
                 shown += " \"" + t.text + "\"";
             }
             if (auto r = Frames(20); !r) return r;
@@ -694,9 +691,7 @@ TEST_F(Chapter3ItemsByLooking, TheBaysExitsReadAsOneMarkEachAndItsOverlaysAsNoNa
     for (const twtest::PictureMark& mark : seen.marks) marks.insert(mark.label);
     EXPECT_EQ(marks, (std::multiset<std::string>{"to Chapter 3, scene 4", "to Chapter 3, scene 5"})) << seen.Describe();
     for (const twtest::TextLabel& label : seen.labels) {
-        std::string lower = label.text;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(lower.find("overlay"), std::string::npos) << label.text;
+        EXPECT_EQ(Lower(label.text).find("overlay"), std::string::npos) << label.text;
     }
     End();
 }
