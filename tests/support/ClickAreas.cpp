@@ -1012,10 +1012,12 @@ bool OfOneKind(const iGUIComponent* a, const iGUIComponent* b) {
 
 namespace {
 
-// A held item's target whose items cannot be in the hand now: each one that goes there lies asleep
-// in the target's own menu (its pick-up, bearing the item's id, disabled) and the player has none.
+// A held item's spot (a hotspot, shown by its mark only) whose items cannot be in the hand now: each
+// one that goes there lies asleep in the spot's own menu (its pick-up, bearing the item's id,
+// disabled) and the player has none. A target with a picture of its own may answer a bare click
+// (a gull that cries), so it is left to be judged.
 bool NoItemForTarget(const iGUIComponent* component) {
-    if (component->GetTag() != TAG_ITEM_TARGET) return false;
+    if (component->GetTag() != TAG_ITEM_TARGET || !dynamic_cast<const cHotspot*>(component)) return false;
     const cGUIMenu* menu = component->GetMenu();
     cPlayerProfile* player = g_playerProfileDB.GetCurrentProfile();
     bool any = false;
