@@ -2,6 +2,8 @@
 // clicks where that is drawn; and each such solver fails once the puzzle's solution changes under
 // the same pictures.
 #include <cctype>
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <iterator>
 #include <ostream>
@@ -11,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/cTexture.h"
+#include "engine/gui/cImage.h"
 #include "game/chapter3/cChapter3Game2.h"
+#include "platform/d3d_internal_testing.h"
 #include "playthrough_chapter3/ByLooking.h"
 #include "support/TextBoxes.h"
 #include "game/hud/HudIds.h"
@@ -19,6 +24,11 @@
 using namespace chapter3play;
 
 namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 const Step kToThePouring[] = {
     {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1},
@@ -55,6 +65,24 @@ TEST_F(Chapter3ByLooking, ThePouringByLookingFailsWhenTheBigJugHoldsLessThanItsT
     End();
 }
 
+// The jugs' rims are drawn over the milk as thin strips: scenery, they carry no name (a file's name
+// there read as "JUG5OVERLAY0" beside the jug).
+TEST_F(Chapter3ByLooking, ThePouringsRimsCarryNoName) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER3_GAME1_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+    ASSERT_TRUE(Play(kToThePouring)) << LastEvents();
+    ASSERT_TRUE(Settle(60));
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::string named;
+    for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame))
+        for (const twtest::TextLabel& label : picture.text.labels) {
+            if (Lower(label.text).find("overlay") != std::string::npos) named += " \"" + label.text + "\"";
+        }
+    EXPECT_EQ(named, "") << "the rims' names";
+    End();
+}
+
 // The line tiles of one level of the grid file, the level forced by a record that names it and no
 // turned cell, so that its tiles stand as the file sets them.
 class Chapter3LinesByLooking : public Chapter3ByLooking, public ::testing::WithParamInterface<int> {
@@ -67,6 +95,13 @@ protected:
             record.activeItems = {level, Lines::CELLS - 1};
             record.originalActiveItems = {0, 0};
         });
+    }
+    // The board of the first level as a player meets it, settled.
+    void AtTheFirstBoard() {
+        ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(0));
+        ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
+        ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
+        ASSERT_TRUE(Settle(60));
     }
 };
 
@@ -85,10 +120,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, Chapter3LinesByLooking, ::testing::Range(0,
 // Round the source, where the levels' tiles lie, every word the board shows is one the task line
 // uses: the player reads what the source, its arms, the lines and the ends are, and nothing else.
 TEST_F(Chapter3LinesByLooking, TheBoardShowsOnlyTheWordsOfItsTask) {
-    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(0));
-    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
-    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
-    ASSERT_TRUE(Settle(60));
+    ASSERT_NO_FATAL_FAILURE(AtTheFirstBoard());
     std::string task;
     for (const ShownText& t : ShownTexts(MENU_HUD_PANEL))
         if (t.text.find("source") != std::string::npos) task = t.text;
@@ -107,13 +139,26 @@ TEST_F(Chapter3LinesByLooking, TheBoardShowsOnlyTheWordsOfItsTask) {
     End();
 }
 
+// The tiles and the source's arms turn, their pictures with them: none drawn turned carries a name
+// (its label or a mark's), which would read on its side or upside down; their bars say what they are.
+TEST_F(Chapter3LinesByLooking, NoPictureDrawnTurnedOnTheBoardCarriesAName) {
+    ASSERT_NO_FATAL_FAILURE(AtTheFirstBoard());
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::set<std::string> named;
+    for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame)) {
+        const D3DXMATRIX* turn = frame.Entry(picture.entry).rotation;
+        if (!turn || (std::fabs(turn->_11 - 1.0f) < 0.01f && std::fabs(turn->_12) < 0.01f)) continue;
+        for (const twtest::TextLabel& label : picture.text.labels) named.insert(label.text);
+    }
+    EXPECT_TRUE(named.empty()) << "names on turned pictures: " << ::testing::PrintToString(named);
+    End();
+}
+
 // The task line stands on the panel's plate it starts on: the picture under each corner of the
 // rectangle its letters fill is the one under its first letters, none below the plate's edge.
 TEST_F(Chapter3LinesByLooking, TheTaskLineStaysOnItsPlateInThePanel) {
-    ASSERT_NO_FATAL_FAILURE(WritePlayerAtLevel(0));
-    ASSERT_TRUE(ReturningPlayerAtTheGarden()) << LastEvents();
-    ASSERT_TRUE(Play(kToTheLines)) << LastEvents();
-    ASSERT_TRUE(Settle(60));
+    ASSERT_NO_FATAL_FAILURE(AtTheFirstBoard());
     cGUIMenu* panel = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
     ASSERT_NE(panel, nullptr);
     cText* task = nullptr;
@@ -228,6 +273,9 @@ public:
         PixelBox jar;
         std::string says;
         if (auto r = AwaitDrawn("empty", &jar, kSceneArea, true, 200, &says); !r) return r << " (the jar under the goat)";
+        // The jar standing there reads as the jar, not as a file's name.
+        if (PixelBox named; !LookFor("jar", kSceneArea, false, &named))
+            return ::testing::AssertionFailure() << "the jar under the goat does not read \"jar\":\n" << ReadScreen(kSceneArea).Describe();
         for (int step = 0; says != "full"; ++step) {
             std::smatch pulls;
             if (step == 3 || !std::regex_search(says, pulls, std::regex("pull ([0-9]+)x")))
@@ -248,43 +296,56 @@ public:
     // The panel names the item just taken in as its picture reads (case aside), once the name has
     // faded in.
     ::testing::AssertionResult TheInventoryNames(const std::string& name) {
-        auto lower = [](std::string text) {
-            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return text;
-        };
         std::string shown;
         for (int waited = 0; waited <= 200; waited += 20) {
             shown.clear();
             for (const ShownText& t : ShownTexts(MENU_HUD_PANEL)) {
-                if (lower(t.text) == lower(name)) return ::testing::AssertionSuccess();
+                if (Lower(t.text) == Lower(name)) return ::testing::AssertionSuccess();
                 shown += " \"" + t.text + "\"";
             }
             if (auto r = Frames(20); !r) return r;
         }
         return ::testing::AssertionFailure() << "the inventory does not name the \"" << name << "\"; the panel shows" << shown;
     }
-    // The hair picked up and put on the instrument, whose strings then play; the hen steps aside
-    // from the egg, which is found.
+    // The bare instrument played where its mark says until its tip names what strings it; that
+    // picked up and put on the instrument, whose strings then play; the hen steps aside from the
+    // egg, which is found.
     ::testing::AssertionResult StringTheInstrumentByLooking() {
-        if (auto r = ClickDrawn("hair0"); !r) return r;
-        if (auto r = TakeDrawn("hair0"); !r) return r;
-        // Of the instrument's marks (one on each tile of the barn) the larger takes the hair.
-        const twtest::PictureText seen = ReadScreen(kSceneArea);
-        const twtest::PictureMark* instrument = nullptr;
-        for (const twtest::PictureMark& mark : seen.marks)
-            if (mark.label == "Instrument" &&
-                (!instrument || mark.box.width * mark.box.height > instrument->box.width * instrument->box.height))
-                instrument = &mark;
-        if (!instrument) return ::testing::AssertionFailure() << "no instrument in sight:\n" << seen.Describe();
-        if (auto r = ClickAtBox(instrument->box); !r) return r;
-        // Strung, the strings show where the instrument is played.
-        PixelBox strings;
-        if (auto r = AwaitDrawn("strings", &strings, kSceneArea, false, 200); !r) return r << " (the hair not strung)";
+        std::string strings;
+        if (auto r = AskTheInstrument(&strings); !r) return r;
+        if (auto r = ClickDrawn(strings); !r) return r << " (what the tip names)";
+        if (auto r = TakeDrawn(strings); !r) return r;
+        // The place the strings go is the instrument's mark, round the place it is played.
         if (auto r = ClickDrawn("Instrument"); !r) return r;
+        PixelBox shown;
+        if (auto r = AwaitDrawn("strings", &shown, kSceneArea, false, 200); !r) return r << " (the hair not strung)";
+        if (auto r = ClickDrawn("play"); !r) return r;
         PixelBox hen;
         if (auto r = AwaitDrawn("hen2", &hen, kSceneArea, false, 1200); !r) return r << " (the hen stays on the egg)";
         if (auto r = ClickDrawn("egg"); !r) return r;
         return AwaitGone("egg");
+    }
+    // Clicks on the bare instrument's "play" mark until a tip says what to string it with: the word
+    // the tip gives ("string it with the <word>").
+    ::testing::AssertionResult AskTheInstrument(std::string* with) {
+        PixelBox play;
+        if (auto r = AwaitDrawn("play", &play); !r) return r << " (the instrument)";
+        const std::regex stringWith("string it with the ([a-z]+)");
+        std::string shown;
+        for (int click = 0; click < 4; ++click) {
+            if (auto r = ClickAtBox(play); !r) return r;
+            if (auto r = Frames(30); !r) return r;
+            for (const ShownText& t : ShownTexts(MENU_TIP_WINDOW)) {
+                std::smatch word;
+                if (std::regex_search(t.text, word, stringWith)) {
+                    *with = word[1];
+                    CloseTip();
+                    return ::testing::AssertionSuccess();
+                }
+                shown += " \"" + t.text + "\"";
+            }
+        }
+        return ::testing::AssertionFailure() << "no tip says what strings the instrument; shown:" << shown;
     }
     // The key taken from the chest and turned in the clock's key hole; the cuckoo that comes out is
     // found.
@@ -354,7 +415,7 @@ const ItemSteps kItemSteps[] = {
      CART_CHAPTER3_GAME1, Garden::MILK, kGoat, Garden::JAR_TARGET, "the jar under the goat"},
     {"Barn", {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheBarn,
      &Chapter3ItemsByLooking::StringTheInstrumentByLooking, CART_CHAPTER3_GAME3, Barn::EGG, kBarn, Barn::HAIR_TARGET,
-     "the hair not strung", {-0.3f, -0.45f}, Barn::INSTRUMENT},
+     "the hair not strung", {-0.3f, -0.45f}},
     {"CuckooClock", {CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, CuckooInItsListPhase, kToTheCuckoo,
      &Chapter3ItemsByLooking::LetTheCuckooOutByLooking, CART_CHAPTER3_GAME6, Cuckoo::CUCKOO, kClock,
      Cuckoo::KEYHOLE_TARGET, "the cuckoo stays in"},
@@ -389,6 +450,37 @@ TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPict
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Chapter3ItemStepsByLooking, ::testing::ValuesIn(kItemSteps),
                          [](const ::testing::TestParamInfo<ItemSteps>& info) { return std::string(info.param.name); });
+
+// ---- the barn ----
+
+// The barn as a player first meets it: each of its marks (where a click acts) reads once, the spot
+// where the instrument is played among them, and nothing else reads as a mark; its wall shows no
+// hole onto nothing (a black stretch larger than an object).
+TEST_F(Chapter3ItemsByLooking, TheBarnShowsEachMarkOnceAndNoHoleInItsWall) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, nullptr, kToTheBarn));
+    ASSERT_TRUE(Settle(60));
+    Shot("barn");
+    PointAt(150, 595);
+    ASSERT_TRUE(Frames(2));
+    const twtest::PictureText seen = ReadScreen({kSceneArea.x, kSceneArea.y, 800 - kSceneArea.x, 600});
+    std::multiset<std::string> marks;
+    for (const twtest::PictureMark& mark : seen.marks)
+        if (!mark.label.empty()) marks.insert(mark.label);
+    EXPECT_EQ(marks, (std::multiset<std::string>{"Barrel", "Chest", "Instrument", "play"})) << seen.Describe();
+    const twtools::SamplePixels shown = ScreenPixels();
+    ASSERT_EQ(shown.width, 800);
+    constexpr int kBlock = 48;
+    std::string black;
+    for (int y = 0; y + kBlock <= shown.height; y += kBlock / 2)
+        for (int x = kSceneArea.x; x + kBlock <= shown.width; x += kBlock / 2) {
+            bool all = true;
+            for (int dy = 0; dy < kBlock && all; dy += 4)
+                for (int dx = 0; dx < kBlock && all; dx += 4) all = (shown.At(x + dx, y + dy) & 0xFFFFFF) == 0;
+            if (all) black += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    EXPECT_EQ(black, "") << "black from these points on, " << kBlock << " pixels each way";
+    End();
+}
 
 // ---- the goat's teats ----
 
@@ -593,6 +685,25 @@ TEST_P(Chapter3HubMarks, ItsThingsReadByTheirNamesAndItsSceneryAsScenery) {
 INSTANTIATE_TEST_SUITE_P(Hubs, Chapter3HubMarks, ::testing::ValuesIn(kHubMarks),
                          [](const ::testing::TestParamInfo<HubMarks>& info) { return std::string(info.param.name); });
 
+// The bay's exits run under its foreground overlays: each exit reads as one mark, its part on the
+// overlay joined to its part on the tiles with no edge between, and the overlays, scenery, carry no
+// name half hidden by the marks.
+TEST_F(Chapter3ItemsByLooking, TheBaysExitsReadAsOneMarkEachAndItsOverlaysAsNoName) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX}, nullptr, kToTheBay));
+    ASSERT_TRUE(Settle(60));
+    PointAt(60, 300);
+    ASSERT_TRUE(Frames(2));
+    Shot("bay");
+    const twtest::PictureText seen = ReadScreen({kSceneArea.x, kSceneArea.y, 800 - kSceneArea.x, 600});
+    std::multiset<std::string> marks;
+    for (const twtest::PictureMark& mark : seen.marks) marks.insert(mark.label);
+    EXPECT_EQ(marks, (std::multiset<std::string>{"to Chapter 3, scene 4", "to Chapter 3, scene 5"})) << seen.Describe();
+    for (const twtest::TextLabel& label : seen.labels) {
+        EXPECT_EQ(Lower(label.text).find("overlay"), std::string::npos) << label.text;
+    }
+    End();
+}
+
 // ---- the cuckoo clock's close-up ----
 
 const Step kToTheClock[] = {
@@ -620,6 +731,26 @@ TEST_F(Chapter3ItemsByLooking, TheClocksCloseUpLiesWithinTheScreen) {
     for (int y = static_cast<int>(top.y); y < static_cast<int>(bottom.y); y += 4)
         if (frame.AtOwn(PixelToWorld(799.0f, static_cast<float>(y)), panel).owner == panel) atTheEdge += " " + std::to_string(y);
     EXPECT_EQ(atTheEdge, "") << "rows where the clock's picture runs off the screen's right edge";
+    End();
+}
+
+// The clock's hands are thin bars that turn: too small for a name that reads, and one that turns
+// with them would read on its side, they carry none (no pixel of a label's ink, black or white).
+TEST_F(Chapter3ItemsByLooking, TheClocksHandsCarryNoName) {
+    ASSERT_NO_FATAL_FAILURE(Enter({CHAPTER3_GAME1_INDEX, CHAPTER3_GAME2_INDEX}, CuckooInItsListPhase, kToTheClock));
+    ASSERT_TRUE(Settle(60));
+    cGUIMenu* clock = cGUIManager::Instance()->GetMenu(kClock);
+    ASSERT_NE(clock, nullptr);
+    for (int hand : {Cuckoo::HAND_LONG, Cuckoo::HAND_SHORT}) {
+        cImage* image = iGUIComponent::AsImage(clock->GetComponent(hand));
+        ASSERT_TRUE(image && image->GetTexture() && image->GetTexture()->GetD3DTexture()) << hand;
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(platform::d3dtest::ReadTexturePixels(image->GetTexture()->GetD3DTexture(), pixels, width, height));
+        const auto ink = std::count_if(pixels.begin(), pixels.end(),
+                                       [](uint32_t p) { return p == 0xFF000000u || p == 0xFFFFFFFFu; });
+        EXPECT_EQ(ink, 0) << "hand " << hand << " (" << width << " x " << height << ")";
+    }
     End();
 }
 

@@ -17,8 +17,10 @@
 #include "engine/gui/cGUIMenu.h"
 #include "engine/graphics/cFont.h"
 #include "engine/graphics/resourceManager.h"
+#include "engine/gui/cHotspot.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cText.h"
+#include "game/hud/HudIds.h"
 #include "platform/crt.h"
 #include "support/ClickAreas.h"
 #include "support/PictureText.h"
@@ -230,6 +232,36 @@ TEST_F(ClickAreaRulesTest, FindsASameBoxPictureWhoseClickIsItsHoverOverTheArea) 
     const std::vector<twtest::ClickMisfit> misfits = Check();
     ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
     EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
+}
+
+// A held item's spot is acted on only while an item that goes there can be in the hand: with the
+// one item for it (the barn's coin, for its slot) asleep in the same menu and not the player's, a
+// click there does nothing; the coin awake, the slot takes it. A target with a picture of its own
+// may answer a bare click, and is acted on.
+TEST_F(ClickAreaRulesTest, AnItemsSpotActsOnlyWhileItsItemCanBeHad) {
+    constexpr int kCoin = 2555, kSlot = 2556;
+    cHotspot* slot = gui->AddHotspot(kMenu);
+    slot->Init(2, kSlot, {0.3f, 0.2f}, {0.1f, 0.1f});
+    slot->SetClickEvent(kClick);
+    slot->SetTag(TAG_ITEM_TARGET);
+    cImage* coin = AddPicture(kCoin, 2, kBlue, {0.3f, -0.2f}, {0.1f, 0.1f});
+    coin->SetClickEvent(kClick + 1);
+    coin->SetEnabled(false);
+    EXPECT_FALSE(twtest::ActsOnClickIn({}, slot));
+    coin->SetEnabled(true);
+    EXPECT_TRUE(twtest::ActsOnClickIn({}, slot));
+    // A spot no item of the catalogue names, a spot not tagged as a target, and a target with a
+    // picture are acted on.
+    cHotspot* other = gui->AddHotspot(kMenu);
+    other->Init(2, kCover, {0.3f, 0.0f}, {0.1f, 0.1f});
+    other->SetTag(TAG_ITEM_TARGET);
+    coin->SetEnabled(false);
+    EXPECT_TRUE(twtest::ActsOnClickIn({}, other));
+    cImage* pictured = AddPicture(kSlot, 2, kGreen, {0.5f, 0.2f}, {0.1f, 0.1f});
+    pictured->SetTag(TAG_ITEM_TARGET);
+    EXPECT_TRUE(twtest::ActsOnClickIn({}, pictured));
+    slot->SetTag(0);
+    EXPECT_TRUE(twtest::ActsOnClickIn({}, slot));
 }
 
 // An area whose every look judged no point is reported; judged at a later look, it is not.

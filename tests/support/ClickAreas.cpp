@@ -23,6 +23,10 @@
 #include "game/hud/HudIds.h"
 #include "game/play/cHiddenObjectCartridge.h"
 #include "game/play/CursorIds.h"
+#include "game/frontend/inventoryItems.h"
+#include "game/play/cInventoryObject.h"
+#include "game/profiles/cPlayerProfile.h"
+#include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
 #include "platform/d3d_internal_testing.h"
 #include "tools/lib/SampleDataSet.h"
@@ -1006,7 +1010,34 @@ bool OfOneKind(const iGUIComponent* a, const iGUIComponent* b) {
 
 }  // namespace
 
+namespace {
+
+// A held item's spot (a hotspot, shown by its mark only) whose items cannot be in the hand now: each
+// one that goes there lies asleep in the spot's own menu (its pick-up, bearing the item's id,
+// disabled) and the player has none. A target with a picture of its own may answer a bare click
+// (a gull that cries), so it is left to be judged.
+bool NoItemForTarget(const iGUIComponent* component) {
+    if (component->GetTag() != TAG_ITEM_TARGET || !dynamic_cast<const cHotspot*>(component)) return false;
+    const cGUIMenu* menu = component->GetMenu();
+    cPlayerProfile* player = g_playerProfileDB.GetCurrentProfile();
+    bool any = false;
+    for (const InventoryItemRow& row : InventoryItemTable()) {
+        if (std::find(row.targets, row.targets + row.targetCount, component->GetId()) == row.targets + row.targetCount)
+            continue;
+        any = true;
+        const iGUIComponent* pickUp = menu ? menu->GetComponent(row.id) : nullptr;
+        const cInventoryObject* held = player ? player->GetHeldItem() : nullptr;
+        if (!pickUp || pickUp->IsEnabled() || (player && player->HasInventoryItem(row.id)) ||
+            (held && held->GetId() == row.id))
+            return false;
+    }
+    return any;
+}
+
+}  // namespace
+
 bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component) {
+    if (NoItemForTarget(component)) return false;
     for (iCartridge* scene : scenes) {
         auto* level = dynamic_cast<cHiddenObjectCartridge*>(scene);
         if (!level || !level->IsActive()) continue;

@@ -207,7 +207,9 @@ std::vector<ClickArea> ReachableClickAreas();
 using ActsOnClick = std::function<bool(const iGUIComponent*)>;
 // A hidden object of one of the active scenes is acted on while it is still to be found, or while a
 // draw of the list could ask for it (an object of the group the list is drawn from); a click on one
-// found, or of another group, does nothing. Every other component is acted on.
+// found, or of another group, does nothing. A held item's spot (a hotspot) does nothing while no item
+// that goes there can be in the hand (each lies asleep in the spot's menu, not the player's). Every
+// other component is acted on.
 bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component);
 
 // Where a click reaches the areas, as the GUI routes it: every component under it hears it (in its

@@ -264,6 +264,24 @@ TEST(PictureText, AMarksLabelKeepsOffAPatchPaintedOverIt) {
                 mark->labelBox.Right() <= patch.x || mark->labelBox.x >= patch.Right());
 }
 
+// A spot inside a larger area (an instrument played in the middle of the place its strings go) has
+// its mark drawn over the larger one's: both labels read whole, the larger one beside the smaller
+// mark.
+TEST(PictureText, ALargerMarksLabelKeepsOffTheSmallerMarkInsideIt) {
+    twtools::PictureExtras extras;
+    extras.marks.push_back(SampleMark{20, 20, 88, 104, "Instrument", 0.0});
+    extras.marks.push_back(SampleMark{54, 50, 37, 47, "play", 0.0});
+    const SamplePixels p = MakeSamplePicture("data/x/ground.png", 128, 128, ePictureStyle::Background, extras);
+    const PictureText read = ReadPictureText(p);
+    SCOPED_TRACE(read.Describe());
+    const twtest::PictureMark* play = read.FindMark("play");
+    const twtest::PictureMark* instrument = read.FindMark("Instrument");
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(instrument, nullptr);
+    EXPECT_TRUE(instrument->labelBox.Bottom() <= play->box.y || instrument->labelBox.y >= play->box.Bottom() ||
+                instrument->labelBox.Right() <= play->box.x || instrument->labelBox.x >= play->box.Right());
+}
+
 // A picture given a label shows that text, as large as it fits, and no trace of its file's name; its
 // colour still follows the name, so two pictures with one label stay apart.
 TEST(PictureText, AGivenLabelIsWrittenInPlaceOfTheFilesName) {

@@ -516,7 +516,7 @@ TEST_F(SampleDataSetTest, AMarkWhoseLabelHasNoClearPlaceIsAnError) {
         const SampleManifest m = Parse(pictures + lines);
         std::string error;
         EXPECT_FALSE(twtools::WriteSampleDataSet(m, m_dir.string(), error)) << lines;
-        EXPECT_EQ(error, "the label of mark \"door\" has no place wholly in a.png and off its patches") << lines;
+        EXPECT_EQ(error, "the label of mark \"door\" has no place wholly in a.png and off its patches and the marks over it") << lines;
     }
 }
 

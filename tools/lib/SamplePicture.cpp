@@ -616,9 +616,20 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     std::vector<SampleMark> patched;
     for (const SamplePatch& patch : extras.patches)
         patched.push_back(SampleMark{patch.x, patch.y, patch.width, patch.height, "", 0.0});
-    for (const SampleMark* mark : marks)
-        if (!DrawMark(canvas, *mark, patched) && trouble && trouble->empty())
-            *trouble = "the label of mark \"" + mark->label + "\" has no place wholly in " + fileName + " and off its patches";
+    for (size_t i = 0; i < marks.size(); ++i) {
+        // The smaller marks drawn inside this one (a spot inside a target's area) would hide its label.
+        std::vector<SampleMark> keepClear = patched;
+        const SampleMark& m = *marks[i];
+        for (size_t j = i + 1; j < marks.size(); ++j) {
+            const SampleMark& in = *marks[j];
+            if (in.turn == 0.0 && m.turn == 0.0 && in.x >= m.x && in.y >= m.y && in.x + in.width <= m.x + m.width &&
+                in.y + in.height <= m.y + m.height)
+                keepClear.push_back(SampleMark{in.x, in.y, in.width, in.height, "", 0.0});
+        }
+        if (!DrawMark(canvas, *marks[i], keepClear) && trouble && trouble->empty())
+            *trouble = "the label of mark \"" + marks[i]->label + "\" has no place wholly in " + fileName +
+                       " and off its patches and the marks over it";
+    }
     for (size_t i = 0; patchSources && i < extras.patches.size() && i < patchSources->size(); ++i)
         if ((*patchSources)[i]) Patch(canvas, extras.patches[i], *(*patchSources)[i]);
     for (const SampleMark& hole : extras.clears)
