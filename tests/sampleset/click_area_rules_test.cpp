@@ -1,10 +1,10 @@
 // The click-area check's own rules on small frames drawn by the real GUI on the headless screen: a
-// still picture too faint to hide anything is seen through (what lies under it is judged), one that
-// fades is passed over until it has gone, as is a picture in flight and the mark it carries (one that
-// sways or flashes in place is judged), an area no
-// look could judge at any point is reported, a picture the set cuts away whole is judged by what
-// shows through its holes, and a shared mark's label is looked up in the units of the pixels it was
-// read from.
+// still picture too faint to hide anything is seen through (what lies under it is judged), one on its
+// way (a fade, a scale or a move that goes one way and ends) is passed over until it has gone, as is
+// the mark it carries; one that stays in place (sways, flashes, pulses, bobs) is judged as the frame
+// shows it, as is a mark on a picture that jitters about one spot; an area no look could judge at any
+// point is reported, a picture the set cuts away whole is judged by what shows through its holes,
+// and a shared mark's label is looked up in the units of the pixels it was read from.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/easing.h"
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
@@ -115,6 +116,19 @@ TEST_F(ClickAreaRulesTest, FindsAPictureOverTheAreaUnderAStillFaintPicture) {
     EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
 }
 
+// The same faint picture pulsing over the cover (a glow that breathes) stays there: the points are
+// judged through it as it blends now, and the cover is found.
+TEST_F(ClickAreaRulesTest, FindsAPictureOverTheAreaUnderAFaintPictureThatPulses) {
+    AddCover();
+    cImage* veil = AddVeil(0.2f);
+    veil->GetAnimator()->FadeAlpha(0.2f, 0.1f, 100.0f, -1, 4, 0.0f);
+    twtest::AreaLook look;
+    const std::vector<twtest::ClickMisfit> misfits = Check(&look);
+    EXPECT_GT(look.judged, 0);
+    ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
+    EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
+}
+
 // The same still faint picture over the target alone leaves it shown: its colour blends over the
 // target's as the frame draws it.
 TEST_F(ClickAreaRulesTest, SeesTheAreaThroughAStillFaintPicture) {
@@ -157,20 +171,28 @@ TEST_F(ClickAreaRulesTest, FindsAStillPicturesMarkOverTheAreaAndPassesAFlyingOne
     EXPECT_NE(jitter[0].what.find("a mark of no area"), std::string::npos) << jitter[0].what;
 }
 
-// A cover that changes in place (sways about its pivot, flashes, scrolls its texture) stays over the
-// target for as long as it runs, and covers it; the same cover in flight, its move ending far off,
-// passes over it.
-TEST_F(ClickAreaRulesTest, FindsACoverThatSwaysOrFlashesInPlaceAndPassesOneInFlight) {
+// A cover that changes in place stays over the target for as long as it runs, and covers it as the
+// frame shows it: it sways about its pivot, flashes, scrolls its texture, pulses or flickers (a fade
+// or a scale that comes back) or bobs about its place (a move that comes back). One on its way passes
+// over it: a move, a fade or a scale that goes one way and ends.
+TEST_F(ClickAreaRulesTest, FindsACoverThatStaysInPlaceAndPassesOneOnItsWay) {
     struct Case {
         const char* what;
         std::function<void(cGUIAnimator*, cImage*)> start;
         bool passes;
     };
+    const D3DXVECTOR2 far(2.0f, 0.0f), wide(1.0f, 0.0f);
     const Case cases[] = {
         {"a sway", [](cGUIAnimator* a, cImage* c) { a->RotateAroundFromTo(c->GetCenter() + D3DXVECTOR2(0.0f, 0.3f), -0.01f, 0.01f, 100.0f, -1, 0); }, false},
         {"a flash", [](cGUIAnimator* a, cImage*) { a->ColorFlash(0xFFFFFF, 0xC0C0C0, 0.5f, 100.0f, -1); }, false},
         {"a scroll", [](cGUIAnimator* a, cImage*) { a->ScrollUV({0.1f, 0.0f}, 100.0f, -1); }, false},
-        {"a flight", [](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter(), c->GetCenter() + D3DXVECTOR2(2.0f, 0.0f), 100.0f, -1, 0, true, 0.0f); }, true},
+        {"a fade that pulses", [](cGUIAnimator* a, cImage*) { a->FadeAlpha(1.0f, 0.0f, 100.0f, -1, EASE_TRIANGLE, 0.0f); }, false},
+        {"a fade that flickers", [](cGUIAnimator* a, cImage*) { a->FadeAlpha(1.0f, 0.5f, 100.0f, -1, 3, 0.0f); }, false},
+        {"a scale that pulses", [](cGUIAnimator* a, cImage*) { a->ScaleBetween({1.0f, 1.0f}, {1.5f, 1.5f}, 100.0f, -1, 5, 0.0f); }, false},
+        {"a bob", [&](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter() - wide, c->GetCenter() + wide, 10000.0f, -1, EASE_SINE_FAST, true, 0.0f); }, false},
+        {"a flight", [&](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter(), c->GetCenter() + far, 100.0f, -1, 0, true, 0.0f); }, true},
+        {"a fade out", [](cGUIAnimator* a, cImage*) { a->FadeAlpha(1.0f, 0.0f, 100.0f, -1, 0, 0.0f); }, true},
+        {"a shrink to nothing", [](cGUIAnimator* a, cImage*) { a->ScaleBy({0.01f, 0.01f}, 100.0f, -1, 0, 0.0f); }, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
