@@ -81,12 +81,14 @@ protected:
     }
 
     // The check over the frame drawn now: the target's misfits, and what its grid showed.
-    std::vector<twtest::ClickMisfit> Check(twtest::AreaLook* look = nullptr, const twtest::cSampleHoles* holes = nullptr) {
+    // `carried`: the pictures a scene carries at the pointer now.
+    std::vector<twtest::ClickMisfit> Check(twtest::AreaLook* look = nullptr, const twtest::cSampleHoles* holes = nullptr,
+                                           const std::vector<const iGUIComponent*>& carried = {}) {
         Draw();
         twtest::PresentedFrame shown;
         EXPECT_TRUE(shown.Read());
         twtest::cDrawnFrame frame;
-        frame.Capture();
+        frame.Capture(carried);
         const std::vector<twtest::ClickArea> areas = twtest::ReachableClickAreas();
         EXPECT_EQ(areas.size(), 1u);
         std::map<std::string, twtest::AreaLook> looked;
@@ -127,6 +129,22 @@ TEST_F(ClickAreaRulesTest, FindsAPictureOverTheAreaUnderAFaintPictureThatPulses)
     EXPECT_GT(look.judged, 0);
     ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
     EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
+}
+
+// A picture the player carries at the pointer (a puzzle's piece in the hand) goes where the pointer
+// goes: over the target it hides no more than the pointer does. The same picture lying there covers it.
+TEST_F(ClickAreaRulesTest, PassesAPictureCarriedAtThePointerAndFindsTheSameLyingThere) {
+    AddCover();
+    const iGUIComponent* cover = gui->GetMenu(kMenu)->GetComponent(kCover);
+    ASSERT_NE(cover, nullptr);
+    const std::vector<twtest::ClickMisfit> lying = Check();
+    ASSERT_EQ(lying.size(), 1u) << Described(lying);
+    EXPECT_NE(lying[0].what.find("green"), std::string::npos) << lying[0].what;
+    twtest::AreaLook look;
+    const std::vector<twtest::ClickMisfit> carried = Check(&look, nullptr, {cover});
+    EXPECT_TRUE(carried.empty()) << Described(carried);
+    EXPECT_EQ(look.judged, 0);
+    EXPECT_GT(look.unjudged["the item held at the pointer"], 0);
 }
 
 // The same still faint picture over the target alone leaves it shown: its colour blends over the

@@ -98,8 +98,9 @@ int PowerOfTwo(int v) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-void cDrawnFrame::Capture() {
+void cDrawnFrame::Capture(const std::vector<const iGUIComponent*>& carried) {
     m_entries.clear();
+    m_carried = carried;
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui) return;
     std::vector<cGUIMenu*> menus;
@@ -120,7 +121,7 @@ void cDrawnFrame::Capture() {
                 d.entry.rotation = e->rotation ? &d.rotation : nullptr;
                 d.entry.pivot = e->pivot ? &d.pivot : nullptr;
                 d.hides = !e->text && e->destBlend != D3DBLEND_ONE && menu->GetId() != MENU_CURSOR &&
-                          !dynamic_cast<iParticleEmitter*>(component) && !HeldAtPointer(component);
+                          !dynamic_cast<iParticleEmitter*>(component) && !AtPointer(component);
                 m_entries.push_back(d);
             }
         }
@@ -130,6 +131,11 @@ void cDrawnFrame::Capture() {
         if (d.entry.rotation) d.entry.rotation = &d.rotation;
         if (d.entry.pivot) d.entry.pivot = &d.pivot;
     }
+}
+
+bool cDrawnFrame::AtPointer(iGUIComponent* component) const {
+    return HeldAtPointer(component) ||
+           std::find(m_carried.begin(), m_carried.end(), component) != m_carried.end();
 }
 
 bool cDrawnFrame::Local(const Drawn& d, const D3DXVECTOR2& world, float* fx, float* fy) const {
@@ -1197,7 +1203,7 @@ std::string VeiledBy(const cDrawnFrame& frame, const D3DXVECTOR2& p) {
             const cGUIAnimator* animator = owner ? owner->GetExistingAnimator() : nullptr;
             if (animator && animator->IsFading()) by = "a picture fading in or out";
             else if (owner && owner->GetMenu() && owner->GetMenu()->GetId() == MENU_CURSOR) by = "the pointer";
-            else if (owner && HeldAtPointer(owner)) by = "the item held at the pointer";
+            else if (owner && frame.AtPointer(owner)) by = "the item held at the pointer";
         }
     }
     return by;
@@ -1621,7 +1627,7 @@ void cClickAreaWatch::Look(const std::string& where) {
     PresentedFrame shown;
     if (!shown.Read()) return;
     cDrawnFrame frame;
-    frame.Capture();
+    frame.Capture(m_carried ? m_carried() : std::vector<const iGUIComponent*>{});
     ++m_looks;
     std::map<std::string, AreaLook> looked;
     if (m_fits)

@@ -45,7 +45,11 @@ public:
     };
 
     // Every picture entry of the shown menus in draw order and the component that submits it.
-    void Capture();
+    // `carried`: pictures a scene keeps centred on the pointer while the player carries them (a
+    // piece, a peg): they go where the pointer goes, and hide no more than the pointer does.
+    void Capture(const std::vector<const iGUIComponent*>& carried = {});
+    // Goes where the pointer goes: the held item's picture, or a picture carried (Capture).
+    bool AtPointer(iGUIComponent* component) const;
     // The opaque picture on top at the world point (texel alpha times the entry's alpha above a
     // third: a disabled button's half alpha still shows it). Additive pictures, particles and the
     // pointer's own menu hide nothing.
@@ -131,6 +135,7 @@ private:
               const iGUIComponent* skip = nullptr) const;
 
     std::vector<Drawn> m_entries;
+    std::vector<const iGUIComponent*> m_carried;
     struct Pixels {
         int width = 0;
         int height = 0;
@@ -381,6 +386,8 @@ public:
     ~cClickAreaWatch();
     void Look(const std::string& where);
     void ActsOn(ActsOnClick acts) { m_acts = std::move(acts); }
+    // The pictures the running scenes carry at the pointer now (see cDrawnFrame::Capture).
+    void Carries(std::function<std::vector<const iGUIComponent*>()> carried) { m_carried = std::move(carried); }
     // From now on each look also checks the holes (one set may serve many watches).
     void CheckHoles(std::shared_ptr<cSampleHoles> holes) { m_holes = std::move(holes); }
     void GatherFits(cClickAreaFits* fits, int chapter) {
@@ -418,6 +425,7 @@ private:
     std::set<std::string> m_seen;
     int m_looks = 0;
     cClickAreaFits* m_fits = nullptr;
+    std::function<std::vector<const iGUIComponent*>()> m_carried;
     int m_chapter = 0;
     ActsOnClick m_acts;
     std::shared_ptr<cSampleHoles> m_holes;
