@@ -20,6 +20,7 @@
 #include "engine/gui/cHotspot.h"
 #include "engine/gui/cText.h"
 #include "engine/gui/iParticleEmitter.h"
+#include "game/chapter1/cChapter1Game6.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cHiddenObjectCartridge.h"
 #include "game/play/CursorIds.h"
@@ -1028,6 +1029,10 @@ bool OfOneKind(const iGUIComponent* a, const iGUIComponent* b) {
 
 bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component) {
     for (iCartridge* scene : scenes) {
+        // The jigsaw ignores a click on a piece locked on its cell.
+        if (auto* jigsaw = dynamic_cast<cChapter1Game6*>(scene); jigsaw && jigsaw->IsActive())
+            for (int n = 0; n < cChapter1Game6::PIECES; ++n)
+                if (jigsaw->GetPiece(n).component == component) return !jigsaw->IsPiecePlaced(n);
         auto* level = dynamic_cast<cHiddenObjectCartridge*>(scene);
         if (!level || !level->IsActive()) continue;
         cHiddenObjectManager& objects = level->GetManager();

@@ -214,7 +214,8 @@ std::vector<ClickArea> ReachableClickAreas();
 using ActsOnClick = std::function<bool(const iGUIComponent*)>;
 // A hidden object of one of the active scenes is acted on while it is still to be found, or while a
 // draw of the list could ask for it (an object of the group the list is drawn from); a click on one
-// found, or of another group, does nothing. Every other component is acted on.
+// found, or of another group, does nothing. A jigsaw piece is acted on until it is locked on its
+// cell. Every other component is acted on.
 bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component);
 
 // Where a click reaches the areas, as the GUI routes it: every component under it hears it (in its
