@@ -480,16 +480,80 @@ void cGUIAnimator::UpdateRoute() {
     if (ends) Finish(c.finishEvent);
 }
 
-bool cGUIAnimator::MoveEnd(D3DXVECTOR2* end, bool* byCentre) const {
-    if (!m_move.c.running) return false;
-    if (m_move.route) {
-        if (!m_move.path) return false;
-        const Point2 last = m_move.path->Sample(1.0f);
-        *end = D3DXVECTOR2(last.x, last.y);
-    } else {
-        *end = m_move.liveX ? D3DXVECTOR2(*m_move.liveX, *m_move.liveY) : m_move.to;
+namespace {
+
+// A run's eased value at its first and its last moment, and whether it comes back on the way: its
+// longest climb and its longest fall both pass half its range (a one-way run's overshoot does not).
+struct Run {
+    float start = 0.0f;
+    float end = 0.0f;
+    bool comesBack = false;
+};
+template <class Value>
+Run RunOf(const Value& value) {
+    constexpr int kSteps = 256;
+    Run run;
+    run.start = run.end = value(0.0f);
+    float low = run.start, high = run.start, climb = 0.0f, fall = 0.0f;
+    for (int i = 1; i <= kSteps; ++i) {
+        const float v = value(static_cast<float>(i) / static_cast<float>(kSteps));
+        climb = std::max(climb, v - low);
+        fall = std::max(fall, high - v);
+        low = std::min(low, v);
+        high = std::max(high, v);
+        run.end = v;
+    }
+    const float range = high - low;
+    run.comesBack = range > 1e-4f && climb > 0.5f * range && fall > 0.5f * range;
+    return run;
+}
+
+}  // namespace
+
+bool cGUIAnimator::FadeSpan(float* start, float* end, bool* comesBack) const {
+    const Channel& c = m_fade.c;
+    if (!c.running) return false;
+    const Run run = RunOf([&](float t) { return Ease(ROW_FADE, c.easing, t, t * c.duration, c.duration, nullptr); });
+    *start = (1.0f - run.start) * m_fade.from + run.start * m_fade.to;
+    *end = (1.0f - run.end) * m_fade.from + run.end * m_fade.to;
+    *comesBack = run.comesBack;
+    return true;
+}
+
+bool cGUIAnimator::ScaleSpan(D3DXVECTOR2 size[2], D3DXVECTOR2 centre[2], bool* aboutPoint, bool* comesBack) const {
+    const Channel& c = m_scale.c;
+    if (!c.running) return false;
+    const eEasingRow row = m_scale.aroundPoint ? ROW_SCALE_AROUND : ROW_SCALE;
+    const Run run = RunOf(
+        [&](float t) { return ApplyKeyframes(Ease(row, c.easing, t, t * c.duration, c.duration, nullptr)); });
+    const float v[2] = {run.start, run.end};
+    for (int k = 0; k < 2; ++k) {
+        size[k] = m_scale.fromSize * (1.0f - v[k]) + m_scale.toSize * v[k];
+        centre[k] = m_scale.fromCentre * (1.0f - v[k]) + m_scale.toCentre * v[k];
+    }
+    *aboutPoint = m_scale.aroundPoint;
+    *comesBack = run.comesBack;
+    return true;
+}
+
+bool cGUIAnimator::MoveSpan(D3DXVECTOR2* start, D3DXVECTOR2* end, bool* byCentre, bool* comesBack) const {
+    const Channel& c = m_move.c;
+    if (!c.running || (m_move.route && !m_move.path)) return false;
+    const eEasingRow row = m_move.route ? ROW_ROUTE : ROW_MOVE;
+    const Run run = RunOf([&](float t) { return Ease(row, c.easing, t, t * c.duration, c.duration, nullptr); });
+    const float v[2] = {run.start, run.end};
+    D3DXVECTOR2* at[2] = {start, end};
+    const D3DXVECTOR2 to = m_move.liveX ? D3DXVECTOR2(*m_move.liveX, *m_move.liveY) : m_move.to;
+    for (int k = 0; k < 2; ++k) {
+        if (m_move.route) {
+            const Point2 p = m_move.path->Sample(std::max(v[k], 0.0f));
+            *at[k] = D3DXVECTOR2(p.x, p.y);
+        } else {
+            *at[k] = m_move.from * (1.0f - v[k]) + to * v[k];
+        }
     }
     *byCentre = m_move.byCentre;
+    *comesBack = run.comesBack;
     return true;
 }
 

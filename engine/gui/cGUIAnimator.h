@@ -44,9 +44,16 @@ public:
     // The move or the unroll channel runs: the target changes its place or its extent.
     bool IsMoving() const { return m_move.c.running; }
     bool IsUnrolling() const { return m_unroll.c.running; }
-    // While the move channel runs: the point it ends at (a live target as it stands now, a route's
-    // last point) and whether that point is the target's centre or its corner.
-    bool MoveEnd(D3DXVECTOR2* end, bool* byCentre) const;
+    // Where a running channel's run starts and ends, read for a look at the frame: the value at its
+    // first and its last moment, and whether its curve comes back on the way (a pulse, a bob, a
+    // flicker) rather than going one way. False when the channel does not run.
+    // The alpha.
+    bool FadeSpan(float* start, float* end, bool* comesBack) const;
+    // The size, and the centre when the scale is about a point (about the centre it stays).
+    bool ScaleSpan(D3DXVECTOR2 size[2], D3DXVECTOR2 centre[2], bool* aboutPoint, bool* comesBack) const;
+    // The point (a live target as it stands now, a route's ends) and whether it is the target's
+    // centre or its corner.
+    bool MoveSpan(D3DXVECTOR2* start, D3DXVECTOR2* end, bool* byCentre, bool* comesBack) const;
     // A running fade raises the alpha (its first step may still have left it where it started).
     bool IsFadingIn() const { return m_fade.c.running && m_fade.to > m_fade.from; }
     // A running channel (other than the unroll) will finish with this id.

@@ -55,6 +55,8 @@ public:
     void Track(cTimedEvent& event);
     // A small effect of the scene; Unload stops it (and forgets it: the scene tracks it again on Load).
     void Track(iSceneEffect& effect);
+    // The effects tracked now, for a look from outside (read only).
+    const std::vector<iSceneEffect*>& Effects() const { return m_effects; }
 
     // The kit's scenes call these from their Update and first thing in their OnEvent: the effects
     // are advanced and see the events first (true: an effect took it); EV_STORY_DIALOG_CLOSED is

@@ -310,6 +310,84 @@ TEST_F(Animator, ScaleKeepsTheCentreAndScaleAroundMovesIt) {
     EXPECT_NEAR(image.GetSize().x, 0.8f, 1e-6);
 }
 
+// What a look at the frame reads of a running channel: the value its run starts and ends at, and
+// whether its curve comes back on the way (a pulse, a flicker, a bob) or goes one way (an overshoot
+// that settles on the end is one way). The end read is where the run does end.
+TEST_F(Animator, SpansGiveTheRunsEndsAndWhetherItComesBack) {
+    struct Case {
+        const char* what;
+        std::function<void(cGUIAnimator*)> start;
+        float from, to;  // the fade's alpha, the scale's width or the move's x
+        bool comesBack;
+        int finish = -1;  // the run's finish event, where it is run to its end
+    };
+    const Case fades[] = {
+        {"a linear fade", [](cGUIAnimator* x) { x->FadeAlpha(0.2f, 0.8f, 1.0f, -1, 0, 0.0f); }, 0.2f, 0.8f, false},
+        {"an up-and-down fade", [](cGUIAnimator* x) { x->FadeAlpha(1.0f, 0.0f, 1.0f, -1, 4, 0.0f); }, 1.0f, 1.0f, true},
+        {"a triangle fade", [](cGUIAnimator* x) { x->FadeAlpha(0.0f, 1.0f, 1.0f, -1, EASE_TRIANGLE, 0.0f); }, 0.0f, 0.0f, true},
+        {"a flickering fade", [](cGUIAnimator* x) { x->FadeAlpha(0.0f, 1.0f, 1.0f, -1, 3, 0.0f); }, 0.75f, (std::cos(400.0f) + 1 + std::sin(600.0f) + 1) / 4, true},
+    };
+    for (const Case& k : fades) {
+        SCOPED_TRACE(k.what);
+        k.start(a);
+        float from = 0.0f, to = 0.0f;
+        bool back = false;
+        ASSERT_TRUE(a->FadeSpan(&from, &to, &back));
+        EXPECT_NEAR(from, k.from, 1e-4);
+        EXPECT_NEAR(to, k.to, 1e-4);
+        EXPECT_EQ(back, k.comesBack);
+        a->StopAll();
+    }
+    const Case scales[] = {
+        {"a pop that overshoots", [](cGUIAnimator* x) {
+             x->ScaleFromTo({0.1f, 0.1f}, {0.3f, 0.3f}, 1.0f, 306, 0, 0.0f);
+             for (float f : {0.5f, 1.0f, 1.1f, 1.0f}) x->AddScaleKeyframe(f);
+         }, 0.1f, 0.3f, false, 306},
+        {"a pulse", [](cGUIAnimator* x) { x->ScaleFromTo({0.1f, 0.1f}, {0.3f, 0.3f}, 1.0f, 307, 5, 0.0f); }, 0.1f, 0.1f, true, 307},
+    };
+    for (const Case& k : scales) {
+        SCOPED_TRACE(k.what);
+        k.start(a);
+        D3DXVECTOR2 size[2], centre[2];
+        bool aboutPoint = true, back = false;
+        ASSERT_TRUE(a->ScaleSpan(size, centre, &aboutPoint, &back));
+        EXPECT_FALSE(aboutPoint);
+        EXPECT_NEAR(size[0].x, k.from, 1e-4);
+        EXPECT_NEAR(size[1].x, k.to, 1e-4);
+        EXPECT_EQ(back, k.comesBack);
+        EXPECT_GT(FramesUntil(k.finish, 0.05, 40), 0);
+        EXPECT_NEAR(image.GetSize().x, k.to, 1e-4);
+    }
+    D3DXVECTOR2 live(1.0f, 0.0f);
+    const Case moves[] = {
+        {"a flight", [](cGUIAnimator* x) { x->MoveFromTo({0.0f, 0.0f}, {1.0f, 0.0f}, 1.0f, -1, EASE_QUAD_IN_OUT_B, true, 0.0f); }, 0.0f, 1.0f, false},
+        {"a bob", [](cGUIAnimator* x) { x->MoveFromTo({-1.0f, 0.0f}, {1.0f, 0.0f}, 10000.0f, -1, EASE_SINE_FAST, true, 0.0f); }, 0.0f, std::sin(50000.0f), true},
+        {"towards a live point", [&](cGUIAnimator* x) {
+             x->MoveTowards({0.0f, 0.0f}, &live, 1.0f, -1, 0, true, 0.0f);
+             live = D3DXVECTOR2(2.0f, 0.0f);
+         }, 0.0f, 2.0f, false},
+    };
+    for (const Case& k : moves) {
+        SCOPED_TRACE(k.what);
+        k.start(a);
+        D3DXVECTOR2 from, to;
+        bool byCentre = false, back = false;
+        ASSERT_TRUE(a->MoveSpan(&from, &to, &byCentre, &back));
+        EXPECT_TRUE(byCentre);
+        EXPECT_NEAR(from.x, k.from, 1e-4);
+        EXPECT_NEAR(to.x, k.to, 2e-3);
+        EXPECT_EQ(back, k.comesBack);
+        a->StopAll();
+    }
+    // Nothing runs: nothing is read.
+    float alpha = 0.0f;
+    bool back = false;
+    EXPECT_FALSE(a->FadeSpan(&alpha, &alpha, &back));
+    D3DXVECTOR2 two[2], point;
+    EXPECT_FALSE(a->ScaleSpan(two, two, &back, &back));
+    EXPECT_FALSE(a->MoveSpan(&point, &point, &back, &back));
+}
+
 TEST_F(Animator, MoveByCentreAndMoveBy) {
     a->MoveBy({1.0f, 0.0f}, 0.5f, 304, 0, true, 0.0f);
     Frame(0.25);

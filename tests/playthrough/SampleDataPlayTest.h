@@ -28,6 +28,8 @@
 #include "game/frontend/cSplashCartridge.h"
 #include "game/frontend/chapterTable.h"
 #include "game/hud/HudIds.h"
+#include "game/play/cCarriedPicture.h"
+#include "game/play/cDescribedScene.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
@@ -116,6 +118,15 @@ protected:
         // are written in this test's section of it (run the play-through programs one at a time).
         WatchEachClick([this] { LookAtClickAreas(); });
         m_clickAreas.ActsOn([this](const iGUIComponent* c) { return twtest::ActsOnClickIn(ActiveScenes(), c); });
+        m_clickAreas.Carries([this] {
+            std::vector<const iGUIComponent*> carried;
+            for (iCartridge* scene : ActiveScenes())
+                if (auto* described = dynamic_cast<cDescribedScene*>(scene))
+                    for (const iSceneEffect* effect : described->Kit().Effects())
+                        if (auto* picture = dynamic_cast<const cCarriedPicture*>(effect); picture && picture->IsCarrying())
+                            carried.push_back(picture->GetComponent());
+            return carried;
+        });
         m_clickAreas.CheckHoles(twtest::cSampleHoles::Of(kManifest));
         m_clickAreas.Excuse(kCoveredClickAreas);
         if (std::getenv("TW_FIT_CLICK_AREAS")) {

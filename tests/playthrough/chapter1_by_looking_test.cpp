@@ -158,11 +158,17 @@ TEST_P(JigsawByLooking, EveryPieceLiesUprightOnTheCellOfItsName) {
     ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME6_INDEX));
     ASSERT_TRUE(ReturningPlayerAtTheDeckHub(GetParam())) << LastEvents();
     ASSERT_TRUE(Play(kToTheJigsaw)) << LastEvents();
-
-    ASSERT_TRUE(SolveTheJigsaw()) << LastEvents();
     Jigsaw* jigsaw = SceneAs<Jigsaw>(CART_CHAPTER1_GAME6);
     ASSERT_NE(jigsaw, nullptr);
-    for (int n = 0; n < Jigsaw::PIECES; ++n) EXPECT_TRUE(jigsaw->IsPiecePlaced(n)) << "piece " << n;
+    // The click-area check judges a piece where a click takes it: loose, not once it is locked.
+    const auto takesClicks = [&](int n) { return twtest::ActsOnClickIn(ActiveScenes(), jigsaw->GetPiece(n).component); };
+    for (int n = 0; n < Jigsaw::PIECES; ++n) EXPECT_TRUE(takesClicks(n)) << "loose piece " << n;
+
+    ASSERT_TRUE(SolveTheJigsaw()) << LastEvents();
+    for (int n = 0; n < Jigsaw::PIECES; ++n) {
+        EXPECT_TRUE(jigsaw->IsPiecePlaced(n)) << "piece " << n;
+        EXPECT_FALSE(takesClicks(n)) << "laid piece " << n;
+    }
     ASSERT_TRUE(Await([&] { return Player()->IsGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME6_INDEX); }, 600,
                       "the jigsaw completed"));
     Shot("jigsaw-solved");

@@ -1,10 +1,10 @@
 // The click-area check's own rules on small frames drawn by the real GUI on the headless screen: a
-// still picture too faint to hide anything is seen through (what lies under it is judged), one that
-// fades is passed over until it has gone, as is a picture in flight and the mark it carries (one that
-// sways or flashes in place is judged), an area no
-// look could judge at any point is reported, a picture the set cuts away whole is judged by what
-// shows through its holes, and a shared mark's label is looked up in the units of the pixels it was
-// read from.
+// still picture too faint to hide anything is seen through (what lies under it is judged), one on its
+// way (a fade, a scale or a move that goes one way and ends) is passed over until it has gone, as is
+// the mark it carries; one that stays in place (sways, flashes, pulses, bobs) is judged as the frame
+// shows it, as is a mark on a picture that jitters about one spot; an area no look could judge at any
+// point is reported, a picture the set cuts away whole is judged by what shows through its holes,
+// and a shared mark's label is looked up in the units of the pixels it was read from.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/easing.h"
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
@@ -82,12 +83,14 @@ protected:
     }
 
     // The check over the frame drawn now: the target's misfits, and what its grid showed.
-    std::vector<twtest::ClickMisfit> Check(twtest::AreaLook* look = nullptr, const twtest::cSampleHoles* holes = nullptr) {
+    // `carried`: the pictures a scene carries at the pointer now.
+    std::vector<twtest::ClickMisfit> Check(twtest::AreaLook* look = nullptr, const twtest::cSampleHoles* holes = nullptr,
+                                           const std::vector<const iGUIComponent*>& carried = {}) {
         Draw();
         twtest::PresentedFrame shown;
         EXPECT_TRUE(shown.Read());
         twtest::cDrawnFrame frame;
-        frame.Capture();
+        frame.Capture(carried);
         const std::vector<twtest::ClickArea> areas = twtest::ReachableClickAreas();
         EXPECT_EQ(areas.size(), 1u);
         std::map<std::string, twtest::AreaLook> looked;
@@ -115,6 +118,35 @@ TEST_F(ClickAreaRulesTest, FindsAPictureOverTheAreaUnderAStillFaintPicture) {
     ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
     EXPECT_EQ(misfits[0].id, kTarget);
     EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
+}
+
+// The same faint picture pulsing over the cover (a glow that breathes) stays there: the points are
+// judged through it as it blends now, and the cover is found.
+TEST_F(ClickAreaRulesTest, FindsAPictureOverTheAreaUnderAFaintPictureThatPulses) {
+    AddCover();
+    cImage* veil = AddVeil(0.2f);
+    veil->GetAnimator()->FadeAlpha(0.2f, 0.1f, 100.0f, -1, 4, 0.0f);
+    twtest::AreaLook look;
+    const std::vector<twtest::ClickMisfit> misfits = Check(&look);
+    EXPECT_GT(look.judged, 0);
+    ASSERT_EQ(misfits.size(), 1u) << Described(misfits);
+    EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
+}
+
+// A picture the player carries at the pointer (a puzzle's piece in the hand) goes where the pointer
+// goes: over the target it hides no more than the pointer does. The same picture lying there covers it.
+TEST_F(ClickAreaRulesTest, PassesAPictureCarriedAtThePointerAndFindsTheSameLyingThere) {
+    AddCover();
+    const iGUIComponent* cover = gui->GetMenu(kMenu)->GetComponent(kCover);
+    ASSERT_NE(cover, nullptr);
+    const std::vector<twtest::ClickMisfit> lying = Check();
+    ASSERT_EQ(lying.size(), 1u) << Described(lying);
+    EXPECT_NE(lying[0].what.find("green"), std::string::npos) << lying[0].what;
+    twtest::AreaLook look;
+    const std::vector<twtest::ClickMisfit> carried = Check(&look, nullptr, {cover});
+    EXPECT_TRUE(carried.empty()) << Described(carried);
+    EXPECT_EQ(look.judged, 0);
+    EXPECT_GT(look.unjudged["the item held at the pointer"], 0);
 }
 
 // The same still faint picture over the target alone leaves it shown: its colour blends over the
@@ -159,20 +191,28 @@ TEST_F(ClickAreaRulesTest, FindsAStillPicturesMarkOverTheAreaAndPassesAFlyingOne
     EXPECT_NE(jitter[0].what.find("a mark of no area"), std::string::npos) << jitter[0].what;
 }
 
-// A cover that changes in place (sways about its pivot, flashes, scrolls its texture) stays over the
-// target for as long as it runs, and covers it; the same cover in flight, its move ending far off,
-// passes over it.
-TEST_F(ClickAreaRulesTest, FindsACoverThatSwaysOrFlashesInPlaceAndPassesOneInFlight) {
+// A cover that changes in place stays over the target for as long as it runs, and covers it as the
+// frame shows it: it sways about its pivot, flashes, scrolls its texture, pulses or flickers (a fade
+// or a scale that comes back) or bobs about its place (a move that comes back). One on its way passes
+// over it: a move, a fade or a scale that goes one way and ends.
+TEST_F(ClickAreaRulesTest, FindsACoverThatStaysInPlaceAndPassesOneOnItsWay) {
     struct Case {
         const char* what;
         std::function<void(cGUIAnimator*, cImage*)> start;
         bool passes;
     };
+    const D3DXVECTOR2 far(2.0f, 0.0f), wide(1.0f, 0.0f);
     const Case cases[] = {
         {"a sway", [](cGUIAnimator* a, cImage* c) { a->RotateAroundFromTo(c->GetCenter() + D3DXVECTOR2(0.0f, 0.3f), -0.01f, 0.01f, 100.0f, -1, 0); }, false},
         {"a flash", [](cGUIAnimator* a, cImage*) { a->ColorFlash(0xFFFFFF, 0xC0C0C0, 0.5f, 100.0f, -1); }, false},
         {"a scroll", [](cGUIAnimator* a, cImage*) { a->ScrollUV({0.1f, 0.0f}, 100.0f, -1); }, false},
-        {"a flight", [](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter(), c->GetCenter() + D3DXVECTOR2(2.0f, 0.0f), 100.0f, -1, 0, true, 0.0f); }, true},
+        {"a fade that pulses", [](cGUIAnimator* a, cImage*) { a->FadeAlpha(1.0f, 0.0f, 100.0f, -1, EASE_TRIANGLE, 0.0f); }, false},
+        {"a fade that flickers", [](cGUIAnimator* a, cImage*) { a->FadeAlpha(1.0f, 0.5f, 100.0f, -1, 3, 0.0f); }, false},
+        {"a scale that pulses", [](cGUIAnimator* a, cImage*) { a->ScaleBetween({1.0f, 1.0f}, {1.5f, 1.5f}, 100.0f, -1, 5, 0.0f); }, false},
+        {"a bob", [&](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter() - wide, c->GetCenter() + wide, 10000.0f, -1, EASE_SINE_FAST, true, 0.0f); }, false},
+        {"a flight", [&](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter(), c->GetCenter() + far, 100.0f, -1, 0, true, 0.0f); }, true},
+        {"a fade out", [](cGUIAnimator* a, cImage*) { a->FadeAlpha(1.0f, 0.0f, 100.0f, -1, 0, 0.0f); }, true},
+        {"a shrink to nothing", [](cGUIAnimator* a, cImage*) { a->ScaleBy({0.01f, 0.01f}, 100.0f, -1, 0, 0.0f); }, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -20,6 +20,7 @@
 #include "engine/gui/cHotspot.h"
 #include "engine/gui/cText.h"
 #include "engine/gui/iParticleEmitter.h"
+#include "game/chapter1/cChapter1Game6.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cHiddenObjectCartridge.h"
 #include "game/play/CursorIds.h"
@@ -41,6 +42,14 @@ namespace {
 constexpr float kOpaque = 0.35f;
 // Below this a picture's alpha leaves what lies under it as it is, give or take the tolerance.
 constexpr float kFaint = 0.06f;
+
+// Its fade goes one way and ends: it comes or goes. A fade that comes back (a pulse, a flicker)
+// keeps it where it is, as the frame shows it.
+bool FadesAway(const cGUIAnimator* animator) {
+    float start = 0.0f, end = 0.0f;
+    bool back = false;
+    return animator && animator->FadeSpan(&start, &end, &back) && !back;
+}
 constexpr float kProbeInset = 0.2f;
 constexpr float kSlack = 1.0f / 7.0f;
 const char* const kProbeNames[] = {"centre", "top-left", "top-right", "bottom-left", "bottom-right"};
@@ -94,8 +103,9 @@ int PowerOfTwo(int v) {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-void cDrawnFrame::Capture() {
+void cDrawnFrame::Capture(const std::vector<const iGUIComponent*>& carried) {
     m_entries.clear();
+    m_carried = carried;
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (!gui) return;
     std::vector<cGUIMenu*> menus;
@@ -116,7 +126,7 @@ void cDrawnFrame::Capture() {
                 d.entry.rotation = e->rotation ? &d.rotation : nullptr;
                 d.entry.pivot = e->pivot ? &d.pivot : nullptr;
                 d.hides = !e->text && e->destBlend != D3DBLEND_ONE && menu->GetId() != MENU_CURSOR &&
-                          !dynamic_cast<iParticleEmitter*>(component) && !HeldAtPointer(component);
+                          !dynamic_cast<iParticleEmitter*>(component) && !AtPointer(component);
                 m_entries.push_back(d);
             }
         }
@@ -126,6 +136,11 @@ void cDrawnFrame::Capture() {
         if (d.entry.rotation) d.entry.rotation = &d.rotation;
         if (d.entry.pivot) d.entry.pivot = &d.pivot;
     }
+}
+
+bool cDrawnFrame::AtPointer(iGUIComponent* component) const {
+    return HeldAtPointer(component) ||
+           std::find(m_carried.begin(), m_carried.end(), component) != m_carried.end();
 }
 
 bool cDrawnFrame::Local(const Drawn& d, const D3DXVECTOR2& world, float* fx, float* fy) const {
@@ -367,10 +382,7 @@ bool cDrawnFrame::NineTexels(int entry, const D3DXVECTOR2& world, std::vector<ui
     return true;
 }
 
-bool cDrawnFrame::FadingOver(const Drawn& d) {
-    const cGUIAnimator* animator = d.owner ? d.owner->GetExistingAnimator() : nullptr;
-    return animator && animator->IsFading();
-}
+bool cDrawnFrame::FadingOver(const Drawn& d) { return d.owner && FadesAway(d.owner->GetExistingAnimator()); }
 
 bool cDrawnFrame::BlendsOver(int entry, const D3DXVECTOR2& world, int low[3], int high[3], float kept[3]) const {
     const SpriteDrawEntry& e = m_entries[static_cast<size_t>(entry)].entry;
@@ -869,11 +881,8 @@ std::vector<int> WithItsStates(const cDrawnFrame& frame, const std::vector<int>&
     return all;
 }
 
-// Changes its place or its extent now: moves, grows or shrinks, fades, unrolls. A picture that only
-// turns or sways about its pivot, flashes or scrolls its texture stays where it is, and hides what
-// lies under it as a still one does. Still passed as going somewhere (not told apart here): a fade or
-// scale that pulses or flickers back to where it began, and a straight jitter about one spot; a
-// turn about a far pivot is judged at the angle the frame shows.
+// Changes its place or its extent now: moves, grows or shrinks, fades, unrolls (the fits leave such
+// a picture out of the holes they cut).
 bool Moving(const iGUIComponent* c) {
     const cGUIAnimator* animator = c->GetExistingAnimator();
     return animator && (animator->IsMoving() || animator->IsScaling() || animator->IsFading() || animator->IsUnrolling());
@@ -888,37 +897,49 @@ bool HangsFromPointer(const iGUIComponent* c) {
            ((c->GetId() >= kFirstHoverTooltip && c->GetId() <= kLastHoverTooltip) || c->GetId() == kPointingHand);
 }
 
-// Goes its own way over what lies under it: it moves, grows, fades or unrolls, or it is a tooltip
-// hanging from the pointer.
-bool GoesItsWay(const iGUIComponent* c) { return Moving(c) || HangsFromPointer(c); }
+// Its picture is on its way: a fade, a scale, a move or an unroll that goes one way and ends (a found
+// object's flight, a picture coming or going). A run that comes back (a pulse, a bob, a flicker)
+// keeps the picture where it is for as long as its state lasts, and so do turns, sways, flashes and
+// scrolls: it is judged as the frame shows it. Still passed: a jitter made of one-way moves that the
+// game starts one after another about one spot (each looks like a short flight; its carried mark is
+// judged where the move ends over the point, see MarkOnItsWay).
+bool OnItsWay(const iGUIComponent* c) {
+    const cGUIAnimator* animator = c ? c->GetExistingAnimator() : nullptr;
+    if (!animator) return false;
+    bool back = false, byCentre = false, aboutPoint = false;
+    D3DXVECTOR2 two[2];
+    return animator->IsUnrolling() || FadesAway(animator) ||
+           (animator->ScaleSpan(two, two, &aboutPoint, &back) && !back) ||
+           (animator->MoveSpan(&two[0], &two[1], &byCentre, &back) && !back);
+}
+
+// A mark carried by a picture in flight: the move ends where the picture's box no longer holds the
+// point. Moves about one spot (bees jittering about their hive, each jitter a short move) keep it
+// there, and so do turns, sways, pulses and flashes: what lies under it stays hidden.
+bool MarkOnItsWay(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& p) {
+    iGUIComponent* owner = frame.Owner(entry);
+    const cGUIAnimator* animator = owner ? owner->GetExistingAnimator() : nullptr;
+    D3DXVECTOR2 start, end;
+    bool byCentre = false, back = false;
+    if (!animator || !animator->MoveSpan(&start, &end, &byCentre, &back) || back) return false;
+    const D3DXVECTOR2 shift = end - (byCentre ? owner->GetCenter() : owner->GetPosition());
+    return !frame.Holds(entry, p - shift);
+}
 
 // A picture on its way (a found object's flight, a tooltip hanging from the pointer) lies on top at
 // the point, or is drawn over the top there, see-through as it fades out where it lands or at its
 // edge. Only where its own picture is drawn: the clear part of a moving picture's box hides nothing.
 bool PassingOver(const cDrawnFrame& frame, const PresentedFrame& shown, const D3DXVECTOR2& p, const cDrawnFrame::Top& top,
                  const iGUIComponent* c) {
-    if (top.owner && top.owner != c && GoesItsWay(top.owner)) return true;
+    if (top.owner && top.owner != c && (HangsFromPointer(top.owner) || OnItsWay(top.owner))) return true;
     for (int i : frame.Over(p, top.entry)) {
         iGUIComponent* owner = frame.Owner(i);
-        if (owner && owner != c && owner->GetFinalAlpha() > 0.0f && GoesItsWay(owner) &&
+        if (owner && owner != c && owner->GetFinalAlpha() > 0.0f && (HangsFromPointer(owner) || OnItsWay(owner)) &&
             !frame.ClearAt(i, p) &&
             frame.LookAt(i, p, TexelsPerPixel(frame, i, shown)).kind != cDrawnFrame::Look::CLEAR)
             return true;
     }
     return false;
-}
-
-// A picture on a flight: its move ends where its box no longer holds the point. Moves about one
-// spot (bees jittering about their hive, each jitter a short move) keep it there, and so do turns,
-// sways and flashes: what lies under it stays hidden.
-bool OnItsWay(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& p) {
-    iGUIComponent* owner = frame.Owner(entry);
-    const cGUIAnimator* animator = owner ? owner->GetExistingAnimator() : nullptr;
-    D3DXVECTOR2 end;
-    bool byCentre = false;
-    if (!animator || !animator->MoveEnd(&end, &byCentre)) return false;
-    const D3DXVECTOR2 shift = end - (byCentre ? owner->GetCenter() : owner->GetPosition());
-    return !frame.Holds(entry, p - shift);
 }
 
 float Extent(const GUIRect& r) { return (r.right - r.left) * (r.top - r.bottom); }
@@ -1039,6 +1060,10 @@ bool NoItemForTarget(const iGUIComponent* component) {
 bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component) {
     if (NoItemForTarget(component)) return false;
     for (iCartridge* scene : scenes) {
+        // The jigsaw ignores a click on a piece locked on its cell.
+        if (auto* jigsaw = dynamic_cast<cChapter1Game6*>(scene); jigsaw && jigsaw->IsActive())
+            for (int n = 0; n < cChapter1Game6::PIECES; ++n)
+                if (jigsaw->GetPiece(n).component == component) return !jigsaw->IsPiecePlaced(n);
         auto* level = dynamic_cast<cHiddenObjectCartridge*>(scene);
         if (!level || !level->IsActive()) continue;
         cHiddenObjectManager& objects = level->GetManager();
@@ -1091,12 +1116,16 @@ int cClickRouting::IndexOf(const iGUIComponent* component) const {
 
 namespace {
 
-// Whether a menu still pops in or out: its pictures are not yet where they stand.
+// Whether a menu still pops in or out: its pictures grow or shrink one way about a point, and are not
+// yet where they stand (a picture that pulses about its centre is judged as it is drawn).
 bool Settling(const cGUIMenu* menu) {
     for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
         const iGUIComponent* c = menu->GetComponentAt(i);
         const cGUIAnimator* animator = c ? c->GetExistingAnimator() : nullptr;
-        if (c->IsVisible() && animator && animator->IsScaling()) return true;
+        D3DXVECTOR2 sizes[2], centres[2];
+        bool aboutPoint = false, back = false;
+        if (c->IsVisible() && animator && animator->ScaleSpan(sizes, centres, &aboutPoint, &back) && aboutPoint && !back)
+            return true;
     }
     return false;
 }
@@ -1210,7 +1239,7 @@ std::string VeiledBy(const cDrawnFrame& frame, const D3DXVECTOR2& p) {
             const cGUIAnimator* animator = owner ? owner->GetExistingAnimator() : nullptr;
             if (animator && animator->IsFading()) by = "a picture fading in or out";
             else if (owner && owner->GetMenu() && owner->GetMenu()->GetId() == MENU_CURSOR) by = "the pointer";
-            else if (owner && HeldAtPointer(owner)) by = "the item held at the pointer";
+            else if (owner && frame.AtPointer(owner)) by = "the item held at the pointer";
         }
     }
     return by;
@@ -1348,7 +1377,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, p, marksRead)) continue;
                 // Another's mark on a picture in flight passes with that picture: it hides no more
                 // than the picture would. Only the mark the flying picture carries itself.
-                if (frame.Owner(markEntry) != c && OnItsWay(frame, markEntry, p)) {
+                if (frame.Owner(markEntry) != c && MarkOnItsWay(frame, markEntry, p)) {
                     --judged;
                     ++unjudged[kPassing];
                     continue;
@@ -1381,7 +1410,8 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 other = &b;
                 otherTakes = !hit || routing.Takes(j, p);
             }
-            if (other && (Moving(other->component) || OnOnePile(*other, a) || PassingOver(frame, shown, p, frame.At(p), c))) {
+            if (other && (OnItsWay(other->component) || OnOnePile(*other, a) ||
+                          PassingOver(frame, shown, p, frame.At(p), c))) {
                 --judged;
                 ++unjudged[kPassing];
                 continue;
@@ -1633,7 +1663,7 @@ void cClickAreaWatch::Look(const std::string& where) {
     PresentedFrame shown;
     if (!shown.Read()) return;
     cDrawnFrame frame;
-    frame.Capture();
+    frame.Capture(m_carried ? m_carried() : std::vector<const iGUIComponent*>{});
     ++m_looks;
     std::map<std::string, AreaLook> looked;
     if (m_fits)

@@ -45,7 +45,11 @@ public:
     };
 
     // Every picture entry of the shown menus in draw order and the component that submits it.
-    void Capture();
+    // `carried`: pictures a scene keeps centred on the pointer while the player carries them (a
+    // piece, a peg): they go where the pointer goes, and hide no more than the pointer does.
+    void Capture(const std::vector<const iGUIComponent*>& carried = {});
+    // Goes where the pointer goes: the held item's picture, or a picture carried (Capture).
+    bool AtPointer(iGUIComponent* component) const;
     // The opaque picture on top at the world point (texel alpha times the entry's alpha above a
     // third: a disabled button's half alpha still shows it). Additive pictures, particles and the
     // pointer's own menu hide nothing.
@@ -94,10 +98,11 @@ public:
     // What the entries drawn at the point over the picture on top there add to its colour: added
     // pictures (glows, light rays) their colour, as the range the filter may give (red, green,
     // blue); false when one of them hides the pixel in a way not known (a text, the pointer, a
-    // particle). A still picture too faint to lie on top blends over it: with `kept`, the pixel is
-    // `kept` of the colour beneath plus the range (each channel); without, or where the picture
-    // fades in or out now or its alpha is not even over the pixel's reach, false. With `underText`,
-    // a text's box over the point sets it rather than giving false.
+    // particle). A picture too faint to lie on top that stays (still, or pulsing) blends over it:
+    // with `kept`, the pixel is `kept` of the colour beneath plus the range (each channel); without,
+    // or where the picture fades in or out now (one way) or its alpha is not even
+    // over the pixel's reach, false. With `underText`, a text's box over the point sets it rather
+    // than giving false.
     bool Added(const D3DXVECTOR2& world, int low[3], int high[3], float kept[3] = nullptr, bool* underText = nullptr) const;
     // The sample mark on top at the world point: the entry whose picture holds it and the mark's box
     // in that picture's texels (as ToTexel counts them), from its fill and label to its edge; false
@@ -120,7 +125,8 @@ private:
     // there (wrapped or clamped as the entry draws), or the plain colour's white for an entry without
     // a texture; false where the point has no texel.
     bool NineTexels(int entry, const D3DXVECTOR2& world, std::vector<uint32_t>* texels) const;
-    // A hiding entry whose component fades in or out now.
+    // A hiding entry whose component fades in or out now, one way: a fade that pulses or flickers
+    // leaves it where it is, seen as it blends now.
     static bool FadingOver(const Drawn& d);
     // The blend of a faint still entry over the pixel at the point, applied to the colour range and
     // the share kept of what lies beneath (Added); false where it is not one alpha there.
@@ -129,6 +135,7 @@ private:
               const iGUIComponent* skip = nullptr) const;
 
     std::vector<Drawn> m_entries;
+    std::vector<const iGUIComponent*> m_carried;
     struct Pixels {
         int width = 0;
         int height = 0;
@@ -207,9 +214,9 @@ std::vector<ClickArea> ReachableClickAreas();
 using ActsOnClick = std::function<bool(const iGUIComponent*)>;
 // A hidden object of one of the active scenes is acted on while it is still to be found, or while a
 // draw of the list could ask for it (an object of the group the list is drawn from); a click on one
-// found, or of another group, does nothing. A held item's spot (a hotspot) does nothing while no item
-// that goes there can be in the hand (each lies asleep in the spot's menu, not the player's). Every
-// other component is acted on.
+// found, or of another group, does nothing. A jigsaw piece is acted on until it is locked on its
+// cell. A held item's spot (a hotspot) does nothing while no item that goes there can be in the hand
+// (each lies asleep in the spot's menu, not the player's). Every other component is acted on.
 bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component);
 
 // Where a click reaches the areas, as the GUI routes it: every component under it hears it (in its
@@ -240,12 +247,14 @@ private:
 // as it is drawn there (its texels, within the filter's reach) or its own mark (the mark whose box
 // fits its area best). The picture or the mark of another component that takes the click there too
 // shares the point; any other picture or mark covers it. Points under the pointer or a glow (drawn
-// over everything, not a picture's), under or on a picture that fades or flies, and the menus that
-// still pop in are not judged; in a text's box only the points where the own picture shows round the
-// letters are; under a still picture too faint to lie on top, the point is judged through its blend. An area misfits when more than a twentieth of its points are covered,
-// a quarter show neither its picture nor a mark, or less than a third show its own. With `holes`, a
-// point in a hole of its own picture shows it where the frame has the picture's pixels there (the
-// ground beneath painted with what the hole cut out).
+// over everything, not a picture's), under or on a picture on its way (a fade, a scale or a move
+// that goes one way and ends; one that pulses, bobs or flickers stays, and is judged as the frame
+// shows it), and the menus that still pop in are not judged; in a text's box only the points where the own picture shows round the letters are;
+// under a still picture too faint to lie on top, the point is judged through its blend. An area
+// misfits when more than a twentieth of its points are covered, a quarter show neither its picture
+// nor a mark, or less than a third show its own. With `holes`, a point in a hole of its own picture
+// shows it where the frame has the picture's pixels there (the ground beneath painted with what the
+// hole cut out).
 // With `looked`, each area whose grid was looked at adds there (by AreaKey) the points judged and,
 // for the others, why they were not.
 class cSampleHoles;
@@ -379,6 +388,8 @@ public:
     ~cClickAreaWatch();
     void Look(const std::string& where);
     void ActsOn(ActsOnClick acts) { m_acts = std::move(acts); }
+    // The pictures the running scenes carry at the pointer now (see cDrawnFrame::Capture).
+    void Carries(std::function<std::vector<const iGUIComponent*>()> carried) { m_carried = std::move(carried); }
     // From now on each look also checks the holes (one set may serve many watches).
     void CheckHoles(std::shared_ptr<cSampleHoles> holes) { m_holes = std::move(holes); }
     void GatherFits(cClickAreaFits* fits, int chapter) {
@@ -416,6 +427,7 @@ private:
     std::set<std::string> m_seen;
     int m_looks = 0;
     cClickAreaFits* m_fits = nullptr;
+    std::function<std::vector<const iGUIComponent*>()> m_carried;
     int m_chapter = 0;
     ActsOnClick m_acts;
     std::shared_ptr<cSampleHoles> m_holes;
