@@ -76,6 +76,10 @@ public:
     const std::vector<cHiddenObject*>& GetActiveList() const { return m_active; }
     const std::vector<cHiddenObject*>& GetActivePartsList() const { return m_activeParts; }
     const std::vector<cHiddenObject*>& GetHintPool() const { return m_hintPool; }
+    // Read-only views of every registered object: the main objects, and the further pieces of the
+    // multi-part ones, in the order they were registered.
+    const std::list<cHiddenObject>& GetObjects() const { return m_objects; }
+    const std::list<cHiddenObject>& GetParts() const { return m_parts; }
 
     // The selection as the four id lists of the game record, and back.
     void SaveState(cGameProgress& record) const;

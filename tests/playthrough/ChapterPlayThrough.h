@@ -25,6 +25,7 @@
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cText.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/frontend/ShipyardIds.h"
 #include "game/hud/HudIds.h"
@@ -83,6 +84,7 @@ constexpr int kHintButton = 2;        // of MENU_HUD_PANEL
 constexpr int kPauseButton = 3;       // of MENU_HUD_PANEL
 constexpr int kFirstTaskRow = 110;    // of MENU_HUD_PANEL: the task list's rows, tagged with their objects
 constexpr int kTaskRows = 10;
+constexpr int kFirstStroke = 130;     // of MENU_HUD_PANEL: the strokes over the task rows found
 
 // A screen a player opens, and closes again, by a click on a component or by a key (menu 0).
 struct ScreenAct {
@@ -386,71 +388,173 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // The objects the scene's list draws from: the named main objects drawn by the menu's components,
-    // of a group an object listed now belongs to.
-    std::vector<int> ListPool(int menu, int cartridge) {
+    // An object a list draws from: its id, and the ids of its further pieces in the order the list
+    // asks for them (none: an object of one piece).
+    struct PoolObject {
+        int id;
+        std::vector<int> pieces;
+        int Pieces() const { return 1 + static_cast<int>(pieces.size()); }
+    };
+    // The objects the scene's list draws from: the named objects drawn by the menu's components (a
+    // piece stands for its object), of a group an object listed now belongs to.
+    std::vector<PoolObject> ListPool(int menu, int cartridge) {
         auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
         cGUIManager* gui = cGUIManager::InstanceIfExists();
         cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
-        std::vector<int> pool;
+        std::vector<PoolObject> pool;
         if (!scene || !m) return pool;
+        const cHiddenObjectManager& manager = scene->GetManager();
         std::set<int> groups;
-        for (const cHiddenObject* o : scene->GetManager().GetActiveList()) groups.insert(o->GetGroup());
+        for (const cHiddenObject* o : manager.GetActiveList()) groups.insert(o->GetGroup());
         for (int i = 0; i < m->GetComponentCount(); ++i) {
             iGUIComponent* c = m->GetComponentAt(i);
             const cHiddenObject* object = scene->GetManager().Find(c->GetId());
             if (!object || object->GetComponent() != c || !object->GetName()) continue;
             if (object->GetName() == std::wstring(kNoName) || !groups.contains(object->GetGroup())) continue;
-            if (std::find(pool.begin(), pool.end(), object->GetId()) == pool.end()) pool.push_back(object->GetId());
+            const int id = object->GetParentId();
+            if (std::any_of(pool.begin(), pool.end(), [&](const PoolObject& p) { return p.id == id; })) continue;
+            PoolObject entry{id, {}};
+            for (const cHiddenObject& piece : manager.GetParts())
+                if (piece.GetParentId() == id) entry.pieces.push_back(piece.GetId());
+            pool.push_back(entry);
         }
         return pool;
     }
-    // The objects the task panel's lines list, shown at full alpha, in their order.
-    static std::vector<int> ListedOnThePanel() {
+    // The record's list: the objects, each with that many of its pieces left to find (0: found, its
+    // line struck); the pieces found are an object's first ones, as the list asks for them in turn.
+    static void ListInRecord(cGameProgress& record, const std::vector<PoolObject>& objects, const std::vector<int>& left) {
+        record.originalActiveItems.clear();
+        record.originalActiveDuplicateItems.clear();
+        record.activeItems.clear();
+        record.activeDuplicateItems.clear();
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const PoolObject& o = objects[i];
+            record.originalActiveItems.push_back(o.id);
+            record.originalActiveDuplicateItems.insert(record.originalActiveDuplicateItems.end(), o.pieces.begin(),
+                                                       o.pieces.end());
+            if (left[i] <= 0) continue;
+            const size_t asked = static_cast<size_t>(o.Pieces() - left[i]);
+            record.activeItems.push_back(asked == 0 ? o.id : o.pieces[asked - 1]);
+            record.activeDuplicateItems.insert(record.activeDuplicateItems.end(),
+                                               o.pieces.begin() + static_cast<std::ptrdiff_t>(asked), o.pieces.end());
+        }
+    }
+    // The objects the task panel's lines list, in their order: still to find (shown at full alpha),
+    // or found (dimmed, their stroke drawn over them at full alpha).
+    static std::vector<int> ListedOnThePanel(bool found = false) {
         std::vector<int> listed;
         cGUIMenu* hud = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
-        for (int id = kFirstTaskRow; hud && id < kFirstTaskRow + kTaskRows; ++id)
-            if (iGUIComponent* row = hud->GetComponent(id);
-                row && row->IsVisible() && row->GetFinalAlpha() >= twtest::cTextBoxWatch::kOpaque)
-                listed.push_back(row->GetTag());
+        for (int i = 0; hud && i < kTaskRows; ++i) {
+            iGUIComponent* row = hud->GetComponent(kFirstTaskRow + i);
+            iGUIComponent* stroke = hud->GetComponent(kFirstStroke + i);
+            if (!row || !row->IsVisible() || !stroke) continue;
+            const bool opaque = row->GetFinalAlpha() >= twtest::cTextBoxWatch::kOpaque;
+            const bool struck = !opaque && row->GetAlpha() >= twtest::cTextBoxWatch::kOpaque && stroke->IsVisible() &&
+                                stroke->GetFinalAlpha() >= twtest::cTextBoxWatch::kOpaque;
+            if (found ? struck : opaque && !stroke->IsVisible()) listed.push_back(row->GetTag());
+        }
         return listed;
+    }
+    // The task lines shown that read no name: their objects, one a line; "" when every line has one.
+    static std::string UnnamedLines() {
+        std::string unnamed;
+        cGUIMenu* hud = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
+        for (int i = 0; hud && i < kTaskRows; ++i)
+            if (cText* row = iGUIComponent::AsText(hud->GetComponent(kFirstTaskRow + i));
+                row && row->IsVisible() && (!row->GetText() || !*row->GetText()))
+                unnamed += "line " + std::to_string(i) + " of object " + std::to_string(row->GetTag()) + "\n";
+        return unnamed;
+    }
+    // The strokes drawn over found lines stay on the panel: one line for each whose picture shows
+    // right of the panel's edge, with the line's text and the pixel it reaches; "" when none does.
+    static std::string StrokesPastThePanel() {
+        cGUIMenu* hud = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
+        long edge = 0;
+        if (!hud || !twtest::HudPanelRightEdge(*hud, &edge)) return "no panel shown\n";
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::string past;
+        for (int i = 0; i < kTaskRows; ++i) {
+            iGUIComponent* stroke = hud->GetComponent(kFirstStroke + i);
+            iGUIComponent* row = hud->GetComponent(kFirstTaskRow + i);
+            if (!stroke || !row || !stroke->IsVisible()) continue;
+            long reach = 0;
+            for (int entry : frame.EntriesOf(stroke)) {
+                const SpriteDrawEntry& e = frame.Entry(entry);
+                const D3DXVECTOR2 a = WorldToPixel(e.left, e.top), b = WorldToPixel(e.right, e.bottom);
+                for (long y = std::lround(a.y); y < std::lround(b.y); ++y)
+                    for (long x = std::lround(b.x); x > edge + twtest::cTextBoxWatch::kSlack && x > reach; --x)
+                        if (frame.AtOwn(PixelToWorld(static_cast<float>(x) - 0.5f, static_cast<float>(y) + 0.5f), stroke).owner == stroke) {
+                            reach = x;
+                            break;
+                        }
+            }
+            if (reach == 0) continue;
+            cText* text = iGUIComponent::AsText(row);
+            past += "line " + std::to_string(i) + " \"" +
+                    (text && text->GetText() ? platform::WideToUtf8(text->GetText()) : std::string()) + "\" struck to pixel " +
+                    std::to_string(reach) + ", the panel ends at " + std::to_string(edge) + "\n";
+        }
+        return past;
     }
     // The list scene draws its objects at random, and a run's fixed seed lists only some of them: every
     // object it draws from is listed on every line of the panel (a line's room ends where the panel
     // picture beside it does), a panel's worth at a time as a record holds the list, and the text
-    // watch judges each line where it stands (at End). `write`: the player's record with the scene's
-    // game at its list, written before each run (a run's way there may use up what it needs);
-    // `enter`: from there into the scene, settled.
+    // watch judges each line where it stands (at End), the log and the set's texts each form a line
+    // takes. Each object comes to each line once, the batch turned a line a turn; its forms take
+    // turns with it: first listed (every piece to find: a multi-part object's plural with its count),
+    // each count of pieces left, and once found and struck while the batch's others are to find (on
+    // the top line). `write`: the player's record with the scene's game at its list, written before
+    // each run (a run's way there may use up what it needs); `enter`: from there into the scene,
+    // settled.
     void ListsEveryObjectOfItsPool(int game, int menu, int cartridge, const std::function<void()>& write,
                                    const std::function<::testing::AssertionResult()>& enter) {
         ASSERT_NO_FATAL_FAILURE(write());
         ASSERT_TRUE(enter());
-        const std::vector<int> pool = ListPool(menu, cartridge);
+        const std::vector<PoolObject> pool = ListPool(menu, cartridge);
         ASSERT_FALSE(pool.empty()) << "no list drawn from";
         const size_t rows = std::min(pool.size(), static_cast<size_t>(kTaskRows));
-        for (size_t first = 0; first < pool.size(); first += rows)
-            for (size_t turn = 0; turn < rows; ++turn) {
-                // The batch from `first` on (the last one filled from the pool's start), turned so
-                // that each of its objects comes to each line once.
-                std::vector<int> batch;
-                for (size_t k = 0; k < rows; ++k) batch.push_back(pool[(first + (k + turn) % rows) % pool.size()]);
+        const bool strikes = rows > 1;
+        for (size_t first = 0; first < pool.size(); first += rows) {
+            // The batch from `first` on (the last one filled from the pool's start).
+            std::vector<PoolObject> batch;
+            size_t turns = rows;
+            for (size_t j = 0; j < rows; ++j) {
+                batch.push_back(pool[(first + j) % pool.size()]);
+                turns = std::max(turns, static_cast<size_t>(batch.back().Pieces()) + (strikes ? 1 : 0));
+            }
+            for (size_t turn = 0; turn < turns; ++turn) {
+                std::vector<PoolObject> lines;
+                std::vector<int> left, listed, found;
+                for (size_t k = 0; k < rows; ++k) {
+                    const size_t j = (k + turn) % rows;
+                    const PoolObject& o = batch[j];
+                    lines.push_back(o);
+                    const size_t shown = turn - (strikes && turn > j ? 1 : 0);
+                    left.push_back(strikes && turn == j ? 0 : o.Pieces() - static_cast<int>(shown % static_cast<size_t>(o.Pieces())));
+                    (left.back() > 0 ? listed : found).push_back(o.id);
+                }
                 ASSERT_TRUE(CloseWindow());
                 ASSERT_EQ(ExitCode(), 0);
                 ASSERT_NO_FATAL_FAILURE(write());
-                EditPlayer([&](cPlayerProfile* bob) {
-                    cGameProgress& record = bob->GetGameProgress(m_chapterIndex, game);
-                    record.originalActiveItems = batch;
-                    record.activeItems = batch;
-                    record.originalActiveDuplicateItems.clear();
-                    record.activeDuplicateItems.clear();
-                });
+                EditPlayer([&](cPlayerProfile* bob) { ListInRecord(bob->GetGameProgress(m_chapterIndex, game), lines, left); });
                 ASSERT_TRUE(enter());
                 // The lines fade in one after another; the watch measures each at rest.
-                EXPECT_TRUE(WaitUntil([&] { return ListedOnThePanel() == batch; }, 1500, "the record's list on the panel"))
+                EXPECT_TRUE(WaitUntil([&] { return ListedOnThePanel() == listed && ListedOnThePanel(true) == found; },
+                                      1500, "the record's list on the panel"))
                     << "batch " << first << " turned " << turn;
                 ASSERT_TRUE(Frames(2 * twtest::cTextBoxWatch::kStillFrames));
+                // A later run's requests are not recorded (each start begins a new record): a line's
+                // name the set lacks is read where it shows, as a line left blank.
+                EXPECT_EQ(UnnamedLines(), "") << "batch " << first << " turned " << turn
+                                              << ": the set lacks their texts (a count of pieces left: "
+                                                 "\"<count> <name>\" in multipleItemNames)";
+                if (!found.empty()) {
+                    EXPECT_EQ(StrokesPastThePanel(), "") << "batch " << first << " turned " << turn;
+                }
                 if (turn == 0) Shot("pool" + std::to_string(first / rows));
             }
+        }
         End();
     }
 

@@ -77,14 +77,20 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Where a picture stands among the others: a thing on the scene, the sea's ripples that drift
+    // behind the things in the water, or the ground everything stands on.
+    enum class Lies { kOnTop, kBehind, kGround };
+
     // What of the component's pictures a player cannot make out on the frame as presented now, one
-    // line each; "" when every part reads. A picture shows in parts where later ones cover some of
-    // it: each part with room for a letter must show one of the picture's labels whole, or a player
-    // sees a shape that names nothing. A picture with no label is scenery: it takes no click, shows
-    // whole, and its outline is a shape of its own (a tree, a stone) rather than a plain box, the
-    // same either way round, as the game draws it mirrored too.
+    // line each; "" when every part reads. A picture with labels is drawn upright and unmirrored, or
+    // its names read turned or backwards. It shows in parts where later ones cover some of it: each
+    // part with room for a letter must show one of the picture's labels whole, or a player sees a
+    // shape that names nothing. A picture with no label is scenery: it takes no click, shows whole,
+    // and its outline is a shape of its own (a tree, a stone) rather than a plain box, the same
+    // either way round, as the game draws it mirrored too; a ripple behind may be covered, and the
+    // ground is covered by all that stands on it and fills its box.
     static std::string Unreadable(const twtest::cDrawnFrame& frame, const std::vector<twtest::ShownPicture>& shown,
-                                  const twtools::SamplePixels& screen, const iGUIComponent* c) {
+                                  const twtools::SamplePixels& screen, const iGUIComponent* c, Lies lies) {
         constexpr int kLetterRoom = 12;
         std::string found;
         for (int e : frame.EntriesOf(c)) {
@@ -115,7 +121,8 @@ protected:
             if (!picture) {
                 // Scenery: whole, an outline of its own, mirrored alike (read from its texels: it may sway).
                 if (twtest::TakesClicks(c)) found += name + ": takes clicks and reads no name\n";
-                if (onTop < drawn * 9 / 10)
+                if (lies == Lies::kGround) continue;
+                if (lies == Lies::kOnTop && onTop < drawn * 9 / 10)
                     found += name + ": no name and " + std::to_string(drawn - onTop) + " of its " + std::to_string(drawn) +
                              " pixels covered\n";
                 twtools::SamplePixels texels;
@@ -140,6 +147,8 @@ protected:
                     found += name + ": no name and " + std::to_string(unlike) + " texels unlike its mirror image\n";
                 continue;
             }
+            if (const std::string turned = NotUpright(frame, e); !turned.empty())
+                found += name + ": drawn " + turned + ", its labels do not read: " + picture->text.Describe();
             // Split what shows into parts that touch; each part with room for a letter and a margin round it
             // needs a label of its own shown whole (a thinner sliver reads as the edge of the pieces round it).
             std::vector<int> part(seen.size(), -1), square(seen.size(), 0);
@@ -194,24 +203,55 @@ protected:
         return found;
     }
 
-    // The same for each of the menu's components given, on the frame as presented now.
-    std::string UnreadableIn(int menuId, const std::vector<int>& ids) {
+    // How the entry's texture lies on the screen, "" when upright and unmirrored: a texel step to the
+    // right shows to the right, a step down below.
+    static std::string NotUpright(const twtest::cDrawnFrame& frame, int e) {
+        const SpriteDrawEntry& entry = frame.Entry(e);
+        const D3DXVECTOR2 middle((entry.left + entry.right) * 0.5f, (entry.top + entry.bottom) * 0.5f);
+        const D3DXVECTOR2 step = PixelsToWorldSize(4, 4);
+        D3DXVECTOR2 at, right, below;
+        if (!frame.ToTexel(e, middle, &at) || !frame.ToTexel(e, middle + D3DXVECTOR2(step.x, 0.0f), &right) ||
+            !frame.ToTexel(e, middle - D3DXVECTOR2(0.0f, step.y), &below))
+            return "";
+        const D3DXVECTOR2 across = right - at, down = below - at;
+        // Whether a turn mirrors it: the texture's axes swap their order.
+        if (across.x * down.y - across.y * down.x < 0.0f) return "mirrored";
+        const float degrees = std::atan2(across.y, across.x) * 180.0f / 3.14159265f;
+        if (std::fabs(degrees) > 5.0f) return "turned " + std::to_string(std::lround(degrees)) + " degrees";
+        return "";
+    }
+
+    // The same for each of the menu's components given, on the frame as presented now: `behind` the
+    // ripples drifting behind the things, `ground` the tiles the scene stands on.
+    std::string UnreadableIn(int menuId, const std::vector<int>& ids, const std::vector<int>& behind = {},
+                             const std::vector<int>& ground = {}) {
         PresentNow();
         twtest::cDrawnFrame frame;
         frame.Capture();
         const std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(frame);
         const twtools::SamplePixels screen = ScreenPixels();
         std::string found;
-        for (int id : ids) {
-            const iGUIComponent* c = Find(menuId, id);
-            if (!c) {
-                found += std::to_string(id) + ": missing\n";
-                continue;
+        for (const auto& [list, lies] : {std::pair{&ids, Lies::kOnTop}, std::pair{&behind, Lies::kBehind},
+                                         std::pair{&ground, Lies::kGround}})
+            for (int id : *list) {
+                const iGUIComponent* c = Find(menuId, id);
+                if (!c) {
+                    found += std::to_string(id) + ": missing\n";
+                    continue;
+                }
+                found += Unreadable(frame, shown, screen, c, lies);
             }
-            found += Unreadable(frame, shown, screen, c);
-        }
         return found;
     }
+
+    // The waves over the sea.
+    static std::vector<int> Waves() {
+        std::vector<int> ids;
+        for (int id = SY_WAVE_FIRST; id < SY_WAVE_FIRST + SY_WAVE_COUNT; ++id) ids.push_back(id);
+        return ids;
+    }
+    // The four tiles of the ground.
+    static std::vector<int> Ground() { return {0, 1, 2, 3}; }
 
     // The boat's stage pieces and the palms on the beach.
     static std::vector<int> ShipyardObjects() {
@@ -319,9 +359,11 @@ TEST_F(SampleDataShipyardTest, InTheLastChapterTheShipyardShowsTheShipAtTheRoads
     ASSERT_TRUE(Start());
     ASSERT_TRUE(OpenTheShipyard(MENU_ROADSTEAD));
     Shot("roadstead");
-    // The ship, the water before it, the stones, piles and loose objects, the palms.
-    EXPECT_EQ(UnreadableIn(MENU_ROADSTEAD, {RS_SHIP, 1010, 101, 102, 103, 104, 106, RS_PALM_FIRST, RS_PALM_FIRST + 1,
-                                            RS_PALM_FIRST + 2}),
+    // The ship, the water before it, the stones, piles and loose objects, the palms; the waves and the
+    // bay's tiles under them.
+    EXPECT_EQ(UnreadableIn(MENU_ROADSTEAD,
+                           {RS_SHIP, 1010, 101, 102, 103, 104, 106, RS_PALM_FIRST, RS_PALM_FIRST + 1, RS_PALM_FIRST + 2},
+                           Waves(), Ground()),
               "");
     EXPECT_FALSE(IsMenuShown(MENU_SHIPYARD));
     // The sparkle runs round the ship, inside the screen.
@@ -355,7 +397,8 @@ TEST_F(SampleDataShipyardTest, TheLastBoatsLastStageOpensTheShipReadySceneAndThe
     // The whole boat stands for a moment before the screen fades to the roadstead.
     ASSERT_TRUE(Frames(250));
     Shot("shipyard-complete");
-    EXPECT_EQ(UnreadableIn(MENU_SHIPYARD, ShipyardObjects()), "");
+    // The boat, the palms, the waves and the beach's tiles under them.
+    EXPECT_EQ(UnreadableIn(MENU_SHIPYARD, ShipyardObjects(), Waves(), Ground()), "");
     // Scaffolding and rough planks that later stages replace stay away.
     for (int stage = 0; stage < static_cast<int>(shipyard::Stages().size()); ++stage)
         EXPECT_TRUE(StageShown(stage, shipyard::Stages()[static_cast<size_t>(stage)].limit == shipyard::NO_LIMIT));

@@ -92,8 +92,9 @@ bool PanelPictureEnd(cGUIMenu& menu, const long measured[4], long line, long* en
     return true;
 }
 
-// The right edge of the HUD panel's shown pictures; false when none is shown.
-bool PanelRightEdge(cGUIMenu& menu, long* right) {
+}  // namespace
+
+bool HudPanelRightEdge(cGUIMenu& menu, long* right) {
     bool found = false;
     for (int id : kPanelPictures) {
         iGUIComponent* picture = menu.GetComponent(id);
@@ -105,7 +106,6 @@ bool PanelRightEdge(cGUIMenu& menu, long* right) {
     }
     return found;
 }
-}  // namespace
 
 struct cTextBoxWatch::Shown {
     cGUIMenu* menu = nullptr;
@@ -199,7 +199,7 @@ void cTextBoxWatch::Look(const std::string& where) {
                                               o.measured[3] <= screenH + leading + kSlack);
             // Nor, when written on the HUD panel, past the panel's edge.
             long panelRight = 0;
-            if (menu->GetId() == MENU_HUD_PANEL && PanelRightEdge(*menu, &panelRight) && o.box[0] < panelRight)
+            if (menu->GetId() == MENU_HUD_PANEL && HudPanelRightEdge(*menu, &panelRight) && o.box[0] < panelRight)
                 inBox = inBox && o.measured[2] <= panelRight + kSlack;
             // The task text ends in the panel's picture its first line is written on: lines below its
             // lower edge read as run out of the task's box onto the panel under it, whatever room

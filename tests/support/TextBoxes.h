@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+class cGUIMenu;
 class cText;
 class iGUIComponent;
 
@@ -59,6 +60,10 @@ struct TextCover {
 bool MeasureShownText(cText& text, long box[4], long measured[4]);
 // The height of one line of the text's font.
 long LineHeight(cText& text);
+
+// The right edge, in pixels, of the HUD panel's shown pictures (the menu is the panel's); false when
+// none is shown.
+bool HudPanelRightEdge(cGUIMenu& menu, long* right);
 
 // The texts of the menu that the opaque part of one of its pictures (the chapter's emblem in a
 // dialog's corner, the plate under a dialog's title, a tutorial page's picture) reaches into, or
