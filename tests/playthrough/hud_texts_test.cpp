@@ -5,6 +5,7 @@
 // text a scene opens a tip with stands above the tip's close button. A hint's spotlight leaves no part of
 // the screen lit but its window. A task text ends inside the panel's box under "Tasks".
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <regex>
 #include <set>
@@ -147,8 +148,11 @@ TEST_F(HudTextsTest, TheNamePlateTheTipSheetTheStageSignAndTheShipyardTitleShowN
             for (const twtest::TextLabel& label : picture.text.labels)
                 if (frame.Owner(picture.entry) == Find(MENU_STAGE_COMPLETE, 52) && label.text == "of") {
                     const twtest::PixelBox at = picture.OnScreen(label.box);
-                    between = at.x >= done[2] && at.Right() <= all[0] && at.Bottom() > std::max(done[1], all[1]) &&
-                              at.y < std::min(done[3], all[3]);
+                    // On the numbers' line, not raised like an index: its middle within an eighth of the
+                    // line's height of theirs.
+                    const long top = std::max(done[1], all[1]), bottom = std::min(done[3], all[3]);
+                    const double off = at.y + at.height / 2.0 - (top + bottom) / 2.0;
+                    between = at.x >= done[2] && at.Right() <= all[0] && std::abs(off) * 8 <= bottom - top;
                     EXPECT_TRUE(between) << "\"of\" at " << at.x << "," << at.y << " " << at.width << "x" << at.height
                                          << ", the numbers " << done[0] << "," << done[1] << " to " << done[2] << ","
                                          << done[3] << " and " << all[0] << "," << all[1] << " to " << all[2] << ","
