@@ -5,6 +5,7 @@
 // text a scene opens a tip with stands above the tip's close button. A hint's spotlight leaves no part of
 // the screen lit but its window. A task text ends inside the panel's box under "Tasks".
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <regex>
 #include <set>
@@ -127,6 +128,38 @@ TEST_F(HudTextsTest, TheNamePlateTheTipSheetTheStageSignAndTheShipyardTitleShowN
     ASSERT_TRUE(Frames(120));
     Shot("stage-complete");
     EXPECT_EQ(LabelsUnder(MENU_STAGE_COMPLETE), "");
+    {
+        // The sign reads "1 of 6": the game writes each number on its own, the sign the word
+        // between them. The first stage's screen offers the big continue button; the smaller one
+        // under it takes no click and is struck out, reading as no second choice.
+        PresentNow();
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::string sign = std::to_string(MENU_STAGE_COMPLETE) + "/";
+        EXPECT_EQ(twtest::LabelsReadOn(frame, {MENU_STAGE_COMPLETE}),
+                  sign + "1111 Continue\n" + sign + "52 of\n" + sign + "1234 toucan\n");
+        long box[4], done[4], all[4];
+        cText* completed = iGUIComponent::AsText(Find(MENU_STAGE_COMPLETE, 3));
+        cText* count = iGUIComponent::AsText(Find(MENU_STAGE_COMPLETE, 4));
+        ASSERT_TRUE(completed && count && twtest::MeasureShownText(*completed, box, done) &&
+                    twtest::MeasureShownText(*count, box, all));
+        bool between = false;
+        for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame))
+            for (const twtest::TextLabel& label : picture.text.labels)
+                if (frame.Owner(picture.entry) == Find(MENU_STAGE_COMPLETE, 52) && label.text == "of") {
+                    const twtest::PixelBox at = picture.OnScreen(label.box);
+                    // On the numbers' line, not raised like an index: its middle within an eighth of the
+                    // line's height of theirs.
+                    const long top = std::max(done[1], all[1]), bottom = std::min(done[3], all[3]);
+                    const double off = at.y + at.height / 2.0 - (top + bottom) / 2.0;
+                    between = at.x >= done[2] && at.Right() <= all[0] && std::abs(off) * 8 <= bottom - top;
+                    EXPECT_TRUE(between) << "\"of\" at " << at.x << "," << at.y << " " << at.width << "x" << at.height
+                                         << ", the numbers " << done[0] << "," << done[1] << " to " << done[2] << ","
+                                         << done[3] << " and " << all[0] << "," << all[1] << " to " << all[2] << ","
+                                         << all[3];
+                }
+        EXPECT_TRUE(between) << "no \"of\" between the sign's numbers";
+    }
 
     g_eventQueue.PostEvent(EV_ENTER_SHIPYARD, nullptr, -1);
     ASSERT_TRUE(WaitForDialog(MENU_SHIPYARD, 600)) << LastEvents();
@@ -134,6 +167,31 @@ TEST_F(HudTextsTest, TheNamePlateTheTipSheetTheStageSignAndTheShipyardTitleShowN
     Shot("shipyard");
     EXPECT_EQ(LabelsUnder(MENU_SHIPYARD), "");
 
+    End();
+}
+
+// The pause dialog's buttons say what they do, and its frame, ornament and sheet read as no word;
+// the extra hint the deck hides says what it gives, not the hint button's word.
+TEST_F(HudTextsTest, ThePauseButtonsSayWhatTheyDoAndTheExtraHintSaysWhatItGives) {
+    ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
+    {
+        twtest::cDrawnFrame frame;
+        PresentNow();
+        frame.Capture();
+        const std::string deck = twtest::LabelsReadOn(frame, {MENU_CHAPTER1_GAME1});
+        EXPECT_TRUE(std::regex_search(deck, std::regex("^[0-9]+/[0-9]+ extra hint$", std::regex::multiline))) << deck;
+        EXPECT_FALSE(std::regex_search(deck, std::regex("^[0-9]+/[0-9]+ hint$", std::regex::multiline))) << deck;
+    }
+    ASSERT_TRUE(ClickOffered(MENU_HUD_PANEL, kPauseButton, 600, "the pause button"));
+    ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_PAUSE, 33); }, 300, "the pause dialog"));
+    ASSERT_TRUE(Frames(40));
+    Shot("pause");
+    PresentNow();
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const std::string pause = std::to_string(MENU_PAUSE) + "/";
+    EXPECT_EQ(twtest::LabelsReadOn(frame, {MENU_PAUSE}),
+              pause + "1 Save and exit\n" + pause + "2 Continue\n" + pause + "3 Options\n" + pause + "33 Help\n");
     End();
 }
 
@@ -405,6 +463,8 @@ TEST_F(HudTextsTest, TheHintSpotlightDarkensTheWholeScreenButItsWindowWhereverTh
                     lit += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
             }
         EXPECT_EQ(lit, "") << "not darkened";
+        // The window is a rim round what the hint shows: nothing on it reads as a word.
+        EXPECT_EQ(twtest::LabelsReadOn(frame, {MENU_HINT_SPOTLIGHT}), "");
         ASSERT_TRUE(WaitGone(MENU_HINT_SPOTLIGHT, 600));
     }
 }

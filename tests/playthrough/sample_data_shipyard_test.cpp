@@ -242,6 +242,21 @@ TEST_F(SampleDataShipyardTest, TheLastBoatsLastStageOpensTheShipReadySceneAndThe
     ASSERT_TRUE(Frames(60));
     Shot("ship-ready-card");
     EXPECT_FALSE(IsMenuShown(MENU_SHIP_READY));
+    {
+        // The sparkle the game draws over the card's button leaves its word readable: looked at
+        // now and then as the sparks drift, it reads whole at nearly every look.
+        const std::string button = std::to_string(MENU_NEXT_CHAPTER_CARD) + "/" + std::to_string(CARD_BUTTON) + " Next chapter\n";
+        constexpr int kLooks = 20;
+        int read = 0;
+        for (int look = 0; look < kLooks; ++look) {
+            ASSERT_TRUE(Frames(3));
+            PresentNow();
+            twtest::cDrawnFrame frame;
+            frame.Capture();
+            read += twtest::LabelsReadOn(frame, {MENU_NEXT_CHAPTER_CARD}).find(button) != std::string::npos;
+        }
+        EXPECT_GE(read, kLooks * 3 / 4) << "the card's button read whole at " << read << " of " << kLooks << " looks";
+    }
 
     ASSERT_TRUE(Click(MENU_NEXT_CHAPTER_CARD, CARD_BUTTON)) << LastEvents();
     ASSERT_TRUE(WaitUntil([] { return StartedChapter::activations == 2; }, 600, "last chapter started"))

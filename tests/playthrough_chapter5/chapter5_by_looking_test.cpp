@@ -910,8 +910,22 @@ TEST_F(Chapter5ItemsByLooking, AHintForTheMapPieceChosenOnTheListFramesTheWell) 
     }
     ASSERT_GE(row, 0) << "no task reads \"Map piece\"";
     ASSERT_TRUE(ClickOffered(MENU_HUD_PANEL, row, 300, "the map piece's row"));
+    // The window is a rim with no name: where the spotlight draws it.
+    auto drawnWindow = [&]() -> std::optional<PixelBox> {
+        const iGUIComponent* rim = Find(MENU_HINT_SPOTLIGHT, 0);
+        if (!rim || !rim->IsVisible() || !IsMenuShown(MENU_HINT_SPOTLIGHT)) return std::nullopt;
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<int> drawn = frame.EntriesOf(rim);
+        if (drawn.empty()) return std::nullopt;
+        const SpriteDrawEntry& e = frame.Entry(drawn.front());
+        const D3DXVECTOR2 a = WorldToPixel(e.left, e.top), b = WorldToPixel(e.right, e.bottom);
+        const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+        return PixelBox{x0, y0, static_cast<int>(std::lround(std::max(a.x, b.x))) - x0,
+                        static_cast<int>(std::lround(std::max(a.y, b.y))) - y0};
+    };
     std::optional<PixelBox> window;
-    EXPECT_TRUE(Await([&] { return (window = Shows(Look(), "hintwindow")).has_value(); }, 300, "the hint's window"));
+    EXPECT_TRUE(Await([&] { return (window = drawnWindow()).has_value(); }, 300, "the hint's window"));
     Shot("hint-on-the-well");
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->Contains(PixelBox{well->x, well->y, 0, 0}))

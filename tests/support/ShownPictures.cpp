@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/screenCoords.h"
+#include "engine/gui/cGUIMenu.h"
+#include "engine/gui/iGUIComponent.h"
 #include "support/ClickAreas.h"
 
 namespace twtest {
@@ -128,6 +130,25 @@ std::string MarksNotWhole(const cDrawnFrame& frame, const std::vector<std::strin
     for (const auto& [label, n] : times)
         if (n > 1) fault(label, "is written " + std::to_string(n) + " times");
     return faults;
+}
+
+std::string LabelsReadOn(const cDrawnFrame& frame, const std::vector<int>& menus) {
+    std::string read;
+    for (const ShownPicture& picture : ReadShownPictures(frame)) {
+        const iGUIComponent* owner = frame.Owner(picture.entry);
+        const cGUIMenu* menu = owner ? owner->GetMenu() : nullptr;
+        if (!menu || std::find(menus.begin(), menus.end(), menu->GetId()) == menus.end()) continue;
+        auto onTop = [&](float x, float y) { return frame.At(PixelToWorld(x, y)).entry == picture.entry; };
+        for (const TextLabel& label : picture.text.labels) {
+            const PixelBox at = picture.OnScreen(label.box);
+            const float middle = float(at.y) + float(at.height) / 2.0f;
+            if (!onTop(float(at.x) + 1.5f, middle) || !onTop(float(at.CentreX()) + 0.5f, middle) ||
+                !onTop(float(at.Right()) - 1.5f, middle))
+                continue;
+            read += std::to_string(menu->GetId()) + "/" + std::to_string(owner->GetId()) + " " + label.text + "\n";
+        }
+    }
+    return read;
 }
 
 }  // namespace twtest

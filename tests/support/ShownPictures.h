@@ -41,4 +41,9 @@ std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame, TextureTex
 std::string MarksNotWhole(const cDrawnFrame& frame, const std::vector<std::string>& exits, const PixelBox& area,
                           int edge = 4);
 
+// What a player reads on the pictures that the given menus' components draw: each label (a mark's
+// too) of theirs that the frame shows on top at its middle and both ends, one line each,
+// "<menu>/<id> <label>", in draw order. A label half hidden or struck through is not read.
+std::string LabelsReadOn(const cDrawnFrame& frame, const std::vector<int>& menus);
+
 }  // namespace twtest
