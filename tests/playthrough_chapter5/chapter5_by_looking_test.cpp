@@ -136,16 +136,45 @@ protected:
         return std::nullopt;
     }
 
-    // The garden: the slice and the nail picked up; with the slice in the hand the pointer rests on
-    // the bees (their pictures' middle) and leads them, never farther than 50 pixels ahead, to the
-    // mark that reads "click", where the slice is set down; then the nail on the hive where the bees
-    // were (the background's mark that reads "Bees").
+    // The texts of the tip window drawn at full strength now, run together.
+    static std::string TipText() {
+        std::string all;
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* menu = gui ? gui->GetMenu(MENU_TIP_WINDOW) : nullptr;
+        for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
+            const cText* text = dynamic_cast<const cText*>(menu->GetComponentAt(i));
+            if (text && text->IsVisible() && text->GetAlpha() >= 0.99f && text->GetText())
+                all += platform::WideToUtf8(text->GetText()) + " ";
+        }
+        return all;
+    }
+    // The first name in quotes in a text; empty when it quotes none.
+    static std::string Quoted(const std::string& text) {
+        const size_t open = text.find('"');
+        const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+        return close == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1);
+    }
+
+    // The garden: the nail and the slice picked up by the names the tips call them; the bees clicked
+    // with nothing in the hand, their tip names the mark the bees are led to. With the slice in the
+    // hand the pointer rests on the bees (their pictures' middle) and leads them, never farther than
+    // 50 pixels ahead, to that mark, where the slice is set down; then the nail on the hive where the
+    // bees were (the background's mark that reads "Bees").
     ::testing::AssertionResult LeadTheBeesByLooking() {
-        if (auto r = PickUp("nailc"); !r) return r;
-        if (auto r = PickUp("wsu"); !r) return r;
+        if (auto r = PickUp("nail"); !r) return r;
+        if (auto r = PickUp("slice"); !r) return r;
+        const std::optional<POINT> swarm0 = MarksMiddle("Bees", 8, 2);
+        if (!swarm0) return ::testing::AssertionFailure() << "no bees in sight";
+        if (auto r = cGameRunner::ClickAt(swarm0->x, swarm0->y); !r) return r;
+        if (auto r = Await([&] { return Pointable(MENU_TIP_WINDOW, kTipClose); }, 300, "the bees' tip"); !r) return r;
+        if (auto r = Frames(40); !r) return r;
+        Shot("garden-bees-tip");
+        const std::string tip = TipText(), where = Quoted(tip);
+        if (!CloseTip()) return ::testing::AssertionFailure() << "the bees' tip stays open";
+        if (where.empty()) return ::testing::AssertionFailure() << "the bees' tip names no place: " << tip;
         if (auto r = Take(ITEM_CHAPTER5_SLICE); !r) return r;
-        const std::optional<POINT> spot = MarksMiddle("click", 1);
-        if (!spot) return ::testing::AssertionFailure() << "no place for the slice in sight";
+        const std::optional<POINT> spot = MarksMiddle(where, 1);
+        if (!spot) return ::testing::AssertionFailure() << "no place for the slice in sight: \"" << where << "\"";
         auto bees = [] { return MarksMiddle("Bees", 8, 2); };
         std::optional<POINT> swarm = bees();
         if (!swarm) return ::testing::AssertionFailure() << "no bees in sight";
@@ -773,14 +802,6 @@ protected:
 TEST_F(Chapter5ItemsByLooking, TheBeesLedToTheSlicesMarkAndTheNailOnTheHiveOpenItWhereTheyShow) {
     ASSERT_TRUE(AtTheGardensList()) << LastEvents();
     Shot("garden-list");
-    // The bees clicked with nothing in the hand: the tip tells what to do.
-    const std::optional<POINT> bees = MarksMiddle("Bees", 8, 2);
-    ASSERT_TRUE(bees);
-    ASSERT_TRUE(cGameRunner::ClickAt(bees->x, bees->y));
-    ASSERT_TRUE(WaitUntil([&] { return Pointable(MENU_TIP_WINDOW, kTipClose); }, 300, "the bees' tip"));
-    ASSERT_TRUE(Frames(40));
-    Shot("garden-bees-tip");
-    ASSERT_TRUE(CloseTip());
     ASSERT_TRUE(LeadTheBeesByLooking()) << LastEvents() << "; " << MenuStack();
     Shot("garden-hive-open");
     const int done = Garden::BIT_PIECES | Garden::BIT_SLICE | Garden::BIT_HIVE;
