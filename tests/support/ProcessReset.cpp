@@ -160,9 +160,11 @@ void ShutDownEngine() {
     platform::ResetWindowsForTest();
 }
 
-void ForgetGameData(const Start& start) {
-    g_dataRequestLog.Disable();
-    g_dataRequestLog.Clear();
+void ForgetGameData(const Start& start, bool keepDataRequests) {
+    if (!keepDataRequests) {
+        g_dataRequestLog.Disable();
+        g_dataRequestLog.Clear();
+    }
     g_pakFileManager.Clear();
     for (cStringTable* table : {&g_uiText, &g_settingsTable, &g_sceneNamesText, &g_dialogsText, &g_tasksText,
                                 &g_itemNamesText, &g_multipleItemNamesText, &g_pauseQuestionsText})
@@ -222,11 +224,11 @@ void RestoreValues(const Start& start) {
 
 }  // namespace
 
-void ResetProcessState() {
+void ResetProcessState(bool keepDataRequests) {
     const Start& start = StartState();
     ClearRecordedEvents();
     ShutDownEngine();
-    ForgetGameData(start);
+    ForgetGameData(start, keepDataRequests);
     DropLeftoverSteppers(start);
     // Shutting down may have posted or queued events.
     g_eventQueue.Clear();

@@ -15,7 +15,9 @@
 
 namespace twtest {
 
-void ResetProcessState();
+// With `keepDataRequests` (the next run of the program within the same test) what the data folder was
+// asked stays recorded, and recording goes on if it was on.
+void ResetProcessState(bool keepDataRequests = false);
 
 // A fixture for tests that need nothing else: each starts and ends in a process as it was at start.
 class CleanProcessTest : public ::testing::Test {

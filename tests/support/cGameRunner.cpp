@@ -77,8 +77,9 @@ fs::path cGameRunner::UserFolder() const {
     m_plainPicturesSeen = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
     m_whiteFramesSeen = 0;
     if (m_shutDown) {
-        // The next run of the program: a process as at start, the folders as the last run left them.
-        ResetProcessState();
+        // The next run of the program: a process as at start, the folders as the last run left them;
+        // what this test's runs ask of the data folder is one record.
+        ResetProcessState(true);
         PrepareProcess();
         if (m_drawOnlySaved) platform::d3dtest::SkipPixels(true);
         m_started = m_loopEnded = m_shutDown = false;
