@@ -1056,6 +1056,50 @@ TEST_P(Chapter5HubMarks, EachExitsMarkReadsWholeOnTheScreenAndNoneLiesOverAnothe
 INSTANTIATE_TEST_SUITE_P(Chapter5, Chapter5HubMarks, ::testing::ValuesIn(kHubMarks),
                          [](const ::testing::TestParamInfo<HubMarks>& info) { return std::string(info.param.name); });
 
+// The hub's objects that the tables place under others read as their list lines on the screen
+// itself, their labels' letters drawn on top: the dove, under the cat and the nail, is found by
+// looking (the other objects overlap only in part, as a search scene's do).
+TEST_F(Chapter5ItemsByLooking, AnObjectDrawnUnderOthersShowsItsNameOnTheScreen) {
+    const std::set<std::wstring> underOthers = {L"Dove"};
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME1_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    auto* hub = SceneAs<Hub>(CART_CHAPTER5_GAME1);
+    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(kHub);
+    ASSERT_TRUE(hub && menu);
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const std::vector<ShownPicture> shown = twtest::ReadShownPictures(frame);
+    std::string hidden;
+    int judged = 0;
+    for (const ShownPicture& p : shown) {
+        const cHiddenObject* object = nullptr;
+        for (int i = 0; i < menu->GetComponentCount() && !object; ++i)
+            if (iGUIComponent* c = menu->GetComponentAt(i); frame.Owner(p.entry) == c)
+                if (const cHiddenObject* o = hub->GetManager().Find(c->GetId()); o && o->GetComponent() == c)
+                    object = o;
+        if (!object || !object->GetName() || !underOthers.contains(object->GetName()) || p.text.labels.empty())
+            continue;
+        ++judged;
+        // A label that names it, its letters' box shown on top of everything at nine points in ten.
+        bool read = false;
+        for (const twtest::TextLabel& l : p.text.labels) {
+            if (l.OfMark() || !Reads(l.text, object->GetName())) continue;
+            const PixelBox box = p.OnScreen(l.box);
+            int points = 0, onTop = 0;
+            for (int y = box.y; y < box.Bottom(); ++y)
+                for (int x = box.x; x < box.Right(); ++x, ++points)
+                    onTop += frame.At(PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)).entry ==
+                             p.entry;
+            read = read || (points > 0 && onTop * 10 >= points * 9);
+        }
+        if (!read) hidden += "\n  " + platform::WideToUtf8(object->GetName()) + " (" + LabelOf(p) + ")";
+    }
+    EXPECT_EQ(judged, static_cast<int>(underOthers.size()));
+    EXPECT_EQ(hidden, "") << "objects whose name the screen does not show:";
+    Shot("hub-names");
+    End();
+}
+
 // The seventh thing's place moved off its picture, the picture as it was: it is clicked and stays.
 TEST_F(Chapter5ItemsByLooking, AThingWhosePlaceMovedOffItsPictureIsNotCollected) {
     ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME3_INDEX, 1)) << LastEvents();
