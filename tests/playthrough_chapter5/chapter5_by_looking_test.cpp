@@ -430,8 +430,28 @@ protected:
                     ++distances[b.screen.y - a.screen.y];
         if (distances.empty()) return ::testing::AssertionFailure() << "no picture stands twice";
         const int apart = std::max_element(distances.begin(), distances.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-        const std::optional<PixelBox> seam = Shows(shown, "border");
-        if (!seam) return ::testing::AssertionFailure() << "no seam between the copies";
+        // The seam, known by its file: it reads nothing (a strip named so reads as part of neither copy).
+        int seamEntry = -1;
+        for (int i = 0; i < frame.Count() && seamEntry < 0; ++i)
+            if (const cTexture* t = frame.Entry(i).texture; t && t->GetPath() && std::wstring(t->GetPath()).ends_with(L"/game3/border.png"))
+                seamEntry = i;
+        if (seamEntry < 0) return ::testing::AssertionFailure() << "no seam between the copies";
+        const SpriteDrawEntry& e = frame.Entry(seamEntry);
+        const float seamTop = WorldToPixel(e.left, std::max(e.top, e.bottom)).y;
+        const int seamY = static_cast<int>(std::lround(seamTop));
+        // The points of the picture's own texels, moved down by dy, where the seam is drawn on top:
+        // what lies there cannot be compared.
+        auto underTheSeam = [&](const ShownPicture& p, int dy) {
+            int n = 0;
+            for (int y = std::max(p.screen.y, 0); y < std::min(p.screen.Bottom(), 600); ++y)
+                for (int x = std::max(p.screen.x, 0); x < std::min(p.screen.Right(), 800); x += 2) {
+                    const float fx = static_cast<float>(x) + 0.5f;
+                    if (!frame.ClearAt(p.entry, PixelToWorld(fx, static_cast<float>(y) + 0.5f)))
+                        n += frame.At(PixelToWorld(fx, static_cast<float>(y + dy) + 0.5f)).entry == seamEntry;
+                }
+            return n;
+        };
+        std::string hidden;
         auto twinAt = [&](const ShownPicture& p, int dy) {
             for (const ShownPicture& q : shown)
                 if (q.texture == p.texture && std::abs(q.screen.x - p.screen.x) <= 2 && std::abs(q.screen.y - (p.screen.y + dy)) <= 2)
@@ -440,18 +460,20 @@ protected:
         };
         for (const ShownPicture& p : shown) {
             const int y = p.screen.CentreY();
-            const bool upper = y < seam->y && y >= seam->y - apart;
-            const bool lower = y >= seam->y && y < seam->y + apart;
+            const bool upper = y < seamY && y >= seamY - apart;
+            const bool lower = y >= seamY && y < seamY + apart;
             // The night's own pictures: the HUD's buttons and the finds flying to its panel are not.
             const iGUIComponent* owner = frame.Owner(p.entry);
             const bool ofTheNight = owner && owner->GetMenu() && owner->GetMenu()->GetId() == kNight;
-            if (!ofTheNight || p.screen == *seam || (!upper && !lower) || p.screen.height >= apart ||
+            if (!ofTheNight || p.entry == seamEntry || (!upper && !lower) || p.screen.height >= apart ||
                 (frame.Entry(p.entry).colour >> 24) < 0x80 || p.text.labels.empty())
                 continue;
             if (twinAt(p, upper ? apart : -apart)) continue;
+            if (underTheSeam(p, 0) + underTheSeam(p, upper ? apart : -apart) > 0) hidden += " " + p.text.labels.front().text;
             if (std::optional<POINT> at = MiddleOfWhatShows(frame, p.texture, p.screen))
                 differences->push_back({p.text.labels.front().text, *at});
         }
+        if (!hidden.empty()) return ::testing::AssertionFailure() << "the seam lies over differences:" << hidden;
         return ::testing::AssertionSuccess();
     }
     // Each difference clicked in the middle of what shows of it, the map piece's island map closed
