@@ -1016,6 +1016,44 @@ TEST_F(Chapter5ItemsByLooking, TheLitDarknessIsSeenThroughAndAPictureUnderItStil
     End();
 }
 
+// The lit well's frame and its darkness, which stays drawn faintly once the candle hangs, show no
+// label a player meets cut by their rims or faded: a word read there would be read half or as a ghost.
+TEST_F(Chapter5ItemsByLooking, TheLitWellsFrameAndDarknessShowNoCutOrFadedLabel) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Settle(40));
+    Shot("well-lit");
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    auto isScenery = [](const cTexture* t) {
+        const std::wstring path = t && t->GetPath() ? t->GetPath() : L"";
+        return path.ends_with(L"/wborder0.png") || path.ends_with(L"/wborder1.png") || path.ends_with(L"/darkness.png");
+    };
+    int drawn = 0;
+    for (int i = 0; i < frame.Count(); ++i) drawn += isScenery(frame.Entry(i).texture) ? 1 : 0;
+    EXPECT_GE(drawn, 3) << "the well's frame and darkness not drawn";
+    std::string unread;
+    for (const ShownPicture& p : twtest::ReadShownPictures(frame)) {
+        if (!isScenery(p.texture)) continue;
+        for (const twtest::TextLabel& l : p.text.labels) {
+            if (l.OfMark()) continue;
+            const PixelBox box = p.OnScreen(l.box);
+            // Its letters on the picture's own ground (not loose over a clear margin), on top.
+            int points = 0, onTop = 0, loose = 0;
+            for (int y = box.y; y < box.Bottom(); ++y)
+                for (int x = box.x; x < box.Right(); ++x, ++points) {
+                    const D3DXVECTOR2 at = PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                    onTop += frame.At(at).entry == p.entry;
+                    loose += frame.ClearAt(p.entry, at);
+                }
+            const bool faded = (frame.Entry(p.entry).colour >> 24) < 0x80;
+            if (faded || points == 0 || loose > 0 || onTop * 10 < points * 9) unread += " \"" + l.text + "\"";
+        }
+    }
+    EXPECT_EQ(unread, "") << "labels cut or faded in the lit well";
+    End();
+}
+
 // The lit shaft let down to its bottom as the rope says: there every object drawn reads as its list
 // line, and the map piece, under the rope's foot, does so on the screen too.
 TEST_F(Chapter5ItemsByLooking, AtTheShaftsBottomEveryObjectDrawnReadsAsItsListLine) {
