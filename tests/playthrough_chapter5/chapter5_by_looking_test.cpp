@@ -136,16 +136,45 @@ protected:
         return std::nullopt;
     }
 
-    // The garden: the slice and the nail picked up; with the slice in the hand the pointer rests on
-    // the bees (their pictures' middle) and leads them, never farther than 50 pixels ahead, to the
-    // mark that reads "click", where the slice is set down; then the nail on the hive where the bees
-    // were (the background's mark that reads "Bees").
+    // The texts of the tip window drawn at full strength now, run together.
+    static std::string TipText() {
+        std::string all;
+        cGUIManager* gui = cGUIManager::InstanceIfExists();
+        cGUIMenu* menu = gui ? gui->GetMenu(MENU_TIP_WINDOW) : nullptr;
+        for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
+            const cText* text = dynamic_cast<const cText*>(menu->GetComponentAt(i));
+            if (text && text->IsVisible() && text->GetAlpha() >= 0.99f && text->GetText())
+                all += platform::WideToUtf8(text->GetText()) + " ";
+        }
+        return all;
+    }
+    // The first name in quotes in a text; empty when it quotes none.
+    static std::string Quoted(const std::string& text) {
+        const size_t open = text.find('"');
+        const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+        return close == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1);
+    }
+
+    // The garden: the nail and the slice picked up by the names the tips call them; the bees clicked
+    // with nothing in the hand, their tip names the mark the bees are led to. With the slice in the
+    // hand the pointer rests on the bees (their pictures' middle) and leads them, never farther than
+    // 50 pixels ahead, to that mark, where the slice is set down; then the nail on the hive where the
+    // bees were (the background's mark that reads "Bees").
     ::testing::AssertionResult LeadTheBeesByLooking() {
-        if (auto r = PickUp("nailc"); !r) return r;
-        if (auto r = PickUp("wsu"); !r) return r;
+        if (auto r = PickUp("nail"); !r) return r;
+        if (auto r = PickUp("slice"); !r) return r;
+        const std::optional<POINT> swarm0 = MarksMiddle("Bees", 8, 2);
+        if (!swarm0) return ::testing::AssertionFailure() << "no bees in sight";
+        if (auto r = cGameRunner::ClickAt(swarm0->x, swarm0->y); !r) return r;
+        if (auto r = Await([&] { return Pointable(MENU_TIP_WINDOW, kTipClose); }, 300, "the bees' tip"); !r) return r;
+        if (auto r = Frames(40); !r) return r;
+        Shot("garden-bees-tip");
+        const std::string tip = TipText(), where = Quoted(tip);
+        if (!CloseTip()) return ::testing::AssertionFailure() << "the bees' tip stays open";
+        if (where.empty()) return ::testing::AssertionFailure() << "the bees' tip names no place: " << tip;
         if (auto r = Take(ITEM_CHAPTER5_SLICE); !r) return r;
-        const std::optional<POINT> spot = MarksMiddle("click", 1);
-        if (!spot) return ::testing::AssertionFailure() << "no place for the slice in sight";
+        const std::optional<POINT> spot = MarksMiddle(where, 1);
+        if (!spot) return ::testing::AssertionFailure() << "no place for the slice in sight: \"" << where << "\"";
         auto bees = [] { return MarksMiddle("Bees", 8, 2); };
         std::optional<POINT> swarm = bees();
         if (!swarm) return ::testing::AssertionFailure() << "no bees in sight";
@@ -401,8 +430,28 @@ protected:
                     ++distances[b.screen.y - a.screen.y];
         if (distances.empty()) return ::testing::AssertionFailure() << "no picture stands twice";
         const int apart = std::max_element(distances.begin(), distances.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-        const std::optional<PixelBox> seam = Shows(shown, "border");
-        if (!seam) return ::testing::AssertionFailure() << "no seam between the copies";
+        // The seam, known by its file: it reads nothing (a strip named so reads as part of neither copy).
+        int seamEntry = -1;
+        for (int i = 0; i < frame.Count() && seamEntry < 0; ++i)
+            if (const cTexture* t = frame.Entry(i).texture; t && t->GetPath() && std::wstring(t->GetPath()).ends_with(L"/game3/border.png"))
+                seamEntry = i;
+        if (seamEntry < 0) return ::testing::AssertionFailure() << "no seam between the copies";
+        const SpriteDrawEntry& e = frame.Entry(seamEntry);
+        const float seamTop = WorldToPixel(e.left, std::max(e.top, e.bottom)).y;
+        const int seamY = static_cast<int>(std::lround(seamTop));
+        // The points of the picture's own texels, moved down by dy, where the seam is drawn on top:
+        // what lies there cannot be compared.
+        auto underTheSeam = [&](const ShownPicture& p, int dy) {
+            int n = 0;
+            for (int y = std::max(p.screen.y, 0); y < std::min(p.screen.Bottom(), 600); ++y)
+                for (int x = std::max(p.screen.x, 0); x < std::min(p.screen.Right(), 800); x += 2) {
+                    const float fx = static_cast<float>(x) + 0.5f;
+                    if (!frame.ClearAt(p.entry, PixelToWorld(fx, static_cast<float>(y) + 0.5f)))
+                        n += frame.At(PixelToWorld(fx, static_cast<float>(y + dy) + 0.5f)).entry == seamEntry;
+                }
+            return n;
+        };
+        std::string hidden;
         auto twinAt = [&](const ShownPicture& p, int dy) {
             for (const ShownPicture& q : shown)
                 if (q.texture == p.texture && std::abs(q.screen.x - p.screen.x) <= 2 && std::abs(q.screen.y - (p.screen.y + dy)) <= 2)
@@ -411,18 +460,20 @@ protected:
         };
         for (const ShownPicture& p : shown) {
             const int y = p.screen.CentreY();
-            const bool upper = y < seam->y && y >= seam->y - apart;
-            const bool lower = y >= seam->y && y < seam->y + apart;
+            const bool upper = y < seamY && y >= seamY - apart;
+            const bool lower = y >= seamY && y < seamY + apart;
             // The night's own pictures: the HUD's buttons and the finds flying to its panel are not.
             const iGUIComponent* owner = frame.Owner(p.entry);
             const bool ofTheNight = owner && owner->GetMenu() && owner->GetMenu()->GetId() == kNight;
-            if (!ofTheNight || p.screen == *seam || (!upper && !lower) || p.screen.height >= apart ||
+            if (!ofTheNight || p.entry == seamEntry || (!upper && !lower) || p.screen.height >= apart ||
                 (frame.Entry(p.entry).colour >> 24) < 0x80 || p.text.labels.empty())
                 continue;
             if (twinAt(p, upper ? apart : -apart)) continue;
+            if (underTheSeam(p, 0) + underTheSeam(p, upper ? apart : -apart) > 0) hidden += " " + p.text.labels.front().text;
             if (std::optional<POINT> at = MiddleOfWhatShows(frame, p.texture, p.screen))
                 differences->push_back({p.text.labels.front().text, *at});
         }
+        if (!hidden.empty()) return ::testing::AssertionFailure() << "the seam lies over differences:" << hidden;
         return ::testing::AssertionSuccess();
     }
     // Each difference clicked in the middle of what shows of it, the map piece's island map closed
@@ -773,14 +824,6 @@ protected:
 TEST_F(Chapter5ItemsByLooking, TheBeesLedToTheSlicesMarkAndTheNailOnTheHiveOpenItWhereTheyShow) {
     ASSERT_TRUE(AtTheGardensList()) << LastEvents();
     Shot("garden-list");
-    // The bees clicked with nothing in the hand: the tip tells what to do.
-    const std::optional<POINT> bees = MarksMiddle("Bees", 8, 2);
-    ASSERT_TRUE(bees);
-    ASSERT_TRUE(cGameRunner::ClickAt(bees->x, bees->y));
-    ASSERT_TRUE(WaitUntil([&] { return Pointable(MENU_TIP_WINDOW, kTipClose); }, 300, "the bees' tip"));
-    ASSERT_TRUE(Frames(40));
-    Shot("garden-bees-tip");
-    ASSERT_TRUE(CloseTip());
     ASSERT_TRUE(LeadTheBeesByLooking()) << LastEvents() << "; " << MenuStack();
     Shot("garden-hive-open");
     const int done = Garden::BIT_PIECES | Garden::BIT_SLICE | Garden::BIT_HIVE;
@@ -987,6 +1030,44 @@ TEST_F(Chapter5ItemsByLooking, TheLitDarknessIsSeenThroughAndAPictureUnderItStil
     End();
 }
 
+// The lit well's frame and its darkness, which stays drawn faintly once the candle hangs, show no
+// label a player meets cut by their rims or faded: a word read there would be read half or as a ghost.
+TEST_F(Chapter5ItemsByLooking, TheLitWellsFrameAndDarknessShowNoCutOrFadedLabel) {
+    ASSERT_TRUE(AtTheHubsList()) << LastEvents();
+    ASSERT_TRUE(LightTheWellByLooking()) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Settle(40));
+    Shot("well-lit");
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    auto isScenery = [](const cTexture* t) {
+        const std::wstring path = t && t->GetPath() ? t->GetPath() : L"";
+        return path.ends_with(L"/wborder0.png") || path.ends_with(L"/wborder1.png") || path.ends_with(L"/darkness.png");
+    };
+    int drawn = 0;
+    for (int i = 0; i < frame.Count(); ++i) drawn += isScenery(frame.Entry(i).texture) ? 1 : 0;
+    EXPECT_GE(drawn, 3) << "the well's frame and darkness not drawn";
+    std::string unread;
+    for (const ShownPicture& p : twtest::ReadShownPictures(frame)) {
+        if (!isScenery(p.texture)) continue;
+        for (const twtest::TextLabel& l : p.text.labels) {
+            if (l.OfMark()) continue;
+            const PixelBox box = p.OnScreen(l.box);
+            // Its letters on the picture's own ground (not loose over a clear margin), on top.
+            int points = 0, onTop = 0, loose = 0;
+            for (int y = box.y; y < box.Bottom(); ++y)
+                for (int x = box.x; x < box.Right(); ++x, ++points) {
+                    const D3DXVECTOR2 at = PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                    onTop += frame.At(at).entry == p.entry;
+                    loose += frame.ClearAt(p.entry, at);
+                }
+            const bool faded = (frame.Entry(p.entry).colour >> 24) < 0x80;
+            if (faded || points == 0 || loose > 0 || onTop * 10 < points * 9) unread += " \"" + l.text + "\"";
+        }
+    }
+    EXPECT_EQ(unread, "") << "labels cut or faded in the lit well";
+    End();
+}
+
 // The lit shaft let down to its bottom as the rope says: there every object drawn reads as its list
 // line and as no other one's, and the map piece, under the rope's foot, does so on the screen too.
 TEST_F(Chapter5ItemsByLooking, AtTheShaftsBottomEveryObjectDrawnReadsAsItsListLine) {
@@ -1059,6 +1140,50 @@ TEST_P(Chapter5HubMarks, ItsThingsReadByTheirNamesAndItsSceneryAsScenery) {
 }
 INSTANTIATE_TEST_SUITE_P(Chapter5, Chapter5HubMarks, ::testing::ValuesIn(kHubMarks),
                          [](const ::testing::TestParamInfo<HubMarks>& info) { return std::string(info.param.name); });
+
+// The hub's objects that the tables place under others read as their list lines on the screen
+// itself, their labels' letters drawn on top: the dove, under the cat and the nail, is found by
+// looking (the other objects overlap only in part, as a search scene's do).
+TEST_F(Chapter5ItemsByLooking, AnObjectDrawnUnderOthersShowsItsNameOnTheScreen) {
+    const std::set<std::wstring> underOthers = {L"Dove"};
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME1_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    auto* hub = SceneAs<Hub>(CART_CHAPTER5_GAME1);
+    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(kHub);
+    ASSERT_TRUE(hub && menu);
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const std::vector<ShownPicture> shown = twtest::ReadShownPictures(frame);
+    std::string hidden;
+    int judged = 0;
+    for (const ShownPicture& p : shown) {
+        const cHiddenObject* object = nullptr;
+        for (int i = 0; i < menu->GetComponentCount() && !object; ++i)
+            if (iGUIComponent* c = menu->GetComponentAt(i); frame.Owner(p.entry) == c)
+                if (const cHiddenObject* o = hub->GetManager().Find(c->GetId()); o && o->GetComponent() == c)
+                    object = o;
+        if (!object || !object->GetName() || !underOthers.contains(object->GetName()) || p.text.labels.empty())
+            continue;
+        ++judged;
+        // A label that names it, its letters' box shown on top of everything at nine points in ten.
+        bool read = false;
+        for (const twtest::TextLabel& l : p.text.labels) {
+            if (l.OfMark() || !Reads(l.text, object->GetName())) continue;
+            const PixelBox box = p.OnScreen(l.box);
+            int points = 0, onTop = 0;
+            for (int y = box.y; y < box.Bottom(); ++y)
+                for (int x = box.x; x < box.Right(); ++x, ++points)
+                    onTop += frame.At(PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)).entry ==
+                             p.entry;
+            read = read || (points > 0 && onTop * 10 >= points * 9);
+        }
+        if (!read) hidden += "\n  " + platform::WideToUtf8(object->GetName()) + " (" + LabelOf(p) + ")";
+    }
+    EXPECT_EQ(judged, static_cast<int>(underOthers.size()));
+    EXPECT_EQ(hidden, "") << "objects whose name the screen does not show:";
+    Shot("hub-names");
+    End();
+}
 
 // The seventh thing's place moved off its picture, the picture as it was: it is clicked and stays.
 TEST_F(Chapter5ItemsByLooking, AThingWhosePlaceMovedOffItsPictureIsNotCollected) {
