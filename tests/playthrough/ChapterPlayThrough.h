@@ -605,8 +605,8 @@ protected:
                                       1500, "the record's list on the panel"))
                     << "batch " << first << " turned " << turn;
                 ASSERT_TRUE(Frames(2 * twtest::cTextBoxWatch::kStillFrames));
-                // A later run's requests are not recorded (each start begins a new record): a line's
-                // name the set lacks is read where it shows, as a line left blank.
+                // A line's name the set lacks is also read where it shows, as a line left blank (beside
+                // the record of what the runs asked of the set).
                 EXPECT_EQ(UnnamedLines(), "") << "batch " << first << " turned " << turn
                                               << ": the set lacks their texts (a count of pieces left: "
                                                  "\"<count> <name>\" in multipleItemNames)";

@@ -11,6 +11,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "platform/d3d_internal_testing.h"
 #include "support/ClickAreas.h"
+#include "tools/lib/SamplePicture.h"
 
 namespace twtest {
 
@@ -70,11 +71,14 @@ std::string Unreadable(const cDrawnFrame& frame, const std::vector<ShownPicture>
                 const uint32_t brightest = std::max({(t >> 16) & 0xFFu, (t >> 8) & 0xFFu, t & 0xFFu});
                 return (t >> 24) >= 0x80 && (!added || brightest >= 0x20);
             };
+            // An exit's mark painted on it is read as a mark (MarksNotWhole), not as its outline.
+            auto mark = [&](int x, int y) { return twtools::IsMarkColour(texels.At(x, y)); };
             int filled = 0, unlike = 0, left = texels.width, top = texels.height, right = 0, bottom = 0;
             for (int y = 0; y < texels.height; ++y)
                 for (int x = 0; x < texels.width; ++x) {
-                    if (opaque(x, y) != opaque(texels.width - 1 - x, y)) ++unlike;
-                    if (!opaque(x, y)) continue;
+                    const int mirror = texels.width - 1 - x;
+                    if (!mark(x, y) && !mark(mirror, y) && opaque(x, y) != opaque(mirror, y)) ++unlike;
+                    if (!opaque(x, y) || mark(x, y)) continue;
                     ++filled;
                     left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
                 }
