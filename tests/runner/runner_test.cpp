@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/cDataRequestLog.h"
+#include "engine/core/cStringTable.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/iCartridge.h"
@@ -231,6 +233,30 @@ TEST_F(RunnerTest, FailedTestSavesTheLastFrameAndPrintsItsPath) {
     EXPECT_NE(run.printed.find("[  SCREEN  ] " + saved.string()), std::string::npos) << run.printed;
     EXPECT_TRUE(fs::exists(saved));
     EXPECT_NE(run.printed.find("[  KEPT    ] " + run.home.string() + " "), std::string::npos) << run.printed;
+}
+
+// What a test's runs ask of the data folder is one record: a text missed in the first run is still
+// listed after the program starts again, and the second run is recorded too; the next test starts
+// with nothing recorded.
+TEST_F(RunnerTest, ALaterRunOfTheProgramKeepsRecordingWhatTheRunsAskOfTheData) {
+    g_dataRequestLog.Enable();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(2));
+    g_uiText.Find(L"no such key, first run");
+    ASSERT_TRUE(CloseWindow());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(2));
+    EXPECT_TRUE(g_dataRequestLog.IsEnabled());
+    g_uiText.Find(L"no such key, second run");
+    std::vector<std::wstring> missed;
+    for (const sDataRequest& r : g_dataRequestLog.GetMissing())
+        if (r.kind == eDataRequest::TEXT_KEY && r.path.starts_with(L"no such key")) missed.push_back(r.path);
+    EXPECT_EQ(missed, (std::vector<std::wstring>{L"no such key, first run", L"no such key, second run"}));
+    ASSERT_TRUE(CloseWindow());
+    TearDown();
+    EXPECT_FALSE(g_dataRequestLog.IsEnabled());
+    EXPECT_TRUE(g_dataRequestLog.GetMissing().empty());
+    SetUp();
 }
 
 // A run whose tests pass worked in its own test home and takes it away with it.
