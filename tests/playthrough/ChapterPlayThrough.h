@@ -541,10 +541,9 @@ protected:
             if (!stroke || !row || !stroke->IsVisible()) continue;
             long reach = 0;
             for (int entry : frame.EntriesOf(stroke)) {
-                const SpriteDrawEntry& e = frame.Entry(entry);
-                const D3DXVECTOR2 a = WorldToPixel(e.left, e.top), b = WorldToPixel(e.right, e.bottom);
-                for (long y = std::lround(a.y); y < std::lround(b.y); ++y)
-                    for (long x = std::lround(b.x); x > edge + twtest::cTextBoxWatch::kSlack && x > reach; --x)
+                const twtest::PixelBox drawn = twtest::EntryOnScreen(frame.Entry(entry));
+                for (long y = drawn.y; y < drawn.Bottom(); ++y)
+                    for (long x = drawn.Right(); x > edge + twtest::cTextBoxWatch::kSlack && x > reach; --x)
                         if (frame.AtOwn(PixelToWorld(static_cast<float>(x) - 0.5f, static_cast<float>(y) + 0.5f), stroke).owner == stroke) {
                             reach = x;
                             break;

@@ -25,11 +25,6 @@ using namespace chapter3play;
 
 namespace {
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 const Step kToThePouring[] = {
     {.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1},
     {.kind = STEP_TRAVEL, .menu = kGarden, .component = Garden::GAME2_EXIT, .item = kPouring, .shot = "pouring"},
@@ -77,7 +72,7 @@ TEST_F(Chapter3ByLooking, ThePouringsRimsCarryNoName) {
     std::string named;
     for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame))
         for (const twtest::TextLabel& label : picture.text.labels) {
-            if (Lower(label.text).find("overlay") != std::string::npos) named += " \"" + label.text + "\"";
+            if (twtest::Lower(label.text).find("overlay") != std::string::npos) named += " \"" + label.text + "\"";
         }
     EXPECT_EQ(named, "") << "the rims' names";
     End();
@@ -300,7 +295,7 @@ public:
         for (int waited = 0; waited <= 200; waited += 20) {
             shown.clear();
             for (const ShownText& t : ShownTexts(MENU_HUD_PANEL)) {
-                if (Lower(t.text) == Lower(name)) return ::testing::AssertionSuccess();
+                if (twtest::Lower(t.text) == twtest::Lower(name)) return ::testing::AssertionSuccess();
                 shown += " \"" + t.text + "\"";
             }
             if (auto r = Frames(20); !r) return r;
@@ -699,7 +694,7 @@ TEST_F(Chapter3ItemsByLooking, TheBaysExitsReadAsOneMarkEachAndItsOverlaysAsNoNa
     for (const twtest::PictureMark& mark : seen.marks) marks.insert(mark.label);
     EXPECT_EQ(marks, (std::multiset<std::string>{"to Chapter 3, scene 4", "to Chapter 3, scene 5"})) << seen.Describe();
     for (const twtest::TextLabel& label : seen.labels) {
-        EXPECT_EQ(Lower(label.text).find("overlay"), std::string::npos) << label.text;
+        EXPECT_EQ(twtest::Lower(label.text).find("overlay"), std::string::npos) << label.text;
     }
     End();
 }

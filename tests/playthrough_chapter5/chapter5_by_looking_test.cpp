@@ -961,11 +961,7 @@ TEST_F(Chapter5ItemsByLooking, AHintForTheMapPieceChosenOnTheListFramesTheWell) 
         frame.Capture();
         const std::vector<int> drawn = frame.EntriesOf(rim);
         if (drawn.empty()) return std::nullopt;
-        const SpriteDrawEntry& e = frame.Entry(drawn.front());
-        const D3DXVECTOR2 a = WorldToPixel(e.left, e.top), b = WorldToPixel(e.right, e.bottom);
-        const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
-        return PixelBox{x0, y0, static_cast<int>(std::lround(std::max(a.x, b.x))) - x0,
-                        static_cast<int>(std::lround(std::max(a.y, b.y))) - y0};
+        return twtest::EntryOnScreen(frame.Entry(drawn.front()));
     };
     std::optional<PixelBox> window;
     EXPECT_TRUE(Await([&] { return (window = drawnWindow()).has_value(); }, 300, "the hint's window"));

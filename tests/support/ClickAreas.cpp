@@ -36,6 +36,13 @@
 #include "support/TestSupport.h"
 
 namespace twtest {
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 namespace {
 
 // A disabled button is drawn at half its alpha: still what the player sees there.
@@ -54,11 +61,6 @@ constexpr float kProbeInset = 0.2f;
 constexpr float kSlack = 1.0f / 7.0f;
 const char* const kProbeNames[] = {"centre", "top-left", "top-right", "bottom-left", "bottom-right"};
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 std::string PathOf(const cTexture* texture) {
     return texture && texture->GetPath() ? platform::WideToUtf8(texture->GetPath()) : std::string();

@@ -281,6 +281,8 @@ struct Anchors {
 Anchors AnchorsFrom(const GUIRect& box, const GUIRect& doubled);
 // "menu/id", as the fits and the anchors know a component.
 std::string AreaKey(const ClickArea& area);
+// The text in small letters (ASCII), as picture paths and labels are compared.
+std::string Lower(std::string s);
 
 // The fits of the sample pictures, gathered over many looks.
 class cClickAreaFits {

@@ -21,11 +21,9 @@ std::string Unreadable(const cDrawnFrame& frame, const std::vector<ShownPicture>
     std::string found;
     for (int e : frame.EntriesOf(c)) {
         const SpriteDrawEntry& entry = frame.Entry(e);
-        const D3DXVECTOR2 a = WorldToPixel(entry.left, entry.top), b = WorldToPixel(entry.right, entry.bottom);
-        const int x0 = std::max(area.x, static_cast<int>(std::lround(std::min(a.x, b.x))));
-        const int y0 = std::max(area.y, static_cast<int>(std::lround(std::min(a.y, b.y))));
-        const int x1 = std::min(area.Right(), static_cast<int>(std::lround(std::max(a.x, b.x))));
-        const int y1 = std::min(area.Bottom(), static_cast<int>(std::lround(std::max(a.y, b.y))));
+        const PixelBox onScreen = EntryOnScreen(entry);
+        const int x0 = std::max(area.x, onScreen.x), y0 = std::max(area.y, onScreen.y);
+        const int x1 = std::min(area.Right(), onScreen.Right()), y1 = std::min(area.Bottom(), onScreen.Bottom());
         const int w = x1 - x0, h = y1 - y0;
         if (w <= 0 || h <= 0) continue;
         // Per pixel: 0 clear, 1 its own picture drawn but covered, 2 on top.

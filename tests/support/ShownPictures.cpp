@@ -20,6 +20,13 @@ PixelBox ShownPicture::OnScreen(const PixelBox& texels) const {
     return PixelBox{left, top, int(std::lround(x(texels.Right()))) - left, int(std::lround(y(texels.Bottom()))) - top};
 }
 
+PixelBox EntryOnScreen(const SpriteDrawEntry& entry) {
+    const D3DXVECTOR2 a = WorldToPixel(entry.left, entry.top), b = WorldToPixel(entry.right, entry.bottom);
+    const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    return PixelBox{x0, y0, static_cast<int>(std::lround(std::max(a.x, b.x))) - x0,
+                    static_cast<int>(std::lround(std::max(a.y, b.y))) - y0};
+}
+
 std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame, TextureTexts* known) {
     TextureTexts once;
     TextureTexts& read = known ? *known : once;
@@ -31,14 +38,11 @@ std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame, TextureTex
         auto it = read.find(e.texture);
         if (it == read.end()) it = read.emplace(e.texture, ReadTextureText(e.texture)).first;
         if (it->second.labels.empty() && it->second.marks.empty()) continue;
-        const D3DXVECTOR2 a = WorldToPixel(e.left, e.top), b = WorldToPixel(e.right, e.bottom);
-        const int x0 = int(std::lround(std::min(a.x, b.x))), y0 = int(std::lround(std::min(a.y, b.y)));
-        const int x1 = int(std::lround(std::max(a.x, b.x))), y1 = int(std::lround(std::max(a.y, b.y)));
         ShownPicture picture;
         picture.entry = i;
         picture.texture = e.texture;
         picture.text = it->second;
-        picture.screen = PixelBox{x0, y0, x1 - x0, y1 - y0};
+        picture.screen = EntryOnScreen(e);
         picture.u0 = e.uv1.x;
         picture.v0 = e.uv1.y;
         picture.u1 = e.uv2.x;

@@ -8,6 +8,8 @@
 
 #include "support/PictureText.h"
 
+struct SpriteDrawEntry;
+
 namespace twtest {
 
 class cDrawnFrame;
@@ -25,6 +27,8 @@ struct ShownPicture {
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;  // the part of the texture drawn
     int texWidth = 0, texHeight = 0;
 };
+// The box round a drawn entry (upright), in back-buffer pixels.
+PixelBox EntryOnScreen(const SpriteDrawEntry& entry);
 // What textures say, kept from one frame to the next by a caller whose textures stay loaded meanwhile.
 using TextureTexts = std::map<const cTexture*, PictureText>;
 // Every picture entry of the captured frame (ClickAreas.h) whose texture has a label or a mark, in
