@@ -4,6 +4,7 @@
 // input block, the disabled HUD panel, the zoom and the last-clicked component. Every scene of the
 // kit has one as a member. There is no opt-out: level-local ids (500000 upward) mean other things in
 // the next scene, so every own id is cancelled, finish ids too.
+#include <span>
 #include <vector>
 
 #include "engine/graphics/cTextureList.h"
@@ -55,8 +56,8 @@ public:
     void Track(cTimedEvent& event);
     // A small effect of the scene; Unload stops it (and forgets it: the scene tracks it again on Load).
     void Track(iSceneEffect& effect);
-    // The effects tracked now, for a look from outside (read only).
-    const std::vector<iSceneEffect*>& Effects() const { return m_effects; }
+    // The effects tracked now, for a look from outside: read only, the effects too.
+    std::span<const iSceneEffect* const> Effects() const { return m_effects; }
 
     // The kit's scenes call these from their Update and first thing in their OnEvent: the effects
     // are advanced and see the events first (true: an effect took it); EV_STORY_DIALOG_CLOSED is

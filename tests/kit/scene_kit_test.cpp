@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <ranges>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/cTimedEvent.h"
@@ -41,6 +44,10 @@ struct CountingEffect : iSceneEffect {
     int takes = -1;
     std::vector<int> seen;
 };
+
+// A look at the kit's effects from outside changes none of them.
+static_assert(std::is_same_v<std::ranges::range_reference_t<decltype(std::declval<const cSceneKit&>().Effects())>,
+                             const iSceneEffect* const&>);
 
 class SceneKitTest : public KitCoreTest {
 public:
@@ -228,6 +235,8 @@ TEST_F(SceneKitTest, UnloadOfASceneNeverLoadedTouchesNothing) {
 TEST_F(SceneKitTest, EffectsSeeEventsAndFramesFirstAndTheDialogCloseGivesInputBack) {
     effect.takes = 500010;
     Kit().Track(effect);
+    ASSERT_EQ(std::as_const(Kit()).Effects().size(), 1u);
+    EXPECT_EQ(std::as_const(Kit()).Effects().front(), &effect);
     Frames(3);
     EXPECT_EQ(effect.updates, 3);
 
