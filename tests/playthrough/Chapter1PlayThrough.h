@@ -244,13 +244,8 @@ protected:
         twtest::cDrawnFrame frame;
         frame.Capture();
         std::vector<POINT> points;
-        for (int entry : frame.EntriesOf(Find(menu, component))) {
-            const SpriteDrawEntry& e = frame.Entry(entry);
-            const D3DXVECTOR2 a = WorldToPixel(e.left, e.top), b = WorldToPixel(e.right, e.bottom);
-            const twtest::PixelBox box{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
-                                       static_cast<int>(b.y - a.y)};
-            for (const POINT& p : PointsOn(frame, entry, box)) points.push_back(p);
-        }
+        for (int entry : frame.EntriesOf(Find(menu, component)))
+            for (const POINT& p : PointsOn(frame, entry, twtest::EntryOnScreen(frame.Entry(entry)))) points.push_back(p);
         return points;
     }
     // Where the frame shows the label of the mark that reads so.

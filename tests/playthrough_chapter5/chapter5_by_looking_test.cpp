@@ -1047,17 +1047,10 @@ TEST_F(Chapter5ItemsByLooking, TheLitWellsFrameAndDarknessShowNoCutOrFadedLabel)
         if (!isScenery(p.texture)) continue;
         for (const twtest::TextLabel& l : p.text.labels) {
             if (l.OfMark()) continue;
-            const PixelBox box = p.OnScreen(l.box);
             // Its letters on the picture's own ground (not loose over a clear margin), on top.
-            int points = 0, onTop = 0, loose = 0;
-            for (int y = box.y; y < box.Bottom(); ++y)
-                for (int x = box.x; x < box.Right(); ++x, ++points) {
-                    const D3DXVECTOR2 at = PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                    onTop += frame.At(at).entry == p.entry;
-                    loose += frame.ClearAt(p.entry, at);
-                }
+            const twtest::BoxShown shown = twtest::HowShown(frame, p.entry, p.OnScreen(l.box));
             const bool faded = (frame.Entry(p.entry).colour >> 24) < 0x80;
-            if (faded || points == 0 || loose > 0 || onTop * 10 < points * 9) unread += " \"" + l.text + "\"";
+            if (faded || shown.clear > 0 || !shown.MostlyOnTop()) unread += " \"" + l.text + "\"";
         }
     }
     EXPECT_EQ(unread, "") << "labels cut or faded in the lit well";
@@ -1153,26 +1146,17 @@ TEST_F(Chapter5ItemsByLooking, AnObjectDrawnUnderOthersShowsItsNameOnTheScreen) 
     std::string hidden;
     int judged = 0;
     for (const ShownPicture& p : shown) {
-        const cHiddenObject* object = nullptr;
-        for (int i = 0; i < menu->GetComponentCount() && !object; ++i)
-            if (iGUIComponent* c = menu->GetComponentAt(i); frame.Owner(p.entry) == c)
-                if (const cHiddenObject* o = hub->GetManager().Find(c->GetId()); o && o->GetComponent() == c)
-                    object = o;
-        if (!object || !object->GetName() || !underOthers.contains(object->GetName()) || p.text.labels.empty())
+        const iGUIComponent* owner = frame.Owner(p.entry);
+        const cHiddenObject* object = owner && owner->GetMenu() == menu ? hub->GetManager().Find(owner->GetId()) : nullptr;
+        if (!object || object->GetComponent() != owner || !object->GetName() ||
+            !underOthers.contains(object->GetName()) || p.text.labels.empty())
             continue;
         ++judged;
         // A label that names it, its letters' box shown on top of everything at nine points in ten.
         bool read = false;
-        for (const twtest::TextLabel& l : p.text.labels) {
-            if (l.OfMark() || !Reads(l.text, object->GetName())) continue;
-            const PixelBox box = p.OnScreen(l.box);
-            int points = 0, onTop = 0;
-            for (int y = box.y; y < box.Bottom(); ++y)
-                for (int x = box.x; x < box.Right(); ++x, ++points)
-                    onTop += frame.At(PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)).entry ==
-                             p.entry;
-            read = read || (points > 0 && onTop * 10 >= points * 9);
-        }
+        for (const twtest::TextLabel& l : p.text.labels)
+            if (!l.OfMark() && Reads(l.text, object->GetName()))
+                read = read || twtest::HowShown(frame, p.entry, p.OnScreen(l.box)).MostlyOnTop();
         if (!read) hidden += "\n  " + platform::WideToUtf8(object->GetName()) + " (" + LabelOf(p) + ")";
     }
     EXPECT_EQ(judged, static_cast<int>(underOthers.size()));

@@ -27,6 +27,17 @@ PixelBox EntryOnScreen(const SpriteDrawEntry& entry) {
                     static_cast<int>(std::lround(std::max(a.y, b.y))) - y0};
 }
 
+BoxShown HowShown(const cDrawnFrame& frame, int entry, const PixelBox& box) {
+    BoxShown shown;
+    for (int y = box.y; y < box.Bottom(); ++y)
+        for (int x = box.x; x < box.Right(); ++x, ++shown.points) {
+            const D3DXVECTOR2 at = PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            shown.onTop += frame.At(at).entry == entry;
+            shown.clear += frame.ClearAt(entry, at);
+        }
+    return shown;
+}
+
 std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame, TextureTexts* known) {
     TextureTexts once;
     TextureTexts& read = known ? *known : once;

@@ -35,6 +35,18 @@ using TextureTexts = std::map<const cTexture*, PictureText>;
 // draw order; each texture is read once (once over the frames `known` is given for).
 std::vector<ShownPicture> ReadShownPictures(const cDrawnFrame& frame, TextureTexts* known = nullptr);
 
+// How the frame shows an entry over a box of back-buffer pixels, looked at in the middle of each
+// pixel: at how many it lies on top, and at how many nothing of it shows (a clear margin of its
+// picture, where what lies under it is seen).
+struct BoxShown {
+    int points = 0;
+    int onTop = 0;
+    int clear = 0;
+    // On top at nine points in ten at least: read, though an edge of it may be cut.
+    bool MostlyOnTop() const { return points > 0 && onTop * 10 >= points * 9; }
+};
+BoxShown HowShown(const cDrawnFrame& frame, int entry, const PixelBox& box);
+
 // What keeps the labelled marks on the pictures the frame shows from reading as a player meets them,
 // one line each; "" when nothing does. Each exit ("to ...") is labelled once, and each of `exits`
 // reads so (a label squeezed into too little room reads as pieces of it); a label lies within
