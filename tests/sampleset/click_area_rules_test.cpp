@@ -1,8 +1,9 @@
 // The click-area check's own rules on small frames drawn by the real GUI on the headless screen: a
-// still picture too faint to hide anything is seen through (what lies under it is judged), one on its
-// way (a fade, a scale or a move that goes one way and ends) is passed over until it has gone, as is
-// the mark it carries; one that stays in place (sways, flashes, pulses, bobs) is judged as the frame
-// shows it, as is a mark on a picture that jitters about one spot; an area no look could judge at any
+// still picture too faint to hide anything, or alone over the point at half alpha or less, is seen
+// through (what lies under it is judged), one on its way (a fade, a scale or a move that goes one way
+// and ends off the point) is passed over until it has gone, as is the mark it carries; one that stays
+// in place (sways, flashes, pulses, bobs, or ends a one-way run still over the point) is judged as the
+// frame shows it, as is a mark on a picture that jitters about one spot; an area no look could judge at any
 // point is reported, a picture the set cuts away whole is judged by what shows through its holes,
 // and a shared mark's label is looked up in the units of the pixels it was read from.
 #include <gtest/gtest.h>
