@@ -1,8 +1,9 @@
 // The click-area check's own rules on small frames drawn by the real GUI on the headless screen: a
-// still picture too faint to hide anything is seen through (what lies under it is judged), one on its
-// way (a fade, a scale or a move that goes one way and ends) is passed over until it has gone, as is
-// the mark it carries; one that stays in place (sways, flashes, pulses, bobs) is judged as the frame
-// shows it, as is a mark on a picture that jitters about one spot; an area no look could judge at any
+// still picture too faint to hide anything, or alone over the point at half alpha or less, is seen
+// through (what lies under it is judged), one on its way (a fade, a scale or a move that goes one way
+// and ends off the point) is passed over until it has gone, as is the mark it carries; one that stays
+// in place (sways, flashes, pulses, bobs, or ends a one-way run still over the point) is judged as the
+// frame shows it, as is a mark on a picture that jitters about one spot; an area no look could judge at any
 // point is reported, a picture the set cuts away whole is judged by what shows through its holes,
 // and a shared mark's label is looked up in the units of the pixels it was read from.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/easing.h"
+#include "engine/framework/framework.h"
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
@@ -21,6 +23,10 @@
 #include "engine/gui/cHotspot.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cText.h"
+#include "game/chapter3/Chapter3Ids.h"
+#include "game/chapter3/cChapter3Game3.h"
+#include "game/chapter5/Chapter5Ids.h"
+#include "game/chapter5/cChapter5Game2.h"
 #include "game/hud/HudIds.h"
 #include "platform/crt.h"
 #include "support/ClickAreas.h"
@@ -92,13 +98,15 @@ protected:
         twtest::cDrawnFrame frame;
         frame.Capture(carried);
         const std::vector<twtest::ClickArea> areas = twtest::ReachableClickAreas();
-        EXPECT_EQ(areas.size(), 1u);
+        EXPECT_EQ(areas.size(), m_reachable);
         std::map<std::string, twtest::AreaLook> looked;
         std::vector<twtest::ClickMisfit> misfits =
             twtest::CheckPresentedClickAreas(frame, shown, areas, "rules", {}, holes, &looked);
         if (look) *look = looked[std::to_string(kMenu) + "/" + std::to_string(kTarget)];
         return misfits;
     }
+    // The areas a click reaches in the frames checked: the target's, and those a test adds.
+    size_t m_reachable = 1;
 };
 
 std::string Described(const std::vector<twtest::ClickMisfit>& misfits) {
@@ -134,11 +142,18 @@ TEST_F(ClickAreaRulesTest, FindsAPictureOverTheAreaUnderAFaintPictureThatPulses)
 }
 
 // A picture the player carries at the pointer (a puzzle's piece in the hand) goes where the pointer
-// goes: over the target it hides no more than the pointer does. The same picture lying there covers it.
+// goes: over the target it hides no more than the pointer does. The same picture lying there covers
+// it, and so does the picture the scene still counts as carried while it lies away from the pointer
+// (put down, flying home).
 TEST_F(ClickAreaRulesTest, PassesAPictureCarriedAtThePointerAndFindsTheSameLyingThere) {
     AddCover();
-    const iGUIComponent* cover = gui->GetMenu(kMenu)->GetComponent(kCover);
+    iGUIComponent* cover = gui->GetMenu(kMenu)->GetComponent(kCover);
     ASSERT_NE(cover, nullptr);
+    struct PointerBack {
+        Point2 was = g_mousePosition;
+        ~PointerBack() { g_mousePosition = was; }
+    } pointerBack;
+    g_mousePosition = Point2{cover->GetCenter().x, cover->GetCenter().y};
     const std::vector<twtest::ClickMisfit> lying = Check();
     ASSERT_EQ(lying.size(), 1u) << Described(lying);
     EXPECT_NE(lying[0].what.find("green"), std::string::npos) << lying[0].what;
@@ -147,6 +162,11 @@ TEST_F(ClickAreaRulesTest, PassesAPictureCarriedAtThePointerAndFindsTheSameLying
     EXPECT_TRUE(carried.empty()) << Described(carried);
     EXPECT_EQ(look.judged, 0);
     EXPECT_GT(look.unjudged["the item held at the pointer"], 0);
+    // The pointer off its box, right of the target.
+    g_mousePosition = Point2{cover->GetCenter().x + 0.5f, cover->GetCenter().y};
+    const std::vector<twtest::ClickMisfit> left = Check(nullptr, nullptr, {cover});
+    ASSERT_EQ(left.size(), 1u) << Described(left);
+    EXPECT_NE(left[0].what.find("green"), std::string::npos) << left[0].what;
 }
 
 // The same still faint picture over the target alone leaves it shown: its colour blends over the
@@ -156,6 +176,59 @@ TEST_F(ClickAreaRulesTest, SeesTheAreaThroughAStillFaintPicture) {
     twtest::AreaLook look;
     EXPECT_EQ(Described(Check(&look)), "");
     EXPECT_GT(look.judged, 0);
+}
+
+// A still picture alone over the target at half alpha (a disabled button) leaves half the pixel to
+// what lies beneath: the target's picture seen through it shows the target; another's picture seen
+// through it (a target's or the decor's) covers it. At four fifths it covers the target itself.
+TEST_F(ClickAreaRulesTest, SeesTheAreaThroughAPictureAtHalfAlphaAndNotThroughAMoreOpaqueOne) {
+    struct Case {
+        const char* what;
+        float alpha;
+        int under;  // 0: nothing between it and the target; else the click event of a green picture there
+        const char* found;  // "" when the target shows
+    };
+    constexpr int kNoClick = -1;
+    const Case cases[] = {
+        {"half alpha over its own picture", 0.5f, 0, ""},
+        {"four fifths alpha over its own picture", 0.8f, 0, "blue"},
+        {"half alpha over another target's picture", 0.5f, kClick + 2, "green"},
+        {"half alpha over a picture that takes no click", 0.5f, kNoClick, "green"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        cImage* cover = nullptr;
+        if (k.under != 0) {
+            // Off the target's centre (not a pile of targets), over all but its right edge.
+            cover = AddPicture(kCover, 2, kGreen, {-0.3f, 0.22f}, {0.28f, 0.24f});
+            if (k.under != kNoClick) cover->SetClickEvent(k.under);
+        }
+        m_reachable = k.under > 0 ? 2 : 1;
+        cImage* veil = AddVeil(k.alpha);
+        twtest::AreaLook look;
+        const std::vector<twtest::ClickMisfit> misfits = Check(&look);
+        std::string why;
+        for (const auto& [w, n] : look.unjudged) why += w + ": " + std::to_string(n) + "; ";
+        EXPECT_GT(look.judged, 0) << why;
+        std::vector<twtest::ClickMisfit> target;
+        for (const twtest::ClickMisfit& m : misfits)
+            if (m.id == kTarget) target.push_back(m);
+        if (!*k.found) {
+            EXPECT_EQ(Described(misfits), "");
+        } else {
+            // Each case is judged and cleaned up even when one before it failed.
+            EXPECT_EQ(target.size(), 1u) << Described(misfits);
+            if (!target.empty()) {
+                EXPECT_NE(target[0].what.find(k.found), std::string::npos) << target[0].what;
+            }
+        }
+        veil->SetVisible(false);
+        if (cover) {
+            cover->SetVisible(false);
+            cover->SetEnabled(false);
+        }
+    }
+    m_reachable = 1;
 }
 
 // A picture fading over the cover (a found object's fade) is passing: no point is judged now.
@@ -193,8 +266,9 @@ TEST_F(ClickAreaRulesTest, FindsAStillPicturesMarkOverTheAreaAndPassesAFlyingOne
 
 // A cover that changes in place stays over the target for as long as it runs, and covers it as the
 // frame shows it: it sways about its pivot, flashes, scrolls its texture, pulses or flickers (a fade
-// or a scale that comes back) or bobs about its place (a move that comes back). One on its way passes
-// over it: a move, a fade or a scale that goes one way and ends.
+// or a scale that comes back), bobs about its place (a move that comes back), or grows, shrinks or
+// moves one way to end still over it. One on its way passes over it: a move, a fade or a scale that
+// goes one way and ends off the target, or gone.
 TEST_F(ClickAreaRulesTest, FindsACoverThatStaysInPlaceAndPassesOneOnItsWay) {
     struct Case {
         const char* what;
@@ -210,6 +284,11 @@ TEST_F(ClickAreaRulesTest, FindsACoverThatStaysInPlaceAndPassesOneOnItsWay) {
         {"a fade that flickers", [](cGUIAnimator* a, cImage*) { a->FadeAlpha(1.0f, 0.5f, 100.0f, -1, 3, 0.0f); }, false},
         {"a scale that pulses", [](cGUIAnimator* a, cImage*) { a->ScaleBetween({1.0f, 1.0f}, {1.5f, 1.5f}, 100.0f, -1, 5, 0.0f); }, false},
         {"a bob", [&](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter() - wide, c->GetCenter() + wide, 10000.0f, -1, EASE_SINE_FAST, true, 0.0f); }, false},
+        // One leg of a pulse or of a jitter, each a one-way run started after the one before: it
+        // ends still over the target.
+        {"a growth that ends over it", [](cGUIAnimator* a, cImage*) { a->ScaleBy({1.1f, 1.1f}, 100.0f, -1, 0, 0.0f); }, false},
+        {"a shrink that ends over it", [](cGUIAnimator* a, cImage*) { a->ScaleBy({0.9f, 0.9f}, 100.0f, -1, 0, 0.0f); }, false},
+        {"a short move that ends over it", [&](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter(), c->GetCenter() + D3DXVECTOR2(0.01f, 0.01f), 100.0f, -1, 0, true, 0.0f); }, false},
         {"a flight", [&](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter(), c->GetCenter() + far, 100.0f, -1, 0, true, 0.0f); }, true},
         {"a fade out", [](cGUIAnimator* a, cImage*) { a->FadeAlpha(1.0f, 0.0f, 100.0f, -1, 0, 0.0f); }, true},
         {"a shrink to nothing", [](cGUIAnimator* a, cImage*) { a->ScaleBy({0.01f, 0.01f}, 100.0f, -1, 0, 0.0f); }, true},
@@ -235,6 +314,23 @@ TEST_F(ClickAreaRulesTest, FindsACoverThatStaysInPlaceAndPassesOneOnItsWay) {
         cover->GetAnimator()->StopAll();
         cover->SetVisible(false);
     }
+}
+
+// A found object's copy that the HUD flies to the list pops where the object was found (grows one
+// way, to end still over the target) before it takes off: it is on its way from its first pop. The
+// same pop of a scene's picture is judged (see above).
+TEST_F(ClickAreaRulesTest, PassesAFoundObjectsCopyPoppingBeforeItsFlight) {
+    ASSERT_NE(gui->AddMenu(MENU_HUD_OVERLAY), nullptr);
+    // As the HUD shows it: drawn on top, the click passing through to the scene.
+    gui->ShowMenu(MENU_HUD_OVERLAY, true, true);
+    cImage* copy = gui->AddImage(MENU_HUD_OVERLAY);
+    copy->Init(2, 0, FindTexture(kGreen), {-0.22f, 0.22f}, {0.24f, 0.24f});
+    copy->GetAnimator()->ScaleBy({1.2f, 1.2f}, 100.0f, -1, 0, 0.0f);
+    twtest::AreaLook look;
+    EXPECT_EQ(Described(Check(&look)), "");
+    EXPECT_EQ(look.judged, 0);
+    EXPECT_GT(look.unjudged["a picture on its way over it"], 0);
+    gui->DeleteMenu(MENU_HUD_OVERLAY);
 }
 
 // A wholly clear picture in flight at nine tenths of its alpha passes over a still mark and over a
@@ -274,34 +370,61 @@ TEST_F(ClickAreaRulesTest, FindsASameBoxPictureWhoseClickIsItsHoverOverTheArea) 
     EXPECT_NE(misfits[0].what.find("green"), std::string::npos) << misfits[0].what;
 }
 
-// A held item's spot is acted on only while an item that goes there can be in the hand: with the
-// one item for it (the barn's coin, for its slot) asleep in the same menu and not the player's, a
-// click there does nothing; the coin awake, the slot takes it. A target with a picture of its own
-// may answer a bare click, and is acted on.
+// A held item's spot that answers a click only with its item in the hand is acted on only while
+// that item can be in the hand: with the barn's coin asleep in the barn's menu and not the player's,
+// a click on its slot does nothing; the coin awake, the slot takes it. A spot that answers a bare
+// click too (the garden's hive, whose nail lies asleep as well) is acted on, and so are the same ids
+// in a menu of another game, a spot not tagged as a target, and a target with a picture of its own
+// (it may answer a bare click).
 TEST_F(ClickAreaRulesTest, AnItemsSpotActsOnlyWhileItsItemCanBeHad) {
-    constexpr int kCoin = 2555, kSlot = 2556;
-    cHotspot* slot = gui->AddHotspot(kMenu);
-    slot->Init(2, kSlot, {0.3f, 0.2f}, {0.1f, 0.1f});
-    slot->SetClickEvent(kClick);
-    slot->SetTag(TAG_ITEM_TARGET);
-    cImage* coin = AddPicture(kCoin, 2, kBlue, {0.3f, -0.2f}, {0.1f, 0.1f});
-    coin->SetClickEvent(kClick + 1);
-    coin->SetEnabled(false);
-    EXPECT_FALSE(twtest::ActsOnClickIn({}, slot));
-    coin->SetEnabled(true);
-    EXPECT_TRUE(twtest::ActsOnClickIn({}, slot));
-    // A spot no item of the catalogue names, a spot not tagged as a target, and a target with a
-    // picture are acted on.
-    cHotspot* other = gui->AddHotspot(kMenu);
-    other->Init(2, kCover, {0.3f, 0.0f}, {0.1f, 0.1f});
-    other->SetTag(TAG_ITEM_TARGET);
-    coin->SetEnabled(false);
-    EXPECT_TRUE(twtest::ActsOnClickIn({}, other));
-    cImage* pictured = AddPicture(kSlot, 2, kGreen, {0.5f, 0.2f}, {0.1f, 0.1f});
-    pictured->SetTag(TAG_ITEM_TARGET);
-    EXPECT_TRUE(twtest::ActsOnClickIn({}, pictured));
-    slot->SetTag(0);
-    EXPECT_TRUE(twtest::ActsOnClickIn({}, slot));
+    struct Case {
+        const char* what;
+        int menu;
+        int spot;
+        int item;
+        bool pictured;
+        bool tagged;
+        bool actsAsleep;  // acted on with the item asleep (it always is with the item awake)
+    };
+    const Case cases[] = {
+        {"the barn's coin slot", MENU_CHAPTER3_GAME3, cChapter3Game3::COIN_SLOT, cChapter3Game3::COIN, false, true, false},
+        {"the garden's slice spot", MENU_CHAPTER5_GAME2, cChapter5Game2::SLICE_SPOT, cChapter5Game2::SLICE, false, true, false},
+        {"the garden's hive", MENU_CHAPTER5_GAME2, cChapter5Game2::HIVE_SPOT, cChapter5Game2::NAIL, false, true, true},
+        {"the slot's ids in another game's menu", kMenu, cChapter3Game3::COIN_SLOT, cChapter3Game3::COIN, false, true, true},
+        {"the slot not tagged as a target", MENU_CHAPTER3_GAME3, cChapter3Game3::COIN_SLOT, cChapter3Game3::COIN, false, false, true},
+        {"the slot with a picture of its own", MENU_CHAPTER3_GAME3, cChapter3Game3::COIN_SLOT, cChapter3Game3::COIN, true, true, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.menu != kMenu) {
+            ASSERT_NE(gui->AddMenu(k.menu), nullptr);
+        }
+        iGUIComponent* spot = nullptr;
+        if (k.pictured) {
+            cImage* image = gui->AddImage(k.menu);
+            image->Init(2, k.spot, FindTexture(kGreen), {0.3f, 0.2f}, {0.1f, 0.1f});
+            spot = image;
+        } else {
+            cHotspot* hotspot = gui->AddHotspot(k.menu);
+            hotspot->Init(2, k.spot, {0.3f, 0.2f}, {0.1f, 0.1f});
+            spot = hotspot;
+        }
+        spot->SetClickEvent(kClick);
+        if (k.tagged) spot->SetTag(TAG_ITEM_TARGET);
+        cImage* item = gui->AddImage(k.menu);
+        item->Init(2, k.item, FindTexture(kBlue), {0.3f, -0.2f}, {0.1f, 0.1f});
+        item->SetClickEvent(kClick + 1);
+        item->SetEnabled(false);
+        EXPECT_EQ(twtest::ActsOnClickIn({}, spot), k.actsAsleep);
+        item->SetEnabled(true);
+        EXPECT_TRUE(twtest::ActsOnClickIn({}, spot));
+        if (k.menu != kMenu) {
+            gui->DeleteMenu(k.menu);
+        } else {
+            spot->SetVisible(false);
+            item->SetVisible(false);
+        }
+    }
 }
 
 // An area whose every look judged no point is reported; judged at a later look, it is not.

@@ -20,11 +20,19 @@
 #include "engine/gui/cHotspot.h"
 #include "engine/gui/cText.h"
 #include "engine/gui/iParticleEmitter.h"
+#include "game/chapter1/Chapter1Ids.h"
+#include "game/chapter1/cChapter1Game3.h"
+#include "game/chapter1/cChapter1Game4.h"
 #include "game/chapter1/cChapter1Game6.h"
+#include "game/chapter2/Chapter2Ids.h"
+#include "game/chapter2/cChapter2Game4.h"
+#include "game/chapter3/Chapter3Ids.h"
+#include "game/chapter3/cChapter3Game3.h"
+#include "game/chapter5/Chapter5Ids.h"
+#include "game/chapter5/cChapter5Game2.h"
 #include "game/hud/HudIds.h"
 #include "game/play/cHiddenObjectCartridge.h"
 #include "game/play/CursorIds.h"
-#include "game/frontend/inventoryItems.h"
 #include "game/play/cInventoryObject.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
@@ -49,6 +57,9 @@ namespace {
 constexpr float kOpaque = 0.35f;
 // Below this a picture's alpha leaves what lies under it as it is, give or take the tolerance.
 constexpr float kFaint = 0.06f;
+// At most this, a still picture alone over another leaves at least half of it to the pixel: what lies
+// under it is what the player sees there (a byte's rounding of one half).
+constexpr float kSeeThrough = 0.5f + 1.0f / 255.0f;
 
 // Its fade goes one way and ends: it comes or goes. A fade that comes back (a pulse, a flicker)
 // keeps it where it is, as the frame shows it.
@@ -119,10 +130,13 @@ void cDrawnFrame::Capture(const std::vector<const iGUIComponent*>& carried) {
         for (int i = 0; i < menu->GetComponentCount(); ++i) {
             iGUIComponent* component = menu->GetComponentAt(i);
             if (!component || !component->IsVisible()) continue;
+            // The fade's span is sampled along its whole curve: once per component, not per point.
+            const bool fading = FadesAway(component->GetExistingAnimator());
             for (SpriteDrawEntry* e : Submitted(component)) {
                 Drawn d;
                 d.entry = *e;
                 d.owner = component;
+                d.fading = fading;
                 if (e->rotation) d.rotation = *e->rotation;
                 if (e->pivot) d.pivot = *e->pivot;
                 d.entry.rotation = e->rotation ? &d.rotation : nullptr;
@@ -141,8 +155,14 @@ void cDrawnFrame::Capture(const std::vector<const iGUIComponent*>& carried) {
 }
 
 bool cDrawnFrame::AtPointer(iGUIComponent* component) const {
-    return HeldAtPointer(component) ||
-           std::find(m_carried.begin(), m_carried.end(), component) != m_carried.end();
+    if (HeldAtPointer(component)) return true;
+    if (std::find(m_carried.begin(), m_carried.end(), component) == m_carried.end()) return false;
+    // Carried, it lies where the pointer is; left lying elsewhere (put down, flying home) it hides
+    // what any picture there would.
+    D3DXVECTOR2 pointer(g_mousePosition.x, g_mousePosition.y);
+    if (component->IsRotated()) component->RotatePoint(&pointer.x, &pointer.y, true);
+    const D3DXVECTOR2 at = component->GetPosition() + component->GetOffset(), size = component->GetSize();
+    return pointer.x >= at.x && pointer.x <= at.x + size.x && pointer.y <= at.y && pointer.y >= at.y - size.y;
 }
 
 bool cDrawnFrame::Local(const Drawn& d, const D3DXVECTOR2& world, float* fx, float* fy) const {
@@ -205,6 +225,23 @@ uint32_t cDrawnFrame::Texel(cTexture* texture, float u, float v, bool wrap) cons
 }
 
 cDrawnFrame::Top cDrawnFrame::At(const D3DXVECTOR2& world) const { return TopAt(world, nullptr, false); }
+
+int cDrawnFrame::SeenThrough(const D3DXVECTOR2& world) const {
+    const Top top = At(world);
+    if (top.entry < 0) return -1;
+    const Drawn& d = m_entries[static_cast<size_t>(top.entry)];
+    uint32_t texel = 0;
+    if (AlphaAt(d, world, &texel) > kSeeThrough || FadingOver(d)) return -1;
+    // The only picture over the point: nothing else that hides is drawn there over it.
+    for (int i = top.entry + 1; i < Count(); ++i)
+        if (m_entries[static_cast<size_t>(i)].hides && AlphaAt(m_entries[static_cast<size_t>(i)], world, &texel) > kFaint) return -1;
+    return TopAt(world, nullptr, false, top.entry).entry >= 0 ? top.entry : -1;
+}
+
+cDrawnFrame::Top cDrawnFrame::SeenAt(const D3DXVECTOR2& world) const {
+    const int through = SeenThrough(world);
+    return through < 0 ? At(world) : TopAt(world, nullptr, false, through);
+}
 
 cDrawnFrame::Top cDrawnFrame::AtOwn(const D3DXVECTOR2& world, const iGUIComponent* component) const {
     return TopAt(world, component, false);
@@ -384,8 +421,6 @@ bool cDrawnFrame::NineTexels(int entry, const D3DXVECTOR2& world, std::vector<ui
     return true;
 }
 
-bool cDrawnFrame::FadingOver(const Drawn& d) { return d.owner && FadesAway(d.owner->GetExistingAnimator()); }
-
 bool cDrawnFrame::BlendsOver(int entry, const D3DXVECTOR2& world, int low[3], int high[3], float kept[3]) const {
     const SpriteDrawEntry& e = m_entries[static_cast<size_t>(entry)].entry;
     const bool textured = e.texture && e.texture->GetD3DTexture();
@@ -427,7 +462,7 @@ bool cDrawnFrame::Added(const D3DXVECTOR2& world, int low[3], int high[3], float
     if (underText) *underText = false;
     if (kept)
         for (int c = 0; c < 3; ++c) kept[c] = 1.0f;
-    for (int i = At(world).entry + 1; i < Count(); ++i) {
+    for (int i = SeenAt(world).entry + 1; i < Count(); ++i) {
         const Drawn& d = m_entries[static_cast<size_t>(i)];
         if (d.hides) {
             uint32_t texel = 0;
@@ -566,9 +601,10 @@ int cDrawnFrame::MarkAround(Pixels& p, int x, int y) const {
 }
 
 bool cDrawnFrame::MarkAt(const D3DXVECTOR2& world, int* entry, TexelBox* box) const {
+    const int through = SeenThrough(world);
     for (int i = Count() - 1; i >= 0; --i) {
         const Drawn& d = m_entries[static_cast<size_t>(i)];
-        if (!d.hides || !Holds(i, world)) continue;
+        if (!d.hides || i == through || !Holds(i, world)) continue;
         const SpriteDrawEntry& e = d.entry;
         const float alpha = static_cast<float>(e.colour >> 24) / 255.0f;
         D3DXVECTOR2 t;
@@ -899,44 +935,104 @@ bool HangsFromPointer(const iGUIComponent* c) {
            ((c->GetId() >= kFirstHoverTooltip && c->GetId() <= kLastHoverTooltip) || c->GetId() == kPointingHand);
 }
 
-// Its picture is on its way: a fade, a scale, a move or an unroll that goes one way and ends (a found
-// object's flight, a picture coming or going). A run that comes back (a pulse, a bob, a flicker)
-// keeps the picture where it is for as long as its state lasts, and so do turns, sways, flashes and
-// scrolls: it is judged as the frame shows it. Still passed: a jitter made of one-way moves that the
-// game starts one after another about one spot (each looks like a short flight; its carried mark is
-// judged where the move ends over the point, see MarkOnItsWay).
-bool OnItsWay(const iGUIComponent* c) {
-    const cGUIAnimator* animator = c ? c->GetExistingAnimator() : nullptr;
-    if (!animator) return false;
-    bool back = false, byCentre = false, aboutPoint = false;
-    D3DXVECTOR2 two[2];
-    return animator->IsUnrolling() || FadesAway(animator) ||
-           (animator->ScaleSpan(two, two, &aboutPoint, &back) && !back) ||
-           (animator->MoveSpan(&two[0], &two[1], &byCentre, &back) && !back);
-}
+// How the running channels of each component leave it, read once per look: a run's span is sampled
+// along its whole curve, once for all the points over which its picture lies.
+class cRuns {
+public:
+    cRuns(const cDrawnFrame& frame, const PresentedFrame& shown)
+        : m_frame(frame), m_pixel(shown.width > 0 ? GetScreenWorldSize().x / static_cast<float>(shown.width) : 0.0f) {}
 
-// A mark carried by a picture in flight: the move ends where the picture's box no longer holds the
-// point. Moves about one spot (bees jittering about their hive, each jitter a short move) keep it
-// there, and so do turns, sways, pulses and flashes: what lies under it stays hidden.
-bool MarkOnItsWay(const cDrawnFrame& frame, int entry, const D3DXVECTOR2& p) {
-    iGUIComponent* owner = frame.Owner(entry);
-    const cGUIAnimator* animator = owner ? owner->GetExistingAnimator() : nullptr;
-    D3DXVECTOR2 start, end;
-    bool byCentre = false, back = false;
-    if (!animator || !animator->MoveSpan(&start, &end, &byCentre, &back) || back) return false;
-    const D3DXVECTOR2 shift = end - (byCentre ? owner->GetCenter() : owner->GetPosition());
-    return !frame.Holds(entry, p - shift);
-}
+    // Its picture is on its way at the point: a fade or an unroll that goes one way and ends (a found
+    // object's fade, a picture coming or going), or a scale or a move that goes one way and ends
+    // where its picture no longer lies over the point (a found object's flight, a shrink to
+    // nothing). A run that comes back (a pulse, a bob, a flicker) keeps the picture where it is for
+    // as long as its state lasts, and so do turns, sways, flashes and scrolls; so does a one-way run
+    // that ends with the picture still over the point (a pulse or a jitter that the game makes of
+    // one-way runs started one after another): it is judged as the frame shows it.
+    bool OnItsWay(const iGUIComponent* c, const D3DXVECTOR2& p) {
+        if (!c) return false;
+        const Run& run = Of(c);
+        if (run.unrolls || run.fadesAway || FoundFlight(c)) return true;
+        if (!run.oneWay) return false;
+        return std::none_of(run.entries.begin(), run.entries.end(), [&](int e) { return EndLiesOver(run, e, p, true); });
+    }
+    // A found object's copy that the HUD flies to the list: its pops where it was found are the
+    // start of its flight, which always follows them.
+    static bool FoundFlight(const iGUIComponent* c) {
+        const cGUIMenu* menu = c->GetMenu();
+        const cGUIAnimator* animator = c->GetExistingAnimator();
+        return menu && menu->GetId() == MENU_HUD_OVERLAY && c->GetId() >= 0 && c->GetId() < FLIGHT_SLOT_COUNT && animator &&
+               animator->IsRunning();
+    }
+    // A mark carried by a picture in flight: the scale or the move ends where the picture's box no
+    // longer holds the point. Moves about one spot (bees jittering about their hive, each jitter a
+    // short move) keep it there, and so do turns, sways, pulses and flashes: what lies under it
+    // stays hidden.
+    bool MarkOnItsWay(int entry, const D3DXVECTOR2& p) {
+        const iGUIComponent* owner = m_frame.Owner(entry);
+        if (!owner) return false;
+        const Run& run = Of(owner);
+        return run.oneWay && !EndLiesOver(run, entry, p, false);
+    }
+
+private:
+    struct Run {
+        bool fadesAway = false;
+        bool unrolls = false;
+        bool oneWay = false;  // a scale or a move that goes one way and ends
+        D3DXVECTOR2 centre{0.0f, 0.0f};  // now
+        D3DXVECTOR2 endCentre{0.0f, 0.0f};
+        D3DXVECTOR2 scale{1.0f, 1.0f};  // the size at the end over the size now
+        std::vector<int> entries;
+    };
+    const Run& Of(const iGUIComponent* c) {
+        auto [it, added] = m_runs.try_emplace(c);
+        Run& run = it->second;
+        const cGUIAnimator* animator = c->GetExistingAnimator();
+        if (!added || !animator) return run;
+        run.unrolls = animator->IsUnrolling();
+        run.fadesAway = FadesAway(animator);
+        const D3DXVECTOR2 size = c->GetSize();
+        run.centre = run.endCentre = c->GetPosition() + D3DXVECTOR2(size.x * 0.5f, -size.y * 0.5f);
+        D3DXVECTOR2 sizes[2], centres[2], start, end;
+        bool aboutPoint = false, byCentre = false, back = false;
+        if (animator->ScaleSpan(sizes, centres, &aboutPoint, &back) && !back) {
+            run.oneWay = true;
+            run.scale = D3DXVECTOR2(size.x > 0.0f ? sizes[1].x / size.x : 1.0f, size.y > 0.0f ? sizes[1].y / size.y : 1.0f);
+            if (aboutPoint) run.endCentre = centres[1];
+        }
+        if (animator->MoveSpan(&start, &end, &byCentre, &back) && !back) {
+            run.oneWay = true;
+            run.endCentre += end - (byCentre ? run.centre : c->GetPosition());
+        }
+        if (run.oneWay) run.entries = m_frame.EntriesOf(c);
+        return run;
+    }
+    // Whether the entry, as the run leaves it, lies over the point: its box holds it (with `picture`,
+    // where its picture is not clear). Shrunk under two pixels across, it shows nothing.
+    bool EndLiesOver(const Run& run, int entry, const D3DXVECTOR2& p, bool picture) const {
+        const SpriteDrawEntry& e = m_frame.Entry(entry);
+        if (std::fabs(e.right - e.left) * run.scale.x < 2.0f * m_pixel || std::fabs(e.top - e.bottom) * run.scale.y < 2.0f * m_pixel)
+            return false;
+        // The point where it lies now that the run carries to this one.
+        const D3DXVECTOR2 from(run.centre.x + (p.x - run.endCentre.x) / run.scale.x,
+                               run.centre.y + (p.y - run.endCentre.y) / run.scale.y);
+        return m_frame.Holds(entry, from) && (!picture || !m_frame.ClearAt(entry, from));
+    }
+    const cDrawnFrame& m_frame;
+    const float m_pixel;  // world units
+    std::map<const iGUIComponent*, Run> m_runs;
+};
 
 // A picture on its way (a found object's flight, a tooltip hanging from the pointer) lies on top at
 // the point, or is drawn over the top there, see-through as it fades out where it lands or at its
 // edge. Only where its own picture is drawn: the clear part of a moving picture's box hides nothing.
-bool PassingOver(const cDrawnFrame& frame, const PresentedFrame& shown, const D3DXVECTOR2& p, const cDrawnFrame::Top& top,
-                 const iGUIComponent* c) {
-    if (top.owner && top.owner != c && (HangsFromPointer(top.owner) || OnItsWay(top.owner))) return true;
+bool PassingOver(const cDrawnFrame& frame, const PresentedFrame& shown, cRuns& runs, const D3DXVECTOR2& p,
+                 const cDrawnFrame::Top& top, const iGUIComponent* c) {
+    if (top.owner && top.owner != c && (HangsFromPointer(top.owner) || runs.OnItsWay(top.owner, p))) return true;
     for (int i : frame.Over(p, top.entry)) {
         iGUIComponent* owner = frame.Owner(i);
-        if (owner && owner != c && owner->GetFinalAlpha() > 0.0f && (HangsFromPointer(owner) || OnItsWay(owner)) &&
+        if (owner && owner != c && owner->GetFinalAlpha() > 0.0f && (HangsFromPointer(owner) || runs.OnItsWay(owner, p)) &&
             !frame.ClearAt(i, p) &&
             frame.LookAt(i, p, TexelsPerPixel(frame, i, shown)).kind != cDrawnFrame::Look::CLEAR)
             return true;
@@ -1035,23 +1131,41 @@ bool OfOneKind(const iGUIComponent* a, const iGUIComponent* b) {
 
 namespace {
 
-// A held item's spot (a hotspot, shown by its mark only) whose items cannot be in the hand now: each
-// one that goes there lies asleep in the spot's own menu (its pick-up, bearing the item's id,
-// disabled) and the player has none. A target with a picture of its own may answer a bare click
-// (a gull that cries), so it is left to be judged.
+// The held items' spots (hotspots, shown by their marks only) that answer a click only with their
+// item in the hand, by the menu of the game they lie in (the games' tables), and the item that goes
+// there: its pick-up bears its id in the same menu. A spot that answers a bare click too (the
+// garden's hive, the trap's skull sockets, the deck's cannon) is judged as any other.
+struct ItemOnlySpot {
+    int menu;
+    int spot;
+    int item;
+};
+constexpr ItemOnlySpot kItemOnlySpots[] = {
+    {MENU_CHAPTER1_GAME3, cChapter1Game3::LANTERN_HOTSPOT, cChapter1Game3::MATCH},
+    {MENU_CHAPTER1_GAME3, cChapter1Game3::FUSE_HOTSPOT, cChapter1Game3::MATCH},
+    {MENU_CHAPTER1_GAME4, cChapter1Game4::MECHANISM, cChapter1Game4::HANDLE},
+    {MENU_CHAPTER1_GAME4, cChapter1Game4::LOCK, cChapter1Game4::KEY},
+    {MENU_CHAPTER2_GAME4, cChapter2Game4::STONE_SPOT, cChapter2Game4::STONE},
+    {MENU_CHAPTER3_GAME3, cChapter3Game3::HAIR_TARGET, cChapter3Game3::HAIR},
+    {MENU_CHAPTER3_GAME3, cChapter3Game3::COIN_SLOT, cChapter3Game3::COIN},
+    {MENU_CHAPTER5_GAME2, cChapter5Game2::SLICE_SPOT, cChapter5Game2::SLICE},
+};
+
+// One of those spots while its item cannot be in the hand: it lies asleep in the spot's menu (its
+// pick-up disabled) and the player has none.
 bool NoItemForTarget(const iGUIComponent* component) {
     if (component->GetTag() != TAG_ITEM_TARGET || !dynamic_cast<const cHotspot*>(component)) return false;
     const cGUIMenu* menu = component->GetMenu();
+    if (!menu) return false;
     cPlayerProfile* player = g_playerProfileDB.GetCurrentProfile();
+    const cInventoryObject* held = player ? player->GetHeldItem() : nullptr;
     bool any = false;
-    for (const InventoryItemRow& row : InventoryItemTable()) {
-        if (std::find(row.targets, row.targets + row.targetCount, component->GetId()) == row.targets + row.targetCount)
-            continue;
+    for (const ItemOnlySpot& row : kItemOnlySpots) {
+        if (row.menu != menu->GetId() || row.spot != component->GetId()) continue;
         any = true;
-        const iGUIComponent* pickUp = menu ? menu->GetComponent(row.id) : nullptr;
-        const cInventoryObject* held = player ? player->GetHeldItem() : nullptr;
-        if (!pickUp || pickUp->IsEnabled() || (player && player->HasInventoryItem(row.id)) ||
-            (held && held->GetId() == row.id))
+        const iGUIComponent* pickUp = menu->GetComponent(row.item);
+        if (!pickUp || pickUp->IsEnabled() || (player && player->HasInventoryItem(row.item)) ||
+            (held && held->GetId() == row.item))
             return false;
     }
     return any;
@@ -1233,7 +1347,7 @@ bool SameArea(const GUIRect& a, const GUIRect& b) {
 // What is drawn over the picture on top at a point the check cannot see through.
 std::string VeiledBy(const cDrawnFrame& frame, const D3DXVECTOR2& p) {
     std::string by = "something not known drawn over it";
-    for (int i = frame.At(p).entry + 1; i < frame.Count(); ++i) {
+    for (int i = frame.SeenAt(p).entry + 1; i < frame.Count(); ++i) {
         iGUIComponent* owner = frame.Owner(i);
         if (frame.Entry(i).text) {
             if (owner && InTextBox(owner, p)) return "the box of a text";
@@ -1265,6 +1379,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
     for (const ClickArea& a : areas) entries[a.component] = frame.EntriesOf(a.component);
     const cClickRouting routing(areas, acts);
     cMarkOwners owners(frame);
+    cRuns runs(frame, shown);
     std::map<cTexture*, ReadPicture> marksRead;
     std::map<const cGUIMenu*, bool> settling;
     for (size_t index = 0; index < areas.size(); ++index) {
@@ -1312,7 +1427,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 if (debugging) {
                     std::string veil;
                     for (int i = 0; i < frame.Count(); ++i)
-                        if (i > frame.At(p).entry && frame.Owner(i) && (frame.Entry(i).text || frame.Holds(i, p)))
+                        if (i > frame.SeenAt(p).entry && frame.Owner(i) && (frame.Entry(i).text || frame.Holds(i, p)))
                             veil += " " + std::to_string(frame.Owner(i)->GetMenu() ? frame.Owner(i)->GetMenu()->GetId() : 0) + "/" +
                                     std::to_string(frame.Owner(i)->GetId()) + (frame.Entry(i).text ? "t" : "g") +
                                     std::to_string(frame.Entry(i).srcBlend) + std::to_string(frame.Entry(i).destBlend) +
@@ -1379,7 +1494,7 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 if (owner && OneThingTwoWays(frame, markEntry, markBox, *owner, a, p, marksRead)) continue;
                 // Another's mark on a picture in flight passes with that picture: it hides no more
                 // than the picture would. Only the mark the flying picture carries itself.
-                if (frame.Owner(markEntry) != c && MarkOnItsWay(frame, markEntry, p)) {
+                if (frame.Owner(markEntry) != c && runs.MarkOnItsWay(markEntry, p)) {
                     --judged;
                     ++unjudged[kPassing];
                     continue;
@@ -1412,8 +1527,8 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 other = &b;
                 otherTakes = !hit || routing.Takes(j, p);
             }
-            if (other && (OnItsWay(other->component) || OnOnePile(*other, a) ||
-                          PassingOver(frame, shown, p, frame.At(p), c))) {
+            if (other && (runs.OnItsWay(other->component, p) || OnOnePile(*other, a) ||
+                          PassingOver(frame, shown, runs, p, frame.SeenAt(p), c))) {
                 --judged;
                 ++unjudged[kPassing];
                 continue;
@@ -1427,8 +1542,8 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 ++coverers[Named(frame, entries[other->component], *other) + ", which the click passes by"];
             } else if (opaque) {
                 // A picture on its way over it (a found object's flight) passes, fading as it lands too.
-                const cDrawnFrame::Top top = frame.At(p);
-                if (PassingOver(frame, shown, p, top, c)) {
+                const cDrawnFrame::Top top = frame.SeenAt(p);
+                if (PassingOver(frame, shown, runs, p, top, c)) {
                     --judged;
                     ++unjudged[kPassing];
                     continue;
@@ -1443,8 +1558,8 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 }
             } else {
                 // A picture on its way over a mark (a found object's flight) passes as well.
-                const cDrawnFrame::Top top = frame.At(p);
-                if (PassingOver(frame, shown, p, top, c)) {
+                const cDrawnFrame::Top top = frame.SeenAt(p);
+                if (PassingOver(frame, shown, runs, p, top, c)) {
                     --judged;
                     ++unjudged[kPassing];
                     continue;

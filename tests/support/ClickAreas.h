@@ -46,14 +46,20 @@ public:
 
     // Every picture entry of the shown menus in draw order and the component that submits it.
     // `carried`: pictures a scene keeps centred on the pointer while the player carries them (a
-    // piece, a peg): they go where the pointer goes, and hide no more than the pointer does.
+    // piece, a peg): where they lie at the pointer they go where it goes, and hide no more than the
+    // pointer does.
     void Capture(const std::vector<const iGUIComponent*>& carried = {});
-    // Goes where the pointer goes: the held item's picture, or a picture carried (Capture).
+    // Goes where the pointer goes: the held item's picture, or a picture carried (Capture) whose box
+    // holds the pointer.
     bool AtPointer(iGUIComponent* component) const;
     // The opaque picture on top at the world point (texel alpha times the entry's alpha above a
     // third: a disabled button's half alpha still shows it). Additive pictures, particles and the
     // pointer's own menu hide nothing.
     Top At(const D3DXVECTOR2& world) const;
+    // What a player sees on top at the world point: as At, but where the only picture over the point
+    // is a still one drawn at half alpha or less (a disabled button), the picture beneath it, which
+    // keeps at least half of the pixel's colour.
+    Top SeenAt(const D3DXVECTOR2& world) const;
     // The same among one component's own pictures only.
     Top AtOwn(const D3DXVECTOR2& world, const iGUIComponent* component) const;
     // The same among the pictures of components that take no click (a scene's background and decor).
@@ -95,7 +101,7 @@ public:
     // Whether an entry that hides nothing (a text, the pointer, a glow, a particle) is drawn at the
     // point over the picture on top there.
     bool Veiled(const D3DXVECTOR2& world) const;
-    // What the entries drawn at the point over the picture on top there add to its colour: added
+    // What the entries drawn at the point over the picture seen on top there (SeenAt) add to its colour: added
     // pictures (glows, light rays) their colour, as the range the filter may give (red, green,
     // blue); false when one of them hides the pixel in a way not known (a text, the pointer, a
     // particle). A picture too faint to lie on top that stays (still, or pulsing) blends over it:
@@ -104,7 +110,7 @@ public:
     // over the pixel's reach, false. With `underText`, a text's box over the point sets it rather
     // than giving false.
     bool Added(const D3DXVECTOR2& world, int low[3], int high[3], float kept[3] = nullptr, bool* underText = nullptr) const;
-    // The sample mark on top at the world point: the entry whose picture holds it and the mark's box
+    // The sample mark seen on top at the world point (SeenAt): the entry whose picture holds it and the mark's box
     // in that picture's texels (as ToTexel counts them), from its fill and label to its edge; false
     // when no mark's colours lie on top there.
     bool MarkAt(const D3DXVECTOR2& world, int* entry, TexelBox* box) const;
@@ -116,6 +122,7 @@ private:
         D3DXVECTOR2 pivot;
         iGUIComponent* owner = nullptr;
         bool hides = true;  // drawn over what lies below (not added, not a particle, not the pointer)
+        bool fading = false;  // its component fades in or out one way (read once per capture)
     };
     uint32_t Texel(cTexture* texture, float u, float v, bool wrap) const;
     bool Local(const Drawn& d, const D3DXVECTOR2& world, float* fx, float* fy) const;
@@ -127,12 +134,14 @@ private:
     bool NineTexels(int entry, const D3DXVECTOR2& world, std::vector<uint32_t>* texels) const;
     // A hiding entry whose component fades in or out now, one way: a fade that pulses or flickers
     // leaves it where it is, seen as it blends now.
-    static bool FadingOver(const Drawn& d);
+    static bool FadingOver(const Drawn& d) { return d.fading; }
     // The blend of a faint still entry over the pixel at the point, applied to the colour range and
     // the share kept of what lies beneath (Added); false where it is not one alpha there.
     bool BlendsOver(int entry, const D3DXVECTOR2& world, int low[3], int high[3], float kept[3]) const;
     Top TopAt(const D3DXVECTOR2& world, const iGUIComponent* only, bool decorOnly, int below = -1,
               const iGUIComponent* skip = nullptr) const;
+    // The entry SeenAt sees through at the point (-1 none).
+    int SeenThrough(const D3DXVECTOR2& world) const;
 
     std::vector<Drawn> m_entries;
     std::vector<const iGUIComponent*> m_carried;
@@ -215,8 +224,9 @@ using ActsOnClick = std::function<bool(const iGUIComponent*)>;
 // A hidden object of one of the active scenes is acted on while it is still to be found, or while a
 // draw of the list could ask for it (an object of the group the list is drawn from); a click on one
 // found, or of another group, does nothing. A jigsaw piece is acted on until it is locked on its
-// cell. A held item's spot (a hotspot) does nothing while no item that goes there can be in the hand
-// (each lies asleep in the spot's menu, not the player's). Every other component is acted on.
+// cell. A held item's spot (a hotspot) that answers a click only with its item in the hand (the
+// games' tables) does nothing while that item cannot be in the hand (it lies asleep in the spot's
+// menu, not the player's). Every other component is acted on.
 bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component);
 
 // Where a click reaches the areas, as the GUI routes it: every component under it hears it (in its
@@ -250,7 +260,9 @@ private:
 // over everything, not a picture's), under or on a picture on its way (a fade, a scale or a move
 // that goes one way and ends; one that pulses, bobs or flickers stays, and is judged as the frame
 // shows it), and the menus that still pop in are not judged; in a text's box only the points where the own picture shows round the letters are;
-// under a still picture too faint to lie on top, the point is judged through its blend. An area
+// under a still picture too faint to lie on top, or under one alone over the point at half alpha or
+// less (a disabled button: at least half the pixel is what lies beneath), the point is judged
+// through its blend. An area
 // misfits when more than a twentieth of its points are covered, a quarter show neither its picture
 // nor a mark, or less than a third show its own. With `holes`, a point in a hole of its own picture
 // shows it where the frame has the picture's pixels there (the ground beneath painted with what the
