@@ -128,6 +128,7 @@ struct HubMarks {
     const cSceneDesc& (*scene)() = nullptr;  // the hub's own tables
 };
 inline void PrintTo(const HubMarks& hub, std::ostream* out) { *out << hub.name; }
+inline std::string HubName(const ::testing::TestParamInfo<HubMarks>& info) { return info.param.name; }
 
 class ChapterPlayThrough : public sampleplay::SampleDataPlayTest {
 protected:
@@ -641,8 +642,9 @@ protected:
         return twtest::MarksNotWhole(frame, hub.exits, area);
     }
     // At the hub, settled and the pointer off the scene: what of the pictures its rows draw a player
-    // cannot make out in `area`, where the scene plays (UnreadableIn): its background tiles are the ground, what it draws adding light
-    // to what lies under it lies behind the rest, every other picture is a thing on the scene.
+    // cannot make out in `area`, where the scene plays (UnreadableIn): its background tiles are the ground, and
+    // so is what it draws before them (a sky seen through a window cut in a tile), what it draws adding
+    // light to what lies under it lies behind the rest, every other picture is a thing on the scene.
     std::string SceneryNotReadable(const HubMarks& hub, const twtest::PixelBox& area) {
         if (!hub.scene) return "no scene tables";
         if (auto r = Settle(60); !r) return "not settled: " + std::string(r.message());
@@ -650,13 +652,20 @@ protected:
         if (!Frames(2)) return "no frames";
         Shot(std::string("scenery-") + hub.name);
         std::vector<int> things, behind, ground;
-        for (const ComponentRow& row : hub.scene().rows) {
-            if (row.emitter || !row.objects.empty()) continue;  // hidden objects read by their own checks
-            if (row.tile != TILE_NONE) ground.push_back(row.base.id);
-            else if (row.states.destBlend == kRenderGlow.destBlend) behind.push_back(row.base.id);
-            else things.push_back(row.base.id);
+        const auto& rows = hub.scene().rows;
+        const auto firstTile = std::find_if(rows.begin(), rows.end(), [](const ComponentRow& r) { return r.tile != TILE_NONE; });
+        for (auto row = rows.begin(); row != rows.end(); ++row) {
+            if (row->emitter || !row->objects.empty()) continue;  // hidden objects read by their own checks
+            if (row->tile != TILE_NONE || (firstTile != rows.end() && row < firstTile)) ground.push_back(row->base.id);
+            else if (row->states.destBlend == kRenderGlow.destBlend) behind.push_back(row->base.id);
+            else things.push_back(row->base.id);
         }
         return UnreadableIn(hub.scene().menu, things, behind, ground, area);
+    }
+    // The same once the player has taken the hub's way there.
+    std::string SceneryNotReadableAtTheWaysEnd(const HubMarks& hub, const twtest::PixelBox& area) {
+        if (auto r = Play(hub.way); !r) return "the way there: " + std::string(r.message()) + "; " + MenuStack();
+        return SceneryNotReadable(hub, area);
     }
     // The chapter's games before this one: those a player at it has done.
     static std::vector<int> GamesBefore(int game) {

@@ -26,6 +26,28 @@ const Step kToTheJigsaw[] = {
     {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME6},
 };
 
+// The deck and, through the cabin's door, the cabin below: the chapter's two hubs.
+const Step kToTheCabin[] = {
+    {.kind = STEP_TRAVEL, .menu = MENU_CHAPTER1_GAME1, .component = G1::EXIT_CABIN_HUB, .item = MENU_CHAPTER1_ISS},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER1_ISS},
+};
+const HubMarks kHubs[] = {
+    {"Deck", {}, {}, &G1::Desc},
+    {"Cabin", kToTheCabin, {}, &ISS::Desc},
+};
+
+class Chapter1HubMarks : public Chapter1PlayThrough, public ::testing::WithParamInterface<HubMarks> {};
+
+// Its things read by their names, upright, in every part that shows; the rest is scenery of an
+// outline of its own, and the ground under it all names nothing that would lie half covered.
+TEST_P(Chapter1HubMarks, ItsThingsReadByTheirNamesAndItsSceneryAsScenery) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME5_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    EXPECT_EQ(SceneryNotReadableAtTheWaysEnd(GetParam(), twtest::PixelBox{128, 0, 672, 600}), "");
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Hubs, Chapter1HubMarks, ::testing::ValuesIn(kHubs), HubName);
+
 class WordLockByLooking : public Chapter1PlayThrough, public ::testing::WithParamInterface<int> {
 protected:
     // The letters the lock's pieces show, left to right, the brackets of the given one dropped.

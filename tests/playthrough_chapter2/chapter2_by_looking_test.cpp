@@ -1133,3 +1133,29 @@ TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) { EachObjectO
 INSTANTIATE_TEST_SUITE_P(Chapter2, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
 
 }  // namespace
+
+namespace {
+
+// The beach and the door hub beyond it: the chapter's two hubs, as a player meets them with the door
+// still shut.
+const Step kToTheDoorHub[] = {
+    {.kind = STEP_TRAVEL, .scene = CART_CHAPTER2_GAME1, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
+    {.kind = STEP_LOOK, .scene = CART_CHAPTER2_ISS},
+};
+const HubMarks kHubs[] = {
+    {"Beach", {}, {}, &Beach::Desc},
+    {"DoorHub", kToTheDoorHub, {}, &DoorHub::Desc},
+};
+
+class Chapter2HubMarks : public Chapter2PlayThrough, public ::testing::WithParamInterface<HubMarks> {};
+
+// Each hub read as the chapters' other hubs are: things by their names, the rest as scenery.
+TEST_P(Chapter2HubMarks, ItsThingsReadByTheirNamesAndItsSceneryAsScenery) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheBeach()) << LastEvents();
+    EXPECT_EQ(SceneryNotReadableAtTheWaysEnd(GetParam(), twtest::PixelBox{128, 0, 672, 600}), "");
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Hubs, Chapter2HubMarks, ::testing::ValuesIn(kHubs), HubName);
+
+}  // namespace

@@ -878,6 +878,24 @@ TEST_F(Chapter4SecondHubByLooking, TheTenByLookingStayOpenWhenOneTakesClicksElse
     End();
 }
 
+// ---- the hubs' scenery ----
+
+const HubMarks kHubs[] = {
+    {"Jungle", {}, {}, &Jungle::Desc},
+    {"SecondHub", std::span(kToTheFlute).first(1), {}, &SecondHub::Desc},
+};
+
+class Chapter4HubMarks : public Chapter4ByLooking, public ::testing::WithParamInterface<HubMarks> {};
+
+// Each hub read as the chapters' other hubs are: things by their names, the rest as scenery.
+TEST_P(Chapter4HubMarks, ItsThingsReadByTheirNamesAndItsSceneryAsScenery) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer({0, 1, 2}, true));
+    ASSERT_TRUE(ReturningPlayerAtTheJungle()) << LastEvents();
+    EXPECT_EQ(SceneryNotReadableAtTheWaysEnd(GetParam(), kSceneArea), "");
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Hubs, Chapter4HubMarks, ::testing::ValuesIn(kHubs), HubName);
+
 // ---- the caged monkey ----
 
 const Step kToTheCage[] = {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -338,6 +339,53 @@ TEST(SampleManifest, MissingManifestFileIsAnError) {
     std::string error;
     EXPECT_FALSE(twtools::LoadSampleManifest("/nonexistent/manifest.txt", m, error));
     EXPECT_EQ(error, "/nonexistent/manifest.txt: cannot read the manifest");
+}
+
+// The pictures of the set that read their file's name where that name is not a word a player
+// knows the thing by (a number in it, or the trailing letter that tells the picture to click from
+// the one found: "key0c", "whitestickc" beside "whitestick.png"), by that name; a plain number
+// ("3") is what a picture shows.
+std::set<std::string> PicturesReadByAFileName(const SampleManifest& m) {
+    std::set<std::string> paths, names;
+    for (const twtools::SampleFile& f : m.files)
+        if (f.kind == eSampleKind::Picture) paths.insert(fs::path(f.path).replace_extension().string());
+    for (const twtools::SampleFile& f : m.files) {
+        if (f.kind != eSampleKind::Picture || f.extras.unlabelled || !f.extras.label.empty()) continue;
+        const std::string stem = fs::path(f.path).replace_extension().string();
+        const std::string name = fs::path(f.path).stem().string();
+        const bool numbered = std::any_of(name.begin(), name.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }) &&
+                              std::any_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '_'; });
+        const std::string bare = stem.substr(0, stem.size() - 1);
+        const bool clickedOne = name.size() > 1 && name.back() == 'c' && (paths.count(bare) || paths.count(bare + "u"));
+        if (numbered || clickedOne) names.insert(name);
+    }
+    return names;
+}
+
+// A tip names what it asks a player to click as its picture reads on the screen, never by a
+// picture's file name.
+TEST(SampleManifest, NoTipNamesAThingByItsPicturesFileName) {
+    SampleManifest m;
+    std::string error;
+    ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
+    const std::set<std::string> fileNames = PicturesReadByAFileName(m);
+    ASSERT_TRUE(fileNames.count("capbookc")) << "the book, read by its file's name, is the rule's own case";
+    std::string named;
+    for (const twtools::SampleFile& f : m.files) {
+        if (f.kind != eSampleKind::Text || !f.path.ends_with("/dialogs.txt")) continue;
+        for (const twtools::SampleKey& k : f.keys) {
+            std::string word;
+            for (const char c : k.value + " ") {
+                if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+                    word += c;
+                    continue;
+                }
+                if (fileNames.count(word)) named += k.key + ": " + word + "\n";
+                word.clear();
+            }
+        }
+    }
+    EXPECT_EQ(named, "") << "tips that name a picture by its file's name; name it as its picture reads (a label line)";
 }
 
 // ---------------------------------------------------------------------------------------------
