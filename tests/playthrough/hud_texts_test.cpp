@@ -20,6 +20,7 @@
 #include "game/hud/cTaskRequest.h"
 #include "game/hud/cTipInfo.h"
 #include "game/play/cHintTarget.h"
+#include "game/profiles/cPlayerProfileDB.h"
 #include "playthrough/Chapter1PlayThrough.h"
 #include "support/ClickAreas.h"
 #include "support/ShownPictures.h"
@@ -192,6 +193,54 @@ TEST_F(HudTextsTest, ThePauseButtonsSayWhatTheyDoAndTheExtraHintSaysWhatItGives)
     const std::string pause = std::to_string(MENU_PAUSE) + "/";
     EXPECT_EQ(twtest::LabelsReadOn(frame, {MENU_PAUSE}),
               pause + "1 Save and exit\n" + pause + "2 Continue\n" + pause + "3 Options\n" + pause + "33 Help\n");
+    End();
+}
+
+// The button on the chest says what it does in each of its looks: the hint button, its stand-in
+// while no hint is to be had, a puzzle's skip button and its stand-in while the skip is locked; and
+// the pause button beside it. None reads as a file's name ("gethint0", "uiskipna0").
+TEST_F(HudTextsTest, TheHintSkipAndPauseButtonsSayWhatTheyDoInEachLook) {
+    struct Look {
+        const char* name;
+        int mode;  // the HUD's: 0 a hidden-object scene, 1 a puzzle
+        int hints;
+        float skipLock;
+        int shows;  // the panel's component that stands there then
+        int gone;   // and the one it takes the place of
+        const char* reads;
+    };
+    const Look looks[] = {
+        {"hint", 0, 5, 35.0f, kHintButton, 2222, "hint"},
+        {"no hint", 0, 0, 35.0f, 2222, kHintButton, "no hint"},
+        {"skip", 1, 5, 0.0f, 22222, 222222, "skip"},
+        {"no skip", 1, 5, 35.0f, 222222, 22222, "no skip"},
+    };
+    ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
+    cPlayerProfile* ann = g_playerProfileDB.GetCurrentProfile();
+    ASSERT_NE(ann, nullptr);
+    const std::string panel = std::to_string(MENU_HUD_PANEL) + "/";
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        ann->chapters[CHAPTER1_INDEX].hints = look.hints;
+        ann->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME1_INDEX).skiplock = look.skipLock;
+        g_eventQueue.PostEvent(EV_HUD_MODE, nullptr, look.mode);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const iGUIComponent* c = Find(MENU_HUD_PANEL, look.shows);
+                const iGUIComponent* other = Find(MENU_HUD_PANEL, look.gone);
+                return c && c->IsVisible() && c->GetFinalAlpha() > 0.99f && other && !other->IsVisible();
+            },
+            600, look.name));
+        PointAt(700, 20);
+        ASSERT_TRUE(Frames(20));
+        Shot(std::string("panel-") + look.name);
+        PresentNow();
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::string read = twtest::LabelsReadOn(frame, {MENU_HUD_PANEL});
+        EXPECT_NE(read.find(panel + std::to_string(look.shows) + " " + look.reads + "\n"), std::string::npos) << read;
+        EXPECT_NE(read.find(panel + std::to_string(kPauseButton) + " pause\n"), std::string::npos) << read;
+    }
     End();
 }
 

@@ -212,4 +212,56 @@ TEST_F(TextWatchTest, NoTextOfTheBooksPagesLiesOverALabelOfThePage) {
     ASSERT_TRUE(CloseWindow());
 }
 
+// The same book: each text of a page that stands on the page stands clear of its edge, whole on its
+// fill (the fifth chapter's text, in the smaller font, ran out over the page's left edge).
+TEST_F(TextWatchTest, EveryTextOnTheBooksPagesStandsClearOfThePagesEdge) {
+    ASSERT_NO_FATAL_FAILURE(WriteReturningPlayer(true));
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER_BOOK); }, 300, "book")) << LastEvents();
+    iGUIComponent* page = Find(MENU_MAIN, MAIN_BOOK_TOP);
+    ASSERT_NE(page, nullptr);
+    for (int p = cMainMenuBook::LAST_PAGE; p >= cMainMenuBook::FIRST_PAGE; --p) {
+        SCOPED_TRACE(p);
+        if (p < cMainMenuBook::LAST_PAGE) {
+            ASSERT_TRUE(Click(MENU_CHAPTER_BOOK, BOOK_PAGE_BACK)) << LastEvents();
+        }
+        PointAt(700, 20);
+        ASSERT_TRUE(Frames(60));
+        Shot("book-edge" + std::to_string(p));
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<int> own = frame.EntriesOf(page);
+        ASSERT_FALSE(own.empty());
+        const twtest::PixelBox drawn = twtest::EntryOnScreen(frame.Entry(own.front()));
+        auto under = [&](long x, long y) {
+            return frame.AtOwn(PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f), page);
+        };
+        // The page's edge is what its outermost column on the screen shows.
+        const twtest::cDrawnFrame::Top edge = under(std::max(drawn.x, 0), drawn.CentreY());
+        ASSERT_NE(edge.texture, nullptr);
+        cGUIMenu* book = cGUIManager::Instance()->GetMenu(MENU_CHAPTER_BOOK);
+        ASSERT_NE(book, nullptr);
+        std::string off;
+        for (int c = 0; c < book->GetComponentCount(); ++c) {
+            cText* text = dynamic_cast<cText*>(book->GetComponentAt(c));
+            long box[4], measured[4];
+            if (!text || !text->IsVisible() || !(text->GetFinalAlpha() > twtest::cTextBoxWatch::kOpaque) ||
+                !twtest::MeasureShownText(*text, box, measured))
+                continue;
+            const twtest::cDrawnFrame::Top middle = under((measured[0] + measured[2]) / 2, (measured[1] + measured[3]) / 2);
+            if (middle.texture != edge.texture || middle.texel == edge.texel) continue;  // not written on the page
+            constexpr long kSpacing = twtest::cTextBoxWatch::kSlack;
+            std::string at;
+            for (long y = measured[1] + kSpacing; y < measured[3] - kSpacing && at.empty(); y += 3)
+                for (long x : {measured[0] + kSpacing, measured[2] - kSpacing})
+                    if (const twtest::cDrawnFrame::Top t = under(x, y); at.empty() && (t.texture != edge.texture || t.texel == edge.texel))
+                        at = " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            if (!at.empty()) off += " \"" + platform::WideToUtf8(text->GetText()) + "\" at" + at;
+        }
+        EXPECT_EQ(off, "") << "texts reaching the edge of the page or past it";
+    }
+    ASSERT_TRUE(CloseWindow());
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cImage.h"
+#include "engine/gui/iParticleEmitter.h"
 #include "game/chapter3/cChapter3Game2.h"
 #include "platform/d3d_internal_testing.h"
 #include "playthrough_chapter3/ByLooking.h"
@@ -445,6 +446,64 @@ TEST_P(Chapter3ItemStepsByLooking, FailByLookingWhenTheItemsTargetLiesOffItsPict
 
 INSTANTIATE_TEST_SUITE_P(Scenes, Chapter3ItemStepsByLooking, ::testing::ValuesIn(kItemSteps),
                          [](const ::testing::TestParamInfo<ItemSteps>& info) { return std::string(info.param.name); });
+
+// ---- the garden's ways out ----
+
+// The marks of the garden's ways out show from the start; a sparkle over one says that it leads on
+// now. Until the garden is done no sparkle falls on a way's mark (the flies keep off them), and once
+// it is done each way still to go sparkles.
+struct GardenWays {
+    const char* name;
+    std::vector<int> completed;
+    void (*edit)(cPlayerProfile*);
+    bool open;
+};
+const GardenWays kGardenWays[] = {
+    {"Vegetables", {}, nullptr, false},
+    {"List", {}, GardenInItsListPhase, false},
+    {"Done", {CHAPTER3_GAME1_INDEX}, nullptr, true},
+};
+
+void PrintTo(const GardenWays& ways, std::ostream* out) { *out << ways.name; }
+
+class Chapter3GardenWays : public Chapter3ItemsByLooking, public ::testing::WithParamInterface<GardenWays> {};
+
+TEST_P(Chapter3GardenWays, ASparkleFallsOnAWaysMarkOnlyWhileTheWayIsOpen) {
+    const GardenWays& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Enter(c.completed, c.edit, kAtTheGarden));
+    const int ways[] = {Garden::GAME2_EXIT, Garden::GAME3_EXIT, Garden::ISS_EXIT, Garden::GAME6_EXIT};
+    std::set<int> sparkling;
+    std::map<int, int> drawnBy;  // particles alive, frame by frame, by their emitter's id
+    // Long enough for every sparkle, the flies' too, to have come round its points.
+    for (int frame = 0; frame < 400; ++frame) {
+        ASSERT_TRUE(Frames(1));
+        cGUIMenu* garden = cGUIManager::Instance()->GetMenu(kGarden);
+        ASSERT_NE(garden, nullptr);
+        for (int e = 0; e < garden->GetComponentCount(); ++e) {
+            const auto* emitter = dynamic_cast<const iParticleEmitter*>(garden->GetComponentAt(e));
+            if (!emitter || !emitter->IsVisible()) continue;
+            for (int p = 0; p < emitter->GetParticleCount(); ++p) {
+                const Particle& particle = emitter->GetParticle(p);
+                if (particle.age >= particle.life) continue;
+                ++drawnBy[emitter->GetId()];
+                for (int way : ways)
+                    if (iGUIComponent* exit = garden->GetComponent(way)) {
+                        const GUIRect r = twtest::AreaOf(exit);
+                        const D3DXVECTOR2& at = particle.drawn;
+                        if (at.x >= r.left && at.x <= r.right && at.y <= r.top && at.y >= r.bottom) sparkling.insert(way);
+                    }
+            }
+        }
+    }
+    Shot(std::string("garden-ways-") + c.name);
+    std::string drawnList;
+    for (const auto& [id, n] : drawnBy) drawnList += " " + std::to_string(id) + ":" + std::to_string(n);
+    EXPECT_EQ(sparkling.size(), c.open ? std::size(ways) : 0u) << "particles alive over the frames, by emitter:" << drawnList;
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, Chapter3GardenWays, ::testing::ValuesIn(kGardenWays),
+                         [](const ::testing::TestParamInfo<GardenWays>& info) { return std::string(info.param.name); });
 
 // ---- the barn ----
 

@@ -22,6 +22,7 @@
 #include "platform/sound_ogg.h"
 #include "platform/win32.h"
 #include "support/HeadlessScreen.h"
+#include "support/PictureText.h"
 #include "support/ProcessReset.h"
 #include "support/TestSupport.h"
 #include "support/cGameRunner.h"
@@ -637,6 +638,36 @@ TEST_F(SampleDataSetTest, EveryFileOfTheCheckedInSetOpensWithTheGamesReaders) {
     }
     g_pakFileManager.SelectPAK(nullptr);
     screen.Close();
+}
+
+// The pointer's picture, drawn over everything with its top-left corner at the pointer's point, is an
+// arrow with its tip there: it reads as no word, and nothing of it lies beyond the arrow's side of
+// the line from the tip down to the right, so it leaves what it points at in sight (a labelled box
+// there hid the label of the button under the pointer).
+TEST(SampleCheckedInSet, ThePointerIsAnArrowFromItsTipWithoutAWord) {
+    SampleManifest m;
+    std::string error;
+    ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
+    const auto file = std::find_if(m.files.begin(), m.files.end(),
+                                   [](const twtools::SampleFile& f) { return f.path == "data/common/cursor_idle.png"; });
+    ASSERT_NE(file, m.files.end());
+    const twtools::SamplePixels pointer =
+        twtools::MakeSamplePicture(file->path, file->width, file->height, file->style, file->extras);
+    ASSERT_GT(pointer.width, 0);
+    const twtest::PictureText says = twtest::ReadPictureText(pointer);
+    EXPECT_TRUE(says.labels.empty() && says.marks.empty()) << says.Describe();
+    auto opaque = [&](int x, int y) { return (pointer.At(x, y) >> 24) >= 0x80; };
+    EXPECT_TRUE(opaque(0, 0)) << "no tip at the pointer's point";
+    // The arrow's side: at most a few pixels right of the diagonal from the tip.
+    constexpr int kBeyond = 4;
+    std::string beyond;
+    for (int y = 0; y < pointer.height; ++y)
+        for (int x = y + kBeyond + 1; x < pointer.width; ++x)
+            if (opaque(x, y)) {
+                beyond += " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                break;
+            }
+    EXPECT_EQ(beyond, "") << "rows with opaque pixels right of the arrow";
 }
 
 // ---------------------------------------------------------------------------------------------
