@@ -29,6 +29,19 @@ protected:
     ::testing::AssertionResult ClickAt(const PixelBox& box) { return cGameRunner::ClickAt(box.CentreX(), box.CentreY()); }
     using Chapter5PlayThrough::ClickAt;
 
+    static bool Meet(const PixelBox& a, const PixelBox& b) {
+        return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+    }
+    // The names on the shown pictures but `except` (their own labels, not the marks painted on them)
+    // whose letters lie within `box` on the screen.
+    static std::string LabelsIn(const std::vector<ShownPicture>& shown, const PixelBox& box, const cTexture* except = nullptr) {
+        std::string found;
+        for (const ShownPicture& p : shown)
+            for (const twtest::TextLabel& l : p.text.labels)
+                if (p.texture != except && !l.OfMark() && Meet(p.OnScreen(l.box), box)) found += " \"" + l.text + "\"";
+        return found;
+    }
+
     // The component's click area moved to `to` (world units), its picture as it was. Where the
     // player clicks it, the click-area check finds it covered.
     void MoveClickArea(int menu, int component, const GUIRect& to, bool clicked = true) {
@@ -137,13 +150,15 @@ protected:
     }
 
     // The texts of the tip window drawn at full strength now, run together.
-    static std::string TipText() {
+    static std::string TipText() { return TextsShown(MENU_TIP_WINDOW); }
+    // The texts of the menu drawn at full strength now, run together.
+    static std::string TextsShown(int menuId) {
         std::string all;
         cGUIManager* gui = cGUIManager::InstanceIfExists();
-        cGUIMenu* menu = gui ? gui->GetMenu(MENU_TIP_WINDOW) : nullptr;
+        cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
         for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
             const cText* text = dynamic_cast<const cText*>(menu->GetComponentAt(i));
-            if (text && text->IsVisible() && text->GetAlpha() >= 0.99f && text->GetText())
+            if (text && text->IsVisible() && text->GetAlpha() >= 0.99f && text->GetText() && *text->GetText())
                 all += platform::WideToUtf8(text->GetText()) + " ";
         }
         return all;
@@ -761,15 +776,21 @@ const Step kToThePaper[] = {
 
 class Chapter5CoalByLooking : public Chapter5ByLooking {
 protected:
-    // A player at the coal level's list, the paper open with the coal in the hand.
-    ::testing::AssertionResult AtThePaperWithTheCoal() {
+    // A player at the coal level's list.
+    ::testing::AssertionResult AtTheCoalsList() {
         WritePlayer({CHAPTER5_GAME1_INDEX, CHAPTER5_GAME2_INDEX, CHAPTER5_GAME3_INDEX}, true);
         EditPlayer([](cPlayerProfile* bob) {
             bob->GetGameProgress(CHAPTER5_INDEX, CHAPTER5_GAME4_INDEX).sprogress = Coal::FLAG_COUNTED_DONE;
         });
         if (HasFatalFailure()) return ::testing::AssertionFailure() << "no player written";
         if (auto r = ReturningPlayerAtTheHub(); !r) return r;
-        if (auto r = Play(kToThePaper); !r) return r << "; " << MenuStack();
+        if (auto r = Play(std::span<const Step>(kToThePaper, 2)); !r) return r << "; " << MenuStack();
+        return Settle(60);
+    }
+    // The same, the paper then open with the coal in the hand.
+    ::testing::AssertionResult AtThePaperWithTheCoal() {
+        if (auto r = AtTheCoalsList(); !r) return r;
+        if (auto r = Play(std::span<const Step>(kToThePaper).subspan(2)); !r) return r << "; " << MenuStack();
         return Await([&] { return IsMenuShown(MENU_SHADING_CLOSEUP); }, 600, "the paper");
     }
 };
@@ -790,6 +811,76 @@ TEST_F(Chapter5CoalByLooking, ThePaperWhoseRubbingPlaceMovedAwayStaysBlank) {
     ASSERT_NO_FATAL_FAILURE(MoveClickArea(MENU_SHADING_CLOSEUP, Coal::MAP, GUIRect{-0.45f, 0.5f, -0.2f, 0.3f}, false));
     ExpectDefeated(RubTheMap(), "not done");
     EXPECT_EQ(Progress(CHAPTER5_GAME4_INDEX) & Coal::FLAG_MAP_FOUND, 0);
+    End();
+}
+
+// The paper opened from the map piece with nothing in the hand: pointed at, before any click, it
+// names what to do there; clicked, its tip tells how far to rub.
+TEST_F(Chapter5CoalByLooking, ThePaperOpenedWithoutTheCoalSaysWhatToDoWherePointedAt) {
+    ASSERT_TRUE(AtTheCoalsList()) << LastEvents();
+    const std::optional<PixelBox> piece = MarkBox("Map piece");
+    ASSERT_TRUE(piece) << "no map piece in sight";
+    ASSERT_TRUE(ClickAt(*piece));
+    ASSERT_TRUE(Await([&] { return IsMenuShown(MENU_SHADING_CLOSEUP); }, 600, "the paper"));
+    ASSERT_TRUE(Frames(60));
+    const std::optional<PixelBox> paper = PaperShown(Look());
+    ASSERT_TRUE(paper) << "no paper in sight";
+    PointAt(paper->CentreX(), paper->CentreY() + paper->height / 4);
+    std::string name;
+    EXPECT_TRUE(Await([&] { return !(name = TextsShown(MENU_HUD_OVERLAY)).empty(); }, 120, "the paper's name"));
+    EXPECT_NE(name.find("rub"), std::string::npos) << name;
+    EXPECT_NE(name.find("coal"), std::string::npos) << name;
+    Shot("paper-pointed-at");
+    // Clicked, it tells how much to rub: the map counts once it shows dark.
+    ASSERT_TRUE(cGameRunner::ClickAt(paper->CentreX(), paper->CentreY() + paper->height / 4));
+    std::string tip;
+    EXPECT_TRUE(Await([&] { return !(tip = TipText()).empty(); }, 300, "the paper's tip"));
+    EXPECT_NE(tip.find("dark"), std::string::npos) << tip;
+    ASSERT_TRUE(Frames(60));
+    Shot("paper-tip");
+    End();
+}
+
+// The needle, whose corner is cut away where a counted piece beneath it took the click, found where it
+// shows: what the ground keeps of it where it lay carries no letter.
+TEST_F(Chapter5CoalByLooking, TheFoundNeedleLeavesNoLetterWhereItLay) {
+    constexpr int kNeedle = 200;
+    ASSERT_TRUE(AtTheCoalsList()) << LastEvents();
+    Coal* coal = SceneAs<Coal>(CART_CHAPTER5_GAME4);
+    ASSERT_NE(coal, nullptr);
+    // The needle listed in place of another object when the draw left it out.
+    cHiddenObjectManager& manager = coal->GetManager();
+    cHiddenObject* needle = manager.Find(kNeedle);
+    ASSERT_NE(needle, nullptr);
+    if (!manager.IsToFind(kNeedle)) {
+        for (cHiddenObject* o : manager.GetToFindList())
+            if (o->GetId() != Coal::MAP_PIECE) {
+                manager.Remove(o->GetId());
+                break;
+            }
+        manager.Activate(needle->GetGroup(), kNeedle);
+    }
+    ASSERT_TRUE(manager.IsToFind(kNeedle));
+    const std::optional<PixelBox> lay = Shows(Look(), "needle");
+    ASSERT_TRUE(lay) << "no needle in sight";
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(ClickPicture("needle"));
+    ASSERT_TRUE(Await([&] { return !coal->GetManager().IsToFind(kNeedle); }, 300, "the needle found"));
+    PointAt(300, 450);
+    // The found picture shows a while where the needle lay, then flies to the panel.
+    ASSERT_TRUE(AwaitEvent(EV_OBJECT_ARRIVED, from, 900));
+    ASSERT_TRUE(Frames(30));
+    EXPECT_EQ(LabelsIn(Look(), *lay), "") << "names read where the needle lay";
+    const twtools::SamplePixels frame = ScreenPixels();
+    ASSERT_FALSE(frame.argb.empty());
+    int ink = 0;
+    for (int y = std::max(lay->y, 0); y < std::min(lay->Bottom(), frame.height); ++y)
+        for (int x = std::max(lay->x, 0); x < std::min(lay->Right(), frame.width); ++x) {
+            const uint32_t c = frame.At(x, y);
+            ink += ((c >> 16) & 0xFF) < 24 && ((c >> 8) & 0xFF) < 24 && (c & 0xFF) < 24;
+        }
+    Shot("needle-found");
+    EXPECT_EQ(ink, 0) << "pixels of letters where the needle lay";
     End();
 }
 
