@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/cEditbox.h"
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cText.h"
 #include "playthrough_chapter5/Chapter5PlayThrough.h"
@@ -29,6 +30,12 @@ protected:
     ::testing::AssertionResult ClickAt(const PixelBox& box) { return cGameRunner::ClickAt(box.CentreX(), box.CentreY()); }
     using Chapter5PlayThrough::ClickAt;
 
+    // Where the component's box lies on the screen (back-buffer pixels).
+    static PixelBox OnScreen(iGUIComponent& c) {
+        const D3DXVECTOR2 at = c.GetPosition() + c.GetOffset(), size = c.GetSize();
+        const D3DXVECTOR2 a = WorldToPixel(at.x, at.y), b = WorldToPixel(at.x + size.x, at.y - size.y);
+        return PixelBox{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+    }
     static bool Meet(const PixelBox& a, const PixelBox& b) {
         return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
     }
@@ -662,6 +669,45 @@ TEST_F(Chapter5ByLooking, ThePictureWindowReadsNothingBeforeItsFirstStroke) {
     End();
 }
 
+// A name typed into the answer bar reads alone there (no word of the bar's picture beneath it); a
+// wrong one sent shows red for a moment and stays in the bar.
+TEST_F(Chapter5ByLooking, ATypedNameReadsAloneInTheBarAndAWrongOneShowsRed) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME5_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToThePictures)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Await([&] { return Offered(kPictures, Pictures::ANSWER_BOX); }, 1500, "the answer box"));
+    ASSERT_TRUE(Ready());
+    auto* bar = dynamic_cast<cEditbox*>(Find(kPictures, Pictures::ANSWER_BOX));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(Type(L"Nosuchname"));
+    ASSERT_TRUE(Frames(5));
+    // Where the bar writes what is typed: the middle of it, 0.32 of its width and 0.53 of its height.
+    const PixelBox whole = OnScreen(*bar);
+    const int w = whole.width * 32 / 100, h = whole.height * 53 / 100;
+    const PixelBox typed{whole.CentreX() - w / 2, whole.CentreY() - h / 2, w, h};
+    EXPECT_EQ(LabelsIn(Look(), typed), "") << "labels under the typed name";
+    Shot("pictures-typed");
+    auto reds = [&] {
+        const twtools::SamplePixels frame = ScreenPixels();
+        int n = 0;
+        for (int y = std::max(typed.y, 0); y < std::min(typed.Bottom(), frame.height); ++y)
+            for (int x = std::max(typed.x, 0); x < std::min(typed.Right(), frame.width); ++x) {
+                const uint32_t c = frame.At(x, y);
+                n += ((c >> 16) & 0xFF) > 120 && ((c >> 8) & 0xFF) < 70 && (c & 0xFF) < 70;
+            }
+        return n;
+    };
+    const int before = reds();
+    ASSERT_TRUE(Key(VK_RETURN));
+    ASSERT_TRUE(Frames(3));
+    EXPECT_GT(reds(), before + 20) << "no red on the wrong name";
+    Shot("pictures-wrong");
+    ASSERT_TRUE(Frames(60));
+    EXPECT_LE(reds(), before) << "the red stays";
+    ASSERT_NE(bar->GetText(), nullptr);
+    EXPECT_EQ(std::wstring(bar->GetText()), L"Nosuchname");
+    End();
+}
+
 // The names of each picture moved to the next picture of the catalogue: the pictures still show
 // their own names, which the game now refuses.
 TEST_F(Chapter5ByLooking, PicturesWhoseNamesWereSwappedRefuseWhatTheyShow) {
@@ -720,6 +766,37 @@ TEST_F(Chapter5ByLooking, ARoundWhosePictureNoLongerCountsIsMissedWhereItShows) 
     ExpectDefeated(PlayRoundsByLooking(&clicked), "a picture coming into the scene");
     EXPECT_GE(twtest::RecordedIndexOf(EV_ROUNDS_MISS, 0), 0) << "the click on the picture shown was a miss";
     EXPECT_FALSE(Player()->IsGameCompleted(CHAPTER5_INDEX, CHAPTER5_GAME6_INDEX));
+    End();
+}
+
+// Before the first round, while the scene waits for its start, what comes and goes in it (the
+// blinking eyes) reads no name: only a round's picture comes in as a thing to click.
+TEST_F(Chapter5ByLooking, WhatComesAndGoesBeforeTheFirstRoundReadsNoName) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME6_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToTheRounds)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Ready());
+    // Each labelled picture's faintest and strongest alpha over six seconds.
+    std::map<const cTexture*, std::pair<uint32_t, uint32_t>> alphas;
+    std::map<const cTexture*, std::string> labels;
+    for (int look = 0; look < 36; ++look) {
+        ASSERT_TRUE(Frames(10));
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::set<const cTexture*> drawn;
+        for (const ShownPicture& p : twtest::ReadShownPictures(frame)) {
+            if (p.text.labels.empty() || !drawn.insert(p.texture).second) continue;
+            const uint32_t a = frame.Entry(p.entry).colour >> 24;
+            auto [it, fresh] = alphas.try_emplace(p.texture, a, a);
+            it->second = {std::min(it->second.first, a), std::max(it->second.second, a)};
+            labels[p.texture] = p.text.labels.front().text;
+        }
+        for (auto& [texture, range] : alphas)
+            if (!drawn.count(texture)) range.first = 0;
+    }
+    std::string named;
+    for (const auto& [texture, range] : alphas)
+        if (range.first < 0x40 && range.second >= 0xC0) named += " \"" + labels[texture] + "\"";
+    EXPECT_EQ(named, "") << "pictures that came and went";
     End();
 }
 
@@ -1182,6 +1259,16 @@ TEST_F(Chapter5ItemsByLooking, AtTheShaftsBottomEveryObjectDrawnReadsAsItsListLi
         read += " \"" + l.text + "\"";
     }
     EXPECT_TRUE(named) << "the screen reads" << read << " over the map piece";
+    // What reads as an extra hint in the shaft takes a click there.
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    int untaken = 0;
+    for (const ShownPicture& p : twtest::ReadShownPictures(frame)) {
+        const iGUIComponent* owner = frame.Owner(p.entry);
+        if (!owner || !owner->GetMenu() || owner->GetMenu()->GetId() != kWell || twtest::TakesClicks(owner)) continue;
+        for (const twtest::TextLabel& l : p.text.labels) untaken += !l.OfMark() && Reads(l.text, L"extra hint");
+    }
+    EXPECT_EQ(untaken, 0) << "extra hints drawn in the well that take no click";
     End();
 }
 
@@ -1196,6 +1283,28 @@ TEST_F(Chapter5ItemsByLooking, TheInterludesTenThingsAreCollectedByTheNumbersThe
     Interlude* hub = SceneAs<Interlude>(CART_CHAPTER5_ISS);
     ASSERT_NE(hub, nullptr);
     EXPECT_TRUE(hub->IsDone());
+    End();
+}
+
+// The hive opened by the nail: the honey reads whole where it lies, and no other picture's label lies
+// on or beside it (the hole it lies in reads nothing).
+TEST_F(Chapter5ItemsByLooking, TheOpenedHiveShowsTheHoneyWithNoOtherNameOnIt) {
+    WritePlayer({CHAPTER5_GAME1_INDEX}, true);
+    EditPlayer([](cPlayerProfile* bob) {
+        bob->GetGameProgress(CHAPTER5_INDEX, CHAPTER5_GAME2_INDEX).sprogress =
+            Garden::BIT_PIECES | Garden::BIT_SLICE | Garden::BIT_HIVE;
+    });
+    ASSERT_TRUE(ReturningPlayerAtTheHub()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheGarden)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Settle(100));
+    const std::vector<ShownPicture> shown = Look();
+    const ShownPicture* honey = nullptr;
+    for (const ShownPicture& p : shown)
+        if (const twtest::TextLabel* l = p.text.Find("honey"); l && !l->OfMark()) honey = &p;
+    ASSERT_NE(honey, nullptr) << "no honey in sight";
+    const PixelBox around{honey->screen.x - 8, honey->screen.y - 8, honey->screen.width + 16, honey->screen.height + 16};
+    EXPECT_EQ(LabelsIn(shown, around, honey->texture), "");
+    Shot("garden-hive-open");
     End();
 }
 
