@@ -72,6 +72,23 @@ inline std::optional<PixelBox> Shows(const std::vector<ShownPicture>& shown, con
     return std::nullopt;
 }
 
+// Where the paper of the coal level's close-up lies, as its marks show it: the mark that says to rub
+// there, and the unlabelled mark it runs on in below; none when no mark says so.
+inline std::optional<PixelBox> PaperShown(const std::vector<ShownPicture>& shown) {
+    std::optional<PixelBox> paper;
+    for (const ShownPicture& p : shown)
+        for (const twtest::PictureMark& m : p.text.marks)
+            if (m.label.find("rub") != std::string::npos) paper = p.OnScreen(m.box);
+    if (!paper) return paper;
+    for (const ShownPicture& p : shown)
+        for (const twtest::PictureMark& m : p.text.marks) {
+            const PixelBox below = p.OnScreen(m.box);
+            if (m.label.empty() && std::abs(below.y - paper->Bottom()) <= 2 && below.x < paper->Right() && paper->x < below.Right())
+                paper = PixelBox{paper->x, paper->y, paper->width, below.Bottom() - paper->y};
+        }
+    return paper;
+}
+
 // The middle of what the frame shows of a picture inside `box` (back-buffer pixels): the centre of
 // the box round the pixels where the texture lies on top, or the pixel of it nearest that centre;
 // none when nothing of it shows there.
@@ -259,8 +276,8 @@ protected:
         return ClickOffered(kGarden, Garden::SLICE_SPOT, 300, "the slice's spot");
     }
 
-    // With the coal in the hand, the button pressed on the paper (the sheet's two pictures as the
-    // frame shows them) and the pointer dragged side to side over it, 16 pixels between rows and 48
+    // With the coal in the hand, the button pressed on the paper (where its marks say to rub) and the
+    // pointer dragged side to side over it, 16 pixels between rows and 48
     // between stops, each pass 12 pixels further right, until the map is done; then its island map
     // closed.
     ::testing::AssertionResult RubTheMap() {
@@ -270,10 +287,9 @@ protected:
             return ::testing::AssertionFailure() << "the coal is not in the hand";
         if (auto r = Frames(40); !r) return r;
         const std::vector<ShownPicture> shown = Look();
-        const std::optional<PixelBox> upper = Shows(shown, "mapbg0"), lower = Shows(shown, "mapbg1");
-        if (!upper || !lower) return ::testing::AssertionFailure() << "no paper in sight";
-        const int left = std::min(upper->x, lower->x), right = std::max(upper->Right(), lower->Right());
-        const int top = std::min(upper->y, lower->y), bottom = std::max(upper->Bottom(), lower->Bottom());
+        const std::optional<PixelBox> paper = PaperShown(shown);
+        if (!paper) return ::testing::AssertionFailure() << "no paper in sight";
+        const int left = paper->x, right = paper->Right(), top = paper->y, bottom = paper->Bottom();
         std::vector<POINT> path;
         for (int pass = 0; pass < 8; ++pass)
             for (int y = top + 10; y <= bottom - 10; y += 16) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/cEditbox.h"
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cText.h"
 #include "playthrough_chapter5/Chapter5PlayThrough.h"
@@ -28,6 +29,25 @@ class Chapter5ByLooking : public Chapter5PlayThrough {
 protected:
     ::testing::AssertionResult ClickAt(const PixelBox& box) { return cGameRunner::ClickAt(box.CentreX(), box.CentreY()); }
     using Chapter5PlayThrough::ClickAt;
+
+    // Where the component's box lies on the screen (back-buffer pixels).
+    static PixelBox OnScreen(iGUIComponent& c) {
+        const D3DXVECTOR2 at = c.GetPosition() + c.GetOffset(), size = c.GetSize();
+        const D3DXVECTOR2 a = WorldToPixel(at.x, at.y), b = WorldToPixel(at.x + size.x, at.y - size.y);
+        return PixelBox{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x), static_cast<int>(b.y - a.y)};
+    }
+    static bool Meet(const PixelBox& a, const PixelBox& b) {
+        return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
+    }
+    // The names on the shown pictures but `except` (their own labels, not the marks painted on them)
+    // whose letters lie within `box` on the screen.
+    static std::string LabelsIn(const std::vector<ShownPicture>& shown, const PixelBox& box, const cTexture* except = nullptr) {
+        std::string found;
+        for (const ShownPicture& p : shown)
+            for (const twtest::TextLabel& l : p.text.labels)
+                if (p.texture != except && !l.OfMark() && Meet(p.OnScreen(l.box), box)) found += " \"" + l.text + "\"";
+        return found;
+    }
 
     // The component's click area moved to `to` (world units), its picture as it was. Where the
     // player clicks it, the click-area check finds it covered.
@@ -137,13 +157,15 @@ protected:
     }
 
     // The texts of the tip window drawn at full strength now, run together.
-    static std::string TipText() {
+    static std::string TipText() { return TextsShown(MENU_TIP_WINDOW); }
+    // The texts of the menu drawn at full strength now, run together.
+    static std::string TextsShown(int menuId) {
         std::string all;
         cGUIManager* gui = cGUIManager::InstanceIfExists();
-        cGUIMenu* menu = gui ? gui->GetMenu(MENU_TIP_WINDOW) : nullptr;
+        cGUIMenu* menu = gui ? gui->GetMenu(menuId) : nullptr;
         for (int i = 0; menu && i < menu->GetComponentCount(); ++i) {
             const cText* text = dynamic_cast<const cText*>(menu->GetComponentAt(i));
-            if (text && text->IsVisible() && text->GetAlpha() >= 0.99f && text->GetText())
+            if (text && text->IsVisible() && text->GetAlpha() >= 0.99f && text->GetText() && *text->GetText())
                 all += platform::WideToUtf8(text->GetText()) + " ";
         }
         return all;
@@ -647,6 +669,45 @@ TEST_F(Chapter5ByLooking, ThePictureWindowReadsNothingBeforeItsFirstStroke) {
     End();
 }
 
+// A name typed into the answer bar reads alone there (no word of the bar's picture beneath it); a
+// wrong one sent shows red for a moment and stays in the bar.
+TEST_F(Chapter5ByLooking, ATypedNameReadsAloneInTheBarAndAWrongOneShowsRed) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME5_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToThePictures)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Await([&] { return Offered(kPictures, Pictures::ANSWER_BOX); }, 1500, "the answer box"));
+    ASSERT_TRUE(Ready());
+    auto* bar = dynamic_cast<cEditbox*>(Find(kPictures, Pictures::ANSWER_BOX));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(Type(L"Nosuchname"));
+    ASSERT_TRUE(Frames(5));
+    // Where the bar writes what is typed: the middle of it, 0.32 of its width and 0.53 of its height.
+    const PixelBox whole = OnScreen(*bar);
+    const int w = whole.width * 32 / 100, h = whole.height * 53 / 100;
+    const PixelBox typed{whole.CentreX() - w / 2, whole.CentreY() - h / 2, w, h};
+    EXPECT_EQ(LabelsIn(Look(), typed), "") << "labels under the typed name";
+    Shot("pictures-typed");
+    auto reds = [&] {
+        const twtools::SamplePixels frame = ScreenPixels();
+        int n = 0;
+        for (int y = std::max(typed.y, 0); y < std::min(typed.Bottom(), frame.height); ++y)
+            for (int x = std::max(typed.x, 0); x < std::min(typed.Right(), frame.width); ++x) {
+                const uint32_t c = frame.At(x, y);
+                n += ((c >> 16) & 0xFF) > 120 && ((c >> 8) & 0xFF) < 70 && (c & 0xFF) < 70;
+            }
+        return n;
+    };
+    const int before = reds();
+    ASSERT_TRUE(Key(VK_RETURN));
+    ASSERT_TRUE(Frames(3));
+    EXPECT_GT(reds(), before + 20) << "no red on the wrong name";
+    Shot("pictures-wrong");
+    ASSERT_TRUE(Frames(60));
+    EXPECT_LE(reds(), before) << "the red stays";
+    ASSERT_NE(bar->GetText(), nullptr);
+    EXPECT_EQ(std::wstring(bar->GetText()), L"Nosuchname");
+    End();
+}
+
 // The names of each picture moved to the next picture of the catalogue: the pictures still show
 // their own names, which the game now refuses.
 TEST_F(Chapter5ByLooking, PicturesWhoseNamesWereSwappedRefuseWhatTheyShow) {
@@ -708,6 +769,37 @@ TEST_F(Chapter5ByLooking, ARoundWhosePictureNoLongerCountsIsMissedWhereItShows) 
     End();
 }
 
+// Before the first round, while the scene waits for its start, what comes and goes in it (the
+// blinking eyes) reads no name: only a round's picture comes in as a thing to click.
+TEST_F(Chapter5ByLooking, WhatComesAndGoesBeforeTheFirstRoundReadsNoName) {
+    ASSERT_TRUE(PlayerBefore(CHAPTER5_GAME6_INDEX, 1)) << LastEvents();
+    ASSERT_TRUE(Play(kToTheRounds)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Ready());
+    // Each labelled picture's faintest and strongest alpha over six seconds.
+    std::map<const cTexture*, std::pair<uint32_t, uint32_t>> alphas;
+    std::map<const cTexture*, std::string> labels;
+    for (int look = 0; look < 36; ++look) {
+        ASSERT_TRUE(Frames(10));
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::set<const cTexture*> drawn;
+        for (const ShownPicture& p : twtest::ReadShownPictures(frame)) {
+            if (p.text.labels.empty() || !drawn.insert(p.texture).second) continue;
+            const uint32_t a = frame.Entry(p.entry).colour >> 24;
+            auto [it, fresh] = alphas.try_emplace(p.texture, a, a);
+            it->second = {std::min(it->second.first, a), std::max(it->second.second, a)};
+            labels[p.texture] = p.text.labels.front().text;
+        }
+        for (auto& [texture, range] : alphas)
+            if (!drawn.count(texture)) range.first = 0;
+    }
+    std::string named;
+    for (const auto& [texture, range] : alphas)
+        if (range.first < 0x40 && range.second >= 0xC0) named += " \"" + labels[texture] + "\"";
+    EXPECT_EQ(named, "") << "pictures that came and went";
+    End();
+}
+
 const Step kToTheNight[] = {
     {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_GAME1, .menu = kHub, .component = Hub::ISS_EXIT, .item = kInterlude},
     {.kind = STEP_TRAVEL, .scene = CART_CHAPTER5_ISS, .menu = kInterlude, .component = Interlude::NIGHT_EXIT, .item = kNight},
@@ -761,15 +853,21 @@ const Step kToThePaper[] = {
 
 class Chapter5CoalByLooking : public Chapter5ByLooking {
 protected:
-    // A player at the coal level's list, the paper open with the coal in the hand.
-    ::testing::AssertionResult AtThePaperWithTheCoal() {
+    // A player at the coal level's list.
+    ::testing::AssertionResult AtTheCoalsList() {
         WritePlayer({CHAPTER5_GAME1_INDEX, CHAPTER5_GAME2_INDEX, CHAPTER5_GAME3_INDEX}, true);
         EditPlayer([](cPlayerProfile* bob) {
             bob->GetGameProgress(CHAPTER5_INDEX, CHAPTER5_GAME4_INDEX).sprogress = Coal::FLAG_COUNTED_DONE;
         });
         if (HasFatalFailure()) return ::testing::AssertionFailure() << "no player written";
         if (auto r = ReturningPlayerAtTheHub(); !r) return r;
-        if (auto r = Play(kToThePaper); !r) return r << "; " << MenuStack();
+        if (auto r = Play(std::span<const Step>(kToThePaper, 2)); !r) return r << "; " << MenuStack();
+        return Settle(60);
+    }
+    // The same, the paper then open with the coal in the hand.
+    ::testing::AssertionResult AtThePaperWithTheCoal() {
+        if (auto r = AtTheCoalsList(); !r) return r;
+        if (auto r = Play(std::span<const Step>(kToThePaper).subspan(2)); !r) return r << "; " << MenuStack();
         return Await([&] { return IsMenuShown(MENU_SHADING_CLOSEUP); }, 600, "the paper");
     }
 };
@@ -790,6 +888,76 @@ TEST_F(Chapter5CoalByLooking, ThePaperWhoseRubbingPlaceMovedAwayStaysBlank) {
     ASSERT_NO_FATAL_FAILURE(MoveClickArea(MENU_SHADING_CLOSEUP, Coal::MAP, GUIRect{-0.45f, 0.5f, -0.2f, 0.3f}, false));
     ExpectDefeated(RubTheMap(), "not done");
     EXPECT_EQ(Progress(CHAPTER5_GAME4_INDEX) & Coal::FLAG_MAP_FOUND, 0);
+    End();
+}
+
+// The paper opened from the map piece with nothing in the hand: pointed at, before any click, it
+// names what to do there; clicked, its tip tells how far to rub.
+TEST_F(Chapter5CoalByLooking, ThePaperOpenedWithoutTheCoalSaysWhatToDoWherePointedAt) {
+    ASSERT_TRUE(AtTheCoalsList()) << LastEvents();
+    const std::optional<PixelBox> piece = MarkBox("Map piece");
+    ASSERT_TRUE(piece) << "no map piece in sight";
+    ASSERT_TRUE(ClickAt(*piece));
+    ASSERT_TRUE(Await([&] { return IsMenuShown(MENU_SHADING_CLOSEUP); }, 600, "the paper"));
+    ASSERT_TRUE(Frames(60));
+    const std::optional<PixelBox> paper = PaperShown(Look());
+    ASSERT_TRUE(paper) << "no paper in sight";
+    PointAt(paper->CentreX(), paper->CentreY() + paper->height / 4);
+    std::string name;
+    EXPECT_TRUE(Await([&] { return !(name = TextsShown(MENU_HUD_OVERLAY)).empty(); }, 120, "the paper's name"));
+    EXPECT_NE(name.find("rub"), std::string::npos) << name;
+    EXPECT_NE(name.find("coal"), std::string::npos) << name;
+    Shot("paper-pointed-at");
+    // Clicked, it tells how much to rub: the map counts once it shows dark.
+    ASSERT_TRUE(cGameRunner::ClickAt(paper->CentreX(), paper->CentreY() + paper->height / 4));
+    std::string tip;
+    EXPECT_TRUE(Await([&] { return !(tip = TipText()).empty(); }, 300, "the paper's tip"));
+    EXPECT_NE(tip.find("dark"), std::string::npos) << tip;
+    ASSERT_TRUE(Frames(60));
+    Shot("paper-tip");
+    End();
+}
+
+// The needle, whose corner is cut away where a counted piece beneath it took the click, found where it
+// shows: what the ground keeps of it where it lay carries no letter.
+TEST_F(Chapter5CoalByLooking, TheFoundNeedleLeavesNoLetterWhereItLay) {
+    constexpr int kNeedle = 200;
+    ASSERT_TRUE(AtTheCoalsList()) << LastEvents();
+    Coal* coal = SceneAs<Coal>(CART_CHAPTER5_GAME4);
+    ASSERT_NE(coal, nullptr);
+    // The needle listed in place of another object when the draw left it out.
+    cHiddenObjectManager& manager = coal->GetManager();
+    cHiddenObject* needle = manager.Find(kNeedle);
+    ASSERT_NE(needle, nullptr);
+    if (!manager.IsToFind(kNeedle)) {
+        for (cHiddenObject* o : manager.GetToFindList())
+            if (o->GetId() != Coal::MAP_PIECE) {
+                manager.Remove(o->GetId());
+                break;
+            }
+        manager.Activate(needle->GetGroup(), kNeedle);
+    }
+    ASSERT_TRUE(manager.IsToFind(kNeedle));
+    const std::optional<PixelBox> lay = Shows(Look(), "needle");
+    ASSERT_TRUE(lay) << "no needle in sight";
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(ClickPicture("needle"));
+    ASSERT_TRUE(Await([&] { return !coal->GetManager().IsToFind(kNeedle); }, 300, "the needle found"));
+    PointAt(300, 450);
+    // The found picture shows a while where the needle lay, then flies to the panel.
+    ASSERT_TRUE(AwaitEvent(EV_OBJECT_ARRIVED, from, 900));
+    ASSERT_TRUE(Frames(30));
+    EXPECT_EQ(LabelsIn(Look(), *lay), "") << "names read where the needle lay";
+    const twtools::SamplePixels frame = ScreenPixels();
+    ASSERT_FALSE(frame.argb.empty());
+    int ink = 0;
+    for (int y = std::max(lay->y, 0); y < std::min(lay->Bottom(), frame.height); ++y)
+        for (int x = std::max(lay->x, 0); x < std::min(lay->Right(), frame.width); ++x) {
+            const uint32_t c = frame.At(x, y);
+            ink += ((c >> 16) & 0xFF) < 24 && ((c >> 8) & 0xFF) < 24 && (c & 0xFF) < 24;
+        }
+    Shot("needle-found");
+    EXPECT_EQ(ink, 0) << "pixels of letters where the needle lay";
     End();
 }
 
@@ -1084,6 +1252,16 @@ TEST_F(Chapter5ItemsByLooking, AtTheShaftsBottomEveryObjectDrawnReadsAsItsListLi
         read += " \"" + l.text + "\"";
     }
     EXPECT_TRUE(named) << "the screen reads" << read << " over the map piece";
+    // What reads as an extra hint in the shaft takes a click there.
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    int untaken = 0;
+    for (const ShownPicture& p : twtest::ReadShownPictures(frame)) {
+        const iGUIComponent* owner = frame.Owner(p.entry);
+        if (!owner || !owner->GetMenu() || owner->GetMenu()->GetId() != kWell || twtest::TakesClicks(owner)) continue;
+        for (const twtest::TextLabel& l : p.text.labels) untaken += !l.OfMark() && Reads(l.text, L"extra hint");
+    }
+    EXPECT_EQ(untaken, 0) << "extra hints drawn in the well that take no click";
     End();
 }
 
@@ -1098,6 +1276,28 @@ TEST_F(Chapter5ItemsByLooking, TheInterludesTenThingsAreCollectedByTheNumbersThe
     Interlude* hub = SceneAs<Interlude>(CART_CHAPTER5_ISS);
     ASSERT_NE(hub, nullptr);
     EXPECT_TRUE(hub->IsDone());
+    End();
+}
+
+// The hive opened by the nail: the honey reads whole where it lies, and no other picture's label lies
+// on or beside it (the hole it lies in reads nothing).
+TEST_F(Chapter5ItemsByLooking, TheOpenedHiveShowsTheHoneyWithNoOtherNameOnIt) {
+    WritePlayer({CHAPTER5_GAME1_INDEX}, true);
+    EditPlayer([](cPlayerProfile* bob) {
+        bob->GetGameProgress(CHAPTER5_INDEX, CHAPTER5_GAME2_INDEX).sprogress =
+            Garden::BIT_PIECES | Garden::BIT_SLICE | Garden::BIT_HIVE;
+    });
+    ASSERT_TRUE(ReturningPlayerAtTheHub()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheGarden)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Settle(100));
+    const std::vector<ShownPicture> shown = Look();
+    const ShownPicture* honey = nullptr;
+    for (const ShownPicture& p : shown)
+        if (const twtest::TextLabel* l = p.text.Find("honey"); l && !l->OfMark()) honey = &p;
+    ASSERT_NE(honey, nullptr) << "no honey in sight";
+    const PixelBox around{honey->screen.x - 8, honey->screen.y - 8, honey->screen.width + 16, honey->screen.height + 16};
+    EXPECT_EQ(LabelsIn(shown, around, honey->texture), "");
+    Shot("garden-hive-open");
     End();
 }
 

@@ -1423,7 +1423,11 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             bool underText = false;
             const bool takes = routing.Takes(index, p), seen = takes && frame.Added(p, addLow, addHigh, kept, &underText);
             if (!seen || !shown.PixelsAt(p, near)) {
-                ++unjudged[!takes ? kNotTaken : !seen ? VeiledBy(frame, p) : "off the frame"];
+                // A picture the player strokes out shows nothing of its own yet, whatever lies over it
+                // (the pointer that strokes it).
+                const bool toStroke = takes && hidden && !cutAway &&
+                                      std::any_of(own.begin(), own.end(), [&](int e) { return frame.Holds(e, p); });
+                ++unjudged[!takes ? kNotTaken : toStroke ? kToStroke : !seen ? VeiledBy(frame, p) : "off the frame"];
                 if (debugging) {
                     std::string veil;
                     for (int i = 0; i < frame.Count(); ++i)
