@@ -315,6 +315,16 @@ TEST_F(NamesAsDrawn, TheBlastMarksNameShowsWholeAfterTheBlast) {
     End();
 }
 
+// The cross lies under the pistol, which hides its top left: its name reads whole where the cross
+// shows, not under the pistol.
+TEST_F(NamesAsDrawn, TheCrossUnderThePistolShowsItsNameWhole) {
+    constexpr int kCross = 14;  // the hold's listed cross
+    ASSERT_TRUE(
+        Enter(CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3));
+    EXPECT_TRUE(LabelsShowWhole(MENU_CHAPTER1_GAME3, kCross));
+    End();
+}
+
 TEST_F(ItemTargetsWhereDrawn, TheHoldsLanternFuseAndChestTakeTheirItemsWhereverTheyAreDrawn) {
     ASSERT_TRUE(
         Enter(CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3));
