@@ -219,6 +219,14 @@ void PrintTo(const NamedInTip& c, std::ostream* os) {
 class TipNamesAsDrawn : public NamesAsDrawn, public ::testing::WithParamInterface<NamedInTip> {};
 class EachListScene : public NamesAsDrawn, public ::testing::WithParamInterface<int> {};
 
+// A click on the gull with nothing in hand does nothing: the gull itself says that it takes the
+// black stick, where it takes it.
+TEST_F(NamesAsDrawn, TheGullReadsThatItTakesTheBlackStick) {
+    ASSERT_TRUE(EnterScene(CHAPTER1_GAME1_INDEX, G1::BIT_PHASE_TWO, 0, MENU_CHAPTER1_GAME1, CART_CHAPTER1_GAME1));
+    EXPECT_TRUE(DrawnByName(MENU_CHAPTER1_GAME1, G1::GULL, L"black stick"));
+    End();
+}
+
 TEST_P(TipNamesAsDrawn, WhatTheTipNamesIsDrawnByThatNameWhereItTakesTheClick) {
     const NamedInTip& c = GetParam();
     const ListScene& s = kListScenes[c.scene];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -589,6 +590,43 @@ TEST_F(SampleDataSetTest, EveryFileOfTheCheckedInSetOpensWithTheGamesReaders) {
     }
     g_pakFileManager.SelectPAK(nullptr);
     screen.Close();
+}
+
+// The task lines of the checked-in set name what to find or do in words: none names a lying
+// object by its file's name (the "...c" of a scene's "...c"/"...u" pair), which is the scene's own
+// name for it, not what a player calls it. (Numbered pieces, "star0 to star10", are read so on
+// their pictures and stay.)
+TEST(SampleManifest, NoTaskLineNamesALyingObjectByItsFileName) {
+    SampleManifest m;
+    std::string error;
+    ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
+    std::set<std::string> bases;
+    for (const twtools::SampleFile& f : m.files)
+        if (f.kind == eSampleKind::Picture) {
+            std::string base = f.path.substr(f.path.find_last_of('/') + 1);
+            base = base.substr(0, base.find_last_of('.'));
+            std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::tolower(c); });
+            bases.insert(base);
+        }
+    std::string named;
+    for (const twtools::SampleFile& f : m.files) {
+        if (f.kind != eSampleKind::Text || !f.path.ends_with("/tasks.txt")) continue;
+        for (const twtools::SampleKey& k : f.keys) {
+            std::string word;
+            for (size_t i = 0; i <= k.value.size(); ++i) {
+                const unsigned char c = i < k.value.size() ? static_cast<unsigned char>(k.value[i]) : ' ';
+                if (std::isalnum(c)) {
+                    word += static_cast<char>(std::tolower(c));
+                    continue;
+                }
+                if (word.size() > 1 && word.back() == 'c' && bases.count(word) &&
+                    bases.count(word.substr(0, word.size() - 1) + "u"))
+                    named += " " + k.key + ":" + word;
+                word.clear();
+            }
+        }
+    }
+    EXPECT_EQ(named, "");
 }
 
 // ---------------------------------------------------------------------------------------------
