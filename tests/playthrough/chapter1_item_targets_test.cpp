@@ -140,9 +140,10 @@ TEST_F(ItemTargetsWhereDrawn, TheDoneDecksGroundShowsNothingOfTheTopRightForegro
     End();
 }
 
-// What a tip names and what the task list asks for, a player looks for by that name: a picture read
-// so (its label or its mark) is drawn on top where that thing takes the click. A name matches a
-// reading holding one of its words (a list's "Iron spring" is read in "ispring").
+// What a tip names and what the task list asks for, a player looks for by that name: the name read
+// on a picture (its label or its mark) is drawn on top where that thing takes the click, so that a
+// click on the name itself takes it. A name matches a reading holding one of its words (a list's
+// "Iron spring" is read in "ispring").
 class NamesAsDrawn : public ItemTargetsWhereDrawn {
 protected:
     // Into the scene as Enter does; the deck (no exit) is the hub itself, entered with that progress.
@@ -153,8 +154,8 @@ protected:
         if (auto r = ReturningPlayerAtTheDeckHub(); !r) return r << LastEvents();
         return Settle(100);
     }
-    // A picture read as `name` (by its label or a mark on it) is drawn on top where the component
-    // takes the click.
+    // A label or a mark read as `name` is drawn on top where the component takes the click: a click
+    // in the middle of the name as it shows reaches the component.
     ::testing::AssertionResult DrawnByName(int menu, int component, const std::wstring& name) {
         iGUIComponent* target = Find(menu, component);
         if (!target) return ::testing::AssertionFailure() << "no component " << component;
@@ -162,19 +163,20 @@ protected:
         frame.Capture();
         std::string seen;
         for (const twtest::ShownPicture& shown : twtest::ReadShownPictures(frame)) {
-            std::vector<std::string> readings;
-            for (const twtest::TextLabel& l : shown.text.labels) readings.push_back(l.text);
-            for (const twtest::PictureMark& m : shown.text.marks) readings.push_back(m.label);
-            for (const std::string& text : readings) {
+            std::vector<std::pair<std::string, twtest::PixelBox>> readings;
+            for (const twtest::TextLabel& l : shown.text.labels) readings.emplace_back(l.text, l.box);
+            for (const twtest::PictureMark& m : shown.text.marks) readings.emplace_back(m.label, m.box);
+            for (const auto& [text, box] : readings) {
                 if (!Reads(text, name)) continue;
-                seen += " \"" + text + "\"";
-                for (const POINT& p : PointsOn(frame, shown.entry, shown.screen)) {
-                    const D3DXVECTOR2 at = PixelToWorld(static_cast<float>(p.x), static_cast<float>(p.y));
-                    if (target->HitTest(at.x, at.y)) return ::testing::AssertionSuccess();
-                }
+                const std::vector<POINT> points = PointsOn(frame, shown.entry, shown.OnScreen(box));
+                if (points.empty()) continue;
+                const POINT p = Middle(points);
+                seen += " \"" + text + "\" at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+                const D3DXVECTOR2 at = PixelToWorld(static_cast<float>(p.x), static_cast<float>(p.y));
+                if (target->HitTest(at.x, at.y)) return ::testing::AssertionSuccess();
             }
         }
-        return ::testing::AssertionFailure() << "nothing read as the name is drawn where component " << component
+        return ::testing::AssertionFailure() << "no name read so is drawn where component " << component
                                              << " takes the click; read so elsewhere:" << seen;
     }
 };
@@ -192,19 +194,21 @@ const ListScene kListScenes[] = {
 };
 enum { DECK, GALLEY, HOLD, CABIN_DOOR };
 
-// A tip's key, the thing it names, the scene and the component where that thing takes the click.
+// A tip's key, the thing it names, the scene and the component where that thing takes the click;
+// for a thing picked up, the key of its item's name (what the pointer and the inventory call it).
 struct NamedInTip {
     const wchar_t* tip;
     const wchar_t* name;
     int scene;
     int target;
+    const wchar_t* item = nullptr;
 };
 const NamedInTip kNamedInTips[] = {
     {L"stage00dialog0", L"cannon", DECK, G1::CANNON},
-    {L"stage01dialog0", L"cleaver", GALLEY, G2::CLEAVER},
+    {L"stage01dialog0", L"cleaver", GALLEY, G2::CLEAVER, L"cleaver"},
     {L"stage02dialog2", L"lantern", HOLD, G3::LANTERN_HOTSPOT},
-    {L"stage03dialog2", L"handle", CABIN_DOOR, G4::HANDLE},
-    {L"stage03dialog1", L"key", CABIN_DOOR, G4::KEY},
+    {L"stage03dialog2", L"handle", CABIN_DOOR, G4::HANDLE, L"secret"},
+    {L"stage03dialog1", L"key", CABIN_DOOR, G4::KEY, L"goldenkey"},
 };
 
 void PrintTo(const NamedInTip& c, std::ostream* os) {
@@ -215,6 +219,14 @@ void PrintTo(const NamedInTip& c, std::ostream* os) {
 class TipNamesAsDrawn : public NamesAsDrawn, public ::testing::WithParamInterface<NamedInTip> {};
 class EachListScene : public NamesAsDrawn, public ::testing::WithParamInterface<int> {};
 
+// A click on the gull with nothing in hand does nothing: the gull itself says that it takes the
+// black stick, where it takes it.
+TEST_F(NamesAsDrawn, TheGullReadsThatItTakesTheBlackStick) {
+    ASSERT_TRUE(EnterScene(CHAPTER1_GAME1_INDEX, G1::BIT_PHASE_TWO, 0, MENU_CHAPTER1_GAME1, CART_CHAPTER1_GAME1));
+    EXPECT_TRUE(DrawnByName(MENU_CHAPTER1_GAME1, G1::GULL, L"black stick"));
+    End();
+}
+
 TEST_P(TipNamesAsDrawn, WhatTheTipNamesIsDrawnByThatNameWhereItTakesTheClick) {
     const NamedInTip& c = GetParam();
     const ListScene& s = kListScenes[c.scene];
@@ -223,6 +235,12 @@ TEST_P(TipNamesAsDrawn, WhatTheTipNamesIsDrawnByThatNameWhereItTakesTheClick) {
     ASSERT_TRUE(tip && std::wstring(tip).find(c.name) != std::wstring::npos) << "the tip names no such thing";
     Shot("named");
     EXPECT_TRUE(DrawnByName(s.menu, c.target, c.name));
+    if (c.item) {
+        const wchar_t* called = g_itemNamesText.Find(c.item);
+        ASSERT_NE(called, nullptr);
+        EXPECT_TRUE(Reads(platform::WideToUtf8(called), c.name))
+            << "the item taken is called \"" << platform::WideToUtf8(called) << "\", not as the tip names it";
+    }
     End();
 }
 INSTANTIATE_TEST_SUITE_P(Chapter1, TipNamesAsDrawn, ::testing::ValuesIn(kNamedInTips));
@@ -302,6 +320,16 @@ TEST_F(NamesAsDrawn, TheBlastMarksNameShowsWholeAfterTheBlast) {
     ASSERT_TRUE(Enter(CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE + G3::MARK_FUSE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3,
                       CART_CHAPTER1_GAME3));
     EXPECT_TRUE(LabelsShowWhole(MENU_CHAPTER1_GAME3, G3::BLAST_MARK));
+    End();
+}
+
+// The cross lies under the pistol, which hides its top left: its name reads whole where the cross
+// shows, not under the pistol.
+TEST_F(NamesAsDrawn, TheCrossUnderThePistolShowsItsNameWhole) {
+    constexpr int kCross = 14;  // the hold's listed cross
+    ASSERT_TRUE(
+        Enter(CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3));
+    EXPECT_TRUE(LabelsShowWhole(MENU_CHAPTER1_GAME3, kCross));
     End();
 }
 

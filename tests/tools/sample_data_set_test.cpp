@@ -342,43 +342,50 @@ TEST(SampleManifest, MissingManifestFileIsAnError) {
     EXPECT_EQ(error, "/nonexistent/manifest.txt: cannot read the manifest");
 }
 
-// The pictures of the set that read their file's name where that name is not a word a player
-// knows the thing by (a number in it, or the trailing letter that tells the picture to click from
-// the one found: "key0c", "whitestickc" beside "whitestick.png"), by that name; a plain number
-// ("3") is what a picture shows.
-std::set<std::string> PicturesReadByAFileName(const SampleManifest& m) {
+// The names of the set's pictures that are no word a player knows the thing by: the trailing
+// letter that tells the picture to click from the one found ("key0c", "whitestickc" beside
+// "whitestick.png"), whatever the picture reads; and, with numberedToo, a name with a number in it
+// that the picture reads as it is (a plain number, "3", is what a picture shows).
+std::set<std::string> PictureFileNamesNoPlayerKnows(const SampleManifest& m, bool numberedToo) {
     std::set<std::string> paths, names;
     for (const twtools::SampleFile& f : m.files)
         if (f.kind == eSampleKind::Picture) paths.insert(fs::path(f.path).replace_extension().string());
     for (const twtools::SampleFile& f : m.files) {
-        if (f.kind != eSampleKind::Picture || f.extras.unlabelled || !f.extras.label.empty()) continue;
+        if (f.kind != eSampleKind::Picture) continue;
         const std::string stem = fs::path(f.path).replace_extension().string();
-        const std::string name = fs::path(f.path).stem().string();
+        std::string name = fs::path(f.path).stem().string();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        const bool readsItsName = !f.extras.unlabelled && f.extras.label.empty();
         const bool numbered = std::any_of(name.begin(), name.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }) &&
                               std::any_of(name.begin(), name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '_'; });
         const std::string bare = stem.substr(0, stem.size() - 1);
         const bool clickedOne = name.size() > 1 && name.back() == 'c' && (paths.count(bare) || paths.count(bare + "u"));
-        if (numbered || clickedOne) names.insert(name);
+        if ((numberedToo && numbered && readsItsName) || clickedOne) names.insert(name);
     }
     return names;
 }
 
 // A tip names what it asks a player to click as its picture reads on the screen, never by a
-// picture's file name.
-TEST(SampleManifest, NoTipNamesAThingByItsPicturesFileName) {
+// picture's file name; a task line likewise, though a task may name numbered pieces ("star0 to
+// star10"), which their pictures read so.
+TEST(SampleManifest, NoTipOrTaskLineNamesAThingByItsPicturesFileName) {
     SampleManifest m;
     std::string error;
     ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
-    const std::set<std::string> fileNames = PicturesReadByAFileName(m);
-    ASSERT_TRUE(fileNames.count("capbookc")) << "the book, read by its file's name, is the rule's own case";
+    const std::set<std::string> tipNames = PictureFileNamesNoPlayerKnows(m, true);
+    const std::set<std::string> taskNames = PictureFileNamesNoPlayerKnows(m, false);
+    ASSERT_TRUE(taskNames.count("capbookc")) << "the book's file name, once in a task, is the rule's own case";
     std::string named;
     for (const twtools::SampleFile& f : m.files) {
-        if (f.kind != eSampleKind::Text || !f.path.ends_with("/dialogs.txt")) continue;
+        if (f.kind != eSampleKind::Text) continue;
+        const bool tips = f.path.ends_with("/dialogs.txt");
+        if (!tips && !f.path.ends_with("/tasks.txt")) continue;
+        const std::set<std::string>& fileNames = tips ? tipNames : taskNames;
         for (const twtools::SampleKey& k : f.keys) {
             std::string word;
             for (const char c : k.value + " ") {
                 if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
-                    word += c;
+                    word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                     continue;
                 }
                 if (fileNames.count(word)) named += k.key + ": " + word + "\n";
@@ -386,7 +393,7 @@ TEST(SampleManifest, NoTipNamesAThingByItsPicturesFileName) {
             }
         }
     }
-    EXPECT_EQ(named, "") << "tips that name a picture by its file's name; name it as its picture reads (a label line)";
+    EXPECT_EQ(named, "") << "tips and tasks that name a picture by its file's name; name it as its picture reads (a label line)";
 }
 
 // ---------------------------------------------------------------------------------------------
