@@ -10,6 +10,7 @@
 #include <numbers>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <span>
 #include <string>
@@ -254,16 +255,32 @@ struct MarkLook {
         return std::find(picture.begin(), picture.end(), text) != picture.end();
     }
 };
-// Every mark with the label on the pictures drawn, in draw order.
-std::vector<MarkLook> MarksDrawn(const std::string& label) {
+// Every mark with the label on the pictures drawn, in draw order; `leading`: also those whose label
+// starts with it as a word ("dig" reads in "dig rune").
+std::vector<MarkLook> MarksDrawn(const std::string& label, bool leading = false) {
     twtest::cDrawnFrame frame;
     frame.Capture();
     std::vector<MarkLook> marks;
+    auto reads = [&](const std::string& text) {
+        return text == label || (leading && text.size() > label.size() && text.starts_with(label) &&
+                                 !std::isalnum(static_cast<unsigned char>(text[label.size()])));
+    };
     for (const twtest::ShownPicture& p : PicturesSeen(frame))
         for (const twtest::PictureMark& mark : p.text.marks)
-            if (const auto at = DrawnAt(frame, p.entry, mark.box); at && mark.label == label)
+            if (const auto at = DrawnAt(frame, p.entry, mark.box); at && reads(mark.label))
                 marks.push_back({mark.label, *at, p.text.Texts()});
     return marks;
+}
+// The text of the tip page up now, at full strength; empty when none is.
+std::string TipShown() {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    cGUIMenu* tip = gui ? gui->GetMenu(MENU_TIP_WINDOW) : nullptr;
+    std::string text;
+    for (int i = 0; tip && tip->IsVisible() && i < tip->GetComponentCount(); ++i)
+        if (const cText* t = dynamic_cast<const cText*>(tip->GetComponentAt(i));
+            t && t->IsVisible() && t->GetAlpha() >= 0.99f && t->GetText())
+            text += platform::WideToUtf8(t->GetText()) + " ";
+    return text;
 }
 float Distance(const D3DXVECTOR2& a, const D3DXVECTOR2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -558,12 +575,13 @@ protected:
     // each that names the thing, where one is given), the nearest to `near` first, until the scene
     // takes the item (one of the events comes); the item is taken from the inventory again whenever
     // a click gives it back.
+    // `onlyNamed`: on the marks that name the thing alone.
     ::testing::AssertionResult UseOnMarks(const std::string& icon, const D3DXVECTOR2& near,
                                           std::initializer_list<int> taken = {EV_ITEM_USED, EV_ITEM_USED_QUIET},
-                                          const std::string& named = "") {
-        std::vector<MarkLook> marks = MarksDrawn("click");
+                                          const std::string& named = "", bool onlyNamed = false) {
+        std::vector<MarkLook> marks = onlyNamed ? std::vector<MarkLook>{} : MarksDrawn("click");
         if (!named.empty())
-            for (const MarkLook& mark : MarksDrawn(named)) marks.push_back(mark);
+            for (const MarkLook& mark : MarksDrawn(named, true)) marks.push_back(mark);
         std::stable_sort(marks.begin(), marks.end(), [&](const MarkLook& a, const MarkLook& b) {
             return Distance(a.at, near) < Distance(b.at, near);
         });
@@ -594,6 +612,29 @@ protected:
         return ::testing::AssertionFailure() << label << " clicked " << tries << " times, no event " << event;
     }
 
+    // Clicks with nothing in hand on each mark that shows where to click until one opens a tip that
+    // names a mark in quotes: that name, and where the mark clicked is drawn.
+    ::testing::AssertionResult AskTheTips(std::string* named, D3DXVECTOR2* asked) {
+        const std::regex quoted("\"([^\"]+)\"");
+        std::string shown;
+        for (const MarkLook& spot : MarksDrawn("click")) {
+            if (auto r = Ready(); !r) return r;
+            if (auto r = ClickAtPixel(spot.at); !r) return r;
+            if (!Await([&] { return IsMenuShown(MENU_TIP_WINDOW) && !TipShown().empty(); }, 60, "a tip")) continue;
+            const std::string text = TipShown();
+            std::smatch found;
+            const bool names = std::regex_search(text, found, quoted);
+            Shot("tip-asked");
+            CloseTip();
+            if (names) {
+                *named = found[1];
+                *asked = spot.at;
+                return ::testing::AssertionSuccess();
+            }
+            shown += " \"" + text + "\"";
+        }
+        return ::testing::AssertionFailure() << "no tip names a mark; tips shown:" << shown;
+    }
     // The mark that shows where to click drawn nearest the point, on any picture but one that says
     // `besides` ("": on any).
     static std::optional<D3DXVECTOR2> MarkNearestTo(const D3DXVECTOR2& point, const std::string& besides = "") {
@@ -1004,13 +1045,17 @@ TEST_F(Chapter2ByLooking, TheGateIsReopenedByThePicturesDrawn) {
     End();
 }
 
-// The excavation's egg: the spear picked up where it is drawn and dug with on the marks until it is
-// used up; the egg then lies in a hole, drawn, and is found by a click on it.
+// The excavation's egg: the spear picked up where it is drawn; the marks that show where to click
+// tried until a tip (the sparkling sand's, where the egg's hint points) names the marks to dig on;
+// the spear dug with on those alone until it is used up; the egg then lies in a hole, drawn, and is
+// found by a click on it.
 TEST_F(Chapter2ByLooking, TheEggIsDugOutAndFoundByThePicturesDrawn) {
     ASSERT_TRUE(AtTheSitesList()) << LastEvents();
     ASSERT_TRUE(PickUpByLooking("spearhead"));
-    const auto spear = *PictureDrawn("hole0");
-    ASSERT_TRUE(UseOnMarks("spearhead", spear, {EV_ITEM_USED}));
+    std::string dig;
+    D3DXVECTOR2 sand;
+    ASSERT_TRUE(AskTheTips(&dig, &sand));
+    ASSERT_TRUE(UseOnMarks("spearhead", sand, {EV_ITEM_USED}, dig, true)) << "dug on the marks reading \"" << dig << "\"";
     ASSERT_TRUE(Ready());
     std::string egg;
     ASSERT_TRUE(Await(
