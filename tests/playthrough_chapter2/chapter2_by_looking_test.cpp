@@ -1169,10 +1169,66 @@ const ListedScene kListScenes[] = {
 };
 
 class EachListScene : public ListSceneChecks<Chapter2PlayThrough> {
+protected:
     ::testing::AssertionResult AtTheHub() override { return ReturningPlayerAtTheBeach(); }
+    // The named objects drawn in the menu whose name no label of their own pictures shows: a label
+    // that names the object, its letters' box showing the picture on top at nine points in ten (the
+    // others drawn over it leave it readable). Pictures in `left` are too small for the name.
+    std::string NamesNotShown(const ListedScene& s) {
+        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(s.cartridge));
+        cGUIMenu* menu = cGUIManager::Instance()->GetMenu(s.menu);
+        if (!scene || !menu) return "no scene";
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(frame);
+        std::string hidden;
+        for (int i = 0; i < menu->GetComponentCount(); ++i) {
+            iGUIComponent* c = menu->GetComponentAt(i);
+            const cHiddenObject* object = scene->GetManager().Find(c->GetId());
+            if (!object || object->GetComponent() != c || !object->GetName() || object->GetName() == std::wstring(kNoName))
+                continue;
+            bool drawn = false, read = false;
+            for (const twtest::ShownPicture& p : shown) {
+                if (frame.Owner(p.entry) != c || p.text.labels.empty() || (frame.Entry(p.entry).colour >> 24) < 0x80)
+                    continue;
+                const std::string file = twtest::Lower(PathOf(p));
+                if (std::any_of(s.left.begin(), s.left.end(), [&](const std::string& l) { return file.ends_with(l); }))
+                    continue;
+                drawn = true;
+                for (const twtest::TextLabel& l : p.text.labels) {
+                    if (!Reads(l.text, object->GetName())) continue;
+                    const twtest::PixelBox box = p.OnScreen(l.box);
+                    int points = 0, onTop = 0;
+                    for (int y = box.y; y < box.Bottom(); ++y)
+                        for (int x = box.x; x < box.Right(); ++x, ++points)
+                            onTop += frame.At(PixelToWorld(x + 0.5f, y + 0.5f)).entry == p.entry;
+                    read = read || (points > 0 && onTop * 10 >= points * 9);
+                }
+            }
+            if (drawn && !read) hidden += "\n  " + platform::WideToUtf8(object->GetName());
+        }
+        return hidden;
+    }
+    static std::string PathOf(const twtest::ShownPicture& p) {
+        std::string path;
+        for (const wchar_t* w = p.texture ? p.texture->GetPath() : nullptr; w && *w; ++w) path += static_cast<char>(*w);
+        return path;
+    }
 };
 
 TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) { EachObjectReadsAsItsListLineAndNoOther(); }
+// Whichever objects the list names, each is found by its name where it lies: the name of every
+// object the scene draws shows on top, also where other pictures lie over the object.
+TEST_P(EachListScene, EveryObjectsNameShowsOnTopWhereItLies) {
+    const ListedScene& s = GetParam();
+    ASSERT_NO_FATAL_FAILURE(WriteAtItsList()) << "no player written";
+    ASSERT_TRUE(AtTheHub()) << LastEvents();
+    ASSERT_TRUE(Play(s.way)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Settle(100));
+    Shot("names-on-top");
+    EXPECT_EQ(NamesNotShown(s), "") << "objects whose name the screen does not show:";
+    End();
+}
 // Every object the scene's list draws from, listed, stands on the panel inside its edge.
 TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) { EachObjectOfThePoolStaysOnThePanel(); }
 INSTANTIATE_TEST_SUITE_P(Chapter2, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
