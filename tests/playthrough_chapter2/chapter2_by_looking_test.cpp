@@ -245,6 +245,14 @@ std::optional<D3DXVECTOR2> PictureDrawn(const std::string& text) {
     const auto found = FindDrawn(text);
     return found ? std::optional<D3DXVECTOR2>(found->picture) : std::nullopt;
 }
+// Where the middle of the top row of the picture that reads the text is drawn.
+std::optional<D3DXVECTOR2> TopEdgeDrawn(const std::string& text) {
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    for (const twtest::ShownPicture& p : PicturesSeen(frame))
+        if (p.text.Find(text)) return DrawnAt(frame, p.entry, {0, 0, p.texWidth, 1});
+    return std::nullopt;
+}
 // A mark as the frame shows it: its label, where its middle is drawn, and what the picture it stands
 // on says.
 struct MarkLook {
@@ -910,6 +918,11 @@ TEST_F(Chapter2ByLooking, TheRodIsTiedAndFoundByThePicturesDrawn) {
     for (const char* icon : {"ropeu", "fishhook", "wormu"})
         ASSERT_TRUE(UseOnMarks(icon, rodMarks.front().at, {EV_ITEM_USED, EV_ITEM_USED_QUIET}, "Rod")) << icon;
     EXPECT_EQ(Progress(CHAPTER2_GAME1_INDEX) & Beach::FLAG_WORM, Beach::FLAG_WORM);
+    Shot("rod-tied");
+    // The rope's name stands on the beach, above the strip along its bottom edge.
+    const auto rope = WhereDrawn("rod1"), strip = TopEdgeDrawn("back2");
+    ASSERT_TRUE(rope && strip);
+    EXPECT_LT(rope->y, strip->y) << "the rope's name is drawn on the strip below the beach";
     const int from = static_cast<int>(twtest::g_recorded.size());
     ASSERT_TRUE(Ready());
     const auto finished = MarkNearestTo(rodMarks.front().at);
