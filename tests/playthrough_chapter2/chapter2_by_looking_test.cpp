@@ -629,6 +629,8 @@ protected:
             if (auto r = Ready(); !r) return r;
             if (auto r = ClickAtPixel(spot.at); !r) return r;
             if (!Await([&] { return IsMenuShown(MENU_TIP_WINDOW) && !TipShown().empty(); }, 60, "a tip")) continue;
+            // Read once it has come up whole, as a player reads it.
+            if (auto r = Frames(40); !r) return r;
             const std::string text = TipShown();
             std::smatch found;
             const bool names = std::regex_search(text, found, quoted);
