@@ -10,6 +10,7 @@
 #include <numbers>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <span>
 #include <string>
@@ -244,6 +245,14 @@ std::optional<D3DXVECTOR2> PictureDrawn(const std::string& text) {
     const auto found = FindDrawn(text);
     return found ? std::optional<D3DXVECTOR2>(found->picture) : std::nullopt;
 }
+// Where the middle of the top row of the picture that reads the text is drawn.
+std::optional<D3DXVECTOR2> TopEdgeDrawn(const std::string& text) {
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    for (const twtest::ShownPicture& p : PicturesSeen(frame))
+        if (p.text.Find(text)) return DrawnAt(frame, p.entry, {0, 0, p.texWidth, 1});
+    return std::nullopt;
+}
 // A mark as the frame shows it: its label, where its middle is drawn, and what the picture it stands
 // on says.
 struct MarkLook {
@@ -254,16 +263,32 @@ struct MarkLook {
         return std::find(picture.begin(), picture.end(), text) != picture.end();
     }
 };
-// Every mark with the label on the pictures drawn, in draw order.
-std::vector<MarkLook> MarksDrawn(const std::string& label) {
+// Every mark with the label on the pictures drawn, in draw order; `leading`: also those whose label
+// starts with it as a word ("dig" reads in "dig rune").
+std::vector<MarkLook> MarksDrawn(const std::string& label, bool leading = false) {
     twtest::cDrawnFrame frame;
     frame.Capture();
     std::vector<MarkLook> marks;
+    auto reads = [&](const std::string& text) {
+        return text == label || (leading && text.size() > label.size() && text.starts_with(label) &&
+                                 !std::isalnum(static_cast<unsigned char>(text[label.size()])));
+    };
     for (const twtest::ShownPicture& p : PicturesSeen(frame))
         for (const twtest::PictureMark& mark : p.text.marks)
-            if (const auto at = DrawnAt(frame, p.entry, mark.box); at && mark.label == label)
+            if (const auto at = DrawnAt(frame, p.entry, mark.box); at && reads(mark.label))
                 marks.push_back({mark.label, *at, p.text.Texts()});
     return marks;
+}
+// The text of the tip page up now, at full strength; empty when none is.
+std::string TipShown() {
+    cGUIManager* gui = cGUIManager::InstanceIfExists();
+    cGUIMenu* tip = gui ? gui->GetMenu(MENU_TIP_WINDOW) : nullptr;
+    std::string text;
+    for (int i = 0; tip && tip->IsVisible() && i < tip->GetComponentCount(); ++i)
+        if (const cText* t = dynamic_cast<const cText*>(tip->GetComponentAt(i));
+            t && t->IsVisible() && t->GetAlpha() >= 0.99f && t->GetText())
+            text += platform::WideToUtf8(t->GetText()) + " ";
+    return text;
 }
 float Distance(const D3DXVECTOR2& a, const D3DXVECTOR2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -558,12 +583,13 @@ protected:
     // each that names the thing, where one is given), the nearest to `near` first, until the scene
     // takes the item (one of the events comes); the item is taken from the inventory again whenever
     // a click gives it back.
+    // `onlyNamed`: on the marks that name the thing alone.
     ::testing::AssertionResult UseOnMarks(const std::string& icon, const D3DXVECTOR2& near,
                                           std::initializer_list<int> taken = {EV_ITEM_USED, EV_ITEM_USED_QUIET},
-                                          const std::string& named = "") {
-        std::vector<MarkLook> marks = MarksDrawn("click");
+                                          const std::string& named = "", bool onlyNamed = false) {
+        std::vector<MarkLook> marks = onlyNamed ? std::vector<MarkLook>{} : MarksDrawn("click");
         if (!named.empty())
-            for (const MarkLook& mark : MarksDrawn(named)) marks.push_back(mark);
+            for (const MarkLook& mark : MarksDrawn(named, true)) marks.push_back(mark);
         std::stable_sort(marks.begin(), marks.end(), [&](const MarkLook& a, const MarkLook& b) {
             return Distance(a.at, near) < Distance(b.at, near);
         });
@@ -594,6 +620,31 @@ protected:
         return ::testing::AssertionFailure() << label << " clicked " << tries << " times, no event " << event;
     }
 
+    // Clicks with nothing in hand on each mark that shows where to click until one opens a tip that
+    // names a mark in quotes: that name, and where the mark clicked is drawn.
+    ::testing::AssertionResult AskTheTips(std::string* named, D3DXVECTOR2* asked) {
+        const std::regex quoted("\"([^\"]+)\"");
+        std::string shown;
+        for (const MarkLook& spot : MarksDrawn("click")) {
+            if (auto r = Ready(); !r) return r;
+            if (auto r = ClickAtPixel(spot.at); !r) return r;
+            if (!Await([&] { return IsMenuShown(MENU_TIP_WINDOW) && !TipShown().empty(); }, 60, "a tip")) continue;
+            // Read once it has come up whole, as a player reads it.
+            if (auto r = Frames(40); !r) return r;
+            const std::string text = TipShown();
+            std::smatch found;
+            const bool names = std::regex_search(text, found, quoted);
+            Shot("tip-asked");
+            CloseTip();
+            if (names) {
+                *named = found[1];
+                *asked = spot.at;
+                return ::testing::AssertionSuccess();
+            }
+            shown += " \"" + text + "\"";
+        }
+        return ::testing::AssertionFailure() << "no tip names a mark; tips shown:" << shown;
+    }
     // The mark that shows where to click drawn nearest the point, on any picture but one that says
     // `besides` ("": on any).
     static std::optional<D3DXVECTOR2> MarkNearestTo(const D3DXVECTOR2& point, const std::string& besides = "") {
@@ -869,6 +920,11 @@ TEST_F(Chapter2ByLooking, TheRodIsTiedAndFoundByThePicturesDrawn) {
     for (const char* icon : {"ropeu", "fishhook", "wormu"})
         ASSERT_TRUE(UseOnMarks(icon, rodMarks.front().at, {EV_ITEM_USED, EV_ITEM_USED_QUIET}, "Rod")) << icon;
     EXPECT_EQ(Progress(CHAPTER2_GAME1_INDEX) & Beach::FLAG_WORM, Beach::FLAG_WORM);
+    Shot("rod-tied");
+    // The rope's name stands on the beach, above the strip along its bottom edge.
+    const auto rope = WhereDrawn("rod1"), strip = TopEdgeDrawn("back2");
+    ASSERT_TRUE(rope && strip);
+    EXPECT_LT(rope->y, strip->y) << "the rope's name is drawn on the strip below the beach";
     const int from = static_cast<int>(twtest::g_recorded.size());
     ASSERT_TRUE(Ready());
     const auto finished = MarkNearestTo(rodMarks.front().at);
@@ -1004,13 +1060,17 @@ TEST_F(Chapter2ByLooking, TheGateIsReopenedByThePicturesDrawn) {
     End();
 }
 
-// The excavation's egg: the spear picked up where it is drawn and dug with on the marks until it is
-// used up; the egg then lies in a hole, drawn, and is found by a click on it.
+// The excavation's egg: the spear picked up where it is drawn; the marks that show where to click
+// tried until a tip (the sparkling sand's, where the egg's hint points) names the marks to dig on;
+// the spear dug with on those alone until it is used up; the egg then lies in a hole, drawn, and is
+// found by a click on it.
 TEST_F(Chapter2ByLooking, TheEggIsDugOutAndFoundByThePicturesDrawn) {
     ASSERT_TRUE(AtTheSitesList()) << LastEvents();
     ASSERT_TRUE(PickUpByLooking("spearhead"));
-    const auto spear = *PictureDrawn("hole0");
-    ASSERT_TRUE(UseOnMarks("spearhead", spear, {EV_ITEM_USED}));
+    std::string dig;
+    D3DXVECTOR2 sand;
+    ASSERT_TRUE(AskTheTips(&dig, &sand));
+    ASSERT_TRUE(UseOnMarks("spearhead", sand, {EV_ITEM_USED}, dig, true)) << "dug on the marks reading \"" << dig << "\"";
     ASSERT_TRUE(Ready());
     std::string egg;
     ASSERT_TRUE(Await(
@@ -1124,10 +1184,66 @@ const ListedScene kListScenes[] = {
 };
 
 class EachListScene : public ListSceneChecks<Chapter2PlayThrough> {
+protected:
     ::testing::AssertionResult AtTheHub() override { return ReturningPlayerAtTheBeach(); }
+    // The named objects drawn in the menu whose name no label of their own pictures shows: a label
+    // that names the object, its letters' box showing the picture on top at nine points in ten (the
+    // others drawn over it leave it readable). Pictures in `left` are too small for the name.
+    std::string NamesNotShown(const ListedScene& s) {
+        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(s.cartridge));
+        cGUIMenu* menu = cGUIManager::Instance()->GetMenu(s.menu);
+        if (!scene || !menu) return "no scene";
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(frame);
+        std::string hidden;
+        for (int i = 0; i < menu->GetComponentCount(); ++i) {
+            iGUIComponent* c = menu->GetComponentAt(i);
+            const cHiddenObject* object = scene->GetManager().Find(c->GetId());
+            if (!object || object->GetComponent() != c || !object->GetName() || object->GetName() == std::wstring(kNoName))
+                continue;
+            bool drawn = false, read = false;
+            for (const twtest::ShownPicture& p : shown) {
+                if (frame.Owner(p.entry) != c || p.text.labels.empty() || (frame.Entry(p.entry).colour >> 24) < 0x80)
+                    continue;
+                const std::string file = twtest::Lower(PathOf(p));
+                if (std::any_of(s.left.begin(), s.left.end(), [&](const std::string& l) { return file.ends_with(l); }))
+                    continue;
+                drawn = true;
+                for (const twtest::TextLabel& l : p.text.labels) {
+                    if (!Reads(l.text, object->GetName())) continue;
+                    const twtest::PixelBox box = p.OnScreen(l.box);
+                    int points = 0, onTop = 0;
+                    for (int y = box.y; y < box.Bottom(); ++y)
+                        for (int x = box.x; x < box.Right(); ++x, ++points)
+                            onTop += frame.At(PixelToWorld(x + 0.5f, y + 0.5f)).entry == p.entry;
+                    read = read || (points > 0 && onTop * 10 >= points * 9);
+                }
+            }
+            if (drawn && !read) hidden += "\n  " + platform::WideToUtf8(object->GetName());
+        }
+        return hidden;
+    }
+    static std::string PathOf(const twtest::ShownPicture& p) {
+        std::string path;
+        for (const wchar_t* w = p.texture ? p.texture->GetPath() : nullptr; w && *w; ++w) path += static_cast<char>(*w);
+        return path;
+    }
 };
 
 TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) { EachObjectReadsAsItsListLineAndNoOther(); }
+// Whichever objects the list names, each is found by its name where it lies: the name of every
+// object the scene draws shows on top, also where other pictures lie over the object.
+TEST_P(EachListScene, EveryObjectsNameShowsOnTopWhereItLies) {
+    const ListedScene& s = GetParam();
+    ASSERT_NO_FATAL_FAILURE(WriteAtItsList()) << "no player written";
+    ASSERT_TRUE(AtTheHub()) << LastEvents();
+    ASSERT_TRUE(Play(s.way)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Settle(100));
+    Shot("names-on-top");
+    EXPECT_EQ(NamesNotShown(s), "") << "objects whose name the screen does not show:";
+    End();
+}
 // Every object the scene's list draws from, listed, stands on the panel inside its edge.
 TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) { EachObjectOfThePoolStaysOnThePanel(); }
 INSTANTIATE_TEST_SUITE_P(Chapter2, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
