@@ -342,6 +342,7 @@ protected:
 constexpr int kAllPagesSeen = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
 constexpr int kPauseOptions = 3;
 constexpr int kPauseOrnament = 5;
+constexpr int kPauseOrnamentEyes = 6;
 constexpr int kOptionsBack = 6;
 
 // The pause menu with its options, then every page of the help, opened from the pause menu and paged
@@ -365,7 +366,11 @@ TEST_F(TipTexts, ThePauseMenuItsOptionsAndEveryHelpPageShowTheirTexts) {
     ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_PAUSE, kPauseHelp); }, 300, "help"));
     ASSERT_TRUE(Frames(40));
     Shot("pause");
-    EXPECT_EQ(twtest::TextsOnThePicture(MENU_PAUSE, kPauseOrnament), "");
+    // The ornament and its blinking eyes stand clear of the title and the question, by a little
+    // more than touching.
+    constexpr long kOrnamentClear = 3;
+    EXPECT_EQ(twtest::TextsOnThePicture(MENU_PAUSE, kPauseOrnament, kOrnamentClear), "");
+    EXPECT_EQ(twtest::TextsOnThePicture(MENU_PAUSE, kPauseOrnamentEyes, kOrnamentClear), "");
     ASSERT_TRUE(Click(MENU_PAUSE, kPauseHelp));
     std::vector<std::string> pages;
     for (int page = 0; page < 12; ++page) {
