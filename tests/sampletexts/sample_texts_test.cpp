@@ -392,6 +392,14 @@ TEST_F(TipTexts, ThePauseMenuItsOptionsAndEveryHelpPageShowTheirTexts) {
     ASSERT_TRUE(WaitGone(MENU_TIP_WINDOW, 300));
     EXPECT_EQ(pages.size(), 6u) << "help pages";
     for (const std::string& page : pages) EXPECT_FALSE(page.ends_with(": ")) << "a page without its text: " << page;
+    // Both game types show these pages, and this relaxed one has no clock: a page that speaks of the
+    // clock or of time lost says which type it holds for.
+    ASSERT_TRUE(Player()->IsRelaxed());
+    for (const std::string& page : pages) {
+        if (page.find("clock") != std::string::npos || page.find("time") != std::string::npos) {
+            EXPECT_NE(page.find("survivor"), std::string::npos) << page;
+        }
+    }
     ASSERT_TRUE(CloseWindow());
     ExpectACompleteSetAndACleanLog();
 }
