@@ -131,13 +131,14 @@ TEST_F(HudTextsTest, TheNamePlateTheTipSheetTheStageSignAndTheShipyardTitleShowN
     {
         // The sign reads "1 of 6": the game writes each number on its own, the sign the word
         // between them. The first stage's screen offers the big continue button; the smaller one
-        // under it takes no click and is struck out, reading as no second choice.
+        // under it takes no click and is struck out, and the stroke says so, reading as no second
+        // choice.
         PresentNow();
         twtest::cDrawnFrame frame;
         frame.Capture();
         const std::string sign = std::to_string(MENU_STAGE_COMPLETE) + "/";
         EXPECT_EQ(twtest::LabelsReadOn(frame, {MENU_STAGE_COMPLETE}),
-                  sign + "1111 Continue\n" + sign + "52 of\n" + sign + "1234 toucan\n");
+                  sign + "1111 Continue\n" + sign + "52 of\n" + sign + "1234 toucan\n" + sign + "112 closed\n");
         long box[4], done[4], all[4];
         cText* completed = iGUIComponent::AsText(Find(MENU_STAGE_COMPLETE, 3));
         cText* count = iGUIComponent::AsText(Find(MENU_STAGE_COMPLETE, 4));
