@@ -6,6 +6,8 @@
 #include <cctype>
 #include <string>
 
+#include "engine/gui/cText.h"
+#include "platform/crt.h"
 #include "playthrough/Chapter1PlayThrough.h"
 
 using namespace playthrough;
@@ -197,6 +199,14 @@ TEST_P(JigsawByLooking, EveryPieceLiesUprightOnTheCellOfItsName) {
     // The crew's portraits, shown over the whole picture, each read whole beside the others.
     for (int n = 0; n < Jigsaw::PORTRAITS; ++n)
         EXPECT_TRUE(LabelsShowWhole(MENU_CHAPTER1_GAME6, Jigsaw::PORTRAIT_FIRST + n));
+    // The tip over the whole picture says how to go on: once it is closed the screen waits for a
+    // click anywhere, with only a small mark at the pointer.
+    ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_TIP_WINDOW, kTipClose); }, 900, "the tip"));
+    constexpr int kTipText = 104;
+    const cText* tip = iGUIComponent::AsText(Find(MENU_TIP_WINDOW, kTipText));
+    ASSERT_TRUE(tip && tip->GetText());
+    const std::string text = platform::WideToUtf8(tip->GetText());
+    EXPECT_NE(text.find("click anywhere"), std::string::npos) << text;
     End();
 }
 

@@ -20,6 +20,7 @@
 #include "game/hud/cTaskRequest.h"
 #include "game/hud/cTipInfo.h"
 #include "game/play/cHintTarget.h"
+#include "game/play/cInventoryCatalogue.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "playthrough/Chapter1PlayThrough.h"
 #include "support/ClickAreas.h"
@@ -132,13 +133,14 @@ TEST_F(HudTextsTest, TheNamePlateTheTipSheetTheStageSignAndTheShipyardTitleShowN
     {
         // The sign reads "1 of 6": the game writes each number on its own, the sign the word
         // between them. The first stage's screen offers the big continue button; the smaller one
-        // under it takes no click and is struck out, reading as no second choice.
+        // under it takes no click and is struck out, and the stroke says so, reading as no second
+        // choice.
         PresentNow();
         twtest::cDrawnFrame frame;
         frame.Capture();
         const std::string sign = std::to_string(MENU_STAGE_COMPLETE) + "/";
         EXPECT_EQ(twtest::LabelsReadOn(frame, {MENU_STAGE_COMPLETE}),
-                  sign + "1111 Continue\n" + sign + "52 of\n" + sign + "1234 toucan\n");
+                  sign + "1111 Continue\n" + sign + "52 of\n" + sign + "1234 toucan\n" + sign + "112 closed\n");
         long box[4], done[4], all[4];
         cText* completed = iGUIComponent::AsText(Find(MENU_STAGE_COMPLETE, 3));
         cText* count = iGUIComponent::AsText(Find(MENU_STAGE_COMPLETE, 4));
@@ -517,6 +519,72 @@ TEST_F(HudTextsTest, TheHintSpotlightDarkensTheWholeScreenButItsWindowWhereverTh
         ASSERT_TRUE(WaitGone(MENU_HINT_SPOTLIGHT, 600));
     }
 }
+
+// A hint at a thing that cannot be seen where it lies (behind a closed door) adds a mark in the
+// spotlight's window: the mark says to look inside, not its file's name.
+TEST_F(HudTextsTest, TheSearchMarkOfAHintSaysToLookInside) {
+    ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
+    constexpr int kMark = 0;
+    cHintTarget target;
+    target.point = PixelToWorld(480.0f, 300.0f);
+    g_eventQueue.PostEvent(EV_HINT_SHOW, &target, HINT_SEARCH_MARK);
+    ASSERT_TRUE(WaitUntil([&] {
+        const iGUIComponent* mark = Find(MENU_SEARCH_MARK, kMark);
+        return IsMenuShown(MENU_SEARCH_MARK) && mark && mark->GetFinalAlpha() > 0.99f;
+    }, 120, "the search mark"));
+    Shot("search-mark");
+    PresentNow();
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    EXPECT_EQ(twtest::LabelsReadOn(frame, {MENU_SEARCH_MARK}), std::to_string(MENU_SEARCH_MARK) + "/0 look inside\n");
+    ASSERT_TRUE(WaitGone(MENU_SEARCH_MARK, 900));
+    End();
+}
+
+// An item in the inventory's slot, in the scene where the player takes it, drawn at the size the
+// game gives it (wider than the room between the scroll buttons, or smaller than the slot), reads its
+// name whole on top.
+struct SlotIcon {
+    int item;
+    const char* name;
+    int game;   // the scene where it is taken (its icon is that scene's picture)
+    int exit;   // the deck's way there
+    int scene;  // its menu
+};
+class SlotIconTest : public HudTextsTest, public ::testing::WithParamInterface<SlotIcon> {};
+
+TEST_P(SlotIconTest, TheItemInTheSlotReadsItsNameWhole) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(GetParam().game));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    const Step there[] = {
+        {.kind = STEP_TRAVEL, .menu = MENU_CHAPTER1_GAME1, .component = GetParam().exit, .item = GetParam().scene},
+    };
+    ASSERT_TRUE(Play(there)) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    cInventoryObject* item = g_inventoryCatalogue.Find(GetParam().item);
+    ASSERT_NE(item, nullptr);
+    Player()->AddInventoryItem(item, true);
+    g_eventQueue.PostEvent(EV_SLOT_RESET, nullptr, -1);
+    g_eventQueue.PostEvent(EV_INVENTORY_REFRESH, nullptr, -1);
+    PointAt(700, 590);
+    ASSERT_TRUE(Frames(40));
+    Shot(std::string("slot-") + GetParam().name);
+    PresentNow();
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const std::string read = twtest::LabelsReadOn(frame, {MENU_HUD_PANEL});
+    EXPECT_TRUE(std::regex_search(read, std::regex("^" + std::to_string(MENU_HUD_PANEL) + "/1[01] " + GetParam().name + "$",
+                                                   std::regex::multiline)))
+        << read;
+    End();
+}
+
+const SlotIcon kSlotIcons[] = {
+    {43, "cleaver", CHAPTER1_GAME2_INDEX, G1::EXIT_GALLEY, MENU_CHAPTER1_GAME2},
+    {1001, "handle", CHAPTER1_GAME4_INDEX, G1::EXIT_CABIN_DOOR, MENU_CHAPTER1_GAME4},
+};
+INSTANTIATE_TEST_SUITE_P(Chapter1, SlotIconTest, ::testing::ValuesIn(kSlotIcons),
+                         [](const ::testing::TestParamInfo<SlotIcon>& info) { return std::string(info.param.name); });
 
 // While the player picks a task row for a hint, the dark backdrop lies over everything but the task
 // list, and over none of the list: what the list's rows take clicks in is what stays lit.

@@ -10,6 +10,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -342,6 +343,7 @@ protected:
 constexpr int kAllPagesSeen = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
 constexpr int kPauseOptions = 3;
 constexpr int kPauseOrnament = 5;
+constexpr int kPauseOrnamentEyes = 6;
 constexpr int kOptionsBack = 6;
 
 // The pause menu with its options, then every page of the help, opened from the pause menu and paged
@@ -365,7 +367,11 @@ TEST_F(TipTexts, ThePauseMenuItsOptionsAndEveryHelpPageShowTheirTexts) {
     ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_PAUSE, kPauseHelp); }, 300, "help"));
     ASSERT_TRUE(Frames(40));
     Shot("pause");
-    EXPECT_EQ(twtest::TextsOnThePicture(MENU_PAUSE, kPauseOrnament), "");
+    // The ornament and its blinking eyes stand clear of the title and the question, by a little
+    // more than touching.
+    constexpr long kOrnamentClear = 3;
+    EXPECT_EQ(twtest::TextsOnThePicture(MENU_PAUSE, kPauseOrnament, kOrnamentClear), "");
+    EXPECT_EQ(twtest::TextsOnThePicture(MENU_PAUSE, kPauseOrnamentEyes, kOrnamentClear), "");
     ASSERT_TRUE(Click(MENU_PAUSE, kPauseHelp));
     std::vector<std::string> pages;
     for (int page = 0; page < 12; ++page) {
@@ -387,6 +393,14 @@ TEST_F(TipTexts, ThePauseMenuItsOptionsAndEveryHelpPageShowTheirTexts) {
     ASSERT_TRUE(WaitGone(MENU_TIP_WINDOW, 300));
     EXPECT_EQ(pages.size(), 6u) << "help pages";
     for (const std::string& page : pages) EXPECT_FALSE(page.ends_with(": ")) << "a page without its text: " << page;
+    // Both game types show these pages, and this relaxed one has no clock: a page that speaks of the
+    // clock or of time lost says which type it holds for.
+    ASSERT_TRUE(Player()->IsRelaxed());
+    for (const std::string& page : pages) {
+        if (page.find("clock") != std::string::npos || page.find("time") != std::string::npos) {
+            EXPECT_NE(page.find("survivor"), std::string::npos) << page;
+        }
+    }
     ASSERT_TRUE(CloseWindow());
     ExpectACompleteSetAndACleanLog();
 }
@@ -435,6 +449,52 @@ TEST_P(HubTutorialPage, TheLastPageOfTheFirstStepsSpeaksOfTheHintsAsThePanelShow
     ASSERT_TRUE(CloseWindow());
     ExpectACompleteSetAndACleanLog();
 }
+
+// Two pages of the first steps come once the player has done what they would explain: the first
+// list found, the first item used. Each then speaks of what comes next, and what the second points
+// at shows when it closes: the next item glowing on the deck.
+struct FirstStepsMoment {
+    const char* name;
+    int deck;     // the deck's record at that moment
+    int tutbits;  // the pages seen before
+    int page;     // the page that comes
+    int glow;     // what glows once it is closed (0: nothing)
+};
+class FirstStepsPageAfterTheStep : public TipTexts, public ::testing::WithParamInterface<FirstStepsMoment> {};
+
+TEST_P(FirstStepsPageAfterTheStep, SpeaksOfWhatComesNext) {
+    const FirstStepsMoment& moment = GetParam();
+    ASSERT_NO_FATAL_FAILURE(WriteChapterPlayer({}, {}, true, false, {}));
+    ASSERT_NO_FATAL_FAILURE(EditPlayer([&](cPlayerProfile* bob) {
+        bob->GetGameProgress(CHAPTER1_INDEX, CHAPTER1_GAME1_INDEX).sprogress = moment.deck;
+        bob->tutbits = moment.tutbits;
+    }));
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(AtTheDeck()) << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_TIP_WINDOW, kTipClose); }, 600, "the page"));
+    EXPECT_GE(twtest::RecordedIndexOf(moment.page, from), 0);
+    std::string title, text;
+    ASSERT_TRUE(ReadPage(&title, &text));
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_NE(lower.find("next"), std::string::npos) << title << ": " << text;
+    if (moment.glow) {
+        EXPECT_TRUE(WaitUntil([&] {
+            const iGUIComponent* glow = Find(MENU_CHAPTER1_GAME1, moment.glow);
+            return glow && glow->IsVisible() && glow->GetFinalAlpha() > 0.9f;
+        }, 300, "the glow")) << text;
+    }
+    ASSERT_TRUE(CloseWindow());
+    ExpectACompleteSetAndACleanLog();
+}
+
+const FirstStepsMoment kFirstStepsMoments[] = {
+    {"FirstListFound", G1::BIT_PHASE_TWO, 0, EV_TUTORIAL_PAGE_0, 0},
+    {"WhiteStickUsed", G1::BIT_PHASE_TWO | G1::BIT_STICK_IN_CANNON, G1::TUT_PAGE_0 | G1::TUT_PAGE_1, EV_TUTORIAL_PAGE_2,
+     G1::BLACK_GLOW},
+};
+INSTANTIATE_TEST_SUITE_P(Deck, FirstStepsPageAfterTheStep, ::testing::ValuesIn(kFirstStepsMoments),
+                         [](const ::testing::TestParamInfo<FirstStepsMoment>& info) { return std::string(info.param.name); });
 
 // Every page of the first steps, brought up at the deck while it is still to be done (its pictures
 // are loaded then): no text of the page runs onto one of its two pictures, and the sheet under them
