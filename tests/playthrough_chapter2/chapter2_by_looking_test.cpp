@@ -1183,6 +1183,36 @@ TEST_F(Chapter2ByLooking, TheSpearIsNamedAsItsPictureReads) {
     EXPECT_EQ(name, label);
 }
 
+// The spear's icon, taller than the others, sits in the inventory's slot: nothing of it is drawn over
+// the inventory's title above the slot.
+TEST_F(Chapter2ByLooking, TheSpearsIconLeavesTheInventorysTitleClear) {
+    constexpr int kInventoryTitle = 5;
+    ASSERT_TRUE(AtTheSitesList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("spearhead"));
+    ASSERT_TRUE(Settle(120));
+    PointAt(700, 590);
+    ASSERT_TRUE(Frames(20));
+    cText* title = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kInventoryTitle));
+    ASSERT_NE(title, nullptr);
+    long box[4], measured[4];
+    ASSERT_TRUE(twtest::MeasureShownText(*title, box, measured));
+    const twtest::PixelBox letters{static_cast<int>(measured[0]), static_cast<int>(measured[1]),
+                                   static_cast<int>(measured[2] - measured[0]), static_cast<int>(measured[3] - measured[1])};
+    Shot("spear-icon");
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    bool seen = false;
+    for (const twtest::ShownPicture& p : PicturesSeen(frame)) {
+        std::string path;
+        for (const wchar_t* w = p.texture ? p.texture->GetPath() : nullptr; w && *w; ++w) path += static_cast<char>(*w);
+        if (!twtest::Lower(path).ends_with("spearu.png")) continue;
+        seen = true;
+        EXPECT_EQ(twtest::HowShown(frame, p.entry, letters).onTop, 0) << "the icon drawn over the title";
+    }
+    EXPECT_TRUE(seen) << "no spear icon in the inventory";
+    End();
+}
+
 }  // namespace
 
 namespace {
