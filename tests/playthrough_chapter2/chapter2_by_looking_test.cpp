@@ -900,6 +900,82 @@ TEST_F(Chapter2ByLooking, HolesThatTakeTheCoconutElsewhereLeaveTheOpossumFree) {
     EXPECT_EQ(Progress(CHAPTER2_GAME2_INDEX), Opossum::PHASE_ONE_DONE);
 }
 
+// The clearing's first phase counts the things people wear or use, and its task line names none of
+// them: each of them reads on top by its plain name as such a thing, and no other picture drawn
+// there reads as one.
+TEST_F(Chapter2ByLooking, TheFirstPhasesThingsReadAsThingsPeopleWearOrUse) {
+    static const std::set<std::string> kWornOrUsed = {"ring",  "warhorn", "helmet", "fan",  "teddybear",
+                                                      "cross", "glasses", "watch",  "shoe"};
+    const auto letters = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (std::isalpha(static_cast<unsigned char>(c))) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    ASSERT_TRUE(WritePlayerAt({CHAPTER2_GAME1_INDEX}, CHAPTER2_GAME2_INDEX, 0)) << LastEvents();
+    ASSERT_TRUE(EnterTheClearing()) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    PointAt(60, 300);
+    ASSERT_TRUE(Frames(2));
+    Shot("clearing-phase-one");
+    auto* scene = SceneAs<cHiddenObjectCartridge>(CART_CHAPTER2_GAME2);
+    ASSERT_NE(scene, nullptr);
+    const auto counted = [&](const iGUIComponent* c) {
+        const cHiddenObject* object = c ? scene->GetManager().Find(c->GetId()) : nullptr;
+        return object && object->GetComponent() == c && object->GetGroup() == Opossum::LAYER_PHASE_ONE;
+    };
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    std::set<const iGUIComponent*> read;
+    std::string others;
+    for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
+        if ((frame.Entry(p.entry).colour >> 24) < 0x80) continue;
+        const iGUIComponent* owner = frame.Owner(p.entry);
+        for (const twtest::TextLabel& l : p.text.labels) {
+            if (!kWornOrUsed.contains(letters(l.text))) continue;
+            if (!counted(owner)) others += " \"" + l.text + "\"";
+            else if (twtest::HowShown(frame, p.entry, p.OnScreen(l.box)).MostlyOnTop()) read.insert(owner);
+        }
+    }
+    cGUIMenu* menu = cGUIManager::Instance()->GetMenu(kClearing);
+    ASSERT_NE(menu, nullptr);
+    std::string unread;
+    for (int i = 0; i < menu->GetComponentCount(); ++i) {
+        const iGUIComponent* c = menu->GetComponentAt(i);
+        if (counted(c) && !read.contains(c)) unread += " " + std::to_string(c->GetId());
+    }
+    EXPECT_EQ(unread, "") << "things counted that read as no thing people wear or use";
+    EXPECT_EQ(others, "") << "pictures not counted that read as one";
+    End();
+}
+
+// The melon and the grapes are never to be found, and a player clicks what they read as anyway: each
+// reads its name where it shows, not cut by the pictures drawn over it.
+TEST_F(Chapter2ByLooking, TheClearingsPicturesNeverToBeFoundReadWhereTheyShow) {
+    static const std::pair<int, const char*> kNeverFound[] = {{Opossum::MELON, "melon"}, {Opossum::GRAPES, "grapes"}};
+    ASSERT_TRUE(WritePlayerAt({CHAPTER2_GAME1_INDEX}, CHAPTER2_GAME2_INDEX, 0)) << LastEvents();
+    ASSERT_TRUE(EnterTheClearing()) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    PointAt(60, 300);
+    ASSERT_TRUE(Frames(2));
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const std::vector<twtest::ShownPicture> shown = twtest::ReadShownPictures(frame);
+    for (const auto& [id, name] : kNeverFound) {
+        const iGUIComponent* c = Find(kClearing, id);
+        ASSERT_NE(c, nullptr) << name;
+        bool read = false;
+        for (const twtest::ShownPicture& p : shown) {
+            if (frame.Owner(p.entry) != c) continue;
+            for (const twtest::TextLabel& l : p.text.labels)
+                read = read || (twtest::Lower(l.text).find(name) != std::string::npos &&
+                                twtest::HowShown(frame, p.entry, p.OnScreen(l.box)).MostlyOnTop());
+        }
+        EXPECT_TRUE(read) << name << " does not read where it shows";
+    }
+    End();
+}
+
 }  // namespace
 
 namespace {
@@ -1105,6 +1181,36 @@ TEST_F(Chapter2ByLooking, TheSpearIsNamedAsItsPictureReads) {
     std::string name = platform::WideToUtf8(held->GetName());
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     EXPECT_EQ(name, label);
+}
+
+// The spear's icon, taller than the others, sits in the inventory's slot: nothing of it is drawn over
+// the inventory's title above the slot.
+TEST_F(Chapter2ByLooking, TheSpearsIconLeavesTheInventorysTitleClear) {
+    constexpr int kInventoryTitle = 5;
+    ASSERT_TRUE(AtTheSitesList()) << LastEvents();
+    ASSERT_TRUE(PickUpByLooking("spearhead"));
+    ASSERT_TRUE(Settle(120));
+    PointAt(700, 590);
+    ASSERT_TRUE(Frames(20));
+    cText* title = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kInventoryTitle));
+    ASSERT_NE(title, nullptr);
+    long box[4], measured[4];
+    ASSERT_TRUE(twtest::MeasureShownText(*title, box, measured));
+    const twtest::PixelBox letters{static_cast<int>(measured[0]), static_cast<int>(measured[1]),
+                                   static_cast<int>(measured[2] - measured[0]), static_cast<int>(measured[3] - measured[1])};
+    Shot("spear-icon");
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    bool seen = false;
+    for (const twtest::ShownPicture& p : PicturesSeen(frame)) {
+        std::string path;
+        for (const wchar_t* w = p.texture ? p.texture->GetPath() : nullptr; w && *w; ++w) path += static_cast<char>(*w);
+        if (!twtest::Lower(path).ends_with("spearu.png")) continue;
+        seen = true;
+        EXPECT_EQ(twtest::HowShown(frame, p.entry, letters).onTop, 0) << "the icon drawn over the title";
+    }
+    EXPECT_TRUE(seen) << "no spear icon in the inventory";
+    End();
 }
 
 }  // namespace
