@@ -1305,8 +1305,8 @@ TEST_F(Chapter5ItemsByLooking, TheOpenedHiveShowsTheHoneyWithNoOtherNameOnIt) {
 // player meets them: each labelled once, the label whole and clear of the screen's edges, the mark
 // whole, none drawn over another (the glade's exits are turned strips close together).
 const HubMarks kHubMarks[] = {
-    {"Hub", {}, {"to Chapter 5, scene 2", "to Chapter 5, scene 6", "to Chapter 5, the glade"}, &Hub::Desc},
-    {"Glade", kToTheInterlude, {"to Chapter 5, scene 3", "to Chapter 5, scene 4", "to Chapter 5, the pictures"},
+    {"Hub", {}, {"to Chapter 5, scene 2", "to Chapter 5, scene 6", "to Chapter 5, glade"}, &Hub::Desc},
+    {"Glade", kToTheInterlude, {"to Chapter 5, scene 3", "to Chapter 5, scene 4", "to Chapter 5, pictures"},
      &Interlude::Desc},
 };
 

@@ -677,6 +677,31 @@ TEST(SampleCheckedInSet, ThePointerIsAnArrowFromItsTipWithoutAWord) {
     EXPECT_EQ(beyond, "") << "rows with opaque pixels right of the arrow";
 }
 
+// An exit's mark says where the exit leads as the scene names texts call that place ("to " and the
+// name): a place renamed there is renamed on its marks too (a stale long name squeezed the deck's
+// narrow cabin exit into a strip of broken words).
+TEST(SampleCheckedInSet, EveryExitMarkNamesAPlaceAsTheSceneNamesCallIt) {
+    SampleManifest m;
+    std::string error;
+    ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
+    std::set<std::string> places;
+    for (const twtools::SampleFile& f : m.files)
+        if (f.kind == twtools::eSampleKind::Text && f.path.ends_with("sceneNames.txt"))
+            for (const twtools::SampleKey& k : f.keys)
+                if (k.key.starts_with("gamestage")) places.insert(k.value);
+    ASSERT_FALSE(places.empty());
+    std::string unknown;
+    int exits = 0;
+    for (const twtools::SampleFile& f : m.files)
+        for (const twtools::SampleMark& mark : f.extras.marks)
+            if (mark.label.starts_with("to ")) {
+                ++exits;
+                if (!places.count(mark.label.substr(3))) unknown += f.path + ": \"" + mark.label + "\"\n";
+            }
+    EXPECT_GT(exits, 0);
+    EXPECT_EQ(unknown, "") << "exit marks naming no place of the scene names";
+}
+
 // ---------------------------------------------------------------------------------------------
 // The program's start
 
