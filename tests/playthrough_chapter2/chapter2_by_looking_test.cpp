@@ -1312,28 +1312,18 @@ protected:
             for (const twtest::ShownPicture& p : shown) {
                 if (frame.Owner(p.entry) != c || p.text.labels.empty() || (frame.Entry(p.entry).colour >> 24) < 0x80)
                     continue;
-                const std::string file = twtest::Lower(PathOf(p));
+                const std::string file = twtest::Lower(platform::WideToUtf8(p.texture ? p.texture->GetPath() : L""));
                 if (std::any_of(s.left.begin(), s.left.end(), [&](const std::string& l) { return file.ends_with(l); }))
                     continue;
                 drawn = true;
                 for (const twtest::TextLabel& l : p.text.labels) {
                     if (!Reads(l.text, object->GetName())) continue;
-                    const twtest::PixelBox box = p.OnScreen(l.box);
-                    int points = 0, onTop = 0;
-                    for (int y = box.y; y < box.Bottom(); ++y)
-                        for (int x = box.x; x < box.Right(); ++x, ++points)
-                            onTop += frame.At(PixelToWorld(x + 0.5f, y + 0.5f)).entry == p.entry;
-                    read = read || (points > 0 && onTop * 10 >= points * 9);
+                    read = read || twtest::HowShown(frame, p.entry, p.OnScreen(l.box)).MostlyOnTop();
                 }
             }
             if (drawn && !read) hidden += "\n  " + platform::WideToUtf8(object->GetName());
         }
         return hidden;
-    }
-    static std::string PathOf(const twtest::ShownPicture& p) {
-        std::string path;
-        for (const wchar_t* w = p.texture ? p.texture->GetPath() : nullptr; w && *w; ++w) path += static_cast<char>(*w);
-        return path;
     }
 };
 

@@ -44,6 +44,8 @@ const wchar_t* const kGreen = L"data/rules/green.png";
 const wchar_t* const kBlue = L"data/rules/blue.png";
 const wchar_t* const kMark = L"data/rules/mark.png";
 const wchar_t* const kClear = L"data/rules/clear.png";
+// The blue at half its alpha in every pixel: a picture soft all over, drawn at full alpha.
+const wchar_t* const kSoftBlue = L"data/rules/softblue.png";
 
 constexpr int kTarget = 1;
 constexpr int kCover = 2;
@@ -58,7 +60,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(cScreenTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(OpenScreenWithPictures(
             {{kRed, 32, 32, 0xFFE02020u}, {kGreen, 32, 32, 0xFF20C040u}, {kBlue, 32, 32, 0xFF2040E0u},
-             {kMark, 32, 32, twtools::kMarkFill}, {kClear, 32, 32, 0x00000000u}}));
+             {kMark, 32, 32, twtools::kMarkFill}, {kClear, 32, 32, 0x00000000u},
+             {kSoftBlue, 32, 32, 0x802040E0u}}));
         ASSERT_NE(gui->AddMenu(kMenu), nullptr);
         gui->ShowMenu(kMenu, false, false);
         // The target takes clicks; what is drawn after it lies over it.
@@ -74,8 +77,8 @@ protected:
     // A green picture over the target, a little larger (one of its own box would be its lit look).
     void AddCover() { AddPicture(kCover, 2, kGreen, {-0.22f, 0.22f}, {0.24f, 0.24f}); }
     // A blue picture over the target and round it, at the alpha given.
-    cImage* AddVeil(float alpha) {
-        cImage* veil = AddPicture(kVeil, 3, kBlue, {-0.3f, 0.3f}, {0.4f, 0.4f});
+    cImage* AddVeil(float alpha, const wchar_t* picture = kBlue) {
+        cImage* veil = AddPicture(kVeil, 3, picture, {-0.3f, 0.3f}, {0.4f, 0.4f});
         veil->SetAlpha(alpha);
         return veil;
     }
@@ -187,6 +190,7 @@ TEST_F(ClickAreaRulesTest, SeesTheAreaThroughAPictureAtHalfAlphaAndNotThroughAMo
         float alpha;
         int under;  // 0: nothing between it and the target; else the click event of a green picture there
         const char* found;  // "" when the target shows
+        const wchar_t* veil = kBlue;
     };
     constexpr int kNoClick = -1;
     const Case cases[] = {
@@ -194,6 +198,9 @@ TEST_F(ClickAreaRulesTest, SeesTheAreaThroughAPictureAtHalfAlphaAndNotThroughAMo
         {"four fifths alpha over its own picture", 0.8f, 0, "blue"},
         {"half alpha over another target's picture", 0.5f, kClick + 2, "green"},
         {"half alpha over a picture that takes no click", 0.5f, kNoClick, "green"},
+        // Only a picture drawn faint as a whole (a disabled button) is looked through, not the soft
+        // pixels of one drawn at full alpha.
+        {"full alpha, its pixels half see-through", 1.0f, 0, "blue", kSoftBlue},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -204,7 +211,7 @@ TEST_F(ClickAreaRulesTest, SeesTheAreaThroughAPictureAtHalfAlphaAndNotThroughAMo
             if (k.under != kNoClick) cover->SetClickEvent(k.under);
         }
         m_reachable = k.under > 0 ? 2 : 1;
-        cImage* veil = AddVeil(k.alpha);
+        cImage* veil = AddVeil(k.alpha, k.veil);
         twtest::AreaLook look;
         const std::vector<twtest::ClickMisfit> misfits = Check(&look);
         std::string why;

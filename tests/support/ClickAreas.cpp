@@ -57,8 +57,9 @@ namespace {
 constexpr float kOpaque = 0.35f;
 // Below this a picture's alpha leaves what lies under it as it is, give or take the tolerance.
 constexpr float kFaint = 0.06f;
-// At most this, a still picture alone over another leaves at least half of it to the pixel: what lies
-// under it is what the player sees there (a byte's rounding of one half).
+// Drawn at most this alpha as a whole (a disabled button), a still picture alone over another leaves
+// at least half of it to every pixel: what lies under it is what the player sees there (a byte's
+// rounding of one half). The soft pixels of a picture drawn at full alpha are judged as they blend.
 constexpr float kSeeThrough = 0.5f + 1.0f / 255.0f;
 
 // Its fade goes one way and ends: it comes or goes. A fade that comes back (a pulse, a flicker)
@@ -231,7 +232,7 @@ int cDrawnFrame::SeenThrough(const D3DXVECTOR2& world) const {
     if (top.entry < 0) return -1;
     const Drawn& d = m_entries[static_cast<size_t>(top.entry)];
     uint32_t texel = 0;
-    if (AlphaAt(d, world, &texel) > kSeeThrough || FadingOver(d)) return -1;
+    if (static_cast<float>(d.entry.colour >> 24) / 255.0f > kSeeThrough || FadingOver(d)) return -1;
     // The only picture over the point: nothing else that hides is drawn there over it.
     for (int i = top.entry + 1; i < Count(); ++i)
         if (m_entries[static_cast<size_t>(i)].hides && AlphaAt(m_entries[static_cast<size_t>(i)], world, &texel) > kFaint) return -1;
