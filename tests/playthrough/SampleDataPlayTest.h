@@ -96,6 +96,13 @@ public:
 
 class SampleDataPlayTest : public twtest::cGameRunner {
 protected:
+    // What a player sees now, drawn and presented as it stands, read entry by entry.
+    twtest::cDrawnFrame FrameShownNow() {
+        PresentNow();
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        return frame;
+    }
     void SetUp() override {
         cGameRunner::SetUp();
         // The scripts look at the frames they save; drawing the others would take most of their time.

@@ -407,9 +407,7 @@ TEST_F(ItemTargetsWhereDrawn, TheItemsNameAndThePointingHandShowWhileThePointerR
         return Frames(40);
     };
     const auto onTop = [&](iGUIComponent* shown, const iGUIComponent* or_) {
-        PresentNow();
-        twtest::cDrawnFrame frame;
-        frame.Capture();
+        twtest::cDrawnFrame frame = FrameShownNow();
         // Where it is drawn (the hand is set off from the pointer).
         for (int e : frame.EntriesOf(shown)) {
             const SpriteDrawEntry& drawn = frame.Entry(e);

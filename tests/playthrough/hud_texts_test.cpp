@@ -62,9 +62,7 @@ protected:
     // One line per label that shows, on top, under a shown text of the menu, on a picture of the
     // menu drawn before the text (the one it is written on); "" when none does.
     std::string LabelsUnder(int menuId) {
-        PresentNow();
-        twtest::cDrawnFrame frame;
-        frame.Capture();
+        twtest::cDrawnFrame frame = FrameShownNow();
         const std::vector<twtest::ShownPicture> pictures = twtest::ReadShownPictures(frame);
         cGUIMenu* menu = cGUIManager::Instance()->GetMenu(menuId);
         std::string found;
@@ -135,9 +133,7 @@ TEST_F(HudTextsTest, TheNamePlateTheTipSheetTheStageSignAndTheShipyardTitleShowN
         // between them. The first stage's screen offers the big continue button; the smaller one
         // under it takes no click and is struck out, and the stroke says so, reading as no second
         // choice.
-        PresentNow();
-        twtest::cDrawnFrame frame;
-        frame.Capture();
+        twtest::cDrawnFrame frame = FrameShownNow();
         const std::string sign = std::to_string(MENU_STAGE_COMPLETE) + "/";
         EXPECT_EQ(twtest::LabelsReadOn(frame, {MENU_STAGE_COMPLETE}),
                   sign + "1111 Continue\n" + sign + "52 of\n" + sign + "1234 toucan\n" + sign + "112 closed\n");
@@ -178,9 +174,7 @@ TEST_F(HudTextsTest, TheNamePlateTheTipSheetTheStageSignAndTheShipyardTitleShowN
 TEST_F(HudTextsTest, ThePauseButtonsSayWhatTheyDoAndTheExtraHintSaysWhatItGives) {
     ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
     {
-        twtest::cDrawnFrame frame;
-        PresentNow();
-        frame.Capture();
+        twtest::cDrawnFrame frame = FrameShownNow();
         const std::string deck = twtest::LabelsReadOn(frame, {MENU_CHAPTER1_GAME1});
         EXPECT_TRUE(std::regex_search(deck, std::regex("^[0-9]+/[0-9]+ extra hint$", std::regex::multiline))) << deck;
         EXPECT_FALSE(std::regex_search(deck, std::regex("^[0-9]+/[0-9]+ hint$", std::regex::multiline))) << deck;
@@ -189,9 +183,7 @@ TEST_F(HudTextsTest, ThePauseButtonsSayWhatTheyDoAndTheExtraHintSaysWhatItGives)
     ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_PAUSE, 33); }, 300, "the pause dialog"));
     ASSERT_TRUE(Frames(40));
     Shot("pause");
-    PresentNow();
-    twtest::cDrawnFrame frame;
-    frame.Capture();
+    twtest::cDrawnFrame frame = FrameShownNow();
     const std::string pause = std::to_string(MENU_PAUSE) + "/";
     EXPECT_EQ(twtest::LabelsReadOn(frame, {MENU_PAUSE}),
               pause + "1 Save and exit\n" + pause + "2 Continue\n" + pause + "3 Options\n" + pause + "33 Help\n");
@@ -236,9 +228,7 @@ TEST_F(HudTextsTest, TheHintSkipAndPauseButtonsSayWhatTheyDoInEachLook) {
         PointAt(700, 20);
         ASSERT_TRUE(Frames(20));
         Shot(std::string("panel-") + look.name);
-        PresentNow();
-        twtest::cDrawnFrame frame;
-        frame.Capture();
+        twtest::cDrawnFrame frame = FrameShownNow();
         const std::string read = twtest::LabelsReadOn(frame, {MENU_HUD_PANEL});
         EXPECT_NE(read.find(panel + std::to_string(look.shows) + " " + look.reads + "\n"), std::string::npos) << read;
         EXPECT_NE(read.find(panel + std::to_string(kPauseButton) + " pause\n"), std::string::npos) << read;
@@ -283,9 +273,7 @@ TEST_F(HudTextsTest, TheHintCountIsWrittenOnOnePictureBetweenTheHintAndPauseButt
     long box[4], measured[4];
     ASSERT_TRUE(twtest::MeasureShownText(*count, box, measured));
     Shot("hint-count");
-    PresentNow();
-    twtest::cDrawnFrame frame;
-    frame.Capture();
+    twtest::cDrawnFrame frame = FrameShownNow();
     // The rectangle the font fills holds the glyphs' spacing on each side.
     constexpr long kSpacing = twtest::cTextBoxWatch::kSlack;
     std::map<int, std::string> under;
@@ -345,9 +333,7 @@ TEST_F(HudTextsTest, AStruckTaskLineShowsNoLabelOverItsWords) {
     long box[4], measured[4];
     ASSERT_TRUE(twtest::MeasureShownText(*row, box, measured));
     Shot("struck");
-    PresentNow();
-    twtest::cDrawnFrame frame;
-    frame.Capture();
+    twtest::cDrawnFrame frame = FrameShownNow();
     // A label, or the band of it that a picture drawn as one frame of a strip shows, over the words.
     std::string over;
     for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame))
@@ -533,9 +519,7 @@ TEST_F(HudTextsTest, TheSearchMarkOfAHintSaysToLookInside) {
         return IsMenuShown(MENU_SEARCH_MARK) && mark && mark->GetFinalAlpha() > 0.99f;
     }, 120, "the search mark"));
     Shot("search-mark");
-    PresentNow();
-    twtest::cDrawnFrame frame;
-    frame.Capture();
+    twtest::cDrawnFrame frame = FrameShownNow();
     EXPECT_EQ(twtest::LabelsReadOn(frame, {MENU_SEARCH_MARK}), std::to_string(MENU_SEARCH_MARK) + "/0 look inside\n");
     ASSERT_TRUE(WaitGone(MENU_SEARCH_MARK, 900));
     End();
@@ -569,9 +553,7 @@ TEST_P(SlotIconTest, TheItemInTheSlotReadsItsNameWhole) {
     PointAt(700, 590);
     ASSERT_TRUE(Frames(40));
     Shot(std::string("slot-") + GetParam().name);
-    PresentNow();
-    twtest::cDrawnFrame frame;
-    frame.Capture();
+    twtest::cDrawnFrame frame = FrameShownNow();
     const std::string read = twtest::LabelsReadOn(frame, {MENU_HUD_PANEL});
     EXPECT_TRUE(std::regex_search(read, std::regex("^" + std::to_string(MENU_HUD_PANEL) + "/1[01] " + GetParam().name + "$",
                                                    std::regex::multiline)))

@@ -250,9 +250,7 @@ TEST_F(SampleDataShipyardTest, TheLastBoatsLastStageOpensTheShipReadySceneAndThe
         int read = 0;
         for (int look = 0; look < kLooks; ++look) {
             ASSERT_TRUE(Frames(3));
-            PresentNow();
-            twtest::cDrawnFrame frame;
-            frame.Capture();
+            twtest::cDrawnFrame frame = FrameShownNow();
             read += twtest::LabelsReadOn(frame, {MENU_NEXT_CHAPTER_CARD}).find(button) != std::string::npos;
         }
         EXPECT_GE(read, kLooks * 3 / 4) << "the card's button read whole at " << read << " of " << kLooks << " looks";

@@ -96,9 +96,7 @@ TEST_P(Chapter2HoverNames, ItsTooltipFadesInAndShowsOnTopWhileThePointerStaysOnT
     else EXPECT_NE(shown, "");
 
     // What the player sees there: the name's box is the picture on top at its middle.
-    PresentNow();
-    twtest::cDrawnFrame frame;
-    frame.Capture();
+    twtest::cDrawnFrame frame = FrameShownNow();
     const twtest::cDrawnFrame::Top top = frame.At(back->GetCenter());
     EXPECT_TRUE(top.owner == back || top.owner == text)
         << "on top at the name's box: " << (top.owner ? std::to_string(top.owner->GetId()) : std::string("nothing"));
