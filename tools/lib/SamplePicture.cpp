@@ -559,6 +559,14 @@ void DrawWriting(Canvas& canvas, const SampleMark& writing) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) canvas.Put(x, y, kWritingPatch);
     // A pixel of patch all round keeps the words off the ink of what lies beside the patch.
+    // Where the large font would break a word the small one writes the words whole, if it can.
+    if (!WholeLabel(writing.label, x1 - x0 - 2, y1 - y0 - 2) &&
+        std::all_of(writing.label.begin(), writing.label.end(), HasSmallGlyph) &&
+        WholeLabel(writing.label, x1 - x0 - 2, y1 - y0 - 2, kSmallFont)) {
+        const std::vector<std::string> lines = LabelLines(writing.label, x1 - x0 - 2, y1 - y0 - 2, kSmallFont);
+        canvas.Label(lines, (x0 + x1) / 2, (y0 + y1) / 2, 1, 0xFF000000, x0 + 1, y0 + 1, x1 - 1, y1 - 1, kSmallFont);
+        return;
+    }
     if (x1 - x0 < 7 || y1 - y0 < 9) return;
     const std::vector<std::string> lines = LabelLines(writing.label, x1 - x0 - 2, y1 - y0 - 2);
     const int h = (int)lines.size() * (kGlyphHeight + 2) - 2;
