@@ -13,6 +13,7 @@
 #include <regex>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -980,21 +981,35 @@ TEST_F(Chapter2ByLooking, TheClearingsPicturesNeverToBeFoundReadWhereTheyShow) {
 
 namespace {
 
-// The fishing rod on the beach: the rope, the fish hook and the worm picked up where they are drawn,
-// each taken from the inventory and tried on the marks that show where to click until the rod takes
-// it; then the finished rod clicked where it is marked.
-TEST_F(Chapter2ByLooking, TheRodIsTiedAndFoundByThePicturesDrawn) {
+// The fishing rod on the beach: the rope, the fish hook and the worm picked up where they are drawn;
+// the rod's mark names the parts it takes in the order it takes them ("Rope hook worm"), and each,
+// taken from the inventory by the icon whose label holds that word, is tried on the marks that show
+// where to click until the rod takes it. A part tried out of that order stays in hand. Then the
+// finished rod is clicked where it is marked.
+TEST_F(Chapter2ByLooking, TheRodIsTiedInTheOrderItsMarkReadsAndFoundByThePicturesDrawn) {
     ASSERT_TRUE(AtTheBeachsList()) << LastEvents();
     ASSERT_TRUE(PickUpByLooking("ropec"));
     ASSERT_TRUE(PickUpByLooking("fishhook"));
     // The worm can be taken only while it rests.
     ASSERT_TRUE(ClickDrawnUntil("wormc", EV_ITEM_LANDED, 8));
-    // The rod is marked with its name where it takes the items, the rope hanging from it with a
-    // mark that shows where to click.
-    const std::vector<MarkLook> rodMarks = MarksDrawn("Rod");
-    ASSERT_FALSE(rodMarks.empty());
-    for (const char* icon : {"ropeu", "fishhook", "wormu"})
-        ASSERT_TRUE(UseOnMarks(icon, rodMarks.front().at, {EV_ITEM_USED, EV_ITEM_USED_QUIET}, "Rod")) << icon;
+    // The rod is marked where it takes the items, the rope hanging from it with a mark that shows
+    // where to click.
+    const std::vector<MarkLook> rodMarks = MarksDrawn("Rope", true);
+    ASSERT_FALSE(rodMarks.empty()) << "no mark on the rod names its parts";
+    const std::string& told = rodMarks.front().label;
+    std::vector<std::string> icons;
+    std::istringstream words(told);
+    for (std::string word; words >> word;)
+        for (const char* icon : {"ropeu", "fishhook", "wormu"})
+            if (std::string(icon).find(twtest::Lower(word)) != std::string::npos) icons.push_back(icon);
+    ASSERT_EQ(icons.size(), 3u) << "the parts the rod's mark names: " << told;
+    // The last part first is refused: it comes back to the inventory.
+    const ::testing::AssertionResult early =
+        UseOnMarks(icons.back(), rodMarks.front().at, {EV_ITEM_USED, EV_ITEM_USED_QUIET}, told, true);
+    EXPECT_FALSE(early) << icons.back() << " taken before " << icons.front();
+    EXPECT_EQ(Progress(CHAPTER2_GAME1_INDEX) & (Beach::FLAG_ROPE | Beach::FLAG_HOOK | Beach::FLAG_WORM), 0);
+    for (const std::string& icon : icons)
+        ASSERT_TRUE(UseOnMarks(icon, rodMarks.front().at, {EV_ITEM_USED, EV_ITEM_USED_QUIET}, told)) << icon;
     EXPECT_EQ(Progress(CHAPTER2_GAME1_INDEX) & Beach::FLAG_WORM, Beach::FLAG_WORM);
     Shot("rod-tied");
     // The rope's name stands on the beach, above the strip along its bottom edge.
@@ -1234,7 +1249,7 @@ public:
     static std::vector<MovedTargets> Cases() {
         return {
             {"Rod", &MovedTargetsByLooking::AtTheBeachsList, kBeach, {Beach::ROD_HOTSPOT_LOW, Beach::ROD_HOTSPOT_HIGH},
-             "ropec", "ropeu", "Rod"},
+             "ropec", "ropeu", "Rope hook worm"},
             {"FloorButton", &MovedTargetsByLooking::AtTheCavesList, kCave, {Trap::STONE_SPOT}, "rock0", "rock0",
              "floor button"},
             {"DigSpots", &MovedTargetsByLooking::AtTheSitesList, kSite,
