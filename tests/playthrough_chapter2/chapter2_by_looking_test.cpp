@@ -698,9 +698,9 @@ protected:
         return Enter(kToTheClearing, CART_CHAPTER2_GAME2);
     }
     // As a new player meets the opossum on the list: the pointer goes to it and it runs to the other
-    // hole; the hole it left tells what to do (its tip); the coconut picked up and put into that
-    // hole; then the opossum, staying at the other hole, clicked until it is caught (it ducks the
-    // first time the pointer comes).
+    // hole; the hole it left reads what it takes (the coconut) and tells what to do (its tip); the
+    // coconut picked up and put into that hole; then the opossum, staying at the other hole, clicked
+    // until it is caught (it ducks the first time the pointer comes).
     ::testing::AssertionResult CatchTheOpossumByLooking() {
         const auto first = PictureDrawn("OPOSSUM");
         if (!first) return ::testing::AssertionFailure() << "no opossum drawn";
@@ -711,13 +711,26 @@ protected:
             return moved && Distance(*moved, *first) > 40.0f;
         };
         if (auto r = Await(ranOff, 600, "the opossum running to the other hole"); !r) return r;
-        // The hole it left: where it sat, a mark shows where that hole takes a click.
-        const auto left = MarkNearestTo(*first, "OPOSSUM");
-        if (!left || Distance(*left, *first) > 60.0f) return ::testing::AssertionFailure() << "no hole marked where the opossum sat";
+        // The hole it left: where it sat, a hole reads that it takes the coconut, and a mark on it
+        // shows where it takes a click.
+        const std::regex takes("\\bcoconut\\b", std::regex::icase);
+        std::optional<LabelLook> hole;
+        for (const LabelLook& label : LabelsSeen())
+            if (std::regex_search(label.text, takes) &&
+                (!hole || Distance(label.picture, *first) < Distance(hole->picture, *first)))
+                hole = label;
+        if (!hole || Distance(hole->picture, *first) > 60.0f)
+            return ::testing::AssertionFailure() << "no hole where the opossum sat reads what it takes";
+        const auto left = MarkNearestTo(hole->picture, "OPOSSUM");
+        if (!left || Distance(*left, hole->picture) > 40.0f)
+            return ::testing::AssertionFailure() << "no mark on the hole where the opossum sat";
         // Its ring comes 1.5 s after it vanished; the hole then takes a click that opens its tip.
         if (auto r = Frames(150); !r) return r;
         if (auto r = ClickAtPixel(*left); !r) return r;
         if (auto r = Await([&] { return IsMenuShown(MENU_TIP_WINDOW); }, 200, "the hole's tip"); !r) return r;
+        if (auto r = Await([&] { return std::regex_search(TipShown(), takes); }, 200, "the hole's tip naming the coconut");
+            !r)
+            return r << ": " << TipShown();
         Shot("clearing-hole-tip");
         if (auto r = Ready(); !r) return r;
         if (auto r = PickUpByLooking("coconutc"); !r) return r;
