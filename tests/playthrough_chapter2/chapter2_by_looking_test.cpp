@@ -1065,6 +1065,40 @@ TEST_F(Chapter2ByLooking, TheIdolsTheTaskNamesAreFoundWhereTheirNamesShow) {
                       "the cave's list"));
 }
 
+// Idol 6 is seen through a hole in the ground overlay, the liana behind drawn between them with a hole
+// of its own: once the idol is taken, the overlay's hole shows the wall behind whole, no rim of the
+// liana round it.
+TEST_F(Chapter2ByLooking, TheOverlaysHoleOverTheTakenIdolShowsNoRimOfTheLianaBehind) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer(
+        {CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(EnterFromTheDoorHub(DoorHub::TRAP_EXIT, kCave, CART_CHAPTER2_GAME4)) << LastEvents();
+    ASSERT_TRUE(Ready());
+    const auto idol = PictureDrawn("idol6");
+    ASSERT_TRUE(idol);
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(ClickAtPixel(*WhereDrawn("idol6")));
+    ASSERT_TRUE(AwaitEvent(EV_OBJECT_FOUND, from, 300));
+    ASSERT_TRUE(Frames(300));  // its found picture gone
+    constexpr int kGroundOverlay = 444;
+    iGUIComponent* overlay = Find(kCave, kGroundOverlay);
+    iGUIComponent* liana = Find(kCave, Trap::LIANA_A);
+    ASSERT_TRUE(overlay && liana);
+    twtest::cDrawnFrame frame = FrameShownNow();
+    int hole = 0, rim = 0;
+    for (int y = static_cast<int>(idol->y) - 45; y <= static_cast<int>(idol->y) + 45; ++y)
+        for (int x = static_cast<int>(idol->x) - 35; x <= static_cast<int>(idol->x) + 35; ++x) {
+            const D3DXVECTOR2 world = PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const D3DXVECTOR2 corner = overlay->GetPosition(), size = overlay->GetSize();
+            const bool within = world.x > corner.x && world.x < corner.x + size.x && world.y < corner.y &&
+                                world.y > corner.y - size.y;
+            if (!within || frame.AtOwn(world, overlay).entry >= 0) continue;
+            ++hole;
+            if (frame.At(world).owner == liana) ++rim;
+        }
+    EXPECT_GT(hole, 0) << "no hole in the overlay where the idol was";
+    EXPECT_EQ(rim, 0) << "pixels of the overlay's hole that show the liana, of " << hole;
+}
+
 // The gate's tip says to put the stone on the floor button: the stone, picked up where it is drawn,
 // is taken by a click where "floor button" is read.
 TEST_F(Chapter2ByLooking, TheStoneLiesOnWhatReadsAsTheFloorButton) {
