@@ -3,8 +3,10 @@
 // through (what lies under it is judged), one on its way (a fade, a scale or a move that goes one way
 // and ends off the point) is passed over until it has gone, as is the mark it carries; one that stays
 // in place (sways, flashes, pulses, bobs, or ends a one-way run still over the point) is judged as the
-// frame shows it, as is a mark on a picture that jitters about one spot; an area no look could judge at any
-// point is reported, a picture the set cuts away whole is judged by what shows through its holes,
+// frame shows it, as is a mark on a picture that jitters about one spot; a mark is found through a
+// picture drawn faint as a whole, not through the soft pixels of one at full alpha; an area no look
+// could judge at any point is reported, but not one whose picture the game keeps clear until the
+// player strokes it out; a picture the set cuts away whole is judged by what shows through its holes,
 // and a shared mark's label is looked up in the units of the pixels it was read from.
 #include <gtest/gtest.h>
 
@@ -236,6 +238,66 @@ TEST_F(ClickAreaRulesTest, SeesTheAreaThroughAPictureAtHalfAlphaAndNotThroughAMo
         }
     }
     m_reachable = 1;
+}
+
+// A target's mark drawn in the decor over its picture shows the target. Seen
+// through a still picture drawn at half alpha as a whole (a disabled button), the mark is still found
+// there and the target shows; through a picture drawn at full alpha whose pixels are half
+// see-through, it is not: the soft picture lies on top.
+TEST_F(ClickAreaRulesTest, FindsAMarkThroughAPictureAtHalfAlphaAndNotThroughASoftOne) {
+    constexpr int kMarkDecor = 5;
+    struct Case {
+        const char* what;
+        float alpha;  // 0: no veil
+        const wchar_t* veil;
+        const char* found;  // "" when the target shows
+    };
+    const Case cases[] = {
+        {"nothing over it", 0.0f, kBlue, ""},
+        {"a picture at half alpha over it", 0.5f, kBlue, ""},
+        {"a picture at full alpha, its pixels half see-through", 1.0f, kSoftBlue, "softblue"},
+    };
+    // A little inside the target's box (one of its own box would be its lit look).
+    AddPicture(kMarkDecor, 2, kMark, {-0.19f, 0.19f}, {0.18f, 0.18f});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        cImage* veil = k.alpha > 0.0f ? AddVeil(k.alpha, k.veil) : nullptr;
+        twtest::AreaLook look;
+        const std::vector<twtest::ClickMisfit> misfits = Check(&look);
+        EXPECT_GT(look.judged, 0);
+        if (!*k.found) {
+            EXPECT_EQ(Described(misfits), "");
+        } else {
+            // Each case is judged and cleaned up even when one before it failed.
+            EXPECT_EQ(misfits.size(), 1u) << Described(misfits);
+            if (!misfits.empty()) {
+                EXPECT_NE(misfits[0].what.find(k.found), std::string::npos) << misfits[0].what;
+            }
+        }
+        if (veil) veil->SetVisible(false);
+    }
+}
+
+// A picture the game keeps wholly clear over the target until the player's strokes bring it out (a
+// map under coal dust): what lies over it now is the surface to stroke, not a cover. Its points are
+// counted as to be stroked out, not judged, and the area is not reported as never judged. The same
+// cover over the target's picture drawn opaque covers it.
+TEST_F(ClickAreaRulesTest, CountsTheAreaOfAPictureStillToBeStrokedOutAsSuchAndNotAsCovered) {
+    cImage* target = iGUIComponent::AsImage(gui->GetMenu(kMenu)->GetComponent(kTarget));
+    ASSERT_NE(target, nullptr);
+    target->SetTexture(FindTexture(kClear));
+    AddCover();
+    twtest::AreaLook look;
+    EXPECT_EQ(Described(Check(&look)), "");
+    EXPECT_EQ(look.judged, 0);
+    EXPECT_GT(look.unjudged["a picture the player strokes out"], 0);
+    twtest::cClickAreaWatch watch;
+    watch.Look("to stroke");
+    EXPECT_EQ(watch.Report(), "");
+    target->SetTexture(FindTexture(kRed));
+    const std::vector<twtest::ClickMisfit> brought = Check();
+    ASSERT_EQ(brought.size(), 1u) << Described(brought);
+    EXPECT_NE(brought[0].what.find("green"), std::string::npos) << brought[0].what;
 }
 
 // A picture fading over the cover (a found object's fade) is passing: no point is judged now.
