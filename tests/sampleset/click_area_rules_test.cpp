@@ -336,8 +336,8 @@ TEST_F(ClickAreaRulesTest, FindsAStillPicturesMarkOverTheAreaAndPassesAFlyingOne
 // A cover that changes in place stays over the target for as long as it runs, and covers it as the
 // frame shows it: it sways about its pivot, flashes, scrolls its texture, pulses or flickers (a fade
 // or a scale that comes back), bobs about its place (a move that comes back), or grows, shrinks or
-// moves one way to end still over it. One on its way passes over it: a move, a fade or a scale that
-// goes one way and ends off the target, or gone.
+// moves one way to end still over it (also where its offset sets it off from its place). One on its
+// way passes over it: a move, a fade or a scale that goes one way and ends off the target, or gone.
 TEST_F(ClickAreaRulesTest, FindsACoverThatStaysInPlaceAndPassesOneOnItsWay) {
     struct Case {
         const char* what;
@@ -357,6 +357,12 @@ TEST_F(ClickAreaRulesTest, FindsACoverThatStaysInPlaceAndPassesOneOnItsWay) {
         // ends still over the target.
         {"a growth that ends over it", [](cGUIAnimator* a, cImage*) { a->ScaleBy({1.1f, 1.1f}, 100.0f, -1, 0, 0.0f); }, false},
         {"a shrink that ends over it", [](cGUIAnimator* a, cImage*) { a->ScaleBy({0.9f, 0.9f}, 100.0f, -1, 0, 0.0f); }, false},
+        // Drawn set off from its place by its offset: the scale keeps the centre it is drawn about.
+        {"a shrink to half of one drawn over it by its offset", [](cGUIAnimator* a, cImage* c) {
+             c->SetPosition(c->GetPosition() + D3DXVECTOR2(0.6f, 0.0f));
+             c->SetOffset({-0.6f, 0.0f});
+             a->ScaleBy({0.5f, 0.5f}, 100.0f, -1, 0, 0.0f);
+         }, false},
         {"a short move that ends over it", [&](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter(), c->GetCenter() + D3DXVECTOR2(0.01f, 0.01f), 100.0f, -1, 0, true, 0.0f); }, false},
         {"a flight", [&](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter(), c->GetCenter() + far, 100.0f, -1, 0, true, 0.0f); }, true},
         {"a fade out", [](cGUIAnimator* a, cImage*) { a->FadeAlpha(1.0f, 0.0f, 100.0f, -1, 0, 0.0f); }, true},

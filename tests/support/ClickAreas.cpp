@@ -994,17 +994,20 @@ private:
         run.unrolls = animator->IsUnrolling();
         run.fadesAway = FadesAway(animator);
         const D3DXVECTOR2 size = c->GetSize();
-        run.centre = run.endCentre = c->GetPosition() + D3DXVECTOR2(size.x * 0.5f, -size.y * 0.5f);
+        // The centre a scale keeps or carries, as the GUI draws it: the box's, its offset added.
+        const D3DXVECTOR2 centre = c->GetPosition() + D3DXVECTOR2(size.x * 0.5f, -size.y * 0.5f);
+        const D3DXVECTOR2 offset = const_cast<iGUIComponent*>(c)->GetOffset();
+        run.centre = run.endCentre = centre + offset;
         D3DXVECTOR2 sizes[2], centres[2], start, end;
         bool aboutPoint = false, byCentre = false, back = false;
         if (animator->ScaleSpan(sizes, centres, &aboutPoint, &back) && !back) {
             run.oneWay = true;
             run.scale = D3DXVECTOR2(size.x > 0.0f ? sizes[1].x / size.x : 1.0f, size.y > 0.0f ? sizes[1].y / size.y : 1.0f);
-            if (aboutPoint) run.endCentre = centres[1];
+            if (aboutPoint) run.endCentre = centres[1] + offset;
         }
         if (animator->MoveSpan(&start, &end, &byCentre, &back) && !back) {
             run.oneWay = true;
-            run.endCentre += end - (byCentre ? run.centre : c->GetPosition());
+            run.endCentre += end - (byCentre ? centre : c->GetPosition());
         }
         if (run.oneWay) run.entries = m_frame.EntriesOf(c);
         return run;
