@@ -1135,15 +1135,8 @@ bool OfOneKind(const iGUIComponent* a, const iGUIComponent* b) {
 
 namespace {
 
-// The held items' spots (hotspots, shown by their marks only) that answer a click only with their
-// item in the hand, by the menu of the game they lie in (the games' tables), and the item that goes
-// there: its pick-up bears its id in the same menu. A spot that answers a bare click too (the
-// garden's hive, the trap's skull sockets, the deck's cannon) is judged as any other.
-struct ItemOnlySpot {
-    int menu;
-    int spot;
-    int item;
-};
+// A spot that answers a bare click too (the garden's hive, the trap's skull sockets, the deck's
+// cannon) is judged as any other.
 constexpr ItemOnlySpot kItemOnlySpots[] = {
     {MENU_CHAPTER1_GAME3, cChapter1Game3::LANTERN_HOTSPOT, cChapter1Game3::MATCH},
     {MENU_CHAPTER1_GAME3, cChapter1Game3::FUSE_HOTSPOT, cChapter1Game3::MATCH},
@@ -1154,6 +1147,12 @@ constexpr ItemOnlySpot kItemOnlySpots[] = {
     {MENU_CHAPTER3_GAME3, cChapter3Game3::COIN_SLOT, cChapter3Game3::COIN},
     {MENU_CHAPTER5_GAME2, cChapter5Game2::SLICE_SPOT, cChapter5Game2::SLICE},
 };
+
+}  // namespace
+
+std::span<const ItemOnlySpot> ItemOnlySpots() { return kItemOnlySpots; }
+
+namespace {
 
 // One of those spots while its item cannot be in the hand: it lies asleep in the spot's menu (its
 // pick-up disabled) and the player has none.
