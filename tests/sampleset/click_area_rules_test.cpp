@@ -120,6 +120,22 @@ std::string Described(const std::vector<twtest::ClickMisfit>& misfits) {
     return text;
 }
 
+// With `found` "", nothing is found; else the target alone is, under what `found` names. Without a
+// fatal failure: each case of a table is judged and cleaned up even when one before it failed.
+void ExpectTargetFound(const std::vector<twtest::ClickMisfit>& misfits, const char* found) {
+    if (!*found) {
+        EXPECT_EQ(Described(misfits), "");
+        return;
+    }
+    std::vector<twtest::ClickMisfit> target;
+    for (const twtest::ClickMisfit& m : misfits)
+        if (m.id == kTarget) target.push_back(m);
+    EXPECT_EQ(target.size(), 1u) << Described(misfits);
+    if (!target.empty()) {
+        EXPECT_NE(target[0].what.find(found), std::string::npos) << target[0].what;
+    }
+}
+
 // A still picture at a fifth of its alpha over the picture that covers the target: the points are
 // judged through it, and the cover is found.
 TEST_F(ClickAreaRulesTest, FindsAPictureOverTheAreaUnderAStillFaintPicture) {
@@ -219,18 +235,7 @@ TEST_F(ClickAreaRulesTest, SeesTheAreaThroughAPictureAtHalfAlphaAndNotThroughAMo
         std::string why;
         for (const auto& [w, n] : look.unjudged) why += w + ": " + std::to_string(n) + "; ";
         EXPECT_GT(look.judged, 0) << why;
-        std::vector<twtest::ClickMisfit> target;
-        for (const twtest::ClickMisfit& m : misfits)
-            if (m.id == kTarget) target.push_back(m);
-        if (!*k.found) {
-            EXPECT_EQ(Described(misfits), "");
-        } else {
-            // Each case is judged and cleaned up even when one before it failed.
-            EXPECT_EQ(target.size(), 1u) << Described(misfits);
-            if (!target.empty()) {
-                EXPECT_NE(target[0].what.find(k.found), std::string::npos) << target[0].what;
-            }
-        }
+        ExpectTargetFound(misfits, k.found);
         veil->SetVisible(false);
         if (cover) {
             cover->SetVisible(false);
@@ -265,15 +270,7 @@ TEST_F(ClickAreaRulesTest, FindsAMarkThroughAPictureAtHalfAlphaAndNotThroughASof
         twtest::AreaLook look;
         const std::vector<twtest::ClickMisfit> misfits = Check(&look);
         EXPECT_GT(look.judged, 0);
-        if (!*k.found) {
-            EXPECT_EQ(Described(misfits), "");
-        } else {
-            // Each case is judged and cleaned up even when one before it failed.
-            EXPECT_EQ(misfits.size(), 1u) << Described(misfits);
-            if (!misfits.empty()) {
-                EXPECT_NE(misfits[0].what.find(k.found), std::string::npos) << misfits[0].what;
-            }
-        }
+        ExpectTargetFound(misfits, k.found);
         if (veil) veil->SetVisible(false);
     }
 }
