@@ -90,6 +90,16 @@ constexpr int kPauseButton = 3;       // of MENU_HUD_PANEL
 constexpr int kFirstTaskRow = 110;    // of MENU_HUD_PANEL: the task list's rows, tagged with their objects
 constexpr int kTaskRows = 10;
 constexpr int kFirstStroke = 130;     // of MENU_HUD_PANEL: the strokes over the task rows found
+constexpr int kTaskText = 100;        // of MENU_HUD_PANEL: the task text over the list
+constexpr int kHintCount = 17;        // of MENU_HUD_PANEL: the hints left, written between the hint and pause buttons
+constexpr int kNoHintPicture = 2222;  // of MENU_HUD_PANEL: stands in the hint button's place when none is left
+constexpr int kSkipLocked = 222222;   // of MENU_HUD_PANEL: stands in the skip button's place while it is locked
+constexpr int kChoiceCover = 18006;   // of MENU_HUD_PANEL: the dark backdrop over the play area while a task row is picked
+constexpr int kChoiceBackdrop[] = {kChoiceCover, 18007, 18008, 18009, 18010};  // that backdrop's pieces
+constexpr int kPauseHelp = 33;        // of MENU_PAUSE: the help button
+constexpr int kPointingHand = 999010;    // of MENU_HUD_OVERLAY: the hand over the target of the item held
+constexpr int kHotspotNameBack = 999027; // of MENU_HUD_OVERLAY: the picture under the name of what the pointer rests on
+constexpr int kHotspotName = 999028;     // of MENU_HUD_OVERLAY: that name
 
 // A screen a player opens, and closes again, by a click on a component or by a key (menu 0).
 struct ScreenAct {

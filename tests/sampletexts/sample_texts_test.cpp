@@ -41,8 +41,8 @@ constexpr int kExitTipText = 999024;
 // The tip window's buttons, the pause menu's help and the panel's pause button.
 constexpr int kTipPrevious = 200;
 constexpr int kTipNext = 201;
-constexpr int kPauseHelp = 33;
-constexpr int kPauseButton = 3;
+using playthrough::kPauseButton;
+using playthrough::kPauseHelp;
 // Where the pointer passes on its way to a spot: the panel's body under its list, which names
 // nothing, far enough from the screen's edge for the tooltip that follows the pointer there.
 constexpr int kRestX = 112;
@@ -301,7 +301,7 @@ using G1 = cChapter1Game1;
 // The tip window's text and title (its close button is playthrough::kTipClose).
 constexpr int kTipText = 104;
 constexpr int kTipTitle = 105;
-constexpr int kHintCount = 17;  // of the panel
+using playthrough::kHintCount;
 using playthrough::kTipClose;
 
 class TipTexts : public playthrough::ChapterPlayThrough {
