@@ -71,13 +71,15 @@ const Step kGalleyScript[] = {
     {.kind = STEP_BOAT, .shot = "shipyard-from-the-galley"},
 };
 
-// The hold: the seven traps, the list, the match lit at the lantern and put to the fuse, the keys
-// the blast leaves on the chest, and the chest's close-up.
+// The hold: the seven traps, the list, the match lit at the lantern (a bare click on the lantern or
+// the fuse does nothing) and put to the fuse, the keys the blast leaves on the chest, and the chest's
+// close-up.
 const Step kHoldScript[] = {
     {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME1, .shot = "deck-hub"},
     {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_HOLD, .item = kHold, .shot = "hold"},
     {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER1_GAME3, .menu = kHold},
     {.kind = STEP_PICK_UP, .menu = kHold, .component = G3::MATCH},
+    {.kind = STEP_BARE_CLICKS, .menu = kHold},
     {.kind = STEP_USE, .menu = kHold, .component = G3::LANTERN_HOTSPOT, .item = ITEM_CHAPTER1_MATCH},
     {.kind = STEP_CLICK, .menu = kHold, .component = G3::FUSE_HOTSPOT},
     {.kind = STEP_PICK_UP, .menu = kHold, .component = G3::KEYS, .shot = "hold-after-the-blast"},
@@ -95,6 +97,7 @@ const Step kDoorScript[] = {
     {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME1, .shot = "deck-hub"},
     {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_CABIN_DOOR, .item = kDoor, .shot = "door"},
     {.kind = STEP_PICK_UP, .scene = CART_CHAPTER1_GAME4, .menu = kDoor, .component = G4::HANDLE},
+    {.kind = STEP_BARE_CLICKS, .menu = kDoor},
     {.kind = STEP_USE, .menu = kDoor, .component = G4::MECHANISM, .item = ITEM_CHAPTER1_DOOR_HANDLE},
     {.kind = STEP_PICK_UP, .menu = kDoor, .component = G4::KEY},
     {.kind = STEP_USE, .menu = kDoor, .component = G4::LOCK, .item = ITEM_CHAPTER1_GOLDEN_KEY},
