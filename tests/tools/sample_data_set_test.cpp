@@ -220,6 +220,7 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object gif", "m.txt:1: picture format must be png or jpg"},
         {"picture - a.jpg 10 10 object jpg", "m.txt:1: a jpg keeps no transparency"},
         {"picture - a.jpg 10 10 frame jpg", "m.txt:1: a jpg keeps no transparency"},
+        {"picture - a.jpg 10 10 glow jpg", "m.txt:1: a jpg keeps no transparency"},
         {"picture - a.png 10 10 frame png window=1,5,2,6", "m.txt:1: the window must lie inside the picture"},
         {"picture - a.png 10 10 frame png window=1,1,2", "m.txt:1: expected window=<x>,<y>,<w>,<h>"},
         {"picture - a.png 10 10 frame png window=1,1,0,2", "m.txt:1: the window must lie inside the picture"},

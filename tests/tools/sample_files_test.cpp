@@ -153,6 +153,23 @@ TEST(SamplePicture, FoundAndButtonLooksDifferVisiblyFromTheNormalOne) {
     EXPECT_GT(ChangedShare(hover, pressed), 0.5);
 }
 
+// A square picture's round falloff, by the strength read from each pixel: full in the middle and out
+// to `solid` pixels from it, then falling to nothing at the rim; nothing in the corners, less than
+// `sides` at the middles of the sides. No label: its ink would be strength too.
+void ExpectRoundFalloff(const SamplePixels& p, int (*strength)(uint32_t), int solid, int sides) {
+    const int c = p.width / 2, last = p.width - 1;
+    auto at = [&](int x, int y) { return strength(p.At(x, y)); };
+    const int d = solid * 2 / 3;
+    for (auto [x, y] : {std::pair{c, c}, {c - 1, c - 1}, {c - (solid - 2), c}, {c, c + solid - 2}, {c + d, c + d}})
+        EXPECT_EQ(at(x, y), 255) << x << "," << y;
+    const int step = (c - solid) / 4;
+    EXPECT_GT(at(c + solid + step, c), at(c + solid + 2 * step, c));
+    EXPECT_GT(at(c + solid + 2 * step, c), at(c + solid + 3 * step, c));
+    for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) EXPECT_EQ(at(x, y), 0) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, c}, {c, last}}) EXPECT_LT(at(x, y), sides) << x << "," << y;
+    EXPECT_TRUE(twtest::ReadPictureText(p).labels.empty());
+}
+
 TEST(SamplePicture, ABrushIsOpaqueGreyWhiteInItsMiddleDiscAndBlackAtItsRim) {
     const SamplePixels p = twtools::MakeSamplePicture("fx/brush0.png", 256, 256, ePictureStyle::Brush);
     ASSERT_EQ(p.argb.size(), 256u * 256u);
@@ -160,16 +177,22 @@ TEST(SamplePicture, ABrushIsOpaqueGreyWhiteInItsMiddleDiscAndBlackAtItsRim) {
         ASSERT_EQ(Alpha(c), 0xFF);
         ASSERT_TRUE((c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 16) & 0xFF)) << std::hex << c;
     }
-    auto strength = [&](int x, int y) { return int(p.At(x, y) & 0xFF); };
     // Full out to three quarters of the half side (96 pixels), then falling to nothing at the rim.
-    for (auto [x, y] : {std::pair{128, 128}, {128 - 94, 128}, {128, 128 + 94}, {128 + 66, 128 + 66}})
-        EXPECT_EQ(strength(x, y), 255) << x << "," << y;
-    EXPECT_GT(strength(128 + 100, 128), strength(128 + 110, 128));
-    EXPECT_GT(strength(128 + 110, 128), strength(128 + 120, 128));
-    for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}}) EXPECT_EQ(strength(x, y), 0) << x << "," << y;
-    for (auto [x, y] : {std::pair{0, 128}, {128, 255}}) EXPECT_LT(strength(x, y), 8) << x << "," << y;
-    // No label: its ink would be strength too.
-    EXPECT_TRUE(twtest::ReadPictureText(p).labels.empty());
+    ExpectRoundFalloff(p, [](uint32_t c) { return int(c & 0xFF); }, 96, 8);
+}
+
+// A spark's picture, drawn at a dozen pixels: white throughout, a solid middle half as wide as the
+// picture and a soft rim, nothing in the corners, no label.
+TEST(SamplePicture, AGlowIsWhiteOpaqueInItsMiddleDiscAndFadesToNothingAtItsRim) {
+    const SamplePixels p = twtools::MakeSamplePicture("fx/fx1.png", 32, 32, ePictureStyle::Glow);
+    ASSERT_EQ(p.argb.size(), 32u * 32u);
+    for (uint32_t c : p.argb) {
+        if (Alpha(c) != 0) {
+            ASSERT_EQ(c & 0xFFFFFF, 0xFFFFFFu) << std::hex << c;
+        }
+    }
+    // Opaque out to half the half side (8 pixels), then falling to nothing at the rim.
+    ExpectRoundFalloff(p, [](uint32_t c) { return int(Alpha(c)); }, 8, 20);
 }
 
 TEST(SamplePicture, AFrameIsAnOpaqueRingWhoseMiddleShowsWhatLiesUnder) {

@@ -28,6 +28,7 @@ const NamedStyle kStyles[] = {
     {"object-found", ePictureStyle::ObjectFound},     {"button-normal", ePictureStyle::ButtonNormal},
     {"button-hover", ePictureStyle::ButtonHover},     {"button-pressed", ePictureStyle::ButtonPressed},
     {"frame", ePictureStyle::Frame},                  {"brush", ePictureStyle::Brush},
+    {"glow", ePictureStyle::Glow},
 };
 
 struct NamedSound {
@@ -433,7 +434,7 @@ private:
                 if (f[6] != "png" && f[6] != "jpg") return Fail(number, "picture format must be png or jpg");
                 file.jpg = f[6] == "jpg";
                 if (file.jpg && (file.style == ePictureStyle::Object || file.style == ePictureStyle::ObjectFound ||
-                                 file.style == ePictureStyle::Frame))
+                                 file.style == ePictureStyle::Frame || file.style == ePictureStyle::Glow))
                     return Fail(number, "a jpg keeps no transparency: object pictures must be png");
                 for (size_t i = 7; i < f.size(); ++i) {
                     int* w = file.extras.window;

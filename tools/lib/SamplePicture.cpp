@@ -159,17 +159,34 @@ void DrawObject(Canvas& canvas, uint32_t base, int inset, int border, bool found
         }
 }
 
+// 255 out to `quarters` quarters of the half side from the middle, then falling evenly to 0 at the
+// half side, 0 beyond (the corners).
+int RadialStrength(const SamplePixels& p, int x, int y, int quarters) {
+    const int half = std::min(p.width, p.height);  // in doubled coordinates, as the pixel centres
+    const int full = half * quarters / 4;
+    const int dx = 2 * x + 1 - p.width, dy = 2 * y + 1 - p.height;
+    const double d = std::sqrt(double(dx) * dx + double(dy) * dy);
+    return d <= full ? 255 : d >= half ? 0 : int(255.0 * (half - d) / (half - full));
+}
+
+// White, opaque out to half the half side, its alpha then falling to nothing at the rim: drawn at a
+// dozen pixels, as a spark usually is, it still shows a solid middle.
+void DrawGlow(Canvas& canvas) {
+    SamplePixels& p = canvas.p;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const int a = RadialStrength(p, x, y, 2);
+            canvas.Put(x, y, a ? (uint32_t(a) << 24) | 0x00FFFFFFu : kTransparent);
+        }
+}
+
 // Grey levels by the distance from the middle: white out to 3/4 of the half side, then falling
 // evenly to black at the half side, black beyond (the corners).
 void DrawBrush(Canvas& canvas) {
     SamplePixels& p = canvas.p;
-    const int half = std::min(p.width, p.height);  // in doubled coordinates, as the pixel centres
-    const int full = half * 3 / 4;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const int dx = 2 * x + 1 - p.width, dy = 2 * y + 1 - p.height;
-            const double d = std::sqrt(double(dx) * dx + double(dy) * dy);
-            const int v = d <= full ? 255 : d >= half ? 0 : int(255.0 * (half - d) / (half - full));
+            const int v = RadialStrength(p, x, y, 3);
             canvas.Put(x, y, Rgb(v, v, v));
         }
 }
@@ -364,6 +381,10 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
         case ePictureStyle::Brush:
             DrawBrush(canvas);
             x1 = x0;  // no label: its ink would be strength
+            break;
+        case ePictureStyle::Glow:
+            DrawGlow(canvas);
+            x1 = x0;  // no label: it is drawn tinted and too small to read
             break;
         case ePictureStyle::ButtonNormal:
         case ePictureStyle::ButtonHover:

@@ -18,6 +18,8 @@ enum class ePictureStyle {
     Frame,          // an opaque ring with a transparent middle: what lies under it still shows
     Brush,          // opaque grey levels, no label: white in a middle disc fading to black at the rim,
                     // a soft round brush whose strength a scene reads from a colour channel
+    Glow,           // a soft round light, no label: white, opaque in a middle disc, its alpha falling to
+                    // nothing at the rim; particles and glows tint it and draw it at any size
 };
 
 // Pixels as 0xAARRGGBB words, row by row from the top.
