@@ -189,6 +189,12 @@ TEST(SampleManifest, APatchNamesItsPictureAndASourcePicture) {
     EXPECT_EQ(std::vector<int>({p.x, p.y, p.width, p.height, p.sourceX, p.sourceY, p.sourceWidth, p.sourceHeight}),
               (std::vector<int>{10, 20, 30, 40, -2, 3, 8, 9}));
     EXPECT_EQ(p.source, "data/a/Cup.png");
+    EXPECT_EQ(p.alpha, 1.0);
+    const SampleManifest faint = Parse(
+        "picture a.pak data/a/bg.png 200 100 background png\n"
+        "patch data/a/bg.png 10 20 30 40 data/a/bg.png 0 0 8 9 alpha=0.25\n");
+    ASSERT_EQ(faint.files[0].extras.patches.size(), 1u);
+    EXPECT_EQ(faint.files[0].extras.patches[0].alpha, 0.25);
     SampleManifest out;
     std::string error;
     EXPECT_FALSE(twtools::ParseSampleManifest("picture a.pak data/a/bg.png 20 10 background png\n"
@@ -278,6 +284,10 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object png\nshape a.png -4 2 4 4", "m.txt:2: the shape box -4,2 4x4 lies outside a.png"},
         {"picture - a.png 20 20 object png\nshape a.png 12 0 4 4\nfit a.png 10 10", "m.txt:2: the shape box 12,0 4x4 lies outside a.png"},
         {"shape a.png 1 1 4 4", "m.txt:1: no picture \"a.png\" to shape"},
+        {"picture - a.png 10 10 object png\npatch a.png 1 1 4 4 a.png 0 0 4 4 alpha=0", "m.txt:2: expected alpha=<above 0, at most 1>"},
+        {"picture - a.png 10 10 object png\npatch a.png 1 1 4 4 a.png 0 0 4 4 alpha=1.5", "m.txt:2: expected alpha=<above 0, at most 1>"},
+        {"picture - a.png 10 10 object png\npatch a.png 1 1 4 4 a.png 0 0 4 4 alpha=", "m.txt:2: expected alpha=<above 0, at most 1>"},
+        {"picture - a.png 10 10 object png\npatch a.png 1 1 4 4 a.png 0 0 4 4 half", "m.txt:2: expected alpha=<above 0, at most 1>"},
         {"picture - a.jpg 10 10 background jpg\nshape a.jpg 1 1 4 4", "m.txt:2: a jpg keeps no transparency"},
         {"picture - a.png 10 10 object png\nlabel a.png", "m.txt:2: expected label <path> <text>"},
         {"picture - a.png 10 10 object png\nlabel a.png   # none", "m.txt:2: expected label <path> <text>"},
