@@ -687,6 +687,32 @@ TEST(SampleCheckedInSet, ThePointerIsAnArrowFromItsTipWithoutAWord) {
     EXPECT_EQ(beyond, "") << "rows with opaque pixels right of the arrow";
 }
 
+// Small pieces whose file names are not their list names (a button's parts, a wheat ear) read their
+// list names whole, in the small font if need be, not their file names cut into lines.
+TEST(SampleCheckedInSet, SmallPiecesReadTheirListNames) {
+    struct Piece {
+        const char* path;
+        const char* reads;
+    };
+    const Piece pieces[] = {
+        {"data/chapter5/game4/sbutton0.png", "button"},
+        {"data/chapter5/game4/sbutton2c.png", "button"},
+        {"data/chapter5/game2/we.png", "wheat ear"},
+        {"data/chapter5/game2/lp.png", "lollipop"},
+    };
+    SampleManifest m;
+    std::string error;
+    ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.path);
+        const auto file = std::find_if(m.files.begin(), m.files.end(), [&](const twtools::SampleFile& f) { return f.path == piece.path; });
+        ASSERT_NE(file, m.files.end());
+        const twtools::SamplePixels p = twtools::MakeSamplePicture(file->path, file->width, file->height, file->style, file->extras);
+        const twtest::PictureText says = twtest::ReadPictureText(p);
+        EXPECT_EQ(says.Texts(), std::vector<std::string>{piece.reads}) << says.Describe();
+    }
+}
+
 // An exit's mark says where the exit leads as the scene names texts call that place ("to " and the
 // name): a place renamed there is renamed on its marks too (a stale long name squeezed the deck's
 // narrow cabin exit into a strip of broken words).
