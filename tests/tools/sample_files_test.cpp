@@ -354,6 +354,64 @@ TEST(SamplePicture, APatchPaintsTheSourcesOpaquePixelsScaledBeforeTheHoles) {
     EXPECT_EQ(twtools::MakeSamplePicture("d/deck.png", 80, 60, ePictureStyle::Background, extras).argb, bare.argb);
 }
 
+// A faint patch lays its source over the picture at its alpha, channel by channel, as a picture drawn
+// that faint over it shows; the picture's own alpha stays.
+TEST(SamplePicture, AFaintPatchBlendsItsSourceOverThePicture) {
+    const SamplePixels gull = twtools::MakeSamplePicture("d/gull.png", 40, 20, ePictureStyle::Background);
+    const SamplePixels bare = twtools::MakeSamplePicture("d/deck.png", 80, 60, ePictureStyle::Background);
+    const std::vector<const SamplePixels*> sources = {&gull};
+    for (const double alpha : {0.25, 0.5, 1.0}) {
+        twtools::PictureExtras extras;
+        extras.patches.push_back({10, 10, 20, 10, "d/gull.png", 5, 5, 20, 10, alpha});
+        const SamplePixels deck = twtools::MakeSamplePicture("d/deck.png", 80, 60, ePictureStyle::Background, extras, &sources);
+        for (const auto& [x, y] : {std::pair{10, 10}, std::pair{29, 19}, std::pair{20, 15}}) {
+            const uint32_t over = gull.At(x - 5, y - 5), under = bare.At(x, y), got = deck.At(x, y);
+            SCOPED_TRACE(std::to_string(alpha) + " at " + std::to_string(x) + "," + std::to_string(y));
+            EXPECT_EQ(got >> 24, under >> 24);
+            for (int shift = 0; shift < 24; shift += 8) {
+                const double want = double((under >> shift) & 0xFF) + (double((over >> shift) & 0xFF) - double((under >> shift) & 0xFF)) * alpha;
+                EXPECT_NEAR(double((got >> shift) & 0xFF), want, 0.5);
+            }
+        }
+        EXPECT_EQ(deck.At(40, 30), bare.At(40, 30)) << "outside the patch the picture is its own";
+    }
+}
+
+// A shaped picture's label lies inside its outline, off the rim drawn round it (an L's label keeps off
+// its cut corner).
+TEST(SamplePicture, AShapedPicturesLabelKeepsInsideItsOutline) {
+    struct Shape {
+        const char* name;
+        std::vector<twtools::SampleMark> boxes;
+    };
+    const Shape shapes[] = {
+        {"corner cut top right", {{0, 0, 37, 64, "", 0.0}, {37, 30, 27, 34, "", 0.0}}},
+        {"corner cut top left", {{27, 0, 37, 64, "", 0.0}, {0, 30, 27, 34, "", 0.0}}},
+        {"a bar", {{0, 20, 64, 24, "", 0.0}}},
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        twtools::PictureExtras extras;
+        extras.label = "needle";
+        extras.shape = s.boxes;
+        const SamplePixels p = twtools::MakeSamplePicture("d/needle.png", 64, 64, ePictureStyle::Object, extras);
+        const twtest::PictureText read = twtest::ReadPictureText(p);
+        ASSERT_EQ(read.Texts(), std::vector<std::string>{"needle"}) << read.Describe();
+        const auto& box = read.labels[0].box;
+        // Round the label's box, a pixel out, every pixel lies two pixels (the rim) inside the outline.
+        constexpr int kRim = 2;
+        auto inShape = [&](int x, int y) {
+            return std::any_of(s.boxes.begin(), s.boxes.end(), [&](const twtools::SampleMark& b) {
+                return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+            });
+        };
+        bool inside = true;
+        for (int y = box.y - 1 - kRim; y <= box.Bottom() + kRim; ++y)
+            for (int x = box.x - 1 - kRim; x <= box.Right() + kRim; ++x) inside = inside && inShape(x, y);
+        EXPECT_TRUE(inside) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    }
+}
+
 // A writing is black words on a pale patch that fills its box, over the picture's own label, and the
 // picture reader reads it as a label of its own where it stands; marks still lie over it.
 TEST(SamplePicture, AWritingStandsOnItsPatchAndReadsAsALabel) {

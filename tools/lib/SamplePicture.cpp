@@ -533,6 +533,9 @@ bool DrawMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMa
     return placed;
 }
 
+// The width of the rim round a shaped picture's outline.
+int ShapeRim(int width, int height) { return std::max(1, std::min(width, height) / 24); }
+
 // Only the union of the boxes stays, its rim in the edge colour where the picture shows.
 void Outline(Canvas& canvas, const std::vector<SampleMark>& boxes, uint32_t edge) {
     SamplePixels& p = canvas.p;
@@ -542,7 +545,7 @@ void Outline(Canvas& canvas, const std::vector<SampleMark>& boxes, uint32_t edge
                    return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
                });
     };
-    const int rim = std::max(1, std::min(p.width, p.height) / 24);
+    const int rim = ShapeRim(p.width, p.height);
     const SamplePixels was = p;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
@@ -556,6 +559,33 @@ void Outline(Canvas& canvas, const std::vector<SampleMark>& boxes, uint32_t edge
                 onRim = !inside(x - d, y) || !inside(x + d, y) || !inside(x, y - d) || !inside(x, y + d);
             if (onRim) canvas.Put(x, y, edge);
         }
+}
+
+// The picture's parts outside a shape's boxes, as rectangles cut along the boxes' edges; none when
+// it has no shape.
+std::vector<SampleMark> OutsideShape(const std::vector<SampleMark>& boxes, int width, int height) {
+    std::vector<SampleMark> outside;
+    if (boxes.empty()) return outside;
+    std::vector<int> xs = {0, width}, ys = {0, height};
+    const int rim = ShapeRim(width, height);
+    for (const SampleMark& b : boxes) {
+        xs.insert(xs.end(), {std::clamp(b.x, 0, width), std::clamp(b.x + b.width, 0, width)});
+        ys.insert(ys.end(), {std::clamp(b.y, 0, height), std::clamp(b.y + b.height, 0, height)});
+    }
+    for (auto* v : {&xs, &ys}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    for (size_t j = 0; j + 1 < ys.size(); ++j)
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const int x = xs[i], y = ys[j];
+            const bool in = std::any_of(boxes.begin(), boxes.end(), [&](const SampleMark& b) {
+                return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+            });
+            // Off the rim drawn round the outline as well.
+            if (!in) outside.push_back(SampleMark{x - rim, y - rim, xs[i + 1] - x + 2 * rim, ys[j + 1] - y + 2 * rim, "", 0.0});
+        }
+    return outside;
 }
 
 // A pale patch with the words in black at the largest scale that fits, clipped to the picture.
@@ -589,7 +619,19 @@ void Patch(Canvas& canvas, const SamplePatch& patch, const SamplePixels& source)
             const int sy = patch.sourceY + (2 * y + 1) * patch.sourceHeight / (2 * patch.height);
             if (sx < 0 || sy < 0 || sx >= source.width || sy >= source.height) continue;
             const uint32_t c = source.At(sx, sy);
-            if ((c >> 24) == 0xFF) canvas.Put(patch.x + x, patch.y + y, c);
+            if ((c >> 24) != 0xFF) continue;
+            const int px = patch.x + x, py = patch.y + y;
+            if (patch.alpha >= 1.0 || px < 0 || py < 0 || px >= canvas.p.width || py >= canvas.p.height) {
+                canvas.Put(px, py, c);
+                continue;
+            }
+            const uint32_t under = canvas.p.At(px, py);
+            uint32_t mixed = under & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const double a = double((c >> shift) & 0xFF), b = double((under >> shift) & 0xFF);
+                mixed |= uint32_t(std::lround(b + (a - b) * patch.alpha)) << shift;
+            }
+            canvas.Put(px, py, mixed);
         }
 }
 
@@ -604,7 +646,7 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     const int innerWidth = width - pad[0] - pad[2], innerHeight = height - pad[1] - pad[3];
     if (std::min({pad[0], pad[1], pad[2], pad[3]}) < 0 || innerWidth <= 0 || innerHeight <= 0) return pixels;
     const bool padded = pad[0] || pad[1] || pad[2] || pad[3];
-    // The label keeps off the holes and marks over click areas.
+    // The label keeps off the holes and marks over click areas, and inside a shaped picture's outline.
     std::vector<SampleMark> keepClear;
     for (const auto* list : {&extras.clears, &extras.marks})
         for (SampleMark r : *list) {
@@ -612,6 +654,11 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
             r.y -= pad[1];
             keepClear.push_back(r);
         }
+    for (SampleMark r : OutsideShape(extras.shape, width, height)) {
+        r.x -= pad[0];
+        r.y -= pad[1];
+        keepClear.push_back(r);
+    }
     const SamplePixels inner = DrawStyle(fileName, innerWidth, innerHeight, style, padded || extras.tight, extras.window,
                                          extras.unlabelled, extras.label, keepClear);
     if (!padded) {

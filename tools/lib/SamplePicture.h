@@ -65,6 +65,9 @@ struct SamplePatch {
     int sourceY = 0;
     int sourceWidth = 0;
     int sourceHeight = 0;
+    // Below 1 the source is laid over the picture at that opacity (a sample of how it shows through
+    // when drawn faint), as the device blends it.
+    double alpha = 1.0;
 };
 struct PictureExtras {
     std::string label;  // written in place of the file's base name when not empty
