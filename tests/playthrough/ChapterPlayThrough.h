@@ -42,6 +42,7 @@
 #include "platform/d3d_internal_testing.h"
 #include "playthrough/SampleDataPlayTest.h"
 #include "program/tesselengine.h"
+#include "support/ClickAreas.h"
 #include "support/ShownPictures.h"
 
 namespace playthrough {
@@ -62,6 +63,8 @@ enum eStepKind {
     STEP_CONTINUE,  // the end screen's button (component, default its continue) once it can be clicked
     STEP_BOAT,      // the shipyard: wait for it, build, travel back (see Boat)
     STEP_LOOK,      // a moment for the scene to settle, for its frame
+    STEP_BARE_CLICKS,  // nothing held, a click on each spot of the menu that takes its item only in the
+                       // hand: nothing seen changes (BareClicksOnItemOnlySpotsChangeNothing)
 };
 
 struct Step {
@@ -87,6 +90,16 @@ constexpr int kPauseButton = 3;       // of MENU_HUD_PANEL
 constexpr int kFirstTaskRow = 110;    // of MENU_HUD_PANEL: the task list's rows, tagged with their objects
 constexpr int kTaskRows = 10;
 constexpr int kFirstStroke = 130;     // of MENU_HUD_PANEL: the strokes over the task rows found
+constexpr int kTaskText = 100;        // of MENU_HUD_PANEL: the task text over the list
+constexpr int kHintCount = 17;        // of MENU_HUD_PANEL: the hints left, written between the hint and pause buttons
+constexpr int kNoHintPicture = 2222;  // of MENU_HUD_PANEL: stands in the hint button's place when none is left
+constexpr int kSkipLocked = 222222;   // of MENU_HUD_PANEL: stands in the skip button's place while it is locked
+constexpr int kChoiceCover = 18006;   // of MENU_HUD_PANEL: the dark backdrop over the play area while a task row is picked
+constexpr int kChoiceBackdrop[] = {kChoiceCover, 18007, 18008, 18009, 18010};  // that backdrop's pieces
+constexpr int kPauseHelp = 33;        // of MENU_PAUSE: the help button
+constexpr int kPointingHand = 999010;    // of MENU_HUD_OVERLAY: the hand over the target of the item held
+constexpr int kHotspotNameBack = 999027; // of MENU_HUD_OVERLAY: the picture under the name of what the pointer rests on
+constexpr int kHotspotName = 999028;     // of MENU_HUD_OVERLAY: that name
 
 // A screen a player opens, and closes again, by a click on a component or by a key (menu 0).
 struct ScreenAct {
@@ -980,6 +993,7 @@ protected:
             }
             case STEP_BOAT: r = Boat(step.shot ? step.shot : "shipyard"); break;
             case STEP_LOOK: r = Settle(100); break;
+            case STEP_BARE_CLICKS: r = BareClicksOnItemOnlySpotsChangeNothing(step.menu); break;
         }
         if (r) r = Settle(40);
         if (r && step.shot && step.kind != STEP_BOAT && step.kind != STEP_CONTINUE && step.kind != STEP_CLOSE_UP)
@@ -1030,6 +1044,111 @@ protected:
     ::testing::AssertionResult Play(std::span<const Step> script) {
         for (size_t i = 0; i < script.size(); ++i)
             if (auto r = Do(script[i]); !r) return r << " at step " << i;
+        return ::testing::AssertionSuccess();
+    }
+
+    // What a player sees now, one line a thing, sorted: each picture drawn (its component and
+    // texture) and each text (its component and words), the shown menus, and the inventory (how many
+    // items, the one selected, the one held). The pointer's own menu is left out.
+    static std::string SeenNow() {
+        std::vector<std::string> lines;
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        for (int e = 0; e < frame.Count(); ++e) {
+            const iGUIComponent* owner = frame.Owner(e);
+            const cGUIMenu* menu = owner ? owner->GetMenu() : nullptr;
+            if (!menu || menu->GetId() == MENU_CURSOR) continue;
+            const SpriteDrawEntry& drawn = frame.Entry(e);
+            std::string line = std::to_string(menu->GetId()) + "/" + std::to_string(owner->GetId()) + " ";
+            if (drawn.text)
+                line += "text " + platform::WideToUtf8(drawn.text->GetText() ? drawn.text->GetText() : L"");
+            else
+                line += "picture " + (drawn.texture && drawn.texture->GetPath() ? platform::WideToUtf8(drawn.texture->GetPath()) : "");
+            lines.push_back(line);
+        }
+        lines.push_back(MenuStack());
+        if (cPlayerProfile* player = Player()) {
+            const auto id = [](const cInventoryObject* item) { return item ? std::to_string(item->GetId()) : std::string("none"); };
+            lines.push_back("inventory " + std::to_string(player->GetVisibleItemCount()) + ", selected " +
+                            id(player->GetSelectedItem()) + ", held " + id(player->GetHeldItem()));
+        }
+        std::sort(lines.begin(), lines.end());
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text;
+    }
+    // The pixel nearest the middle of the component's area where a click reaches it and no other
+    // component a click reaches now (a look at the thing the spot lies on answers a bare click there).
+    ::testing::AssertionResult OnlyItsPixel(int menu, int component, POINT* pixel) const {
+        constexpr int kAcross = 9;  // points a side looked at
+        iGUIComponent* c = Find(menu, component);
+        if (!c || !c->IsVisible()) return ::testing::AssertionFailure() << "no component " << component << " of menu " << menu;
+        const std::vector<twtest::ClickArea> reached = twtest::ReachableClickAreas();
+        const GUIRect area = twtest::AreaOf(c);
+        const D3DXVECTOR2 middle = WorldToPixel((area.left + area.right) * 0.5f, (area.top + area.bottom) * 0.5f);
+        float best = -1.0f;
+        for (int i = 0; i < kAcross; ++i)
+            for (int j = 0; j < kAcross; ++j) {
+                const float fx = (static_cast<float>(i) + 0.5f) / kAcross, fy = (static_cast<float>(j) + 0.5f) / kAcross;
+                const D3DXVECTOR2 p = WorldToPixel(area.left + (area.right - area.left) * fx, area.top + (area.bottom - area.top) * fy);
+                const POINT at{static_cast<LONG>(p.x), static_cast<LONG>(p.y)};
+                // Wherever in the pixel the click is taken to land.
+                bool alone = true;
+                for (float dx : {0.0f, 0.5f, 1.0f})
+                    for (float dy : {0.0f, 0.5f, 1.0f}) {
+                        const D3DXVECTOR2 world = PixelToWorld(static_cast<float>(at.x) + dx, static_cast<float>(at.y) + dy);
+                        alone = alone && c->HitTest(world.x, world.y) &&
+                                std::none_of(reached.begin(), reached.end(), [&](const twtest::ClickArea& a) {
+                                    return a.component != c && !twtest::CoversTheScreen(a) &&
+                                           a.component->HitTest(world.x, world.y);
+                                });
+                    }
+                const float d = (p.x - middle.x) * (p.x - middle.x) + (p.y - middle.y) * (p.y - middle.y);
+                if (alone && (best < 0.0f || d < best)) {
+                    best = d;
+                    *pixel = at;
+                }
+            }
+        if (best < 0.0f)
+            return ::testing::AssertionFailure() << "no point of component " << component << " of menu " << menu
+                                                 << " that a click reaches alone";
+        return ::testing::AssertionSuccess();
+    }
+    // A bare click (nothing held) on each spot of the menu that takes its item only in the hand
+    // (twtest::ItemOnlySpots), where no other component takes the click, changes nothing a player sees
+    // (SeenNow): the pointer rests there, the click, and the scene's answer given time. Fails where the
+    // menu has no such spot.
+    ::testing::AssertionResult BareClicksOnItemOnlySpotsChangeNothing(int menu) {
+        int clicked = 0;
+        // What the last step set going (an item flying to the inventory) comes to rest first.
+        if (auto r = Settle(100); !r) return r;
+        for (const twtest::ItemOnlySpot& row : twtest::ItemOnlySpots()) {
+            if (row.menu != menu) continue;
+            if (auto r = Ready(); !r) return r;
+            if (Player() && Player()->GetHeldItem())
+                return ::testing::AssertionFailure() << "item " << Player()->GetHeldItem()->GetId() << " held";
+            POINT at;
+            if (auto r = OnlyItsPixel(menu, row.spot, &at); !r) return r;
+            PointAt(at.x, at.y);
+            if (auto r = Frames(40); !r) return r;
+            // Asleep until an item is held, the spot lets the click through to what lies under it.
+            const bool awake = Offered(menu, row.spot);
+            const std::string before = SeenNow();
+            const int from = static_cast<int>(twtest::g_recorded.size());
+            if (auto r = ClickAt(at.x, at.y); !r) return r;
+            if (auto r = Frames(60); !r) return r;
+            const std::string after = SeenNow();
+            // Awake, the click reached the spot: the game heard it.
+            const iGUIComponent* spot = Find(menu, row.spot);
+            const int click = spot->GetEventId(iGUIComponent::EVENT_CLICK), press = spot->GetEventId(iGUIComponent::EVENT_PRESS);
+            if (awake && (click < 0 || twtest::RecordedIndexOf(click, from) < 0) && (press < 0 || twtest::RecordedIndexOf(press, from) < 0))
+                return ::testing::AssertionFailure() << "the click at (" << at.x << ", " << at.y << ") did not reach spot " << row.spot;
+            if (after != before)
+                return ::testing::AssertionFailure() << "a bare click on spot " << row.spot << " of menu " << menu
+                                                     << " changed what is seen:\nbefore:\n" << before << "after:\n" << after;
+            ++clicked;
+        }
+        if (clicked == 0) return ::testing::AssertionFailure() << "no spot of menu " << menu << " takes its item only in the hand";
         return ::testing::AssertionSuccess();
     }
 

@@ -365,7 +365,7 @@ TEST_F(ItemTargetsWhereDrawn, TheHoldsLanternFuseAndChestTakeTheirItemsWhereverT
 TEST_F(ItemTargetsWhereDrawn, TheDynamiteAndItsFuseShareTheirMarkOnlyWhereItNamesTheLook) {
     ASSERT_TRUE(RewriteArchive("data/pak/text.pak", [](twtools::SampleFile& file) {
         for (twtools::SampleKey& key : file.keys)
-            if (key.key == "location_hint4445") key.value = "Explosive";
+            if (key.key == "location_hint" + std::to_string(G3::DYNAMITE_HOTSPOT)) key.value = "Explosive";
     }));
     ASSERT_TRUE(
         Enter(CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3));
@@ -401,7 +401,6 @@ TEST_F(ItemTargetsWhereDrawn, TheCabinsDoorMechanismAndChestLockTakeTheirItemsWh
 // The pointer rests on what it points at, a frame at each look: the hover name of an item lying in the
 // scene, and the pointing hand over the target of the item held, fade in and show on top there.
 TEST_F(ItemTargetsWhereDrawn, TheItemsNameAndThePointingHandShowWhileThePointerRestsOnThem) {
-    constexpr int kItemNameBack = 999027, kItemName = 999028, kPointingHand = 999010;
     ASSERT_TRUE(Enter(CHAPTER1_GAME2_INDEX, G2::ROUND_TWO, G1::EXIT_GALLEY, MENU_CHAPTER1_GAME2, CART_CHAPTER1_GAME2));
     ASSERT_TRUE(Ready()) << LastEvents();
     const auto rest = [&](POINT at) {
@@ -423,8 +422,8 @@ TEST_F(ItemTargetsWhereDrawn, TheItemsNameAndThePointingHandShowWhileThePointerR
     POINT cleaver;
     ASSERT_TRUE(PixelOf(MENU_CHAPTER1_GAME2, G2::CLEAVER, &cleaver));
     ASSERT_TRUE(rest(cleaver));
-    iGUIComponent* back = Find(MENU_HUD_OVERLAY, kItemNameBack);
-    iGUIComponent* name = Find(MENU_HUD_OVERLAY, kItemName);
+    iGUIComponent* back = Find(MENU_HUD_OVERLAY, kHotspotNameBack);
+    iGUIComponent* name = Find(MENU_HUD_OVERLAY, kHotspotName);
     ASSERT_TRUE(back && name);
     EXPECT_TRUE(back->IsVisible());
     EXPECT_FLOAT_EQ(back->GetFinalAlpha(), 1.0f) << "the item's name after 40 frames on it";

@@ -11,12 +11,16 @@
 // to chapter 2 (a stand-in here); and one at the cabin hub skips both puzzles with the HUD's skip
 // button to the same hand-over. Besides, a player in the galley finds a plate, spends a hint and
 // saves and exits: both are on the disk at once.
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <vector>
 
+#include "engine/core/screenCoords.h"
 #include "engine/framework/framework.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "game/play/PlayIds.h"
+#include "game/play/cInventoryObject.h"
 #include "platform/d3d_internal_testing.h"
 #include "playthrough/Chapter1PlayThrough.h"
 #include "program/cFramework.h"
@@ -71,13 +75,15 @@ const Step kGalleyScript[] = {
     {.kind = STEP_BOAT, .shot = "shipyard-from-the-galley"},
 };
 
-// The hold: the seven traps, the list, the match lit at the lantern and put to the fuse, the keys
-// the blast leaves on the chest, and the chest's close-up.
+// The hold: the seven traps, the list, the match lit at the lantern (a bare click on the lantern or
+// the fuse does nothing) and put to the fuse, the keys the blast leaves on the chest, and the chest's
+// close-up.
 const Step kHoldScript[] = {
     {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME1, .shot = "deck-hub"},
     {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_HOLD, .item = kHold, .shot = "hold"},
     {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER1_GAME3, .menu = kHold},
     {.kind = STEP_PICK_UP, .menu = kHold, .component = G3::MATCH},
+    {.kind = STEP_BARE_CLICKS, .menu = kHold},
     {.kind = STEP_USE, .menu = kHold, .component = G3::LANTERN_HOTSPOT, .item = ITEM_CHAPTER1_MATCH},
     {.kind = STEP_CLICK, .menu = kHold, .component = G3::FUSE_HOTSPOT},
     {.kind = STEP_PICK_UP, .menu = kHold, .component = G3::KEYS, .shot = "hold-after-the-blast"},
@@ -95,6 +101,7 @@ const Step kDoorScript[] = {
     {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME1, .shot = "deck-hub"},
     {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_CABIN_DOOR, .item = kDoor, .shot = "door"},
     {.kind = STEP_PICK_UP, .scene = CART_CHAPTER1_GAME4, .menu = kDoor, .component = G4::HANDLE},
+    {.kind = STEP_BARE_CLICKS, .menu = kDoor},
     {.kind = STEP_USE, .menu = kDoor, .component = G4::MECHANISM, .item = ITEM_CHAPTER1_DOOR_HANDLE},
     {.kind = STEP_PICK_UP, .menu = kDoor, .component = G4::KEY},
     {.kind = STEP_USE, .menu = kDoor, .component = G4::LOCK, .item = ITEM_CHAPTER1_GOLDEN_KEY},
@@ -218,6 +225,42 @@ TEST_F(Chapter1PlayThrough, APlayerAtTheDeckHubCompletesTheHold) {
     EXPECT_EQ(Player()->GetBoatProgress(CHAPTER1_INDEX), Player()->GetEarnedBoatProgress(CHAPTER1_INDEX) - 1);
     for (int item : {ITEM_CHAPTER1_MATCH, ITEM_CHAPTER1_KEYS})
         EXPECT_FALSE(Player()->HasInventoryItem(item)) << "item " << item;
+    End();
+}
+
+// The match used on the lantern stays in hand, lit: the frame the game draws next shows its flame
+// beside the pointer, orange light (red, some green, no blue) over what the state draws without it.
+TEST_F(Chapter1PlayThrough, TheMatchLitAtTheLanternShowsItsFlameBesideThePointer) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME3_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    const auto lit = std::find_if(std::begin(kHoldScript), std::end(kHoldScript),
+                                  [](const Step& s) { return s.kind == STEP_USE && s.item == ITEM_CHAPTER1_MATCH; });
+    ASSERT_NE(lit, std::end(kHoldScript));
+    ASSERT_TRUE(Play(std::span(std::begin(kHoldScript), lit + 1))) << LastEvents();
+    const cInventoryObject* held = Player()->GetHeldItem();
+    ASSERT_TRUE(held && held->GetId() == ITEM_CHAPTER1_MATCH) << "the match stays in hand";
+
+    const POINT pointer = GetCursorClientPos();
+    ASSERT_TRUE(NextFrameShown());
+    const twtools::SamplePixels shown = ScreenPixels();
+    EXPECT_FALSE(SaveScreen("hold-match-lit").empty());
+    // The same state drawn again holds no particle: what it lacks is the flame's light.
+    PresentNow();
+    const twtools::SamplePixels still = ScreenPixels();
+    ASSERT_EQ(shown.argb.size(), still.argb.size());
+    ASSERT_GT(shown.width, 0);
+    auto channel = [](uint32_t c, int shift) { return int((c >> shift) & 0xFF); };
+    int flame = 0;
+    for (int y = pointer.y - 40; y <= pointer.y + 40; ++y)
+        for (int x = pointer.x - 40; x <= pointer.x + 40; ++x) {
+            if (x < 0 || y < 0 || x >= shown.width || y >= shown.height) continue;
+            const uint32_t c = shown.At(x, y), under = still.At(x, y);
+            const int red = channel(c, 16) - channel(under, 16), green = channel(c, 8) - channel(under, 8);
+            const int blue = channel(c, 0) - channel(under, 0);
+            if (red >= 0x60 && green <= red && blue <= 0x10 && channel(c, 16) >= 0xC0) ++flame;
+        }
+    // A flame a dozen pixels across, not a spark of a few.
+    EXPECT_GE(flame, 100) << "pointer at " << pointer.x << ", " << pointer.y;
     End();
 }
 

@@ -139,16 +139,17 @@ TEST_F(HudTextsTest, TheNamePlateTheTipSheetTheStageSignAndTheShipyardTitleShowN
         twtest::cDrawnFrame frame = FrameShownNow();
         const std::string sign = std::to_string(MENU_STAGE_COMPLETE) + "/";
         EXPECT_EQ(twtest::LabelsReadOn(frame, {MENU_STAGE_COMPLETE}),
-                  sign + "1111 Continue\n" + sign + "52 of\n" + sign + "1234 toucan\n" + sign + "112 closed\n");
+                  sign + std::to_string(END_CONTINUE_BIG) + " Continue\n" + sign + std::to_string(END_ROPE_TOP) + " of\n" +
+                      sign + std::to_string(END_TOUCAN) + " toucan\n" + sign + std::to_string(END_SIGN) + " closed\n");
         long box[4], done[4], all[4];
-        cText* completed = iGUIComponent::AsText(Find(MENU_STAGE_COMPLETE, 3));
-        cText* count = iGUIComponent::AsText(Find(MENU_STAGE_COMPLETE, 4));
+        cText* completed = iGUIComponent::AsText(Find(MENU_STAGE_COMPLETE, END_GAMES_DONE_TEXT));
+        cText* count = iGUIComponent::AsText(Find(MENU_STAGE_COMPLETE, END_GAMES_TEXT));
         ASSERT_TRUE(completed && count && twtest::MeasureShownText(*completed, box, done) &&
                     twtest::MeasureShownText(*count, box, all));
         bool between = false;
         for (const twtest::ShownPicture& picture : twtest::ReadShownPictures(frame))
             for (const twtest::TextLabel& label : picture.text.labels)
-                if (frame.Owner(picture.entry) == Find(MENU_STAGE_COMPLETE, 52) && label.text == "of") {
+                if (frame.Owner(picture.entry) == Find(MENU_STAGE_COMPLETE, END_ROPE_TOP) && label.text == "of") {
                     const twtest::PixelBox at = picture.OnScreen(label.box);
                     // On the numbers' line, not raised like an index: its middle within an eighth of the
                     // line's height of theirs.
@@ -183,7 +184,7 @@ TEST_F(HudTextsTest, ThePauseButtonsSayWhatTheyDoAndTheExtraHintSaysWhatItGives)
         EXPECT_FALSE(std::regex_search(deck, std::regex("^[0-9]+/[0-9]+ hint$", std::regex::multiline))) << deck;
     }
     ASSERT_TRUE(ClickOffered(MENU_HUD_PANEL, kPauseButton, 600, "the pause button"));
-    ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_PAUSE, 33); }, 300, "the pause dialog"));
+    ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_PAUSE, kPauseHelp); }, 300, "the pause dialog"));
     ASSERT_TRUE(Frames(40));
     Shot("pause");
     twtest::cDrawnFrame frame = FrameShownNow();
@@ -207,10 +208,10 @@ TEST_F(HudTextsTest, TheHintSkipAndPauseButtonsSayWhatTheyDoInEachLook) {
         const char* reads;
     };
     const Look looks[] = {
-        {"hint", 0, 5, 35.0f, kHintButton, 2222, "hint"},
-        {"no hint", 0, 0, 35.0f, 2222, kHintButton, "no hint"},
-        {"skip", 1, 5, 0.0f, 22222, 222222, "skip"},
-        {"no skip", 1, 5, 35.0f, 222222, 22222, "no skip"},
+        {"hint", 0, 5, 35.0f, kHintButton, kNoHintPicture, "hint"},
+        {"no hint", 0, 0, 35.0f, kNoHintPicture, kHintButton, "no hint"},
+        {"skip", 1, 5, 0.0f, kSkipButton, kSkipLocked, "skip"},
+        {"no skip", 1, 5, 35.0f, kSkipLocked, kSkipButton, "no skip"},
     };
     ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
     cPlayerProfile* ann = g_playerProfileDB.GetCurrentProfile();
@@ -265,7 +266,6 @@ TEST_F(HudTextsTest, TheInventoryOverlayShowsNoLabelUnderTheItemsName) {
 // number reads whole where it is written on one picture, with no other's edge running through its
 // digits (black on a black border, it read as half hidden).
 TEST_F(HudTextsTest, TheHintCountIsWrittenOnOnePictureBetweenTheHintAndPauseButtons) {
-    constexpr int kHintCount = 17;
     ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
     PointAt(700, 590);
     ASSERT_TRUE(Frames(20));
@@ -346,7 +346,6 @@ TEST_F(HudTextsTest, EveryNameChapterOneListsEndsBeforeThePanelsFrame) {
 // A found object's task line is struck through: the stroke drawn over the words reads as no word
 // over them (its placeholder's label, "crossout0", read as one).
 TEST_F(HudTextsTest, AStruckTaskLineShowsNoLabelOverItsWords) {
-    constexpr int kFirstRow = 110, kFirstStrike = 130, kRows = 10;
     // The cabin door lists its objects by name from the start.
     ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME4_INDEX));
     ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
@@ -365,8 +364,8 @@ TEST_F(HudTextsTest, AStruckTaskLineShowsNoLabelOverItsWords) {
     ASSERT_NE(listed, nullptr) << "nothing listed to click";
     ASSERT_TRUE(Click(MENU_CHAPTER1_GAME4, listed->GetComponent()->GetId()));
     auto struck = [&] {
-        for (int k = 0; k < kRows; ++k)
-            if (const iGUIComponent* strike = Find(MENU_HUD_PANEL, kFirstStrike + k); strike && strike->IsVisible() &&
+        for (int k = 0; k < kTaskRows; ++k)
+            if (const iGUIComponent* strike = Find(MENU_HUD_PANEL, kFirstStroke + k); strike && strike->IsVisible() &&
                                                                                   strike->GetFinalAlpha() > 0.9f)
                 return k;
         return -1;
@@ -377,7 +376,7 @@ TEST_F(HudTextsTest, AStruckTaskLineShowsNoLabelOverItsWords) {
     ASSERT_TRUE(Frames(2));
     const int k = struck();
     ASSERT_GE(k, 0);
-    cText* row = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kFirstRow + k));
+    cText* row = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kFirstTaskRow + k));
     ASSERT_NE(row, nullptr);
     long box[4], measured[4];
     ASSERT_TRUE(twtest::MeasureShownText(*row, box, measured));
@@ -455,7 +454,7 @@ TEST_F(HudTextsTest, TheTextWatchListsATaskRunningOutOfItsBoxUnderTheHeading) {
         Shot("task" + std::to_string(shown++));
         bool listed = false;
         for (const twtest::TextOverflow& o : watch.Overflows())
-            listed = listed || (o.component == 100 && o.text == utf8 && !o.beyond.empty());
+            listed = listed || (o.component == kTaskText && o.text == utf8 && !o.beyond.empty());
         EXPECT_EQ(listed, c.listed) << watch.Report();
     }
     // The cases above ran out of their boxes on purpose.
@@ -627,7 +626,7 @@ TEST_F(HudTextsTest, TheRowChoiceDarkensAllButTheTaskList) {
     Shot("rows");
     // The backdrop's pieces; what the panel draws after them (the choice's own tooltip) stands lit
     // above them by the game's own order.
-    const std::set<int> backdrop = {18006, 18007, 18008, 18009, 18010};
+    const std::set<int> backdrop(std::begin(kChoiceBackdrop), std::end(kChoiceBackdrop));
     cGUIMenu* panel = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
     ASSERT_NE(panel, nullptr);
     int lastPiece = -1;
@@ -635,7 +634,7 @@ TEST_F(HudTextsTest, TheRowChoiceDarkensAllButTheTaskList) {
         if (backdrop.count(panel->GetComponentAt(c)->GetId())) lastPiece = c;
     // The list: the rectangle that alone takes the mouse during the choice, up to the piece over the
     // play area; a point within one texel of the pieces (five pixels) of its edge is neither side's.
-    const GUIRect play = twtest::AreaOf(Find(MENU_HUD_PANEL, 18006));
+    const GUIRect play = twtest::AreaOf(Find(MENU_HUD_PANEL, kChoiceCover));
     const D3DXVECTOR2 a = WorldToPixel(-0.7698f, 0.1097f), b = WorldToPixel(play.left, -0.3811f);
     constexpr float kEdge = 5.0f;
     twtest::cDrawnFrame frame;

@@ -13,6 +13,7 @@
 #include <regex>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -697,9 +698,9 @@ protected:
         return Enter(kToTheClearing, CART_CHAPTER2_GAME2);
     }
     // As a new player meets the opossum on the list: the pointer goes to it and it runs to the other
-    // hole; the hole it left tells what to do (its tip); the coconut picked up and put into that
-    // hole; then the opossum, staying at the other hole, clicked until it is caught (it ducks the
-    // first time the pointer comes).
+    // hole; the hole it left reads what it takes (the coconut) and tells what to do (its tip); the
+    // coconut picked up and put into that hole; then the opossum, staying at the other hole, clicked
+    // until it is caught (it ducks the first time the pointer comes).
     ::testing::AssertionResult CatchTheOpossumByLooking() {
         const auto first = PictureDrawn("OPOSSUM");
         if (!first) return ::testing::AssertionFailure() << "no opossum drawn";
@@ -710,13 +711,26 @@ protected:
             return moved && Distance(*moved, *first) > 40.0f;
         };
         if (auto r = Await(ranOff, 600, "the opossum running to the other hole"); !r) return r;
-        // The hole it left: where it sat, a mark shows where that hole takes a click.
-        const auto left = MarkNearestTo(*first, "OPOSSUM");
-        if (!left || Distance(*left, *first) > 60.0f) return ::testing::AssertionFailure() << "no hole marked where the opossum sat";
+        // The hole it left: where it sat, a hole reads that it takes the coconut, and a mark on it
+        // shows where it takes a click.
+        const std::regex takes("\\bcoconut\\b", std::regex::icase);
+        std::optional<LabelLook> hole;
+        for (const LabelLook& label : LabelsSeen())
+            if (std::regex_search(label.text, takes) &&
+                (!hole || Distance(label.picture, *first) < Distance(hole->picture, *first)))
+                hole = label;
+        if (!hole || Distance(hole->picture, *first) > 60.0f)
+            return ::testing::AssertionFailure() << "no hole where the opossum sat reads what it takes";
+        const auto left = MarkNearestTo(hole->picture, "OPOSSUM");
+        if (!left || Distance(*left, hole->picture) > 40.0f)
+            return ::testing::AssertionFailure() << "no mark on the hole where the opossum sat";
         // Its ring comes 1.5 s after it vanished; the hole then takes a click that opens its tip.
         if (auto r = Frames(150); !r) return r;
         if (auto r = ClickAtPixel(*left); !r) return r;
         if (auto r = Await([&] { return IsMenuShown(MENU_TIP_WINDOW); }, 200, "the hole's tip"); !r) return r;
+        if (auto r = Await([&] { return std::regex_search(TipShown(), takes); }, 200, "the hole's tip naming the coconut");
+            !r)
+            return r << ": " << TipShown();
         Shot("clearing-hole-tip");
         if (auto r = Ready(); !r) return r;
         if (auto r = PickUpByLooking("coconutc"); !r) return r;
@@ -980,21 +994,35 @@ TEST_F(Chapter2ByLooking, TheClearingsPicturesNeverToBeFoundReadWhereTheyShow) {
 
 namespace {
 
-// The fishing rod on the beach: the rope, the fish hook and the worm picked up where they are drawn,
-// each taken from the inventory and tried on the marks that show where to click until the rod takes
-// it; then the finished rod clicked where it is marked.
-TEST_F(Chapter2ByLooking, TheRodIsTiedAndFoundByThePicturesDrawn) {
+// The fishing rod on the beach: the rope, the fish hook and the worm picked up where they are drawn;
+// the rod's mark names the parts it takes in the order it takes them ("Rope hook worm"), and each,
+// taken from the inventory by the icon whose label holds that word, is tried on the marks that show
+// where to click until the rod takes it. A part tried out of that order stays in hand. Then the
+// finished rod is clicked where it is marked.
+TEST_F(Chapter2ByLooking, TheRodIsTiedInTheOrderItsMarkReadsAndFoundByThePicturesDrawn) {
     ASSERT_TRUE(AtTheBeachsList()) << LastEvents();
     ASSERT_TRUE(PickUpByLooking("ropec"));
     ASSERT_TRUE(PickUpByLooking("fishhook"));
     // The worm can be taken only while it rests.
     ASSERT_TRUE(ClickDrawnUntil("wormc", EV_ITEM_LANDED, 8));
-    // The rod is marked with its name where it takes the items, the rope hanging from it with a
-    // mark that shows where to click.
-    const std::vector<MarkLook> rodMarks = MarksDrawn("Rod");
-    ASSERT_FALSE(rodMarks.empty());
-    for (const char* icon : {"ropeu", "fishhook", "wormu"})
-        ASSERT_TRUE(UseOnMarks(icon, rodMarks.front().at, {EV_ITEM_USED, EV_ITEM_USED_QUIET}, "Rod")) << icon;
+    // The rod is marked where it takes the items, the rope hanging from it with a mark that shows
+    // where to click.
+    const std::vector<MarkLook> rodMarks = MarksDrawn("Rope", true);
+    ASSERT_FALSE(rodMarks.empty()) << "no mark on the rod names its parts";
+    const std::string& told = rodMarks.front().label;
+    std::vector<std::string> icons;
+    std::istringstream words(told);
+    for (std::string word; words >> word;)
+        for (const char* icon : {"ropeu", "fishhook", "wormu"})
+            if (std::string(icon).find(twtest::Lower(word)) != std::string::npos) icons.push_back(icon);
+    ASSERT_EQ(icons.size(), 3u) << "the parts the rod's mark names: " << told;
+    // The last part first is refused: it comes back to the inventory.
+    const ::testing::AssertionResult early =
+        UseOnMarks(icons.back(), rodMarks.front().at, {EV_ITEM_USED, EV_ITEM_USED_QUIET}, told, true);
+    EXPECT_FALSE(early) << icons.back() << " taken before " << icons.front();
+    EXPECT_EQ(Progress(CHAPTER2_GAME1_INDEX) & (Beach::FLAG_ROPE | Beach::FLAG_HOOK | Beach::FLAG_WORM), 0);
+    for (const std::string& icon : icons)
+        ASSERT_TRUE(UseOnMarks(icon, rodMarks.front().at, {EV_ITEM_USED, EV_ITEM_USED_QUIET}, told)) << icon;
     EXPECT_EQ(Progress(CHAPTER2_GAME1_INDEX) & Beach::FLAG_WORM, Beach::FLAG_WORM);
     Shot("rod-tied");
     // The rope's name stands on the beach, above the strip along its bottom edge.
@@ -1035,6 +1063,40 @@ TEST_F(Chapter2ByLooking, TheIdolsTheTaskNamesAreFoundWhereTheirNamesShow) {
     EXPECT_EQ(missing, "") << "idols named by the task but not read on top, or not found there";
     EXPECT_TRUE(Await([&] { return (Progress(CHAPTER2_GAME4_INDEX) & Trap::FLAG_PHASE_TWO) != 0; }, 1500,
                       "the cave's list"));
+}
+
+// Idol 6 is seen through a hole in the ground overlay, the liana behind drawn between them with a hole
+// of its own: once the idol is taken, the overlay's hole shows the wall behind whole, no rim of the
+// liana round it.
+TEST_F(Chapter2ByLooking, TheOverlaysHoleOverTheTakenIdolShowsNoRimOfTheLianaBehind) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer(
+        {CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    ASSERT_TRUE(EnterFromTheDoorHub(DoorHub::TRAP_EXIT, kCave, CART_CHAPTER2_GAME4)) << LastEvents();
+    ASSERT_TRUE(Ready());
+    const auto idol = PictureDrawn("idol6");
+    ASSERT_TRUE(idol);
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(ClickAtPixel(*WhereDrawn("idol6")));
+    ASSERT_TRUE(AwaitEvent(EV_OBJECT_FOUND, from, 300));
+    ASSERT_TRUE(Frames(300));  // its found picture gone
+    constexpr int kGroundOverlay = 444;
+    iGUIComponent* overlay = Find(kCave, kGroundOverlay);
+    iGUIComponent* liana = Find(kCave, Trap::LIANA_A);
+    ASSERT_TRUE(overlay && liana);
+    twtest::cDrawnFrame frame = FrameShownNow();
+    int hole = 0, rim = 0;
+    for (int y = static_cast<int>(idol->y) - 45; y <= static_cast<int>(idol->y) + 45; ++y)
+        for (int x = static_cast<int>(idol->x) - 35; x <= static_cast<int>(idol->x) + 35; ++x) {
+            const D3DXVECTOR2 world = PixelToWorld(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const D3DXVECTOR2 corner = overlay->GetPosition(), size = overlay->GetSize();
+            const bool within = world.x > corner.x && world.x < corner.x + size.x && world.y < corner.y &&
+                                world.y > corner.y - size.y;
+            if (!within || frame.AtOwn(world, overlay).entry >= 0) continue;
+            ++hole;
+            if (frame.At(world).owner == liana) ++rim;
+        }
+    EXPECT_GT(hole, 0) << "no hole in the overlay where the idol was";
+    EXPECT_EQ(rim, 0) << "pixels of the overlay's hole that show the liana, of " << hole;
 }
 
 // The gate's tip says to put the stone on the floor button: the stone, picked up where it is drawn,
@@ -1234,7 +1296,7 @@ public:
     static std::vector<MovedTargets> Cases() {
         return {
             {"Rod", &MovedTargetsByLooking::AtTheBeachsList, kBeach, {Beach::ROD_HOTSPOT_LOW, Beach::ROD_HOTSPOT_HIGH},
-             "ropec", "ropeu", "Rod"},
+             "ropec", "ropeu", "Rope hook worm"},
             {"FloorButton", &MovedTargetsByLooking::AtTheCavesList, kCave, {Trap::STONE_SPOT}, "rock0", "rock0",
              "floor button"},
             {"DigSpots", &MovedTargetsByLooking::AtTheSitesList, kSite,

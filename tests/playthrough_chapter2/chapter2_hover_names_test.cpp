@@ -11,6 +11,7 @@
 #include "game/hud/HudIds.h"
 #include "playthrough_chapter2/Chapter2PlayThrough.h"
 #include "support/ClickAreas.h"
+#include "support/ShownPictures.h"
 
 using namespace chapter2play;
 
@@ -38,8 +39,8 @@ struct HoverCase {
 constexpr HoverCase kCases[] = {
     {"CaveGateResting", CHAPTER2_GAME4_INDEX, Trap::FLAG_PHASE_TWO, kCave, Trap::GATE_SPOT, 0, kLocationName, "Gate"},
     {"CaveGateNudged", CHAPTER2_GAME4_INDEX, Trap::FLAG_PHASE_TWO, kCave, Trap::GATE_SPOT, 3, kLocationName, "Gate"},
-    {"BeachRodResting", CHAPTER2_GAME1_INDEX, Beach::FLAG_OBJECTS, kBeach, Beach::ROD_SPOT, 0, kLocationName, "Rod"},
-    {"BeachRodNudged", CHAPTER2_GAME1_INDEX, Beach::FLAG_OBJECTS, kBeach, Beach::ROD_SPOT, 2, kLocationName, "Rod"},
+    {"BeachRodResting", CHAPTER2_GAME1_INDEX, Beach::FLAG_OBJECTS, kBeach, Beach::ROD_SPOT, 0, kLocationName, "Rope hook worm"},
+    {"BeachRodNudged", CHAPTER2_GAME1_INDEX, Beach::FLAG_OBJECTS, kBeach, Beach::ROD_SPOT, 2, kLocationName, "Rope hook worm"},
     {"HubExitNudged", CHAPTER2_GAME4_INDEX, Trap::FLAG_PHASE_TWO, kDoorHub, DoorHub::TRAP_EXIT, 3, kExitName, nullptr},
 };
 
@@ -100,6 +101,12 @@ TEST_P(Chapter2HoverNames, ItsTooltipFadesInAndShowsOnTopWhileThePointerStaysOnT
     const twtest::cDrawnFrame::Top top = frame.At(back->GetCenter());
     EXPECT_TRUE(top.owner == back || top.owner == text)
         << "on top at the name's box: " << (top.owner ? std::to_string(top.owner->GetId()) : std::string("nothing"));
+    // The pointer, turned to an eye there, reads no word beside the name.
+    for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame)) {
+        const std::string path = twtest::Lower(p.texture ? platform::WideToUtf8(p.texture->GetPath()) : "");
+        if (path.find("data/common/eye") == std::string::npos) continue;
+        for (const twtest::TextLabel& label : p.text.labels) ADD_FAILURE() << "the eye reads " << label.text;
+    }
 }
 
 void PrintTo(const HoverCase& c, std::ostream* out) { *out << c.name; }

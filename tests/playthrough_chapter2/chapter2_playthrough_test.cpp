@@ -81,6 +81,7 @@ const Step kDoorAndTrapScript[] = {
     {.kind = STEP_FIND_ALL, .scene = CART_CHAPTER2_GAME4, .menu = kCave, .shot = "cave-list"},
     {.kind = STEP_PICK_UP, .menu = kCave, .component = Trap::STONE},
     {.kind = STEP_PICK_UP, .menu = kCave, .component = Trap::SECOND_SKULL},
+    {.kind = STEP_BARE_CLICKS, .menu = kCave},
     {.kind = STEP_USE, .menu = kCave, .component = Trap::STONE_SPOT, .item = ITEM_CHAPTER2_STONE},
     {.kind = STEP_PICK_UP, .menu = kCave, .component = Trap::SPEAR_SKULL, .shot = "cave-spear-up"},
     {.kind = STEP_USE, .menu = kCave, .component = Trap::SOCKET1, .item = ITEM_CHAPTER2_SKULL_FIRST},

@@ -56,6 +56,7 @@ const Step kBarnScript[] = {
     {.kind = STEP_CLOSE_UP, .menu = kBarn, .component = Barn::BARREL_ENTRY, .item = MENU_CHAPTER3_GAME3_BARREL,
      .shot = "barn-barrel"},
     {.kind = STEP_PICK_UP, .menu = kBarn, .component = Barn::HAIR},
+    {.kind = STEP_BARE_CLICKS, .menu = kBarn},
     {.kind = STEP_USE, .menu = kBarn, .component = Barn::HAIR_TARGET, .item = ITEM_CHAPTER3_HAIR},
     {.kind = STEP_CLICK, .menu = kBarn, .component = Barn::INSTRUMENT},
     {.kind = STEP_AWAIT, .item = EV_COIN_HEN_ASIDE, .shot = "barn-hen-aside"},

@@ -891,6 +891,97 @@ TEST_F(Chapter5CoalByLooking, ThePaperWhoseRubbingPlaceMovedAwayStaysBlank) {
     End();
 }
 
+// Below the paper a square shows how dark to rub the map. Rubbed lightly, pass after pass, the map
+// never shows as dark as the square nearly all over before it counts: a player who rubs it so far is
+// done.
+TEST_F(Chapter5CoalByLooking, TheMapShowsAsDarkAsThePapersSquareOnlyOnceItCounts) {
+    ASSERT_TRUE(AtThePaperWithTheCoal()) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Frames(40));
+    const std::optional<PixelBox> paper = PaperShown(Look());
+    ASSERT_TRUE(paper) << "no paper in sight";
+    // The words under the paper, and the square right of them.
+    const PixelBox under{paper->x, paper->Bottom(), paper->width, 40};
+    const twtest::PictureText seen = ReadScreen(under);
+    const twtest::TextLabel* words = nullptr;
+    for (const twtest::TextLabel& l : seen.labels)
+        if (l.text.find("dark") != std::string::npos) words = &l;
+    ASSERT_NE(words, nullptr) << "nothing under the paper says how dark:\n" << seen.Describe();
+    const twtools::SamplePixels before = ScreenPixels();
+    ASSERT_FALSE(before.argb.empty());
+    const int row = words->box.y + words->box.height / 2;
+    const uint32_t pale = before.At(words->box.x - 1, row);
+    int x = words->box.Right();
+    while (x < paper->Right() && before.At(x, row) == pale) ++x;
+    // Past the words' patch, a run of one colour: the square.
+    int run = 0;
+    for (const int end = x + 8; x < end && run < 12; ++x)
+        for (run = 0; x + run < paper->Right() && before.At(x + run, row) == before.At(x, row);) ++run;
+    --x;
+    ASSERT_GE(run, 12) << "no square right of \"" << words->text << "\"";
+    const uint32_t square = before.At(x + run / 2, row);
+    // How far a pixel lies from the bare paper, channel by channel.
+    const uint32_t bare = before.At(paper->x + 20, paper->y + 20);
+    auto off = [&](uint32_t c) {
+        int d = 0;
+        for (int shift = 0; shift < 24; shift += 8) d += std::abs(int((c >> shift) & 0xFF) - int((bare >> shift) & 0xFF));
+        return d;
+    };
+    ASSERT_GT(off(square), 60) << "the square shows no darker than the paper";
+    // Points over the bare paper, as each pass leaves them.
+    std::vector<POINT> points;
+    for (int y = paper->y + 6; y < paper->Bottom() - 6; y += 12)
+        for (int px = paper->x + 6; px < paper->Right() - 6; px += 12)
+            if (before.At(px, y) == bare) points.push_back(POINT{px, y});
+    ASSERT_GT(points.size(), 200u);
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    auto done = [&] { return twtest::RecordedIndexOf(EV_CLOCK_PAUSE, from) >= 0; };
+    std::vector<std::vector<uint32_t>> passes;
+    // The button held all along, as letting it go puts the coal back: rows 24 pixels apart, each
+    // pass 8 further down, the pointer 9 pixels a frame; what shows looked at after each pass.
+    bool pressed = false;
+    POINT last{};
+    for (int pass = 0; pass < 40 && !done(); ++pass) {
+        for (int y = paper->y + 4 + 8 * (pass % 3); y < paper->Bottom() - 2 && !done(); y += 24) {
+            const bool back = (y - paper->y) / 24 % 2 != 0;
+            for (int step = 0; step * 9 < paper->width - 8 && !done(); ++step) {
+                last = POINT{back ? paper->Right() - 4 - step * 9 : paper->x + 4 + step * 9, y};
+                PointAt(last.x, last.y);
+                if (!pressed) {
+                    ASSERT_TRUE(Frames(1));
+                    PostMessageW(g_gameWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(last.x, last.y));
+                    pressed = true;
+                }
+                ASSERT_TRUE(Frames(1));
+            }
+        }
+        if (done()) break;
+        const twtools::SamplePixels frame = ScreenPixels();
+        std::vector<uint32_t>& shown = passes.emplace_back();
+        for (const POINT& p : points) shown.push_back(frame.At(p.x, p.y));
+    }
+    PostMessageW(g_gameWindow, WM_LBUTTONUP, 0, MAKELPARAM(last.x, last.y));
+    ASSERT_TRUE(done()) << "the map does not count after " << passes.size() << " passes";
+    // A while into the map's fading in, what of the paper is the map shows it; the paper round it
+    // stays bare.
+    ASSERT_TRUE(Frames(80));
+    const twtools::SamplePixels revealed = ScreenPixels();
+    std::vector<size_t> map;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (2 * off(revealed.At(points[i].x, points[i].y)) > off(square)) map.push_back(i);
+    ASSERT_GT(map.size(), points.size() / 2);
+    Shot("map-fading-in");
+    for (size_t pass = 0; pass < passes.size(); ++pass) {
+        size_t dark = 0;
+        for (size_t i : map) dark += off(passes[pass][i]) >= off(square);
+        // A few points lighter still read as done to a player.
+        EXPECT_LT(20 * dark, 19 * map.size()) << "after pass " << pass + 1 << " the map shows as dark as the square at " << dark
+                                              << " of " << map.size() << " points, and does not count";
+    }
+    EXPECT_GE(passes.size(), 1u) << "the first light pass counted: nothing to compare";
+    ASSERT_TRUE(CloseTheMap());
+    End();
+}
+
 // The paper opened from the map piece with nothing in the hand: pointed at, before any click, it
 // names what to do there; clicked, its tip tells how far to rub.
 TEST_F(Chapter5CoalByLooking, ThePaperOpenedWithoutTheCoalSaysWhatToDoWherePointedAt) {
@@ -918,9 +1009,9 @@ TEST_F(Chapter5CoalByLooking, ThePaperOpenedWithoutTheCoalSaysWhatToDoWherePoint
     End();
 }
 
-// The needle, whose corner is cut away where a counted piece beneath it took the click, found where it
-// shows: what the ground keeps of it where it lay carries no letter.
-TEST_F(Chapter5CoalByLooking, TheFoundNeedleLeavesNoLetterWhereItLay) {
+// The needle, shaped round the corner where a counted piece beneath it took the click, found where it
+// shows: where it lay the ground shows again, no letter and no piece of the needle's own colour left.
+TEST_F(Chapter5CoalByLooking, TheFoundNeedleLeavesNothingOfItWhereItLay) {
     constexpr int kNeedle = 200;
     ASSERT_TRUE(AtTheCoalsList()) << LastEvents();
     Coal* coal = SceneAs<Coal>(CART_CHAPTER5_GAME4);
@@ -940,6 +1031,26 @@ TEST_F(Chapter5CoalByLooking, TheFoundNeedleLeavesNoLetterWhereItLay) {
     ASSERT_TRUE(manager.IsToFind(kNeedle));
     const std::optional<PixelBox> lay = Shows(Look(), "needle");
     ASSERT_TRUE(lay) << "no needle in sight";
+    Shot("needle-listed");
+    auto inLay = [&](const twtools::SamplePixels& frame, auto&& each) {
+        for (int y = std::max(lay->y, 0); y < std::min(lay->Bottom(), frame.height); ++y)
+            for (int x = std::max(lay->x, 0); x < std::min(lay->Right(), frame.width); ++x) each(frame.At(x, y) & 0xFFFFFF);
+    };
+    // The needle's own colour: the one most of its box shows while it lies there, of those the ground
+    // round it does not.
+    const twtools::SamplePixels listed = ScreenPixels();
+    std::set<uint32_t> round;
+    for (int y = std::max(lay->y - 16, 0); y < std::min(lay->Bottom() + 16, listed.height); ++y)
+        for (int x = std::max(lay->x - 16, 0); x < std::min(lay->Right() + 16, listed.width); ++x)
+            if (y < lay->y || y >= lay->Bottom() || x < lay->x || x >= lay->Right()) round.insert(listed.At(x, y) & 0xFFFFFF);
+    std::map<uint32_t, int> colours;
+    inLay(listed, [&](uint32_t c) {
+        if (!round.contains(c)) ++colours[c];
+    });
+    ASSERT_FALSE(colours.empty());
+    const uint32_t fill = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                          })->first;
     const int from = static_cast<int>(twtest::g_recorded.size());
     ASSERT_TRUE(ClickPicture("needle"));
     ASSERT_TRUE(Await([&] { return !coal->GetManager().IsToFind(kNeedle); }, 300, "the needle found"));
@@ -950,14 +1061,14 @@ TEST_F(Chapter5CoalByLooking, TheFoundNeedleLeavesNoLetterWhereItLay) {
     EXPECT_EQ(LabelsIn(Look(), *lay), "") << "names read where the needle lay";
     const twtools::SamplePixels frame = ScreenPixels();
     ASSERT_FALSE(frame.argb.empty());
-    int ink = 0;
-    for (int y = std::max(lay->y, 0); y < std::min(lay->Bottom(), frame.height); ++y)
-        for (int x = std::max(lay->x, 0); x < std::min(lay->Right(), frame.width); ++x) {
-            const uint32_t c = frame.At(x, y);
-            ink += ((c >> 16) & 0xFF) < 24 && ((c >> 8) & 0xFF) < 24 && (c & 0xFF) < 24;
-        }
+    int ink = 0, left = 0;
+    inLay(frame, [&](uint32_t c) {
+        ink += ((c >> 16) & 0xFF) < 24 && ((c >> 8) & 0xFF) < 24 && (c & 0xFF) < 24;
+        left += c == fill;
+    });
     Shot("needle-found");
     EXPECT_EQ(ink, 0) << "pixels of letters where the needle lay";
+    EXPECT_EQ(left, 0) << "pixels of the needle's colour (" << std::hex << fill << ") where it lay";
     End();
 }
 

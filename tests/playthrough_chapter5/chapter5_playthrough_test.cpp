@@ -49,6 +49,7 @@ const Step kGardenScript[] = {
     {.kind = STEP_AWAIT, .item = EV_TASK_LIST_REFRESH, .shot = "garden-list"},
     {.kind = STEP_PICK_UP, .menu = kGarden, .component = Garden::SLICE},
     {.kind = STEP_PICK_UP, .menu = kGarden, .component = Garden::NAIL},
+    {.kind = STEP_BARE_CLICKS, .menu = kGarden},
     {.kind = STEP_SOLVE, .menu = kGarden, .component = Garden::SLICE_SPOT, .shot = "garden-bees-on-the-slice"},
     {.kind = STEP_USE, .menu = kGarden, .component = Garden::HIVE_SPOT, .item = Garden::NAIL},
     {.kind = STEP_AWAIT, .item = EV_GARDEN_HONEY_SHOWN, .shot = "garden-hive-open"},

@@ -11,6 +11,7 @@
 
 #include "engine/core/cDataRequestLog.h"
 #include "engine/core/cStringTable.h"
+#include "engine/core/screenCoords.h"
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
 #include "engine/framework/iCartridge.h"
@@ -19,6 +20,7 @@
 #include "engine/graphics/cTextureList.h"
 #include "engine/gui/cEditbox.h"
 #include "engine/gui/cGUIManager.h"
+#include "engine/gui/cParticleEmitter.h"
 #include "game/frontend/FrontendIds.h"
 #include "game/frontend/cLoadingCartridge.h"
 #include "game/frontend/cSplashCartridge.h"
@@ -136,6 +138,51 @@ TEST_F(RunnerTest, ClickFocusesAnEditboxAndTypedTextReachesIt) {
     ASSERT_TRUE(Type(L"Ann\b"));
     ASSERT_NE(box->GetText(), nullptr);
     EXPECT_EQ(std::wstring(box->GetText()), L"An");
+}
+
+// Particles live through one draw of the frame loop's: the frame the game draws next holds an
+// emitter's blue particles, while the fast mode's shot (the state drawn again) shows none of them.
+TEST_F(RunnerTest, TheNextFrameShownHoldsAnEmittersParticlesThatTheFastModesShotMisses) {
+    constexpr int kMenu = 990002;
+    constexpr int kEmitter = 1;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(2));
+    cGUIManager* gui = cGUIManager::Instance();
+    ASSERT_NE(gui->AddMenu(kMenu), nullptr);
+    auto* emitter = dynamic_cast<cParticleEmitter*>(gui->AddComponent(kMenu, cParticleEmitter::Create));
+    ASSERT_NE(emitter, nullptr);
+    cTexture* white = FindTexture(L"data/intro/devlogo.png");
+    ASSERT_NE(white, &g_nullTexture);
+    // Still, long-lived blue squares round a point left of and below the splash's logo.
+    const D3DXVECTOR2 origin{-0.5f, -0.35f};
+    emitter->Setup(2000, kEmitter, {0.1f, 0.1f}, origin, white, {60.0f, 60.0f}, {0.03f, 0.03f}, {0.03f, 0.03f},
+                   {0.0f, 0.0f}, {0.0f, 0.0f}, {0.001f, 0.001f}, 0.0f, 200, 0, 0, {0.0f, 0.0f}, {1.0f, 1.0f},
+                   {0.0f, 0.0f}, 256);
+    emitter->Start();
+    gui->ShowMenu(kMenu, false, false);
+    DrawOnlySavedFrames();
+    ASSERT_TRUE(Frames(10));
+
+    const D3DXVECTOR2 centre = WorldToPixel(origin.x, origin.y);
+    auto blueAround = [&](const twtools::SamplePixels& frame) {
+        int blue = 0;
+        for (int y = int(centre.y) - 40; y <= int(centre.y) + 40; ++y)
+            for (int x = int(centre.x) - 40; x <= int(centre.x) + 40; ++x) {
+                if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
+                const uint32_t c = frame.argb[size_t(y) * size_t(frame.width) + size_t(x)];
+                if ((c & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) < 0x40 && ((c >> 16) & 0xFF) < 0x40) ++blue;
+            }
+        return blue;
+    };
+    EXPECT_EQ(blueAround(ScreenPixels()), 0) << "the fast mode's shot draws the state again, without particles";
+
+    ASSERT_TRUE(NextFrameShown());
+    const twtools::SamplePixels shown = ScreenPixels();
+    EXPECT_GT(blueAround(shown), 400);
+    // The shot and the screen read give that same frame until the next pass.
+    EXPECT_EQ(ScreenPixels().argb, shown.argb);
+    ASSERT_TRUE(Frames(1));
+    EXPECT_EQ(blueAround(ScreenPixels()), 0);
 }
 
 // A frame presented with a picture drawn plain white fails the run and names the picture; a test that

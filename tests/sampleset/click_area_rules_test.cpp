@@ -3,8 +3,10 @@
 // through (what lies under it is judged), one on its way (a fade, a scale or a move that goes one way
 // and ends off the point) is passed over until it has gone, as is the mark it carries; one that stays
 // in place (sways, flashes, pulses, bobs, or ends a one-way run still over the point) is judged as the
-// frame shows it, as is a mark on a picture that jitters about one spot; an area no look could judge at any
-// point is reported, a picture the set cuts away whole is judged by what shows through its holes,
+// frame shows it, as is a mark on a picture that jitters about one spot; a mark is found through a
+// picture drawn faint as a whole, not through the soft pixels of one at full alpha; an area no look
+// could judge at any point is reported, but not one whose picture the game keeps clear until the
+// player strokes it out; a picture the set cuts away whole is judged by what shows through its holes,
 // and a shared mark's label is looked up in the units of the pixels it was read from.
 #include <gtest/gtest.h>
 
@@ -118,6 +120,22 @@ std::string Described(const std::vector<twtest::ClickMisfit>& misfits) {
     return text;
 }
 
+// With `found` "", nothing is found; else the target alone is, under what `found` names. Without a
+// fatal failure: each case of a table is judged and cleaned up even when one before it failed.
+void ExpectTargetFound(const std::vector<twtest::ClickMisfit>& misfits, const char* found) {
+    if (!*found) {
+        EXPECT_EQ(Described(misfits), "");
+        return;
+    }
+    std::vector<twtest::ClickMisfit> target;
+    for (const twtest::ClickMisfit& m : misfits)
+        if (m.id == kTarget) target.push_back(m);
+    EXPECT_EQ(target.size(), 1u) << Described(misfits);
+    if (!target.empty()) {
+        EXPECT_NE(target[0].what.find(found), std::string::npos) << target[0].what;
+    }
+}
+
 // A still picture at a fifth of its alpha over the picture that covers the target: the points are
 // judged through it, and the cover is found.
 TEST_F(ClickAreaRulesTest, FindsAPictureOverTheAreaUnderAStillFaintPicture) {
@@ -217,18 +235,7 @@ TEST_F(ClickAreaRulesTest, SeesTheAreaThroughAPictureAtHalfAlphaAndNotThroughAMo
         std::string why;
         for (const auto& [w, n] : look.unjudged) why += w + ": " + std::to_string(n) + "; ";
         EXPECT_GT(look.judged, 0) << why;
-        std::vector<twtest::ClickMisfit> target;
-        for (const twtest::ClickMisfit& m : misfits)
-            if (m.id == kTarget) target.push_back(m);
-        if (!*k.found) {
-            EXPECT_EQ(Described(misfits), "");
-        } else {
-            // Each case is judged and cleaned up even when one before it failed.
-            EXPECT_EQ(target.size(), 1u) << Described(misfits);
-            if (!target.empty()) {
-                EXPECT_NE(target[0].what.find(k.found), std::string::npos) << target[0].what;
-            }
-        }
+        ExpectTargetFound(misfits, k.found);
         veil->SetVisible(false);
         if (cover) {
             cover->SetVisible(false);
@@ -236,6 +243,58 @@ TEST_F(ClickAreaRulesTest, SeesTheAreaThroughAPictureAtHalfAlphaAndNotThroughAMo
         }
     }
     m_reachable = 1;
+}
+
+// A target's mark drawn in the decor over its picture shows the target. Seen
+// through a still picture drawn at half alpha as a whole (a disabled button), the mark is still found
+// there and the target shows; through a picture drawn at full alpha whose pixels are half
+// see-through, it is not: the soft picture lies on top.
+TEST_F(ClickAreaRulesTest, FindsAMarkThroughAPictureAtHalfAlphaAndNotThroughASoftOne) {
+    constexpr int kMarkDecor = 5;
+    struct Case {
+        const char* what;
+        float alpha;  // 0: no veil
+        const wchar_t* veil;
+        const char* found;  // "" when the target shows
+    };
+    const Case cases[] = {
+        {"nothing over it", 0.0f, kBlue, ""},
+        {"a picture at half alpha over it", 0.5f, kBlue, ""},
+        {"a picture at full alpha, its pixels half see-through", 1.0f, kSoftBlue, "softblue"},
+    };
+    // A little inside the target's box (one of its own box would be its lit look).
+    AddPicture(kMarkDecor, 2, kMark, {-0.19f, 0.19f}, {0.18f, 0.18f});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        cImage* veil = k.alpha > 0.0f ? AddVeil(k.alpha, k.veil) : nullptr;
+        twtest::AreaLook look;
+        const std::vector<twtest::ClickMisfit> misfits = Check(&look);
+        EXPECT_GT(look.judged, 0);
+        ExpectTargetFound(misfits, k.found);
+        if (veil) veil->SetVisible(false);
+    }
+}
+
+// A picture the game keeps wholly clear over the target until the player's strokes bring it out (a
+// map under coal dust): what lies over it now is the surface to stroke, not a cover. Its points are
+// counted as to be stroked out, not judged, and the area is not reported as never judged. The same
+// cover over the target's picture drawn opaque covers it.
+TEST_F(ClickAreaRulesTest, CountsTheAreaOfAPictureStillToBeStrokedOutAsSuchAndNotAsCovered) {
+    cImage* target = iGUIComponent::AsImage(gui->GetMenu(kMenu)->GetComponent(kTarget));
+    ASSERT_NE(target, nullptr);
+    target->SetTexture(FindTexture(kClear));
+    AddCover();
+    twtest::AreaLook look;
+    EXPECT_EQ(Described(Check(&look)), "");
+    EXPECT_EQ(look.judged, 0);
+    EXPECT_GT(look.unjudged["a picture the player strokes out"], 0);
+    twtest::cClickAreaWatch watch;
+    watch.Look("to stroke");
+    EXPECT_EQ(watch.Report(), "");
+    target->SetTexture(FindTexture(kRed));
+    const std::vector<twtest::ClickMisfit> brought = Check();
+    ASSERT_EQ(brought.size(), 1u) << Described(brought);
+    EXPECT_NE(brought[0].what.find("green"), std::string::npos) << brought[0].what;
 }
 
 // A picture fading over the cover (a found object's fade) is passing: no point is judged now.
@@ -274,8 +333,8 @@ TEST_F(ClickAreaRulesTest, FindsAStillPicturesMarkOverTheAreaAndPassesAFlyingOne
 // A cover that changes in place stays over the target for as long as it runs, and covers it as the
 // frame shows it: it sways about its pivot, flashes, scrolls its texture, pulses or flickers (a fade
 // or a scale that comes back), bobs about its place (a move that comes back), or grows, shrinks or
-// moves one way to end still over it. One on its way passes over it: a move, a fade or a scale that
-// goes one way and ends off the target, or gone.
+// moves one way to end still over it (also where its offset sets it off from its place). One on its
+// way passes over it: a move, a fade or a scale that goes one way and ends off the target, or gone.
 TEST_F(ClickAreaRulesTest, FindsACoverThatStaysInPlaceAndPassesOneOnItsWay) {
     struct Case {
         const char* what;
@@ -295,6 +354,12 @@ TEST_F(ClickAreaRulesTest, FindsACoverThatStaysInPlaceAndPassesOneOnItsWay) {
         // ends still over the target.
         {"a growth that ends over it", [](cGUIAnimator* a, cImage*) { a->ScaleBy({1.1f, 1.1f}, 100.0f, -1, 0, 0.0f); }, false},
         {"a shrink that ends over it", [](cGUIAnimator* a, cImage*) { a->ScaleBy({0.9f, 0.9f}, 100.0f, -1, 0, 0.0f); }, false},
+        // Drawn set off from its place by its offset: the scale keeps the centre it is drawn about.
+        {"a shrink to half of one drawn over it by its offset", [](cGUIAnimator* a, cImage* c) {
+             c->SetPosition(c->GetPosition() + D3DXVECTOR2(0.6f, 0.0f));
+             c->SetOffset({-0.6f, 0.0f});
+             a->ScaleBy({0.5f, 0.5f}, 100.0f, -1, 0, 0.0f);
+         }, false},
         {"a short move that ends over it", [&](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter(), c->GetCenter() + D3DXVECTOR2(0.01f, 0.01f), 100.0f, -1, 0, true, 0.0f); }, false},
         {"a flight", [&](cGUIAnimator* a, cImage* c) { a->MoveFromTo(c->GetCenter(), c->GetCenter() + far, 100.0f, -1, 0, true, 0.0f); }, true},
         {"a fade out", [](cGUIAnimator* a, cImage*) { a->FadeAlpha(1.0f, 0.0f, 100.0f, -1, 0, 0.0f); }, true},

@@ -41,8 +41,8 @@ constexpr int kExitTipText = 999024;
 // The tip window's buttons, the pause menu's help and the panel's pause button.
 constexpr int kTipPrevious = 200;
 constexpr int kTipNext = 201;
-constexpr int kPauseHelp = 33;
-constexpr int kPauseButton = 3;
+using playthrough::kPauseButton;
+using playthrough::kPauseHelp;
 // Where the pointer passes on its way to a spot: the panel's body under its list, which names
 // nothing, far enough from the screen's edge for the tooltip that follows the pointer there.
 constexpr int kRestX = 112;
@@ -301,7 +301,8 @@ using G1 = cChapter1Game1;
 // The tip window's text and title (its close button is playthrough::kTipClose).
 constexpr int kTipText = 104;
 constexpr int kTipTitle = 105;
-constexpr int kHintCount = 17;  // of the panel
+constexpr int kTipCheckbox = 202;  // the tip window's box that, unticked, switches the tutorials off
+using playthrough::kHintCount;
 using playthrough::kTipClose;
 
 class TipTexts : public playthrough::ChapterPlayThrough {
@@ -452,13 +453,15 @@ TEST_P(HubTutorialPage, TheLastPageOfTheFirstStepsSpeaksOfTheHintsAsThePanelShow
 
 // Two pages of the first steps come once the player has done what they would explain: the first
 // list found, the first item used. Each then speaks of what comes next, and what the second points
-// at shows when it closes: the next item glowing on the deck.
+// at shows when it closes: the next item glowing on the deck, unless the player has unticked the
+// page's box (no more tutorials): then nothing glows, and the page speaks of no glow.
 struct FirstStepsMoment {
     const char* name;
     int deck;     // the deck's record at that moment
     int tutbits;  // the pages seen before
     int page;     // the page that comes
     int glow;     // what glows once it is closed (0: nothing)
+    bool unticked = false;  // the player unticks the page's box before closing it: the glow stays dark
 };
 class FirstStepsPageAfterTheStep : public TipTexts, public ::testing::WithParamInterface<FirstStepsMoment> {};
 
@@ -473,12 +476,22 @@ TEST_P(FirstStepsPageAfterTheStep, SpeaksOfWhatComesNext) {
     ASSERT_TRUE(AtTheDeck()) << LastEvents();
     ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_TIP_WINDOW, kTipClose); }, 600, "the page"));
     EXPECT_GE(twtest::RecordedIndexOf(moment.page, from), 0);
+    if (moment.unticked) {
+        ASSERT_TRUE(Click(MENU_TIP_WINDOW, kTipCheckbox));
+    }
     std::string title, text;
     ASSERT_TRUE(ReadPage(&title, &text));
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     EXPECT_NE(lower.find("next"), std::string::npos) << title << ": " << text;
-    if (moment.glow) {
+    if (!moment.glow || moment.unticked) {
+        EXPECT_EQ(lower.find("glow"), std::string::npos) << "a glow that does not come: " << text;
+    }
+    if (moment.unticked) {
+        ASSERT_TRUE(Frames(200));
+        const iGUIComponent* glow = Find(MENU_CHAPTER1_GAME1, moment.glow);
+        EXPECT_TRUE(!glow || !glow->IsVisible() || glow->GetFinalAlpha() < 0.1f) << "the glow came";
+    } else if (moment.glow) {
         EXPECT_TRUE(WaitUntil([&] {
             const iGUIComponent* glow = Find(MENU_CHAPTER1_GAME1, moment.glow);
             return glow && glow->IsVisible() && glow->GetFinalAlpha() > 0.9f;
@@ -492,6 +505,8 @@ const FirstStepsMoment kFirstStepsMoments[] = {
     {"FirstListFound", G1::BIT_PHASE_TWO, 0, EV_TUTORIAL_PAGE_0, 0},
     {"WhiteStickUsed", G1::BIT_PHASE_TWO | G1::BIT_STICK_IN_CANNON, G1::TUT_PAGE_0 | G1::TUT_PAGE_1, EV_TUTORIAL_PAGE_2,
      G1::BLACK_GLOW},
+    {"WhiteStickUsedTutorialsUnticked", G1::BIT_PHASE_TWO | G1::BIT_STICK_IN_CANNON, G1::TUT_PAGE_0 | G1::TUT_PAGE_1,
+     EV_TUTORIAL_PAGE_2, G1::BLACK_GLOW, true},
 };
 INSTANTIATE_TEST_SUITE_P(Deck, FirstStepsPageAfterTheStep, ::testing::ValuesIn(kFirstStepsMoments),
                          [](const ::testing::TestParamInfo<FirstStepsMoment>& info) { return std::string(info.param.name); });

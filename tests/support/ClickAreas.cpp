@@ -994,17 +994,20 @@ private:
         run.unrolls = animator->IsUnrolling();
         run.fadesAway = FadesAway(animator);
         const D3DXVECTOR2 size = c->GetSize();
-        run.centre = run.endCentre = c->GetPosition() + D3DXVECTOR2(size.x * 0.5f, -size.y * 0.5f);
+        // The centre a scale keeps or carries, as the GUI draws it: the box's, its offset added.
+        const D3DXVECTOR2 centre = c->GetPosition() + D3DXVECTOR2(size.x * 0.5f, -size.y * 0.5f);
+        const D3DXVECTOR2 offset = const_cast<iGUIComponent*>(c)->GetOffset();
+        run.centre = run.endCentre = centre + offset;
         D3DXVECTOR2 sizes[2], centres[2], start, end;
         bool aboutPoint = false, byCentre = false, back = false;
         if (animator->ScaleSpan(sizes, centres, &aboutPoint, &back) && !back) {
             run.oneWay = true;
             run.scale = D3DXVECTOR2(size.x > 0.0f ? sizes[1].x / size.x : 1.0f, size.y > 0.0f ? sizes[1].y / size.y : 1.0f);
-            if (aboutPoint) run.endCentre = centres[1];
+            if (aboutPoint) run.endCentre = centres[1] + offset;
         }
         if (animator->MoveSpan(&start, &end, &byCentre, &back) && !back) {
             run.oneWay = true;
-            run.endCentre += end - (byCentre ? run.centre : c->GetPosition());
+            run.endCentre += end - (byCentre ? centre : c->GetPosition());
         }
         if (run.oneWay) run.entries = m_frame.EntriesOf(c);
         return run;
@@ -1132,15 +1135,8 @@ bool OfOneKind(const iGUIComponent* a, const iGUIComponent* b) {
 
 namespace {
 
-// The held items' spots (hotspots, shown by their marks only) that answer a click only with their
-// item in the hand, by the menu of the game they lie in (the games' tables), and the item that goes
-// there: its pick-up bears its id in the same menu. A spot that answers a bare click too (the
-// garden's hive, the trap's skull sockets, the deck's cannon) is judged as any other.
-struct ItemOnlySpot {
-    int menu;
-    int spot;
-    int item;
-};
+// A spot that answers a bare click too (the garden's hive, the trap's skull sockets, the deck's
+// cannon) is judged as any other.
 constexpr ItemOnlySpot kItemOnlySpots[] = {
     {MENU_CHAPTER1_GAME3, cChapter1Game3::LANTERN_HOTSPOT, cChapter1Game3::MATCH},
     {MENU_CHAPTER1_GAME3, cChapter1Game3::FUSE_HOTSPOT, cChapter1Game3::MATCH},
@@ -1151,6 +1147,12 @@ constexpr ItemOnlySpot kItemOnlySpots[] = {
     {MENU_CHAPTER3_GAME3, cChapter3Game3::COIN_SLOT, cChapter3Game3::COIN},
     {MENU_CHAPTER5_GAME2, cChapter5Game2::SLICE_SPOT, cChapter5Game2::SLICE},
 };
+
+}  // namespace
+
+std::span<const ItemOnlySpot> ItemOnlySpots() { return kItemOnlySpots; }
+
+namespace {
 
 // One of those spots while its item cannot be in the hand: it lies asleep in the spot's menu (its
 // pick-up disabled) and the player has none.

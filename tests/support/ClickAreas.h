@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,16 @@ using ActsOnClick = std::function<bool(const iGUIComponent*)>;
 // games' tables) does nothing while that item cannot be in the hand (it lies asleep in the spot's
 // menu, not the player's). Every other component is acted on.
 bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component);
+
+// The held items' spots (hotspots, shown by their marks only) that answer a click only with their
+// item in the hand, by the menu of the game they lie in (the games' tables), and the item that goes
+// there: its pick-up bears its id in the same menu.
+struct ItemOnlySpot {
+    int menu;
+    int spot;
+    int item;
+};
+std::span<const ItemOnlySpot> ItemOnlySpots();
 
 // Where a click reaches the areas, as the GUI routes it: every component under it hears it (in its
 // menu's input bounds and the screen's), yet of components that post one click event (a scene's

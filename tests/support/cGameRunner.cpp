@@ -57,6 +57,7 @@ void cGameRunner::TearDown() {
     m_heard.clear();
     platform::d3dtest::SkipPixels(false);
     m_drawOnlySaved = false;
+    m_frameShown = false;
     ResetProcessState();
 }
 
@@ -99,6 +100,7 @@ fs::path cGameRunner::UserFolder() const {
 
 void cGameRunner::Pass() {
     if (!m_started || m_loopEnded) return;
+    m_frameShown = false;
     if (m_keepHeard) {
         const size_t at = m_heard.size();
         m_heard.resize(at + static_cast<size_t>(platform::snd::kOutputChannels * kSoundFramesPerStep));
@@ -281,10 +283,18 @@ void cGameRunner::PresentNow() {
     platform::d3dtest::SkipPixels(m_drawOnlySaved);
 }
 
+::testing::AssertionResult cGameRunner::NextFrameShown() {
+    platform::d3dtest::SkipPixels(false);
+    ::testing::AssertionResult drawn = Frames(1);
+    platform::d3dtest::SkipPixels(m_drawOnlySaved);
+    m_frameShown = static_cast<bool>(drawn);
+    return drawn;
+}
+
 IDirect3DDevice9* cGameRunner::ShownFrame() {
     cDirect3D9Graphics* graphics = cDirect3D9Graphics::InstanceIfExists();
     IDirect3DDevice9* device = graphics && graphics->IsInitialized() ? graphics->GetDevice() : nullptr;
-    if (device && m_drawOnlySaved) PresentNow();
+    if (device && m_drawOnlySaved && !m_frameShown) PresentNow();
     return device;
 }
 

@@ -115,6 +115,11 @@ protected:
     // Draws and presents the state as it stands, as the frame loop would, without updating anything;
     // also while the frames change no pixel. The back buffer then holds what a player sees now.
     void PresentNow();
+    // One more frame of the loop (Frames(1)) drawn with its pixels, also while the frames change no
+    // pixel. Until the next pass, SaveScreen, ReadScreen and ScreenPixels read the back buffer as it
+    // stands instead of drawing the state again: the frame as the game drew it, with what lives only
+    // through one draw (an emitter's particles), or the state PresentNow drew after it.
+    ::testing::AssertionResult NextFrameShown();
     // A frame presented with a picture drawn plain white (the layer could not have its texture, or the
     // engine's texture of a named picture is gone) fails the test, naming the pictures; a test that
     // provokes one on purpose allows them meanwhile.
@@ -152,6 +157,7 @@ private:
     bool m_loopEnded = false;
     bool m_shutDown = false;
     bool m_drawOnlySaved = false;
+    bool m_frameShown = false;  // the last pass drew a frame with pixels for NextFrameShown
     bool m_whiteAllowed = false;
     bool m_whiteReported = false;
     int m_whiteFramesSeen = 0;

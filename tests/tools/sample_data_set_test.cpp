@@ -189,6 +189,12 @@ TEST(SampleManifest, APatchNamesItsPictureAndASourcePicture) {
     EXPECT_EQ(std::vector<int>({p.x, p.y, p.width, p.height, p.sourceX, p.sourceY, p.sourceWidth, p.sourceHeight}),
               (std::vector<int>{10, 20, 30, 40, -2, 3, 8, 9}));
     EXPECT_EQ(p.source, "data/a/Cup.png");
+    EXPECT_EQ(p.alpha, 1.0);
+    const SampleManifest faint = Parse(
+        "picture a.pak data/a/bg.png 200 100 background png\n"
+        "patch data/a/bg.png 10 20 30 40 data/a/bg.png 0 0 8 9 alpha=0.25\n");
+    ASSERT_EQ(faint.files[0].extras.patches.size(), 1u);
+    EXPECT_EQ(faint.files[0].extras.patches[0].alpha, 0.25);
     SampleManifest out;
     std::string error;
     EXPECT_FALSE(twtools::ParseSampleManifest("picture a.pak data/a/bg.png 20 10 background png\n"
@@ -220,6 +226,7 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object gif", "m.txt:1: picture format must be png or jpg"},
         {"picture - a.jpg 10 10 object jpg", "m.txt:1: a jpg keeps no transparency"},
         {"picture - a.jpg 10 10 frame jpg", "m.txt:1: a jpg keeps no transparency"},
+        {"picture - a.jpg 10 10 glow jpg", "m.txt:1: a jpg keeps no transparency"},
         {"picture - a.png 10 10 frame png window=1,5,2,6", "m.txt:1: the window must lie inside the picture"},
         {"picture - a.png 10 10 frame png window=1,1,2", "m.txt:1: expected window=<x>,<y>,<w>,<h>"},
         {"picture - a.png 10 10 frame png window=1,1,0,2", "m.txt:1: the window must lie inside the picture"},
@@ -278,6 +285,10 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object png\nshape a.png -4 2 4 4", "m.txt:2: the shape box -4,2 4x4 lies outside a.png"},
         {"picture - a.png 20 20 object png\nshape a.png 12 0 4 4\nfit a.png 10 10", "m.txt:2: the shape box 12,0 4x4 lies outside a.png"},
         {"shape a.png 1 1 4 4", "m.txt:1: no picture \"a.png\" to shape"},
+        {"picture - a.png 10 10 object png\npatch a.png 1 1 4 4 a.png 0 0 4 4 alpha=0", "m.txt:2: expected alpha=<above 0, at most 1>"},
+        {"picture - a.png 10 10 object png\npatch a.png 1 1 4 4 a.png 0 0 4 4 alpha=1.5", "m.txt:2: expected alpha=<above 0, at most 1>"},
+        {"picture - a.png 10 10 object png\npatch a.png 1 1 4 4 a.png 0 0 4 4 alpha=", "m.txt:2: expected alpha=<above 0, at most 1>"},
+        {"picture - a.png 10 10 object png\npatch a.png 1 1 4 4 a.png 0 0 4 4 half", "m.txt:2: expected alpha=<above 0, at most 1>"},
         {"picture - a.jpg 10 10 background jpg\nshape a.jpg 1 1 4 4", "m.txt:2: a jpg keeps no transparency"},
         {"picture - a.png 10 10 object png\nlabel a.png", "m.txt:2: expected label <path> <text>"},
         {"picture - a.png 10 10 object png\nlabel a.png   # none", "m.txt:2: expected label <path> <text>"},
@@ -675,6 +686,32 @@ TEST(SampleCheckedInSet, ThePointerIsAnArrowFromItsTipWithoutAWord) {
                 break;
             }
     EXPECT_EQ(beyond, "") << "rows with opaque pixels right of the arrow";
+}
+
+// Small pieces whose file names are not their list names (a button's parts, a wheat ear) read their
+// list names whole, in the small font if need be, not their file names cut into lines.
+TEST(SampleCheckedInSet, SmallPiecesReadTheirListNames) {
+    struct Piece {
+        const char* path;
+        const char* reads;
+    };
+    const Piece pieces[] = {
+        {"data/chapter5/game4/sbutton0.png", "button"},
+        {"data/chapter5/game4/sbutton2c.png", "button"},
+        {"data/chapter5/game2/we.png", "wheat ear"},
+        {"data/chapter5/game2/lp.png", "lollipop"},
+    };
+    SampleManifest m;
+    std::string error;
+    ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.path);
+        const auto file = std::find_if(m.files.begin(), m.files.end(), [&](const twtools::SampleFile& f) { return f.path == piece.path; });
+        ASSERT_NE(file, m.files.end());
+        const twtools::SamplePixels p = twtools::MakeSamplePicture(file->path, file->width, file->height, file->style, file->extras);
+        const twtest::PictureText says = twtest::ReadPictureText(p);
+        EXPECT_EQ(says.Texts(), std::vector<std::string>{piece.reads}) << says.Describe();
+    }
 }
 
 // An exit's mark says where the exit leads as the scene names texts call that place ("to " and the

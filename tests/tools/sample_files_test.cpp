@@ -153,6 +153,23 @@ TEST(SamplePicture, FoundAndButtonLooksDifferVisiblyFromTheNormalOne) {
     EXPECT_GT(ChangedShare(hover, pressed), 0.5);
 }
 
+// A square picture's round falloff, by the strength read from each pixel: full in the middle and out
+// to `solid` pixels from it, then falling to nothing at the rim; nothing in the corners, less than
+// `sides` at the middles of the sides. No label: its ink would be strength too.
+void ExpectRoundFalloff(const SamplePixels& p, int (*strength)(uint32_t), int solid, int sides) {
+    const int c = p.width / 2, last = p.width - 1;
+    auto at = [&](int x, int y) { return strength(p.At(x, y)); };
+    const int d = solid * 2 / 3;
+    for (auto [x, y] : {std::pair{c, c}, {c - 1, c - 1}, {c - (solid - 2), c}, {c, c + solid - 2}, {c + d, c + d}})
+        EXPECT_EQ(at(x, y), 255) << x << "," << y;
+    const int step = (c - solid) / 4;
+    EXPECT_GT(at(c + solid + step, c), at(c + solid + 2 * step, c));
+    EXPECT_GT(at(c + solid + 2 * step, c), at(c + solid + 3 * step, c));
+    for (auto [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}}) EXPECT_EQ(at(x, y), 0) << x << "," << y;
+    for (auto [x, y] : {std::pair{0, c}, {c, last}}) EXPECT_LT(at(x, y), sides) << x << "," << y;
+    EXPECT_TRUE(twtest::ReadPictureText(p).labels.empty());
+}
+
 TEST(SamplePicture, ABrushIsOpaqueGreyWhiteInItsMiddleDiscAndBlackAtItsRim) {
     const SamplePixels p = twtools::MakeSamplePicture("fx/brush0.png", 256, 256, ePictureStyle::Brush);
     ASSERT_EQ(p.argb.size(), 256u * 256u);
@@ -160,16 +177,22 @@ TEST(SamplePicture, ABrushIsOpaqueGreyWhiteInItsMiddleDiscAndBlackAtItsRim) {
         ASSERT_EQ(Alpha(c), 0xFF);
         ASSERT_TRUE((c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 16) & 0xFF)) << std::hex << c;
     }
-    auto strength = [&](int x, int y) { return int(p.At(x, y) & 0xFF); };
     // Full out to three quarters of the half side (96 pixels), then falling to nothing at the rim.
-    for (auto [x, y] : {std::pair{128, 128}, {128 - 94, 128}, {128, 128 + 94}, {128 + 66, 128 + 66}})
-        EXPECT_EQ(strength(x, y), 255) << x << "," << y;
-    EXPECT_GT(strength(128 + 100, 128), strength(128 + 110, 128));
-    EXPECT_GT(strength(128 + 110, 128), strength(128 + 120, 128));
-    for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}}) EXPECT_EQ(strength(x, y), 0) << x << "," << y;
-    for (auto [x, y] : {std::pair{0, 128}, {128, 255}}) EXPECT_LT(strength(x, y), 8) << x << "," << y;
-    // No label: its ink would be strength too.
-    EXPECT_TRUE(twtest::ReadPictureText(p).labels.empty());
+    ExpectRoundFalloff(p, [](uint32_t c) { return int(c & 0xFF); }, 96, 8);
+}
+
+// A spark's picture, drawn at a dozen pixels: white throughout, a solid middle half as wide as the
+// picture and a soft rim, nothing in the corners, no label.
+TEST(SamplePicture, AGlowIsWhiteOpaqueInItsMiddleDiscAndFadesToNothingAtItsRim) {
+    const SamplePixels p = twtools::MakeSamplePicture("fx/fx1.png", 32, 32, ePictureStyle::Glow);
+    ASSERT_EQ(p.argb.size(), 32u * 32u);
+    for (uint32_t c : p.argb) {
+        if (Alpha(c) != 0) {
+            ASSERT_EQ(c & 0xFFFFFF, 0xFFFFFFu) << std::hex << c;
+        }
+    }
+    // Opaque out to half the half side (8 pixels), then falling to nothing at the rim.
+    ExpectRoundFalloff(p, [](uint32_t c) { return int(Alpha(c)); }, 8, 20);
 }
 
 TEST(SamplePicture, AFrameIsAnOpaqueRingWhoseMiddleShowsWhatLiesUnder) {
@@ -329,6 +352,64 @@ TEST(SamplePicture, APatchPaintsTheSourcesOpaquePixelsScaledBeforeTheHoles) {
     // Without its source a patch paints nothing.
     extras.clears.clear();
     EXPECT_EQ(twtools::MakeSamplePicture("d/deck.png", 80, 60, ePictureStyle::Background, extras).argb, bare.argb);
+}
+
+// A faint patch lays its source over the picture at its alpha, channel by channel, as a picture drawn
+// that faint over it shows; the picture's own alpha stays.
+TEST(SamplePicture, AFaintPatchBlendsItsSourceOverThePicture) {
+    const SamplePixels gull = twtools::MakeSamplePicture("d/gull.png", 40, 20, ePictureStyle::Background);
+    const SamplePixels bare = twtools::MakeSamplePicture("d/deck.png", 80, 60, ePictureStyle::Background);
+    const std::vector<const SamplePixels*> sources = {&gull};
+    for (const double alpha : {0.25, 0.5, 1.0}) {
+        twtools::PictureExtras extras;
+        extras.patches.push_back({10, 10, 20, 10, "d/gull.png", 5, 5, 20, 10, alpha});
+        const SamplePixels deck = twtools::MakeSamplePicture("d/deck.png", 80, 60, ePictureStyle::Background, extras, &sources);
+        for (const auto& [x, y] : {std::pair{10, 10}, std::pair{29, 19}, std::pair{20, 15}}) {
+            const uint32_t over = gull.At(x - 5, y - 5), under = bare.At(x, y), got = deck.At(x, y);
+            SCOPED_TRACE(std::to_string(alpha) + " at " + std::to_string(x) + "," + std::to_string(y));
+            EXPECT_EQ(got >> 24, under >> 24);
+            for (int shift = 0; shift < 24; shift += 8) {
+                const double want = double((under >> shift) & 0xFF) + (double((over >> shift) & 0xFF) - double((under >> shift) & 0xFF)) * alpha;
+                EXPECT_NEAR(double((got >> shift) & 0xFF), want, 0.5);
+            }
+        }
+        EXPECT_EQ(deck.At(40, 30), bare.At(40, 30)) << "outside the patch the picture is its own";
+    }
+}
+
+// A shaped picture's label lies inside its outline, off the rim drawn round it (an L's label keeps off
+// its cut corner).
+TEST(SamplePicture, AShapedPicturesLabelKeepsInsideItsOutline) {
+    struct Shape {
+        const char* name;
+        std::vector<twtools::SampleMark> boxes;
+    };
+    const Shape shapes[] = {
+        {"corner cut top right", {{0, 0, 37, 64, "", 0.0}, {37, 30, 27, 34, "", 0.0}}},
+        {"corner cut top left", {{27, 0, 37, 64, "", 0.0}, {0, 30, 27, 34, "", 0.0}}},
+        {"a bar", {{0, 20, 64, 24, "", 0.0}}},
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        twtools::PictureExtras extras;
+        extras.label = "needle";
+        extras.shape = s.boxes;
+        const SamplePixels p = twtools::MakeSamplePicture("d/needle.png", 64, 64, ePictureStyle::Object, extras);
+        const twtest::PictureText read = twtest::ReadPictureText(p);
+        ASSERT_EQ(read.Texts(), std::vector<std::string>{"needle"}) << read.Describe();
+        const auto& box = read.labels[0].box;
+        // Round the label's box, a pixel out, every pixel lies two pixels (the rim) inside the outline.
+        constexpr int kRim = 2;
+        auto inShape = [&](int x, int y) {
+            return std::any_of(s.boxes.begin(), s.boxes.end(), [&](const twtools::SampleMark& b) {
+                return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+            });
+        };
+        bool inside = true;
+        for (int y = box.y - 1 - kRim; y <= box.Bottom() + kRim; ++y)
+            for (int x = box.x - 1 - kRim; x <= box.Right() + kRim; ++x) inside = inside && inShape(x, y);
+        EXPECT_TRUE(inside) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    }
 }
 
 // A writing is black words on a pale patch that fills its box, over the picture's own label, and the

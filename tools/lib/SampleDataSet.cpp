@@ -28,6 +28,7 @@ const NamedStyle kStyles[] = {
     {"object-found", ePictureStyle::ObjectFound},     {"button-normal", ePictureStyle::ButtonNormal},
     {"button-hover", ePictureStyle::ButtonHover},     {"button-pressed", ePictureStyle::ButtonPressed},
     {"frame", ePictureStyle::Frame},                  {"brush", ePictureStyle::Brush},
+    {"glow", ePictureStyle::Glow},
 };
 
 struct NamedSound {
@@ -304,11 +305,19 @@ private:
             later.height = int(h);
         } else if (f[0] == "patch") {
             long v[8] = {};
-            if (f.size() != 11) return Fail(number, "expected patch <path> <x> <y> <width> <height> <source> <x> <y> <width> <height>");
+            if (f.size() != 11 && f.size() != 12)
+                return Fail(number, "expected patch <path> <x> <y> <width> <height> <source> <x> <y> <width> <height> [alpha=<0..1>]");
             for (int i = 0; i < 8; ++i)
                 if (!ParseInt(f[i < 4 ? 2 + i : 3 + i], (i % 4) < 2 ? -kMaxPictureSide : 1, kMaxPictureSide, v[i]))
                     return Fail(number, "a patch's places and sizes must lie within -" + std::to_string(kMaxPictureSide) + ".." + std::to_string(kMaxPictureSide) + ", its sides from 1");
             later.patch = SamplePatch{int(v[0]), int(v[1]), int(v[2]), int(v[3]), f[6], int(v[4]), int(v[5]), int(v[6]), int(v[7])};
+            if (f.size() == 12) {
+                char* end = nullptr;
+                const double alpha = f[11].starts_with("alpha=") ? std::strtod(f[11].c_str() + 6, &end) : -1.0;
+                if (!end || end == f[11].c_str() + 6 || *end != '\0' || !(alpha > 0.0 && alpha <= 1.0))
+                    return Fail(number, "expected alpha=<above 0, at most 1>, found \"" + f[11] + "\"");
+                later.patch.alpha = alpha;
+            }
         } else if (f[0] == "write") {
             long v[4] = {};
             if (f.size() < 7) return Fail(number, "expected write <path> <x> <y> <width> <height> <words>");
@@ -433,7 +442,7 @@ private:
                 if (f[6] != "png" && f[6] != "jpg") return Fail(number, "picture format must be png or jpg");
                 file.jpg = f[6] == "jpg";
                 if (file.jpg && (file.style == ePictureStyle::Object || file.style == ePictureStyle::ObjectFound ||
-                                 file.style == ePictureStyle::Frame))
+                                 file.style == ePictureStyle::Frame || file.style == ePictureStyle::Glow))
                     return Fail(number, "a jpg keeps no transparency: object pictures must be png");
                 for (size_t i = 7; i < f.size(); ++i) {
                     int* w = file.extras.window;

@@ -12,7 +12,7 @@
 //                                               without this line an archive gets mode 1, key 167
 //   picture <archive> <path> <width> <height> <style> <png|jpg> [pad=<l>,<t>,<r>,<b>] [window=<x>,<y>,<w>,<h>] [unlabelled]
 //            style: background, object, object-found, button-normal, button-hover, button-pressed, frame,
-//            brush;
+//            brush, glow;
 //            pad: transparent margins round the style's shape (see PictureExtras); window: a frame's
 //            one opening in pixels from its top-left corner instead of an even ring; unlabelled: no
 //            label (a picture the game turns, or writes its own text on)

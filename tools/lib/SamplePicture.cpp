@@ -160,17 +160,34 @@ void DrawObject(Canvas& canvas, uint32_t base, int inset, int border, bool found
         }
 }
 
+// 255 out to `quarters` quarters of the half side from the middle, then falling evenly to 0 at the
+// half side, 0 beyond (the corners).
+int RadialStrength(const SamplePixels& p, int x, int y, int quarters) {
+    const int half = std::min(p.width, p.height);  // in doubled coordinates, as the pixel centres
+    const int full = half * quarters / 4;
+    const int dx = 2 * x + 1 - p.width, dy = 2 * y + 1 - p.height;
+    const double d = std::sqrt(double(dx) * dx + double(dy) * dy);
+    return d <= full ? 255 : d >= half ? 0 : int(255.0 * (half - d) / (half - full));
+}
+
+// White, opaque out to half the half side, its alpha then falling to nothing at the rim: drawn at a
+// dozen pixels, as a spark usually is, it still shows a solid middle.
+void DrawGlow(Canvas& canvas) {
+    SamplePixels& p = canvas.p;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const int a = RadialStrength(p, x, y, 2);
+            canvas.Put(x, y, a ? (uint32_t(a) << 24) | 0x00FFFFFFu : kTransparent);
+        }
+}
+
 // Grey levels by the distance from the middle: white out to 3/4 of the half side, then falling
 // evenly to black at the half side, black beyond (the corners).
 void DrawBrush(Canvas& canvas) {
     SamplePixels& p = canvas.p;
-    const int half = std::min(p.width, p.height);  // in doubled coordinates, as the pixel centres
-    const int full = half * 3 / 4;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
-            const int dx = 2 * x + 1 - p.width, dy = 2 * y + 1 - p.height;
-            const double d = std::sqrt(double(dx) * dx + double(dy) * dy);
-            const int v = d <= full ? 255 : d >= half ? 0 : int(255.0 * (half - d) / (half - full));
+            const int v = RadialStrength(p, x, y, 3);
             canvas.Put(x, y, Rgb(v, v, v));
         }
 }
@@ -366,6 +383,10 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
             DrawBrush(canvas);
             x1 = x0;  // no label: its ink would be strength
             break;
+        case ePictureStyle::Glow:
+            DrawGlow(canvas);
+            x1 = x0;  // no label: it is drawn tinted and too small to read
+            break;
         case ePictureStyle::ButtonNormal:
         case ePictureStyle::ButtonHover:
         case ePictureStyle::ButtonPressed: {
@@ -525,6 +546,9 @@ bool DrawMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMa
     return placed;
 }
 
+// The width of the rim round a shaped picture's outline.
+int ShapeRim(int width, int height) { return std::max(1, std::min(width, height) / 24); }
+
 // Only the union of the boxes stays, its rim in the edge colour where the picture shows.
 void Outline(Canvas& canvas, const std::vector<SampleMark>& boxes, uint32_t edge) {
     SamplePixels& p = canvas.p;
@@ -534,7 +558,7 @@ void Outline(Canvas& canvas, const std::vector<SampleMark>& boxes, uint32_t edge
                    return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
                });
     };
-    const int rim = std::max(1, std::min(p.width, p.height) / 24);
+    const int rim = ShapeRim(p.width, p.height);
     const SamplePixels was = p;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
@@ -548,6 +572,33 @@ void Outline(Canvas& canvas, const std::vector<SampleMark>& boxes, uint32_t edge
                 onRim = !inside(x - d, y) || !inside(x + d, y) || !inside(x, y - d) || !inside(x, y + d);
             if (onRim) canvas.Put(x, y, edge);
         }
+}
+
+// The picture's parts outside a shape's boxes, as rectangles cut along the boxes' edges; none when
+// it has no shape.
+std::vector<SampleMark> OutsideShape(const std::vector<SampleMark>& boxes, int width, int height) {
+    std::vector<SampleMark> outside;
+    if (boxes.empty()) return outside;
+    std::vector<int> xs = {0, width}, ys = {0, height};
+    const int rim = ShapeRim(width, height);
+    for (const SampleMark& b : boxes) {
+        xs.insert(xs.end(), {std::clamp(b.x, 0, width), std::clamp(b.x + b.width, 0, width)});
+        ys.insert(ys.end(), {std::clamp(b.y, 0, height), std::clamp(b.y + b.height, 0, height)});
+    }
+    for (auto* v : {&xs, &ys}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    for (size_t j = 0; j + 1 < ys.size(); ++j)
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            const int x = xs[i], y = ys[j];
+            const bool in = std::any_of(boxes.begin(), boxes.end(), [&](const SampleMark& b) {
+                return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+            });
+            // Off the rim drawn round the outline as well.
+            if (!in) outside.push_back(SampleMark{x - rim, y - rim, xs[i + 1] - x + 2 * rim, ys[j + 1] - y + 2 * rim, "", 0.0});
+        }
+    return outside;
 }
 
 // A pale patch with the words in black at the largest scale that fits, clipped to the picture.
@@ -589,7 +640,19 @@ void Patch(Canvas& canvas, const SamplePatch& patch, const SamplePixels& source)
             const int sy = patch.sourceY + (2 * y + 1) * patch.sourceHeight / (2 * patch.height);
             if (sx < 0 || sy < 0 || sx >= source.width || sy >= source.height) continue;
             const uint32_t c = source.At(sx, sy);
-            if ((c >> 24) == 0xFF) canvas.Put(patch.x + x, patch.y + y, c);
+            if ((c >> 24) != 0xFF) continue;
+            const int px = patch.x + x, py = patch.y + y;
+            if (patch.alpha >= 1.0 || px < 0 || py < 0 || px >= canvas.p.width || py >= canvas.p.height) {
+                canvas.Put(px, py, c);
+                continue;
+            }
+            const uint32_t under = canvas.p.At(px, py);
+            uint32_t mixed = under & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const double a = double((c >> shift) & 0xFF), b = double((under >> shift) & 0xFF);
+                mixed |= uint32_t(std::lround(b + (a - b) * patch.alpha)) << shift;
+            }
+            canvas.Put(px, py, mixed);
         }
 }
 
@@ -604,7 +667,7 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     const int innerWidth = width - pad[0] - pad[2], innerHeight = height - pad[1] - pad[3];
     if (std::min({pad[0], pad[1], pad[2], pad[3]}) < 0 || innerWidth <= 0 || innerHeight <= 0) return pixels;
     const bool padded = pad[0] || pad[1] || pad[2] || pad[3];
-    // The label keeps off the holes and marks over click areas.
+    // The label keeps off the holes and marks over click areas, and inside a shaped picture's outline.
     std::vector<SampleMark> keepClear;
     for (const auto* list : {&extras.clears, &extras.marks})
         for (SampleMark r : *list) {
@@ -612,6 +675,11 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
             r.y -= pad[1];
             keepClear.push_back(r);
         }
+    for (SampleMark r : OutsideShape(extras.shape, width, height)) {
+        r.x -= pad[0];
+        r.y -= pad[1];
+        keepClear.push_back(r);
+    }
     const SamplePixels inner = DrawStyle(fileName, innerWidth, innerHeight, style, padded || extras.tight, extras.window,
                                          extras.unlabelled, extras.label, keepClear);
     if (!padded) {

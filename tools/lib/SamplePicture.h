@@ -18,6 +18,8 @@ enum class ePictureStyle {
     Frame,          // an opaque ring with a transparent middle: what lies under it still shows
     Brush,          // opaque grey levels, no label: white in a middle disc fading to black at the rim,
                     // a soft round brush whose strength a scene reads from a colour channel
+    Glow,           // a soft round light, no label: white, opaque in a middle disc, its alpha falling to
+                    // nothing at the rim; particles and glows tint it and draw it at any size
 };
 
 // Pixels as 0xAARRGGBB words, row by row from the top.
@@ -63,6 +65,9 @@ struct SamplePatch {
     int sourceY = 0;
     int sourceWidth = 0;
     int sourceHeight = 0;
+    // Below 1 the source is laid over the picture at that opacity (a sample of how it shows through
+    // when drawn faint), as the device blends it.
+    double alpha = 1.0;
 };
 struct PictureExtras {
     std::string label;  // written in place of the file's base name when not empty
