@@ -471,7 +471,8 @@ protected:
         int Pieces() const { return 1 + static_cast<int>(pieces.size()); }
     };
     // The objects the scene's list draws from: the named objects drawn by the menu's components (a
-    // piece stands for its object), of a group an object listed now belongs to.
+    // piece stands for its object), then those its close-ups draw in menus of their own, of a group an
+    // object listed now belongs to.
     std::vector<PoolObject> ListPool(int menu, int cartridge) {
         auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
         cGUIManager* gui = cGUIManager::InstanceIfExists();
@@ -481,18 +482,24 @@ protected:
         const cHiddenObjectManager& manager = scene->GetManager();
         std::set<int> groups;
         for (const cHiddenObject* o : manager.GetActiveList()) groups.insert(o->GetGroup());
-        for (int i = 0; i < m->GetComponentCount(); ++i) {
-            iGUIComponent* c = m->GetComponentAt(i);
-            const cHiddenObject* object = scene->GetManager().Find(c->GetId());
-            if (!object || object->GetComponent() != c || !object->GetName()) continue;
-            if (object->GetName() == std::wstring(kNoName) || !groups.contains(object->GetGroup())) continue;
+        auto add = [&](const cHiddenObject* object) {
+            if (!object || !object->GetName() || object->GetName() == std::wstring(kNoName) ||
+                !groups.contains(object->GetGroup()))
+                return;
             const int id = object->GetParentId();
-            if (std::any_of(pool.begin(), pool.end(), [&](const PoolObject& p) { return p.id == id; })) continue;
+            if (std::any_of(pool.begin(), pool.end(), [&](const PoolObject& p) { return p.id == id; })) return;
             PoolObject entry{id, {}};
             for (const cHiddenObject& piece : manager.GetParts())
                 if (piece.GetParentId() == id) entry.pieces.push_back(piece.GetId());
             pool.push_back(entry);
+        };
+        for (int i = 0; i < m->GetComponentCount(); ++i) {
+            iGUIComponent* c = m->GetComponentAt(i);
+            const cHiddenObject* object = scene->GetManager().Find(c->GetId());
+            if (object && object->GetComponent() == c) add(object);
         }
+        for (const cHiddenObject& object : manager.GetObjects())
+            if (object.GetComponent() && object.GetComponent()->GetMenu() != m) add(&object);
         return pool;
     }
     // The record's list: the objects, each with that many of its pieces left to find (0: found, its
@@ -580,13 +587,23 @@ protected:
     // each count of pieces left, and once found and struck while the batch's others are to find (on
     // the top line). `write`: the player's record with the scene's game at its list, written before
     // each run (a run's way there may use up what it needs); `enter`: from there into the scene,
-    // settled.
+    // settled. `among`: names the pool must hold (things that lie in a close-up of the scene).
     void ListsEveryObjectOfItsPool(int game, int menu, int cartridge, const std::function<void()>& write,
-                                   const std::function<::testing::AssertionResult()>& enter) {
+                                   const std::function<::testing::AssertionResult()>& enter,
+                                   const std::vector<std::wstring>& among = {}) {
         ASSERT_NO_FATAL_FAILURE(write());
         ASSERT_TRUE(enter());
         const std::vector<PoolObject> pool = ListPool(menu, cartridge);
         ASSERT_FALSE(pool.empty()) << "no list drawn from";
+        auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
+        ASSERT_NE(scene, nullptr);
+        for (const std::wstring& name : among) {
+            const bool drawn = std::any_of(pool.begin(), pool.end(), [&](const PoolObject& p) {
+                const cHiddenObject* o = scene->GetManager().Find(p.id);
+                return o && o->GetName() && name == o->GetName();
+            });
+            EXPECT_TRUE(drawn) << platform::WideToUtf8(name.c_str()) << " is not drawn from";
+        }
         const size_t rows = std::min(pool.size(), static_cast<size_t>(kTaskRows));
         const bool strikes = rows > 1;
         for (size_t first = 0; first < pool.size(); first += rows) {

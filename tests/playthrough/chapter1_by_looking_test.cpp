@@ -33,9 +33,10 @@ const Step kToTheCabin[] = {
     {.kind = STEP_TRAVEL, .menu = MENU_CHAPTER1_GAME1, .component = G1::EXIT_CABIN_HUB, .item = MENU_CHAPTER1_ISS},
     {.kind = STEP_LOOK, .scene = CART_CHAPTER1_ISS},
 };
+// A player before the word lock: the deck offers only the way down to the cabin, the cabin both puzzles.
 const HubMarks kHubs[] = {
-    {"Deck", {}, {}, &G1::Desc},
-    {"Cabin", kToTheCabin, {}, &ISS::Desc},
+    {"Deck", {}, {"to Cabin"}, &G1::Desc},
+    {"Cabin", kToTheCabin, {"to Chapter 1, scene 5", "to Chapter 1, scene 6"}, &ISS::Desc},
 };
 
 class Chapter1HubMarks : public Chapter1PlayThrough, public ::testing::WithParamInterface<HubMarks> {};
@@ -46,6 +47,16 @@ TEST_P(Chapter1HubMarks, ItsThingsReadByTheirNamesAndItsSceneryAsScenery) {
     ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME5_INDEX));
     ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
     EXPECT_EQ(SceneryNotReadableAtTheWaysEnd(GetParam(), twtest::PixelBox{128, 0, 672, 600}), "");
+    End();
+}
+// Its exits' marks, read in the pictures the frame draws, stand on the screen as a player meets them:
+// each labelled once, its words whole and clear of the screen's edges (the deck's way to the cabin
+// shows only a narrow strip of its area left of the edge), the mark whole, none over another.
+TEST_P(Chapter1HubMarks, EachExitsMarkReadsWholeOnTheScreenAndNoneLiesOverAnother) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME5_INDEX));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(GetParam().way)) << LastEvents() << "; " << MenuStack();
+    EXPECT_EQ(ExitMarksNotWhole(GetParam(), twtest::PixelBox{128, 0, 672, 600}), "");
     End();
 }
 INSTANTIATE_TEST_SUITE_P(Hubs, Chapter1HubMarks, ::testing::ValuesIn(kHubs), HubName);

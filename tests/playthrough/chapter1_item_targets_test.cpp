@@ -182,15 +182,16 @@ protected:
 };
 
 // The scenes of chapter 1 that list objects, each as the player enters it (the deck in its list phase,
-// the galley in its second round).
+// the galley in its second round), and things of each list that lie in a close-up.
 struct ListScene {
     int game, progress, exit, menu, cartridge;
+    std::vector<std::wstring> inCloseUps;
 };
 const ListScene kListScenes[] = {
-    {CHAPTER1_GAME1_INDEX, G1::BIT_PHASE_TWO, 0, MENU_CHAPTER1_GAME1, CART_CHAPTER1_GAME1},
-    {CHAPTER1_GAME2_INDEX, G2::ROUND_TWO, G1::EXIT_GALLEY, MENU_CHAPTER1_GAME2, CART_CHAPTER1_GAME2},
-    {CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3},
-    {CHAPTER1_GAME4_INDEX, -1, G1::EXIT_CABIN_DOOR, MENU_CHAPTER1_GAME4, CART_CHAPTER1_GAME4},
+    {CHAPTER1_GAME1_INDEX, G1::BIT_PHASE_TWO, 0, MENU_CHAPTER1_GAME1, CART_CHAPTER1_GAME1, {}},
+    {CHAPTER1_GAME2_INDEX, G2::ROUND_TWO, G1::EXIT_GALLEY, MENU_CHAPTER1_GAME2, CART_CHAPTER1_GAME2, {L"Hook"}},
+    {CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3, {}},
+    {CHAPTER1_GAME4_INDEX, -1, G1::EXIT_CABIN_DOOR, MENU_CHAPTER1_GAME4, CART_CHAPTER1_GAME4, {L"Wheat ear"}},
 };
 enum { DECK, GALLEY, HOLD, CABIN_DOOR };
 
@@ -293,7 +294,8 @@ TEST_P(EachListScene, EveryMarkShownLiesOverSomethingThatTakesTheClick) {
 }
 
 // Every object a list scene draws from, listed (the deck's pocket watch among them, which the runs'
-// fixed draws never list), stands on the panel inside its edge.
+// fixed draws never list, and the things in its close-ups), stands on the panel inside its edge, and
+// struck when found.
 TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) {
     const ListScene& s = kListScenes[GetParam()];
     const auto write = [&] {
@@ -311,7 +313,7 @@ TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) {
             if (auto r = Play(into); !r) return r << LastEvents();
         }
         return Settle(200);
-    });
+    }, s.inCloseUps);
 }
 
 // The blast leaves its mark on the hold's wall, beside the HUD's panel: its name reads whole on top,

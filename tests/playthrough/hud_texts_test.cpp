@@ -6,12 +6,15 @@
 // the screen lit but its window. A task text ends inside the panel's box under "Tasks".
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/cFont.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cText.h"
@@ -291,6 +294,52 @@ TEST_F(HudTextsTest, TheHintCountIsWrittenOnOnePictureBetweenTheHintAndPauseButt
     EXPECT_EQ(under.size(), 1u) << "the number \"" << platform::WideToUtf8(count->GetText()) << "\" ("
                                 << measured[0] << "," << measured[1] << " to " << measured[2] << "," << measured[3]
                                 << ") is written over the pictures " << pictures;
+    End();
+}
+
+// The names chapter 1's scenes give the item names table, read from its manifests.
+std::vector<std::string> ChapterOneItemNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(sampleplay::kManifest)) {
+        if (!entry.path().filename().string().starts_with("chapter1-")) continue;
+        std::ifstream in(entry.path());
+        bool inNames = false;
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("text ")) inNames = line.ends_with("itemNames.txt");
+            else if (!line.starts_with(" ") && !line.empty() && line[0] != '#') inNames = false;
+            else if (inNames && line.find('=') != std::string::npos) names.push_back(line.substr(line.find('=') + 1));
+        }
+    }
+    return names;
+}
+
+// Every name chapter 1 lists, on a task line in the font the panel gives its length, ends before the
+// frame drawn down the panel's right edge (a twenty-fourth of the panel's width): a name that runs
+// onto the frame reads as reaching past the panel.
+TEST_F(HudTextsTest, EveryNameChapterOneListsEndsBeforeThePanelsFrame) {
+    constexpr long kFrame = 5;
+    constexpr int kFirstRow = 110, kLongName = 103050, kShortName = 103051;
+    const std::vector<std::string> names = ChapterOneItemNames();
+    ASSERT_GT(names.size(), 10u);
+    ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
+    cGUIMenu* panel = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
+    ASSERT_NE(panel, nullptr);
+    long edge = 0;
+    ASSERT_TRUE(twtest::HudPanelRightEdge(*panel, &edge));
+    cText* row = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kFirstRow));
+    ASSERT_NE(row, nullptr);
+    std::string onTheFrame;
+    for (const std::string& name : names) {
+        const std::wstring wide = platform::Utf8ToWide(name);
+        row->SetText(wide.c_str());
+        row->SetFont(cFont::FindById(wide.size() > 12 ? kLongName : kShortName));
+        long box[4], measured[4];
+        ASSERT_TRUE(twtest::MeasureShownText(*row, box, measured)) << name;
+        if (measured[2] > edge - kFrame) onTheFrame += "\"" + name + "\" ends at " + std::to_string(measured[2]) + " ";
+    }
+    EXPECT_EQ(onTheFrame, "") << "the panel's frame starts at " << edge - kFrame;
+    // The line was set by hand, not by the list: its text is no concern of the text watch.
+    ForgetTheTextsShown();
     End();
 }
 

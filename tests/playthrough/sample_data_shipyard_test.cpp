@@ -129,7 +129,9 @@ TEST_F(SampleDataShipyardTest, TheUpdateButtonBuildsTheStagesThatWait) {
 }
 
 // The loose objects on the beach, each put on every point the shipyard may place it: no part of
-// what is drawn of it lies past the screen's edge, where the player would see it cut off.
+// what is drawn of it lies past the screen's edge, where the player would see it cut off, and the
+// name written on it stands clear of that edge (words run up to the edge over the object's outline
+// read as cut off there too).
 TEST_F(SampleDataShipyardTest, TheLooseObjectsShowWholeOnEveryPointTheyMayStandOn) {
     ASSERT_NO_FATAL_FAILURE(WritePlayerInChapter(0, 0, 0));
     ASSERT_TRUE(Start());
@@ -137,6 +139,8 @@ TEST_F(SampleDataShipyardTest, TheLooseObjectsShowWholeOnEveryPointTheyMayStandO
     const twtools::SamplePixels screen = ScreenPixels();
     ASSERT_GT(screen.width, 0);
     const float width = static_cast<float>(screen.width), height = static_cast<float>(screen.height);
+    constexpr int kClear = 3;  // pixels between a name and the screen's edge
+    twtest::TextureTexts known;
     for (int object = SY_MISC_FIRST; object < SY_MISC_FIRST + SY_MISC_COUNT; ++object) {
         iGUIComponent* c = Find(MENU_SHIPYARD, object);
         ASSERT_NE(c, nullptr) << object;
@@ -158,6 +162,20 @@ TEST_F(SampleDataShipyardTest, TheLooseObjectsShowWholeOnEveryPointTheyMayStandO
                     }
             }
             EXPECT_EQ(cut, "") << "object " << object << " at " << point.x << "," << point.y;
+            const std::vector<int> entries = frame.EntriesOf(c);
+            std::string named, atTheEdge;
+            for (const twtest::ShownPicture& p : twtest::ReadShownPictures(frame, &known)) {
+                if (std::find(entries.begin(), entries.end(), p.entry) == entries.end()) continue;
+                for (const twtest::TextLabel& label : p.text.labels) {
+                    const twtest::PixelBox at = p.OnScreen(label.box);
+                    named += label.text;
+                    if (at.x < kClear || at.y < kClear || at.Right() > screen.width - kClear ||
+                        at.Bottom() > screen.height - kClear)
+                        atTheEdge += "\"" + label.text + "\" ends at pixel " + std::to_string(at.Right()) + " ";
+                }
+            }
+            EXPECT_NE(named, "") << "object " << object << " at " << point.x << "," << point.y << " reads no name";
+            EXPECT_EQ(atTheEdge, "") << "object " << object << " at " << point.x << "," << point.y;
         }
         c->SetPosition(was);
     }

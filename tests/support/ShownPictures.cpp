@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/core/screenCoords.h"
@@ -80,6 +82,28 @@ std::string Where(const PixelBox& box) {
     return std::to_string(box.x) + "," + std::to_string(box.y) + " " + std::to_string(box.width) + "x" + std::to_string(box.height);
 }
 
+// The first word of the mark's label that its lines break in two (a line that ends inside a word,
+// not after a space, a hyphen or a full stop); "" when each line ends a word.
+std::string WordBrokenAcrossLines(const PictureText& text, const PictureMark& mark) {
+    for (const TextLabel& label : text.labels) {
+        if (!label.OfMark() || label.box.x != mark.labelBox.x || label.box.y != mark.labelBox.y) continue;
+        size_t at = 0;
+        for (size_t i = 0; i + 1 < label.lines.size(); ++i) {
+            const std::string& line = label.lines[i].text;
+            at += line.size();
+            if (at < label.text.size() && label.text[at] == ' ') {
+                ++at;
+                continue;
+            }
+            if (!line.empty() && (line.back() == '-' || line.back() == '.')) continue;
+            const size_t from = label.text.rfind(' ', at == 0 ? 0 : at - 1);
+            const size_t start = from == std::string::npos ? 0 : from + 1;
+            return label.text.substr(start, label.text.find(' ', at) - start);
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string MarksNotWhole(const cDrawnFrame& frame, const std::vector<std::string>& exits, const PixelBox& area,
@@ -101,6 +125,8 @@ std::string MarksNotWhole(const cDrawnFrame& frame, const std::vector<std::strin
                 for (int x = label.x; x < label.Right() && !hidden; x += 2)
                     hidden = frame.At(PixelToWorld(float(x), float(y))).entry != picture.entry;
             if (hidden) fault(mark.label, "at " + Where(label) + " is under another picture");
+            if (const std::string broken = WordBrokenAcrossLines(picture.text, mark); !broken.empty())
+                fault(mark.label, "breaks \"" + broken + "\" across two lines");
             if (label.x < area.x + edge || label.Right() > area.Right() - edge || label.y < area.y + edge ||
                 label.Bottom() > area.Bottom() - edge)
                 fault(mark.label, "at " + Where(label) + " is at the edge of the screen");
@@ -140,8 +166,15 @@ std::string MarksNotWhole(const cDrawnFrame& frame, const std::vector<std::strin
                 fault(mark.label, "(its mark round " + Where(whole) + " shows cut: " + std::to_string(unmatched) + " of " +
                                       std::to_string(points) + " points of it have no mirror in it)");
         }
+    // The small font writes every letter alike: an exit reads in either case.
+    auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::set<std::string> read;
+    for (const auto& [label, n] : times) read.insert(lower(label));
     for (const std::string& exit : exits)
-        if (!times.contains(exit)) fault(exit, "is not read");
+        if (!read.contains(lower(exit))) fault(exit, "is not read");
     for (const auto& [label, n] : times)
         if (n > 1) fault(label, "is written " + std::to_string(n) + " times");
     return faults;

@@ -49,7 +49,8 @@ BoxShown HowShown(const cDrawnFrame& frame, int entry, const PixelBox& box);
 
 // What keeps the labelled marks on the pictures the frame shows from reading as a player meets them,
 // one line each; "" when nothing does. Each exit ("to ...") is labelled once, and each of `exits`
-// reads so (a label squeezed into too little room reads as pieces of it); a label lies within
+// reads so (a label squeezed into too little room reads as pieces of it), no word of it broken
+// across two lines; a label lies within
 // `area`, clear of its edges by `edge` pixels (a window's frame takes as much), with nothing drawn
 // over its letters; its mark shows whole, upright or turned, a shape that is its own mirror about its
 // middle: another mark or picture drawn over part of it breaks that. A mark that runs on across a

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -424,9 +425,9 @@ SamplePixels DrawStyle(const std::string& fileName, int width, int height, ePict
 }
 
 // Whether the label fits the space at scale 1, every word whole on its line.
-bool WholeLabel(const std::string& label, int width, int height) {
-    if (width < kGlyphAdvance || height < kGlyphHeight) return false;
-    const std::vector<std::string> lines = LabelLines(label, width, height);
+bool WholeLabel(const std::string& label, int width, int height, const Font& font = kFont) {
+    if (width < font.advance || height < font.height) return false;
+    const std::vector<std::string> lines = LabelLines(label, width, height, font);
     std::string joined;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i + 1 < lines.size() && (lines[i].empty() || std::string("_-. ").find(lines[i].back()) == std::string::npos))
@@ -526,10 +527,22 @@ bool DrawMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMa
     // A mark that runs on into the picture beside this one (an area across two background tiles) is
     // labelled once, on the part that holds the greater share of it.
     if (2 * (x1 - x0) < mark.width || 2 * (y1 - y0) < mark.height) return true;
-    const std::vector<std::string> lines = LabelLines(mark.label, lx1 - lx0 - 2, ly1 - ly0);
+    std::string label = mark.label;
+    const Font* font = &kFont;
+    // An exit's mark ("to" and the place) too narrow for a word of its label, its area mostly past the
+    // screen's edge: the small font, whose letters all read as capitals, where that keeps every word
+    // whole.
+    if (label.starts_with("to ") && !WholeLabel(label, lx1 - lx0 - 2, ly1 - ly0)) {
+        std::string small = label;
+        for (char& c : small) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::all_of(small.begin(), small.end(), HasSmallGlyph) &&
+            WholeLabel(small, lx1 - lx0 - 2, ly1 - ly0, kSmallFont))
+            label = small, font = &kSmallFont;
+    }
+    const std::vector<std::string> lines = LabelLines(label, lx1 - lx0 - 2, ly1 - ly0, *font);
     int cx = 0, cy = 0, scale = 1;
-    const bool placed = PlaceLabel(lines, lx0, ly0, lx1, ly1, keepClear, &cx, &cy, &scale);
-    canvas.Label(lines, cx, cy, scale, kMarkLabel, lx0, ly0, lx1, ly1);
+    const bool placed = PlaceLabel(lines, lx0, ly0, lx1, ly1, keepClear, &cx, &cy, &scale, *font);
+    canvas.Label(lines, cx, cy, scale, kMarkLabel, lx0, ly0, lx1, ly1, *font);
     return placed;
 }
 
@@ -597,6 +610,14 @@ void DrawWriting(Canvas& canvas, const SampleMark& writing) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) canvas.Put(x, y, kWritingPatch);
     // A pixel of patch all round keeps the words off the ink of what lies beside the patch.
+    // Where the large font would break a word the small one writes the words whole, if it can.
+    if (!WholeLabel(writing.label, x1 - x0 - 2, y1 - y0 - 2) &&
+        std::all_of(writing.label.begin(), writing.label.end(), HasSmallGlyph) &&
+        WholeLabel(writing.label, x1 - x0 - 2, y1 - y0 - 2, kSmallFont)) {
+        const std::vector<std::string> lines = LabelLines(writing.label, x1 - x0 - 2, y1 - y0 - 2, kSmallFont);
+        canvas.Label(lines, (x0 + x1) / 2, (y0 + y1) / 2, 1, 0xFF000000, x0 + 1, y0 + 1, x1 - 1, y1 - 1, kSmallFont);
+        return;
+    }
     if (x1 - x0 < 7 || y1 - y0 < 9) return;
     const std::vector<std::string> lines = LabelLines(writing.label, x1 - x0 - 2, y1 - y0 - 2);
     const int h = (int)lines.size() * (kGlyphHeight + 2) - 2;
