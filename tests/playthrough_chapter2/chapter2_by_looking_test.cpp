@@ -1275,6 +1275,102 @@ TEST_F(Chapter2ByLooking, TheSpearsIconLeavesTheInventorysTitleClear) {
     End();
 }
 
+// The excavation keeps the inventory's overlay shown all the while it runs, with nothing held:
+// nothing of it is seen over or under the word the empty inventory shows.
+TEST_F(Chapter2ByLooking, TheEmptyInventorysWordShowsNothingOfTheOverlayRoundIt) {
+    constexpr int kEmptyWord = 15, kOverlay = 1000;
+    ASSERT_TRUE(AtTheSitesList()) << LastEvents();
+    ASSERT_TRUE(Settle(120));
+    cText* word = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kEmptyWord));
+    const iGUIComponent* overlay = Find(MENU_HUD_PANEL, kOverlay);
+    ASSERT_NE(word, nullptr);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->IsVisible()) << "the scene no longer keeps the overlay shown: the check looks at nothing";
+    long box[4], measured[4];
+    ASSERT_TRUE(twtest::MeasureShownText(*word, box, measured));
+    PresentNow();
+    Shot("empty-inventory");
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    int seen = 0;
+    for (long y = measured[1]; y < measured[3]; y += 2)
+        for (long x = measured[0]; x < measured[2]; x += 2)
+            if (frame.At(PixelToWorld(static_cast<float>(x), static_cast<float>(y))).owner == overlay) ++seen;
+    EXPECT_EQ(seen, 0) << "the overlay shows round the word at " << seen << " points";
+    End();
+}
+
+// The eyes watching from the dark are drawn smaller than their pictures: a name on them would be
+// too small to read, so none shows.
+TEST_F(Chapter2ByLooking, TheEyesInTheDarkShowNoNameTooSmallToRead) {
+    ASSERT_TRUE(AtTheSitesList()) << LastEvents();
+    ASSERT_TRUE(Settle(120));
+    std::vector<const iGUIComponent*> eyes = {Find(kSite, Excavation::EYES_GEM), Find(kSite, Excavation::EYES_LEFT)};
+    for (int id : Excavation::EYES_RIGHT) eyes.push_back(Find(kSite, id));
+    Shot("eyes");
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    int drawn = 0;
+    for (const iGUIComponent* c : eyes) {
+        ASSERT_NE(c, nullptr);
+        if (c->IsVisible()) ++drawn;
+        for (const twtest::ShownPicture& p : PicturesSeen(frame))
+            if (frame.Owner(p.entry) == c) {
+                EXPECT_TRUE(p.text.labels.empty()) << c->GetId() << " shows " << p.text.Describe() << " in "
+                                                   << p.screen.width << " x " << p.screen.height << " pixels";
+            }
+    }
+    EXPECT_GT(drawn, 0) << "no eyes shown: the check looks at nothing";
+    End();
+}
+
+// The heart lies where the right hole is dug. Taken before it is dug, the sand it lay on shows as the
+// sand beside it does: nothing of the hole shows there yet.
+TEST_F(Chapter2ByLooking, TheSandUnderTheTakenHeartShowsNoHoleBeforeItIsDug) {
+    constexpr int kHeart = 226;
+    ASSERT_TRUE(AtTheSitesList()) << LastEvents();
+    ASSERT_TRUE(Settle(120));
+    std::vector<twtest::PixelBox> lay;
+    {
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        for (const twtest::ShownPicture& p : PicturesSeen(frame))
+            if (frame.Owner(p.entry) == Find(kSite, kHeart)) lay.push_back(p.screen);
+    }
+    ASSERT_EQ(lay.size(), 1u) << "the heart not drawn";
+    const int from = static_cast<int>(twtest::g_recorded.size());
+    ASSERT_TRUE(Click(kSite, kHeart));
+    ASSERT_TRUE(AwaitEvent(EV_OBJECT_FOUND, from, 200)) << "the heart not taken";
+    ASSERT_EQ(Progress(CHAPTER2_GAME6_INDEX) & Excavation::FLAG_RIGHT_DUG, 0);
+    PointAt(200, 100);
+    ASSERT_TRUE(Await([&] { return !PictureDrawn("heartc") && !PictureDrawn("heartu"); }, 600, "the heart flown"));
+    ASSERT_TRUE(Settle(60));
+    PresentNow();
+    Shot("heart-taken");
+    const twtools::SamplePixels screen = ScreenPixels();
+    ASSERT_GT(screen.width, 0);
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const iGUIComponent* ground = Find(kSite, 3);
+    // The sand just left of the heart: nothing lies on it.
+    std::set<uint32_t> sand;
+    const twtest::PixelBox beside{lay[0].x - lay[0].width, lay[0].y, lay[0].width, lay[0].height};
+    for (int y = beside.y; y < std::min(beside.Bottom(), screen.height); ++y)
+        for (int x = beside.x; x < beside.Right(); ++x) sand.insert(screen.At(x, y) & 0xffffffu);
+    int odd = 0;
+    for (const twtest::PixelBox& box : lay)
+        for (int y = box.y; y < std::min(box.Bottom(), screen.height); ++y)
+            for (int x = box.x; x < std::min(box.Right(), screen.width); ++x) {
+                // Only where the ground alone is drawn (a picture's soft edge beside it is not sand).
+                const D3DXVECTOR2 at = PixelToWorld(x + 0.5f, y + 0.5f);
+                const twtest::cDrawnFrame::Top top = frame.At(at);
+                if (top.owner == ground && frame.Over(at, top.entry).empty() && !sand.contains(screen.At(x, y) & 0xffffffu))
+                    ++odd;
+            }
+    EXPECT_EQ(odd, 0) << "pixels unlike the sand beside where the heart lay";
+    End();
+}
+
 }  // namespace
 
 namespace {
