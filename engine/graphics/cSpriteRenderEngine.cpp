@@ -231,6 +231,12 @@ void cSpriteRenderEngine::Render(const D3DXVECTOR3& eye, const D3DXMATRIX& view)
             depth = forward * m_zoomScale;
             origin = eye + right * m_zoomOffset.x + up * m_zoomOffset.y;
         }
+        // The placeholder shares every state with a plain draw on purpose, so a forgotten picture
+        // is told by its entry, not by its run.
+        if (e->forgotten && (!e->texture || !e->texture->GetD3DTexture())) {
+            ++s_picturesDrawnPlain;
+            g_logger.LogStringOnce(L"Picture drawn white", e->forgotten);
+        }
         BuildQuad(*e, origin, depth, right, up, m_cpuVertices + quads * 6);
         ++quads;
         if (!newRun && SameStates(*m_runs[m_runCount - 1].entry, *e)) {

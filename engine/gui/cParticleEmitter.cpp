@@ -192,6 +192,7 @@ void cParticleEmitter::SaveState() {
 void cParticleEmitter::RestoreState() { RestoreBaseState(); }
 
 void cParticleEmitter::ForgetTextures(DyingTextures dying) {
-    for (cTexture*& texture : m_textures) ForgetTexture(texture, dying);
+    for (cTexture*& texture : m_textures)
+        if (const wchar_t* name = ForgetTexture(texture, dying)) m_forgotten = name;
     iParticleEmitter::ForgetTextures(dying);
 }

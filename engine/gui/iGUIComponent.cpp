@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "engine/core/cLogger.h"
 #include "engine/core/utils.h"
@@ -292,12 +294,30 @@ bool iGUIComponent::IsDying(DyingTextures dying, const cTexture* texture) {
     return texture && std::binary_search(dying.begin(), dying.end(), texture, std::less<const cTexture*>());
 }
 
-void iGUIComponent::ForgetTexture(cTexture*& slot, DyingTextures dying) {
-    if (IsDying(dying, slot)) slot = &g_nullTexture;
+namespace {
+// The names of released pictures live as long as the process: an entry keeps only a pointer, and a
+// set's nodes never move.
+const wchar_t* ReleasedPictureName(const cTexture* texture) {
+    static std::set<std::wstring> names;
+    const wchar_t* path = texture->GetPath();
+    std::wstring name = path ? path : L"(a picture without a name)";
+    name += L" (released)";
+    return names.insert(std::move(name)).first->c_str();
+}
+}  // namespace
+
+const wchar_t* iGUIComponent::ForgetTexture(cTexture*& slot, DyingTextures dying) {
+    if (!IsDying(dying, slot)) return nullptr;
+    const wchar_t* name = ReleasedPictureName(slot);
+    slot = &g_nullTexture;
+    return name;
 }
 
 void iGUIComponent::ForgetTexture(SpriteDrawEntry* entry, DyingTextures dying) {
-    if (IsDying(dying, entry->texture)) PutTexture(entry, &g_nullTexture);
+    if (!IsDying(dying, entry->texture)) return;
+    const wchar_t* name = ReleasedPictureName(entry->texture);
+    PutTexture(entry, &g_nullTexture);
+    entry->forgotten = name;
 }
 
 void iGUIComponent::SaveBaseState() {
@@ -359,6 +379,7 @@ void iGUIComponent::StoreRenderStates(SpriteDrawEntry* entry, int addressMode, i
 
 void iGUIComponent::PutTexture(SpriteDrawEntry* entry, cTexture* texture) {
     if (!texture) texture = &g_nullTexture;
+    if (texture != &g_nullTexture) entry->forgotten = nullptr;
     entry->texture = texture;
     entry->colourArg2 = D3DTA_DIFFUSE;
     if (texture->GetD3DTexture()) {

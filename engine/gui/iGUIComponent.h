@@ -246,13 +246,17 @@ protected:
     // when the final alpha is 0.001 or less.
     bool FillDrawEntry(SpriteDrawEntry* entry);
     // The texture and the colour operation that goes with it: modulate with a picture, the plain
-    // colour without one. Null counts as the placeholder texture.
+    // colour without one. Null counts as the placeholder texture. Any texture but the placeholder
+    // clears the entry's mark of a released picture; the placeholder keeps it (a button whose
+    // released pictures all became the placeholder still shows a released picture).
     static void PutTexture(SpriteDrawEntry* entry, cTexture* texture);
     // True when the texture is one of the dying ones.
     static bool IsDying(DyingTextures dying, const cTexture* texture);
-    // A slot holding a dying texture takes the placeholder texture.
-    static void ForgetTexture(cTexture*& slot, DyingTextures dying);
-    // The same for a draw entry's texture, with the colour operation that goes with it.
+    // A slot holding a dying texture takes the placeholder texture; gives the released picture's
+    // name (kept for the process), or null when the slot's texture lives on.
+    static const wchar_t* ForgetTexture(cTexture*& slot, DyingTextures dying);
+    // The same for a draw entry's texture, with the colour operation that goes with it; the entry
+    // is marked with the released picture's name, so that drawing it is seen.
     static void ForgetTexture(SpriteDrawEntry* entry, DyingTextures dying);
     // The render-state sextuple written into a draw entry.
     static void StoreRenderStates(SpriteDrawEntry* entry, int addressMode, int srcBlend, int destBlend, int colourOp,

@@ -44,6 +44,7 @@ void iParticleEmitter::Render() {
         entry.layer = m_state.layer;
         entry.text = nullptr;
         entry.texture = p.texture ? p.texture : &g_nullTexture;
+        entry.forgotten = entry.texture == &g_nullTexture ? m_forgotten : nullptr;
         entry.left = p.drawn.x - p.width / 2.0f;
         entry.top = p.drawn.y + p.height / 2.0f;
         entry.right = p.drawn.x + p.width / 2.0f;
@@ -68,7 +69,8 @@ void iParticleEmitter::SetRenderStates(int, int srcBlend, int destBlend, int, in
 void iParticleEmitter::SetFilter(int filter) { m_filter = filter; }
 
 void iParticleEmitter::ForgetTextures(DyingTextures dying) {
-    for (Particle& p : m_particles) ForgetTexture(p.texture, dying);
+    for (Particle& p : m_particles)
+        if (const wchar_t* name = ForgetTexture(p.texture, dying)) m_forgotten = name;
     for (int i = 0; i < m_poolSize; ++i) ForgetTexture(&m_pool[static_cast<size_t>(i)], dying);
     iGUIComponent::ForgetTextures(dying);
 }

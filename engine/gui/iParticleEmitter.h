@@ -70,4 +70,6 @@ protected:
     // particles rebuilds the queue.
     std::vector<int> m_drawQueue;
     std::vector<Particle> m_particles;
+    // The name of a released picture whose particles became the placeholder: their draws are marked.
+    const wchar_t* m_forgotten = nullptr;
 };

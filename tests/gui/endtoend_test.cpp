@@ -2,12 +2,14 @@
 // typed through window messages, checked by the events it posts and by the pixels it draws. The
 // window procedure here does what the framework does with those messages: characters go to the
 // GUI at once, mouse buttons are handed over in the next frame in world coordinates.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "GuiTest.h"
 #include "engine/core/screenCoords.h"
+#include "engine/framework/framework.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
 #include "engine/graphics/cFont.h"
 #include "engine/graphics/cSpriteRenderEngine.h"
@@ -86,12 +88,15 @@ protected:
     IDirect3DDevice9* Device() { return m_screen.GetDevice(); }
 
     cTexture* Solid(const std::string& name, uint32_t argb, int width = 16, int height = 16) {
+        return SolidIn(m_textures, name, argb, width, height);
+    }
+    cTexture* SolidIn(cTextureList& list, const std::string& name, uint32_t argb, int width = 16, int height = 16) {
         const std::string path = Path(name);
         EXPECT_TRUE(platform::d3dtest::SavePixelsImage(
             path, std::vector<uint32_t>(static_cast<size_t>(width * height), argb), width, height, false));
         const std::wstring wide = platform::Utf8ToWide(path);
-        m_textures.Load(wide.c_str(), cTexture::FORMAT_A8R8G8B8);
-        return m_textures.Find(wide.c_str());
+        list.Load(wide.c_str(), cTexture::FORMAT_A8R8G8B8);
+        return list.Find(wide.c_str());
     }
 
     // The world point of a client pixel, as the mouse processing computes it.
@@ -240,13 +245,7 @@ TEST_F(Screen, TextShadowAlphaFollowsTheTextsAlpha) {
 // a later restore or frame never reaches a destroyed texture. Pictures of other lists stay.
 TEST_F(Screen, ReleasedPicturesLeaveEveryComponentAndSavedStateWithThePlaceholder) {
     cTextureList dying;
-    auto load = [&](const std::string& name) {
-        const std::string path = Path(name);
-        EXPECT_TRUE(platform::d3dtest::SavePixelsImage(path, std::vector<uint32_t>(64, 0xFF00FF00), 8, 8, false));
-        const std::wstring wide = platform::Utf8ToWide(path);
-        dying.Load(wide.c_str(), cTexture::FORMAT_A8R8G8B8);
-        return dying.Find(wide.c_str());
-    };
+    auto load = [&](const std::string& name) { return SolidIn(dying, name, 0xFF00FF00, 8, 8); };
     cTexture* a = load("a.png");
     cTexture* b = load("b.png");
     cTexture* kept = Solid("kept.png", 0xFFFF0000);
@@ -318,3 +317,73 @@ TEST_F(Screen, ReleasedPicturesLeaveEveryComponentAndSavedStateWithThePlaceholde
 }
 
 }  // namespace
+
+// A component left with the placeholder of a released picture is drawn as a plain white box: each
+// such draw is counted as a picture drawn plain and the released picture is named in the log once a
+// run, for every kind that can hold one. A sheet drawn plain on purpose is neither; a component
+// given a picture again is no longer counted.
+TEST_F(Screen, ADrawOfAReleasedPictureIsCountedAndNamedOnceAndAPlainSheetIsNot) {
+    cTextureList dying;
+    auto load = [&](const std::string& name) { return SolidIn(dying, name, 0xFF00FF00, 8, 8); };
+    cTexture* picture = load("gone-image.png");
+    cTexture* face = load("gone-button.png");
+    cTexture* spark = load("gone-spark.png");
+    cTexture* kept = Solid("kept.png", 0xFFFF0000);
+    const D3DXVECTOR2 size = PixelsToWorldSize(50, 50), one(1.0f, 1.0f);
+    // The particles live by their own clock; it starts and ends this test at rest.
+    struct ClockAtRest {
+        ClockAtRest() { g_particleClock.Reset(); }
+        ~ClockAtRest() { g_particleClock.Reset(); }
+    } clockAtRest;
+    auto frame = [&](double seconds = 0.01) {
+        platform::AdvanceClock(seconds);
+        g_particleClock.Update();
+        RunFrame();
+    };
+
+    Menu(1);
+    gui->ShowMenu(1, false, false);
+    cImage* sheet = gui->AddImage(1);
+    sheet->Init(1, 1, &g_nullTexture, World(300, 100), size);
+    sheet->SetColor255(0, 0, 255);
+    cImage* image = gui->AddImage(1);
+    image->Init(1, 2, picture, World(100, 100), size);
+    cButton* button = gui->AddButton(1);
+    button->Setup(1, 3, face, face, kept, World(100, 300), size);
+    auto* emitter = static_cast<cParticleEmitter*>(gui->AddComponent(1, &cParticleEmitter::Create));
+    emitter->Setup(1, 4, {0, 0}, {0, 0}, spark, {10, 10}, {0.1f, 0.1f}, {0.1f, 0.1f}, {0, 0}, {0, 0}, {0, 0}, 0.0f, 0,
+                   3, 0, one, one, one, 10);
+    emitter->SetBurst(0.0f, 3);
+    emitter->Emit();
+
+    const unsigned before = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    frame();
+    frame();
+    EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), before);
+    EXPECT_EQ(Pixel(325, 125), 0x0000FFu);
+    EXPECT_EQ(Pixel(125, 125), 0x00FF00u);
+
+    dying.ReleaseAll();
+    for (int i = 0; i < 3; ++i) frame();
+    // What is drawn stays as it was: the plain colour of the component.
+    EXPECT_EQ(Pixel(125, 125), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(125, 325), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(325, 125), 0x0000FFu);
+    EXPECT_GE(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), before + 3 * 2);
+    const std::vector<std::string> log = LogLines();
+    for (const char* name : {"gone-image.png", "gone-button.png", "gone-spark.png"}) {
+        const std::string line = "Picture drawn white=" + Path(name) + " (released)";
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
+    }
+
+    // Pictures given again end the count.
+    image->SetTexture(kept);
+    button->Setup(1, 3, kept, kept, kept, World(100, 300), size);
+    emitter->Stop();
+    for (int i = 0; i < 20 && emitter->GetParticleCount() > 0; ++i) frame(1.0);
+    ASSERT_EQ(emitter->GetParticleCount(), 0);
+    const unsigned after = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    frame();
+    EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), after);
+    EXPECT_EQ(Pixel(125, 125), 0xFF0000u);
+}
