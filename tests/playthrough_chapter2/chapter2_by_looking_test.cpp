@@ -1381,11 +1381,11 @@ TEST_F(Chapter2ByLooking, TheSandUnderTheTakenHeartShowsNoHoleBeforeItIsDug) {
     End();
 }
 
-// The bow and the spyglass leave the stars under them in view by their outlines. Once the beach is
-// done and the objects are gone, the sand where each lay shows only the colours of the sand round it:
-// nothing of an object stays painted there.
+// The bow and the spyglass leave the stars under them in view by their outlines, the mound the worm.
+// Once the beach is done and they are gone, the sand where each lay shows only the colours of the
+// sand round it: nothing of them stays painted there.
 TEST_F(Chapter2ByLooking, TheSandWhereTheObjectsLayOverTheStarsKeepsNothingOfThemOnceTheBeachIsDone) {
-    const std::map<int, std::string> objects = {{2111, "bow"}, {224, "spyglass"}};
+    const std::map<int, std::string> objects = {{2111, "bow"}, {224, "spyglass"}, {Beach::OVERLAY, "mound"}};
     ASSERT_TRUE(AtTheBeachsList()) << LastEvents();
     std::map<int, twtest::PixelBox> lay;
     {
