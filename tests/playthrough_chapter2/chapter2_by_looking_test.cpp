@@ -350,8 +350,25 @@ std::string NotesRead(std::vector<NoteLook> notes) {
     return letters;
 }
 
+// The colour a presented frame shows at a pixel where one of the grounds alone is drawn (a picture's
+// soft edge beside it is not ground); none elsewhere, nor off the screen.
+std::optional<uint32_t> GroundAlone(const twtest::cDrawnFrame& frame, const twtools::SamplePixels& screen,
+                                    const std::set<const iGUIComponent*>& grounds, int x, int y) {
+    if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return std::nullopt;
+    const D3DXVECTOR2 at = PixelToWorld(x + 0.5f, y + 0.5f);
+    const twtest::cDrawnFrame::Top top = frame.At(at);
+    if (!grounds.contains(top.owner) || !frame.Over(at, top.entry).empty()) return std::nullopt;
+    return screen.At(x, y) & 0xffffffu;
+}
+
 class Chapter2ByLooking : public Chapter2PlayThrough {
 protected:
+    // The frame as it stands presented, saved under the name, and its pixels.
+    twtools::SamplePixels PresentedShot(const std::string& name) {
+        PresentNow();
+        Shot(name);
+        return ScreenPixels();
+    }
     // The player of the records from the splash to the beach, then the way to the scene; the look
     // starts afresh there, and the frames draw no pixels (the look reads the pictures they draw).
     ::testing::AssertionResult Enter(std::span<const Step> way, int scene) {
@@ -1345,13 +1362,11 @@ TEST_F(Chapter2ByLooking, TheSandUnderTheTakenHeartShowsNoHoleBeforeItIsDug) {
     PointAt(200, 100);
     ASSERT_TRUE(Await([&] { return !PictureDrawn("heartc") && !PictureDrawn("heartu"); }, 600, "the heart flown"));
     ASSERT_TRUE(Settle(60));
-    PresentNow();
-    Shot("heart-taken");
-    const twtools::SamplePixels screen = ScreenPixels();
+    const twtools::SamplePixels screen = PresentedShot("heart-taken");
     ASSERT_GT(screen.width, 0);
     twtest::cDrawnFrame frame;
     frame.Capture();
-    const iGUIComponent* ground = Find(kSite, 3);
+    const std::set<const iGUIComponent*> ground = {Find(kSite, 3)};
     // The sand just left of the heart: nothing lies on it.
     std::set<uint32_t> sand;
     const twtest::PixelBox beside{lay[0].x - lay[0].width, lay[0].y, lay[0].width, lay[0].height};
@@ -1359,15 +1374,70 @@ TEST_F(Chapter2ByLooking, TheSandUnderTheTakenHeartShowsNoHoleBeforeItIsDug) {
         for (int x = beside.x; x < beside.Right(); ++x) sand.insert(screen.At(x, y) & 0xffffffu);
     int odd = 0;
     for (const twtest::PixelBox& box : lay)
-        for (int y = box.y; y < std::min(box.Bottom(), screen.height); ++y)
-            for (int x = box.x; x < std::min(box.Right(), screen.width); ++x) {
-                // Only where the ground alone is drawn (a picture's soft edge beside it is not sand).
-                const D3DXVECTOR2 at = PixelToWorld(x + 0.5f, y + 0.5f);
-                const twtest::cDrawnFrame::Top top = frame.At(at);
-                if (top.owner == ground && frame.Over(at, top.entry).empty() && !sand.contains(screen.At(x, y) & 0xffffffu))
-                    ++odd;
-            }
+        for (int y = box.y; y < box.Bottom(); ++y)
+            for (int x = box.x; x < box.Right(); ++x)
+                if (const auto c = GroundAlone(frame, screen, ground, x, y); c && !sand.contains(*c)) ++odd;
     EXPECT_EQ(odd, 0) << "pixels unlike the sand beside where the heart lay";
+    End();
+}
+
+// The bow and the spyglass leave the stars under them in view by their outlines, the mound the worm.
+// Once the beach is done and they are gone, the sand where each lay shows only the colours of the
+// sand round it: nothing of them stays painted there.
+TEST_F(Chapter2ByLooking, TheSandWhereTheObjectsLayOverTheStarsKeepsNothingOfThemOnceTheBeachIsDone) {
+    const std::map<int, std::string> objects = {{2111, "bow"}, {224, "spyglass"}, {Beach::OVERLAY, "mound"}};
+    ASSERT_TRUE(AtTheBeachsList()) << LastEvents();
+    std::map<int, twtest::PixelBox> lay;
+    {
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        for (const twtest::ShownPicture& p : PicturesSeen(frame))
+            for (const auto& [id, name] : objects)
+                if (frame.Owner(p.entry) == Find(kBeach, id)) lay[id] = p.screen;
+    }
+    for (const auto& [id, name] : objects) ASSERT_TRUE(lay.contains(id)) << "the " << name << " not drawn";
+    Shot("beach-list");
+    const Step done[] = {
+        {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::ROPE},
+        {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::FISH_HOOK},
+        {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::WORM},
+        {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_ROPE},
+        {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_FISH_HOOK},
+        {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_WORM},
+        {.kind = STEP_CLICK, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW},
+        {.kind = STEP_FIND_ALL, .menu = kBeach},
+        {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
+        {.kind = STEP_CONTINUE, .component = END_BUTTON},
+        {.kind = STEP_BOAT},
+        {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+    };
+    ASSERT_TRUE(Play(done)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Player()->IsGameCompleted(CHAPTER2_INDEX, CHAPTER2_GAME1_INDEX));
+    const twtools::SamplePixels screen = PresentedShot("beach-hub-sand");
+    ASSERT_GT(screen.width, 0);
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    const std::set<const iGUIComponent*> ground = {Find(kBeach, 1), Find(kBeach, 2), Find(kBeach, 3)};
+    auto sandAt = [&](int x, int y) { return GroundAlone(frame, screen, ground, x, y); };
+    for (const auto& [id, box] : lay) {
+        // The sand round the box, as far out as the box is large.
+        const int out = std::max({16, box.width, box.height});
+        std::set<uint32_t> round;
+        for (int y = box.y - out; y < box.Bottom() + out; ++y)
+            for (int x = box.x - out; x < box.Right() + out; ++x)
+                if (x < box.x || x >= box.Right() || y < box.y || y >= box.Bottom())
+                    if (const auto c = sandAt(x, y)) round.insert(*c);
+        int odd = 0, seen = 0;
+        for (int y = box.y; y < box.Bottom(); ++y)
+            for (int x = box.x; x < box.Right(); ++x)
+                if (const auto c = sandAt(x, y)) {
+                    ++seen;
+                    if (!round.contains(*c)) ++odd;
+                }
+        EXPECT_GT(seen, 0) << objects.at(id) << ": no sand seen where it lay";
+        EXPECT_EQ(odd, 0) << objects.at(id) << ": pixels unlike the sand round where it lay " << box.x << "," << box.y
+                          << " " << box.width << "x" << box.height;
+    }
     End();
 }
 
