@@ -108,6 +108,10 @@ int cHudTaskPanel::RowFontFor(int characters) {
     return characters > LONGEST_SHORT_NAME ? FONT_LONG_NAME : FONT_SHORT_NAME;
 }
 
+int cHudTaskPanel::PluralRowFontFor(int characters, int piecesLeft) {
+    return RowFontFor(characters + (piecesLeft <= 1 ? LAST_PIECE_EXTRA : 0));
+}
+
 void cHudTaskPanel::OnTaskText(const cTaskRequest* r) {
     if (!r) {
         LOG_ERROR_WITH_EVENTS();
@@ -320,8 +324,7 @@ void cHudTaskPanel::OnPluralNames(const cTaskRequest* r, int mode) {
         ListObject(i, row, listed, object->GetId());
         if (!row) continue;
         row->SetText(entry ? entry : L"");
-        const int characters = Length(row) + (piecesLeft <= 1 ? LAST_PIECE_EXTRA : 0);
-        SetFontId(row, RowFontFor(characters));
+        SetFontId(row, PluralRowFontFor(Length(row), piecesLeft));
     }
 }
 

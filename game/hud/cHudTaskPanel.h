@@ -23,6 +23,8 @@ public:
     static bool IsFound(const cHiddenObjectManager& manager, const cHiddenObject& object);
     // Font of a task row for a text of that many characters.
     static int RowFontFor(int characters);
+    // Font of a task row showing an object's count line with that many pieces left.
+    static int PluralRowFontFor(int characters, int piecesLeft);
 
 private:
     void OnTaskText(const cTaskRequest* request);

@@ -6,8 +6,8 @@
 // the screen lit but its window. A task text ends inside the panel's box under "Tasks".
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -20,6 +20,7 @@
 #include "engine/gui/cText.h"
 #include "game/frontend/ShipyardIds.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/cHudTaskPanel.h"
 #include "game/hud/cTaskRequest.h"
 #include "game/hud/cTipInfo.h"
 #include "game/play/cHintTarget.h"
@@ -297,45 +298,73 @@ TEST_F(HudTextsTest, TheHintCountIsWrittenOnOnePictureBetweenTheHintAndPauseButt
     End();
 }
 
-// The names chapter 1's scenes give the item names table, read from its manifests.
-std::vector<std::string> ChapterOneItemNames() {
-    std::vector<std::string> names;
+// A line the panel's list may show: the text and the font the panel gives it.
+struct ListedLine {
+    std::string text;
+    int font;
+};
+
+// The lines a chapter's scenes give the panel's list, read from its manifests: each object's name
+// and each count line of an object found in pieces ("2 Shoe=2 shoe pieces"), in the font the panel
+// sizes that line by. The set's other names (an item's, a hover's) are never listed.
+::testing::AssertionResult LinesChapterLists(int chapter, std::vector<ListedLine>* lines) {
+    const std::string prefix = "chapter" + std::to_string(chapter) + "-";
     for (const auto& entry : std::filesystem::directory_iterator(sampleplay::kManifest)) {
-        if (!entry.path().filename().string().starts_with("chapter1-")) continue;
-        std::ifstream in(entry.path());
-        bool inNames = false;
-        for (std::string line; std::getline(in, line);) {
-            if (line.starts_with("text ")) inNames = line.ends_with("itemNames.txt");
-            else if (!line.starts_with(" ") && !line.empty() && line[0] != '#') inNames = false;
-            else if (inNames && line.find('=') != std::string::npos) names.push_back(line.substr(line.find('=') + 1));
+        if (!entry.path().filename().string().starts_with(prefix)) continue;
+        twtools::SampleManifest manifest;
+        std::string error;
+        if (!twtools::LoadSampleManifest(entry.path().string(), manifest, error))
+            return ::testing::AssertionFailure() << error;
+        for (const twtools::SampleFile& file : manifest.files) {
+            const bool names = file.path.ends_with("/itemNames.txt");
+            if (!names && !file.path.ends_with("/multipleItemNames.txt")) continue;
+            for (const twtools::SampleKey& k : file.keys) {
+                const int characters = static_cast<int>(platform::Utf8ToWide(k.value).size());
+                lines->push_back({k.value, names ? cHudTaskPanel::RowFontFor(characters)
+                                                 : cHudTaskPanel::PluralRowFontFor(characters, std::atoi(k.key.c_str()))});
+            }
         }
     }
-    return names;
+    return ::testing::AssertionSuccess();
 }
 
-// Every name chapter 1 lists, on a task line in the font the panel gives its length, ends before the
-// frame drawn down the panel's right edge (a twenty-fourth of the panel's width): a name that runs
-// onto the frame reads as reaching past the panel.
-TEST_F(HudTextsTest, EveryNameChapterOneListsEndsBeforeThePanelsFrame) {
+// Every line a chapter lists, on a task line in the font the panel gives it, ends before the frame
+// drawn down the panel's right edge (a twenty-fourth of the panel's width), and so does the heading
+// over the inventory: a text that runs onto the frame reads as reaching past the panel.
+TEST_F(HudTextsTest, EveryNameAChapterListsAndTheInventorysHeadingEndBeforeThePanelsFrame) {
     constexpr long kFrame = 5;
-    constexpr int kFirstRow = 110, kLongName = 103050, kShortName = 103051;
-    const std::vector<std::string> names = ChapterOneItemNames();
-    ASSERT_GT(names.size(), 10u);
+    constexpr int kFirstRow = 110, kInventoryHeading = 5;
     ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
     cGUIMenu* panel = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
     ASSERT_NE(panel, nullptr);
     long edge = 0;
     ASSERT_TRUE(twtest::HudPanelRightEdge(*panel, &edge));
+    std::string onTheFrame;
+    long box[4], measured[4];
+    cText* heading = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kInventoryHeading));
+    ASSERT_NE(heading, nullptr);
+    ASSERT_TRUE(heading->IsVisible());
+    ASSERT_TRUE(twtest::MeasureShownText(*heading, box, measured));
+    Shot("inventory-heading");
+    if (measured[2] > edge - kFrame)
+        onTheFrame += "heading \"" + platform::WideToUtf8(heading->GetText()) + "\" ends at " +
+                      std::to_string(measured[2]) + " ";
     cText* row = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kFirstRow));
     ASSERT_NE(row, nullptr);
-    std::string onTheFrame;
-    for (const std::string& name : names) {
-        const std::wstring wide = platform::Utf8ToWide(name);
-        row->SetText(wide.c_str());
-        row->SetFont(cFont::FindById(wide.size() > 12 ? kLongName : kShortName));
-        long box[4], measured[4];
-        ASSERT_TRUE(twtest::MeasureShownText(*row, box, measured)) << name;
-        if (measured[2] > edge - kFrame) onTheFrame += "\"" + name + "\" ends at " + std::to_string(measured[2]) + " ";
+    // The chapters whose scenes list objects to find.
+    for (int chapter : {1, 2, 3, 4, 5}) {
+        std::vector<ListedLine> lines;
+        ASSERT_TRUE(LinesChapterLists(chapter, &lines));
+        EXPECT_GT(lines.size(), 10u) << "chapter " << chapter;
+        for (const ListedLine& line : lines) {
+            const std::wstring wide = platform::Utf8ToWide(line.text);
+            row->SetText(wide.c_str());
+            row->SetFont(cFont::FindById(line.font));
+            ASSERT_TRUE(twtest::MeasureShownText(*row, box, measured)) << line.text;
+            if (measured[2] > edge - kFrame)
+                onTheFrame += "chapter " + std::to_string(chapter) + " \"" + line.text + "\" ends at " +
+                              std::to_string(measured[2]) + " ";
+        }
     }
     EXPECT_EQ(onTheFrame, "") << "the panel's frame starts at " << edge - kFrame;
     // The line was set by hand, not by the list: its text is no concern of the text watch.
