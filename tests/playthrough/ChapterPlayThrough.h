@@ -471,9 +471,10 @@ protected:
         int Pieces() const { return 1 + static_cast<int>(pieces.size()); }
     };
     // The objects the scene's list draws from: the named objects drawn by the menu's components (a
-    // piece stands for its object), then those its close-ups draw in menus of their own, of a group an
-    // object listed now belongs to.
-    std::vector<PoolObject> ListPool(int menu, int cartridge) {
+    // piece stands for its object), then those named in `closeUps` that its close-ups draw in menus of
+    // their own, of a group an object listed now belongs to. Only the named ones: a list scene that is
+    // itself a close-up shares its manager with the scene around it, whose objects it does not list.
+    std::vector<PoolObject> ListPool(int menu, int cartridge, const std::vector<std::wstring>& closeUps = {}) {
         auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
         cGUIManager* gui = cGUIManager::InstanceIfExists();
         cGUIMenu* m = gui ? gui->GetMenu(menu) : nullptr;
@@ -499,7 +500,9 @@ protected:
             if (object && object->GetComponent() == c) add(object);
         }
         for (const cHiddenObject& object : manager.GetObjects())
-            if (object.GetComponent() && object.GetComponent()->GetMenu() != m) add(&object);
+            if (object.GetComponent() && object.GetComponent()->GetMenu() != m && object.GetName() &&
+                std::find(closeUps.begin(), closeUps.end(), object.GetName()) != closeUps.end())
+                add(&object);
         return pool;
     }
     // The record's list: the objects, each with that many of its pieces left to find (0: found, its
@@ -593,7 +596,7 @@ protected:
                                    const std::vector<std::wstring>& among = {}) {
         ASSERT_NO_FATAL_FAILURE(write());
         ASSERT_TRUE(enter());
-        const std::vector<PoolObject> pool = ListPool(menu, cartridge);
+        const std::vector<PoolObject> pool = ListPool(menu, cartridge, among);
         ASSERT_FALSE(pool.empty()) << "no list drawn from";
         auto* scene = dynamic_cast<cHiddenObjectCartridge*>(Scene(cartridge));
         ASSERT_NE(scene, nullptr);
