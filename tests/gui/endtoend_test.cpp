@@ -386,4 +386,10 @@ TEST_F(Screen, ADrawOfAReleasedPictureIsCountedAndNamedOnceAndAPlainSheetIsNot) 
     frame();
     EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), after);
     EXPECT_EQ(Pixel(125, 125), 0xFF0000u);
+
+    // A plain box asked for after that is drawn on purpose: not counted.
+    image->SetTexture(nullptr);
+    frame();
+    EXPECT_EQ(Pixel(125, 125), 0xFFFFFFu);
+    EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), after);
 }
