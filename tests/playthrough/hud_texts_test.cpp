@@ -333,7 +333,7 @@ struct ListedLine {
 // over the inventory: a text that runs onto the frame reads as reaching past the panel.
 TEST_F(HudTextsTest, EveryNameAChapterListsAndTheInventorysHeadingEndBeforeThePanelsFrame) {
     constexpr long kFrame = 5;
-    constexpr int kFirstRow = 110, kInventoryHeading = 5;
+    constexpr int kInventoryHeading = 5;
     ASSERT_TRUE(NewPlayerAtTheDeck()) << LastEvents();
     cGUIMenu* panel = cGUIManager::Instance()->GetMenu(MENU_HUD_PANEL);
     ASSERT_NE(panel, nullptr);
@@ -349,7 +349,7 @@ TEST_F(HudTextsTest, EveryNameAChapterListsAndTheInventorysHeadingEndBeforeThePa
     if (measured[2] > edge - kFrame)
         onTheFrame += "heading \"" + platform::WideToUtf8(heading->GetText()) + "\" ends at " +
                       std::to_string(measured[2]) + " ";
-    cText* row = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kFirstRow));
+    cText* row = iGUIComponent::AsText(Find(MENU_HUD_PANEL, kFirstTaskRow));
     ASSERT_NE(row, nullptr);
     // The chapters whose scenes list objects to find.
     for (int chapter : {1, 2, 3, 4, 5}) {

@@ -365,7 +365,6 @@ class Chapter2ByLooking : public Chapter2PlayThrough {
 protected:
     // The frame as it stands presented, saved under the name, and its pixels.
     twtools::SamplePixels PresentedShot(const std::string& name) {
-        PresentNow();
         Shot(name);
         return ScreenPixels();
     }
@@ -1305,7 +1304,6 @@ TEST_F(Chapter2ByLooking, TheEmptyInventorysWordShowsNothingOfTheOverlayRoundIt)
     ASSERT_TRUE(overlay->IsVisible()) << "the scene no longer keeps the overlay shown: the check looks at nothing";
     long box[4], measured[4];
     ASSERT_TRUE(twtest::MeasureShownText(*word, box, measured));
-    PresentNow();
     Shot("empty-inventory");
     twtest::cDrawnFrame frame;
     frame.Capture();

@@ -169,7 +169,7 @@ TEST_F(RunnerTest, TheNextFrameShownHoldsAnEmittersParticlesThatTheFastModesShot
         for (int y = int(centre.y) - 40; y <= int(centre.y) + 40; ++y)
             for (int x = int(centre.x) - 40; x <= int(centre.x) + 40; ++x) {
                 if (x < 0 || y < 0 || x >= frame.width || y >= frame.height) continue;
-                const uint32_t c = frame.argb[size_t(y) * size_t(frame.width) + size_t(x)];
+                const uint32_t c = frame.At(x, y);
                 if ((c & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) < 0x40 && ((c >> 16) & 0xFF) < 0x40) ++blue;
             }
         return blue;

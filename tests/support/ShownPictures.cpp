@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -167,14 +166,10 @@ std::string MarksNotWhole(const cDrawnFrame& frame, const std::vector<std::strin
                                       std::to_string(points) + " points of it have no mirror in it)");
         }
     // The small font writes every letter alike: an exit reads in either case.
-    auto lower = [](std::string text) {
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
     std::set<std::string> read;
-    for (const auto& [label, n] : times) read.insert(lower(label));
+    for (const auto& [label, n] : times) read.insert(Lower(label));
     for (const std::string& exit : exits)
-        if (!read.contains(lower(exit))) fault(exit, "is not read");
+        if (!read.contains(Lower(exit))) fault(exit, "is not read");
     for (const auto& [label, n] : times)
         if (n > 1) fault(label, "is written " + std::to_string(n) + " times");
     return faults;

@@ -437,6 +437,12 @@ bool WholeLabel(const std::string& label, int width, int height, const Font& fon
     return joined == label;
 }
 
+// Where the large font would break a word of the label and the small one keeps every word whole.
+bool OnlyTheSmallFontKeepsItWhole(const std::string& label, int width, int height) {
+    return !WholeLabel(label, width, height) && std::all_of(label.begin(), label.end(), HasSmallGlyph) &&
+           WholeLabel(label, width, height, kSmallFont);
+}
+
 // A turned box: its fill and edge, its label upright in its middle.
 // False when the label has no place wholly in the picture and off `keepClear`.
 bool DrawTurnedMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMark>& keepClear) {
@@ -532,12 +538,10 @@ bool DrawMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMa
     // An exit's mark ("to" and the place) too narrow for a word of its label, its area mostly past the
     // screen's edge: the small font, whose letters all read as capitals, where that keeps every word
     // whole.
-    if (label.starts_with("to ") && !WholeLabel(label, lx1 - lx0 - 2, ly1 - ly0)) {
+    if (label.starts_with("to ")) {
         std::string small = label;
         for (char& c : small) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (std::all_of(small.begin(), small.end(), HasSmallGlyph) &&
-            WholeLabel(small, lx1 - lx0 - 2, ly1 - ly0, kSmallFont))
-            label = small, font = &kSmallFont;
+        if (OnlyTheSmallFontKeepsItWhole(small, lx1 - lx0 - 2, ly1 - ly0)) label = small, font = &kSmallFont;
     }
     const std::vector<std::string> lines = LabelLines(label, lx1 - lx0 - 2, ly1 - ly0, *font);
     int cx = 0, cy = 0, scale = 1;
@@ -611,9 +615,7 @@ void DrawWriting(Canvas& canvas, const SampleMark& writing) {
         for (int x = x0; x < x1; ++x) canvas.Put(x, y, kWritingPatch);
     // A pixel of patch all round keeps the words off the ink of what lies beside the patch.
     // Where the large font would break a word the small one writes the words whole, if it can.
-    if (!WholeLabel(writing.label, x1 - x0 - 2, y1 - y0 - 2) &&
-        std::all_of(writing.label.begin(), writing.label.end(), HasSmallGlyph) &&
-        WholeLabel(writing.label, x1 - x0 - 2, y1 - y0 - 2, kSmallFont)) {
+    if (OnlyTheSmallFontKeepsItWhole(writing.label, x1 - x0 - 2, y1 - y0 - 2)) {
         const std::vector<std::string> lines = LabelLines(writing.label, x1 - x0 - 2, y1 - y0 - 2, kSmallFont);
         canvas.Label(lines, (x0 + x1) / 2, (y0 + y1) / 2, 1, 0xFF000000, x0 + 1, y0 + 1, x1 - 1, y1 - 1, kSmallFont);
         return;
