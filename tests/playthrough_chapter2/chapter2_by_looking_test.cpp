@@ -1054,6 +1054,68 @@ TEST_F(Chapter2ByLooking, TheRodIsTiedInTheOrderItsMarkReadsAndFoundByThePicture
     End();
 }
 
+// At the beach's list: the rope, the fish hook and the worm picked up and tied to the rod, and the
+// finished rod taken.
+const Step kRodTiedAndTaken[] = {
+        {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::ROPE},
+        {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::FISH_HOOK},
+        {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::WORM},
+        {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_ROPE},
+        {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_FISH_HOOK},
+        {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_WORM},
+        {.kind = STEP_CLICK, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW},
+};
+
+// The marks that tell where the rod takes its parts show while the rod lies on the sand and go with
+// it: once the finished rod is taken, no pixel of them stays painted where it lay.
+TEST_F(Chapter2ByLooking, TheRodsMarksReadWhileItLiesThereAndGoWithIt) {
+    ASSERT_TRUE(AtTheBeachsList()) << LastEvents();
+    const twtools::SamplePixels lying = PresentedShot("rod-lying");
+    ASSERT_GT(lying.width, 0);
+    bool named = false;
+    for (const MarkLook& mark : MarksDrawn("Rope", true)) named = named || mark.label == "Rope hook worm";
+    EXPECT_TRUE(named) << "the rod's mark does not read while it lies there";
+    for (int id : {Beach::ROD_HOTSPOT_LOW, Beach::ROD_HOTSPOT_HIGH, Beach::ROD_SPOT, Beach::DOOR_HUB_EXIT})
+        ASSERT_NE(Find(kBeach, id), nullptr) << id;
+    // Round the rod's spots, as far out as each one's longest reach, off the door hub's exit, whose
+    // mark stays: the pixels of the rod's marks.
+    auto box = [&](int id) {
+        const iGUIComponent* c = Find(kBeach, id);
+        const D3DXVECTOR2 at = c->GetPosition(), size = c->GetSize();
+        const D3DXVECTOR2 from = WorldToPixel(at.x, at.y), to = WorldToPixel(at.x + size.x, at.y - size.y);
+        return twtest::PixelBox{static_cast<int>(from.x), static_cast<int>(from.y), static_cast<int>(to.x - from.x) + 1,
+                                static_cast<int>(to.y - from.y) + 1};
+    };
+    // Turned, a spot reaches as far as half its diagonal from its middle.
+    auto reach = [](const twtest::PixelBox& b) {
+        const int r = static_cast<int>(std::ceil(std::hypot(b.width, b.height) * 0.5));
+        return twtest::PixelBox{b.CentreX() - r, b.CentreY() - r, 2 * r, 2 * r};
+    };
+    const twtest::PixelBox exit = box(Beach::DOOR_HUB_EXIT);
+    auto inside = [](const twtest::PixelBox& b, int x, int y) { return x >= b.x && x < b.Right() && y >= b.y && y < b.Bottom(); };
+    auto markFill = [](uint32_t argb) { return (argb & 0xffffffu) == (twtools::kMarkFill & 0xffffffu); };
+    std::vector<POINT> marked;
+    for (int id : {Beach::ROD_HOTSPOT_LOW, Beach::ROD_HOTSPOT_HIGH, Beach::ROD_SPOT}) {
+        const twtest::PixelBox b = reach(box(id));
+        for (int y = std::max(b.y, 0); y < std::min(b.Bottom(), lying.height); ++y)
+            for (int x = std::max(b.x, 0); x < std::min(b.Right(), lying.width); ++x)
+                if (!inside(exit, x, y) && markFill(lying.At(x, y))) marked.push_back(POINT{x, y});
+    }
+    ASSERT_FALSE(marked.empty()) << "no mark drawn over the rod's spots";
+    ASSERT_TRUE(Play(kRodTiedAndTaken)) << LastEvents() << "; " << MenuStack();
+    ASSERT_TRUE(Await([&] { return (Progress(CHAPTER2_GAME1_INDEX) & Beach::FLAG_ROD_FOUND) != 0; }, 300, "the rod taken"));
+    PointAt(200, 100);
+    ASSERT_TRUE(Await([&] { return !PictureDrawn("rodf"); }, 600, "the rod flown"));
+    ASSERT_TRUE(Settle(60));
+    const twtools::SamplePixels taken = PresentedShot("rod-taken");
+    ASSERT_GT(taken.width, 0);
+    int stays = 0;
+    for (const POINT& p : marked) stays += markFill(taken.At(p.x, p.y));
+    EXPECT_EQ(stays, 0) << "of " << marked.size() << " pixels of the rod's marks, some stay once it is taken";
+    EXPECT_TRUE(MarksDrawn("Rope", true).empty()) << "the rod's mark still reads once it is taken";
+    End();
+}
+
 // The idols as the task names them, idol0 to idol10, each clicked where its name is read on top
 // (idol10 comes into view once idol2, which stands over it, is taken): all eleven are found and the
 // cave goes on to its list.
@@ -1395,14 +1457,8 @@ TEST_F(Chapter2ByLooking, TheSandWhereTheObjectsLayOverTheStarsKeepsNothingOfThe
     }
     for (const auto& [id, name] : objects) ASSERT_TRUE(lay.contains(id)) << "the " << name << " not drawn";
     Shot("beach-list");
+    ASSERT_TRUE(Play(kRodTiedAndTaken)) << LastEvents() << "; " << MenuStack();
     const Step done[] = {
-        {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::ROPE},
-        {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::FISH_HOOK},
-        {.kind = STEP_PICK_UP, .menu = kBeach, .component = Beach::WORM},
-        {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_ROPE},
-        {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_FISH_HOOK},
-        {.kind = STEP_USE, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW, .item = ITEM_CHAPTER2_WORM},
-        {.kind = STEP_CLICK, .menu = kBeach, .component = Beach::ROD_HOTSPOT_LOW},
         {.kind = STEP_FIND_ALL, .menu = kBeach},
         {.kind = STEP_AWAIT, .item = EV_STAGE_COMPLETE},
         {.kind = STEP_CONTINUE, .component = END_BUTTON},
