@@ -77,7 +77,7 @@ constexpr ObjectRow kObjects[] = {
     WithHint(Thing(117, L"dodoc.png", L"dodou.png", {0.60f, 0.30f}, kM), {0.6158f, 0.2444f}),
     Thing(119, L"corn1c.png", L"corn1u.png", {0.24f, 0.25f}, kM),
     WithHint(Thing(120, L"corn2c.png", L"corn2u.png", {0.10f, 0.19f}, kM), {0.1174f, 0.1309f}),
-    Thing(195, L"wheelc.png", L"wheelu.png", {0.63f, 0.55f}, kM),
+    Thing(195, L"wheelc.png", L"wheelu.png", {0.62f, 0.44f}, kM),
     Thing(196, L"rooster.png", nullptr, {-0.20f, 0.39f}, kM),
 };
 static_assert(std::size(kPalm) + std::size(kObjects) == G5::PAIRS);

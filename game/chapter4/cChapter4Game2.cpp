@@ -76,7 +76,7 @@ constexpr ObjectRow kObjects[] = {
     Thing(111, L"key0.png", nullptr, {0.55f, 0.55f}, kS),
     Thing(112, L"bone0c.png", L"bone0u.png", {0.12f, 0.55f}, kM),
     Thing(113, L"knifec.png", L"knifeu.png", {-0.16f, 0.40f}, kM),
-    Thing(114, L"spider.png", nullptr, {0.66f, 0.55f}, kS),
+    Thing(114, L"spider.png", nullptr, {-0.235f, 0.55f}, kS),
     Whole(115, L"spearhead.png", nullptr, {0.17f, 0.22f}),
     Thing(116, L"bug0.png", nullptr, {-0.01f, 0.40f}, kS),
     WithHint(Thing(117, L"meerkatc.png", L"meerkatu.png", {0.70f, 0.31f}, {kSmall, kMedium}), {0.7429f, 0.2637f}),

@@ -135,11 +135,20 @@ constexpr ObjectRow kCountedObjects[] = {
     Counted(114, L"m14c.png", L"m14u.png", {0.3243f, -0.2877f}),
 };
 
+// Where the candle is put on the well; the wheat ear's and the spoon's clicks end a little short of it,
+// so that with the candle in hand a click on the spot is not taken for one of them.
+constexpr Rect kCandleSpot{0.4359f, -0.0587f, 0.7669f, -0.2665f};
+constexpr float kOffTheSpot = 0.002f;
+constexpr Point kSpoonAt{0.561f, -0.2396f};
+constexpr Point kWheatAt{0.3801f, -0.0799f};
+constexpr float kObjectSide = 0.1232f;
+
 // The frog's main object (255) lies in the well, which is built before the hub.
 constexpr ObjectRow kListedObjects[] = {
     WithHit(Named(G1::ARROW, L"arrow", L"arrow0.png", nullptr, {0.1145f, 0.2916f}), {0.103f, 0.2685f, 0.2434f, 0.1857f}),
     WithHint(Part(201, G1::ARROW, L"arrow", L"arrow1c.png", L"arrow1u.png", {-0.0741f, 0.509f}), {0.063f, 0.4656f}),
-    Named(202, L"is", L"is.png", nullptr, {0.561f, -0.2396f}),
+    WithHit(Named(202, L"is", L"is.png", nullptr, kSpoonAt),
+            {kSpoonAt.x, kCandleSpot.bottom - kOffTheSpot, kSpoonAt.x + kObjectSide, kSpoonAt.y - kObjectSide}),
     Named(203, L"dove", L"pigeon.png", nullptr, {0.4147f, 0.0914f}),
     Named(204, L"heart", L"heart.png", nullptr, {-0.2916f, -0.1549f}),
     Named(205, L"beetle", L"beetle0.png", nullptr, {-0.1415f, 0.1049f}),
@@ -172,7 +181,8 @@ constexpr ObjectRow kListedObjects[] = {
     Part(232, 231, L"nail", L"nail1c.png", L"nail1u.png", {-0.4782f, -0.0414f}),
     Named(233, L"fm", L"fm.png", nullptr, {-0.4705f, -0.2242f}),
     Named(234, L"dragonfly", L"dragonfly.png", nullptr, {0.0472f, 0.1395f}),
-    Named(235, L"we", L"wheat0c.png", L"wheat0u.png", {0.3801f, -0.0799f}),
+    WithHit(Named(235, L"we", L"wheat0c.png", L"wheat0u.png", kWheatAt),
+            {kWheatAt.x, kWheatAt.y, kCandleSpot.left - kOffTheSpot, kWheatAt.y - kObjectSide}),
     Named(236, L"beanpod", L"beanpod0.png", nullptr, {-0.4763f, 0.305f}),
     Part(237, 236, L"beanpod", L"beanpod1.png", nullptr, {0.7053f, 0.4397f}),
     Named(238, L"hangrope", L"hangrope.png", nullptr, {0.6957f, 0.1857f}),
@@ -243,7 +253,7 @@ const ComponentRow kRows[] = {
                  {0.5533f, -0.103f, 0.7669f, -0.1857f})},
     {.base = Hit(Tagged(Hotspot(G1::CANDLE_TARGET, 500, {0.0135f, -0.2733f}, {0.11f, 0.11f}, EV_ITEM_TARGET_CLICK, 0),
                         TAG_ITEM_TARGET),
-                 {0.4359f, -0.0587f, 0.7669f, -0.2665f})},
+                 kCandleSpot)},
     Ray(G1::RAY_FIRST, {0.5995f, 0.1164f}, {2.0f, 2.0f}, -0.7f),
     Ray(G1::RAY_FIRST + 1, {0.6726f, 0.1068f}, {2.2f, 2.1f}, -0.6f),
     Ray(G1::RAY_FIRST + 2, {0.6707f, -0.0183f}, {2.0f, 2.1f}, -0.5f),

@@ -32,6 +32,7 @@
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "support/ChapterSceneTest.h"
+#include "support/ClickAreas.h"
 #include "support/SceneLeavesNothing.h"
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
@@ -299,6 +300,27 @@ TEST_F(Chapter5Game1Test, TheCandleHeldOverTheWellOpensItAndStaysInTheHandAnothe
         g_eventQueue.CancelDelayedEvent(EV_ITEM_RETURNED);
     }
     ExpectInOrder({{EV_CLOSEUP_OPEN, Part(G1::WELL_ENTRY), MENU_CHAPTER5_WELL}});
+}
+
+// The wheat ear and the spoon lie beside the candle's spot on the well, not on it: there they would
+// take a click meant for the spot with nothing in hand, and their pictures would hide it.
+TEST_F(Chapter5Game1Test, TheWheatEarAndTheSpoonTakeNoClickOnTheCandlesSpot) {
+    ASSERT_TRUE(EnterWith(kListed));
+    ASSERT_NE(Part(G1::CANDLE_TARGET), nullptr);
+    const GUIRect spot = AreaOf(Part(G1::CANDLE_TARGET));
+    const struct {
+        const char* name;
+        int id;
+    } cases[] = {{"the wheat ear", 235}, {"the spoon", 202}};
+    for (const auto& c : cases) {
+        ASSERT_NE(Part(c.id), nullptr) << c.name;
+        const GUIRect area = AreaOf(Part(c.id));
+        const bool apart =
+            area.right <= spot.left || area.left >= spot.right || area.top <= spot.bottom || area.bottom >= spot.top;
+        EXPECT_TRUE(apart) << c.name << " takes clicks from " << area.left << "," << area.top << " to " << area.right
+                           << "," << area.bottom << ", the spot from " << spot.left << "," << spot.top << " to "
+                           << spot.right << "," << spot.bottom;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
