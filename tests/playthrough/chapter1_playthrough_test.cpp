@@ -19,6 +19,7 @@
 #include "engine/core/screenCoords.h"
 #include "engine/framework/framework.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
+#include "engine/gui/cText.h"
 #include "game/play/PlayIds.h"
 #include "game/play/cInventoryObject.h"
 #include "platform/d3d_internal_testing.h"
@@ -384,5 +385,66 @@ TEST_F(Chapter1PlayThrough, SaveAndExitWritesAFoundPlateAndASpentHintAtOnce) {
     EXPECT_EQ(twtest::ReadUnitText(UserFile("settings.ini")), "lastprofile=Bob\n");
     End();
 }
+
+// A player whose first main menu asked the game type at once (the dialog open at the menu's first
+// appearance, the book's clock unknown) answers it, plays into the galley and leaves it by one of the
+// chapter's ways back: the main menu comes back as play left it, the dialog gone, the clock known,
+// every picture there (the runner fails a frame with a picture drawn white).
+struct WayBack {
+    const char* name;
+    bool focusLostFirst;
+    bool timeOut;  // the time-out end screen's continue, else the pause menu's save and exit
+};
+void PrintTo(const WayBack& way, std::ostream* out) { *out << way.name; }
+
+class Chapter1WayBackAfterTheGameType : public Chapter1PlayThrough, public ::testing::WithParamInterface<WayBack> {};
+
+TEST_P(Chapter1WayBackAfterTheGameType, ShowsTheMenuAsPlayLeftIt) {
+    const WayBack& way = GetParam();
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME2_INDEX));
+    EditPlayer([](cPlayerProfile* bob) { bob->gameType = cPlayerProfile::GAME_TYPE_NONE; });
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+    ASSERT_TRUE(WaitForDialog(MENU_GAME_TYPE, 300)) << LastEvents();
+    Shot("game-type-at-the-first-menu");
+    ASSERT_TRUE(Click(MENU_GAME_TYPE, GAME_TYPE_RELAXED));
+    ASSERT_TRUE(WaitGone(MENU_GAME_TYPE, 200)) << LastEvents();
+    ASSERT_TRUE(PlayFromTheBook()) << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(kDeck); }, 600, "deck")) << LastEvents();
+    const Step toTheGalley[] = {
+        {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME1},
+        {.kind = STEP_TRAVEL, .menu = kDeck, .component = G1::EXIT_GALLEY, .item = kGalley},
+        {.kind = STEP_LOOK, .scene = CART_CHAPTER1_GAME2},
+    };
+    ASSERT_TRUE(Play(toTheGalley)) << LastEvents();
+    ASSERT_TRUE(Settle(300));
+    if (way.focusLostFirst) {
+        ASSERT_TRUE(LoseTheFocusAndComeBack()) << LastEvents();
+    }
+    if (way.timeOut) {
+        g_eventQueue.PostEvent(EV_TIME_OUT, nullptr, -1);
+        ASSERT_TRUE(ClickOffered(MENU_TIME_OUT, END_BUTTON, 600, "the time-out's continue"));
+    } else {
+        ASSERT_TRUE(ClickOffered(MENU_HUD_PANEL, kPauseButton, 600, "the pause button"));
+        ASSERT_TRUE(ClickOffered(MENU_PAUSE, kPauseSaveExit, 300, "save and exit"));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_MAIN) && !IsMenuShown(MENU_FRONT_FADER); }, 600, "the main menu"))
+        << LastEvents();
+    ASSERT_TRUE(Frames(100));
+    ASSERT_TRUE(NextFrameShown());
+    Shot("back-after-the-game-type");
+    EXPECT_FALSE(IsMenuShown(MENU_GAME_TYPE)) << MenuStack();
+    EXPECT_FALSE(IsMenuShown(MENU_FADER)) << MenuStack();
+    const cText* time = iGUIComponent::AsText(Find(MENU_CHAPTER_BOOK, BOOK_TIME));
+    ASSERT_NE(time, nullptr);
+    ASSERT_NE(time->GetText(), nullptr);
+    EXPECT_NE(std::wstring(time->GetText()), L"??:??");
+    End();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Chapter1WayBackAfterTheGameType,
+                         ::testing::Values(WayBack{"SaveAndExit", false, false}, WayBack{"TimeOut", false, true},
+                                           WayBack{"SaveAndExitAfterTheFocusWasLost", true, false}),
+                         [](const ::testing::TestParamInfo<WayBack>& info) { return std::string(info.param.name); });
 
 }  // namespace
