@@ -44,6 +44,8 @@
 #include "program/tesselengine.h"
 #include "support/ClickAreas.h"
 #include "support/ShownPictures.h"
+#include "support/StillWatch.h"
+#include "support/cSoundSpy.h"
 
 namespace playthrough {
 
@@ -1119,8 +1121,9 @@ protected:
     }
     // A bare click (nothing held) on each spot of the menu that takes its item only in the hand
     // (twtest::ItemOnlySpots), where no other component takes the click, changes nothing a player sees
-    // (SeenNow): the pointer rests there, the click, and the scene's answer given time. Fails where the
-    // menu has no such spot.
+    // or hears: nothing drawn comes or goes (SeenNow), nothing still moves, turns, scales, tints or
+    // fades, no sound starts (twtest::ActChangesNothingStill). The pointer rests there, the click, and
+    // the scene's answer given time. Fails where the menu has no such spot.
     ::testing::AssertionResult BareClicksOnItemOnlySpotsChangeNothing(int menu) {
         int clicked = 0;
         // What the last step set going (an item flying to the inventory) comes to rest first.
@@ -1136,10 +1139,20 @@ protected:
             if (auto r = Frames(40); !r) return r;
             // Asleep until an item is held, the spot lets the click through to what lies under it.
             const bool awake = Offered(menu, row.spot);
-            const std::string before = SeenNow();
-            const int from = static_cast<int>(twtest::g_recorded.size());
-            if (auto r = ClickAt(at.x, at.y); !r) return r;
-            if (auto r = Frames(60); !r) return r;
+            // What moves by itself is told apart by a stretch without the click, looked at as often.
+            twtest::cSoundSpy spy;
+            std::string before;
+            int from = 0;
+            const ::testing::AssertionResult still = twtest::ActChangesNothingStill(
+                [this] { return Frames(10); },
+                [&] {
+                    before = SeenNow();
+                    from = static_cast<int>(twtest::g_recorded.size());
+                    if (auto r = ClickAt(at.x, at.y); !r) return r;
+                    return Frames(3);  // what the click posts is delivered
+                },
+                spy);
+            if (before.empty()) return still;  // it failed before the click
             const std::string after = SeenNow();
             // Awake, the click reached the spot: the game heard it.
             const iGUIComponent* spot = Find(menu, row.spot);
@@ -1149,6 +1162,9 @@ protected:
             if (after != before)
                 return ::testing::AssertionFailure() << "a bare click on spot " << row.spot << " of menu " << menu
                                                      << " changed what is seen:\nbefore:\n" << before << "after:\n" << after;
+            if (!still)
+                return ::testing::AssertionFailure() << "a bare click on spot " << row.spot << " of menu " << menu << ": "
+                                                     << still.message();
             ++clicked;
         }
         if (clicked == 0) return ::testing::AssertionFailure() << "no spot of menu " << menu << " takes its item only in the hand";
