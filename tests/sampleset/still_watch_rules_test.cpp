@@ -15,14 +15,15 @@
 #include "engine/gui/cImage.h"
 #include "engine/gui/cText.h"
 #include "engine/sound/cSoundEngine.h"
+#include "sampleset/RulePictures.h"
 #include "support/StillWatch.h"
 #include "support/cScreenTest.h"
 
 namespace {
 
 constexpr int kMenu = 900330;
-const wchar_t* const kRed = L"data/rules/red.png";
-const wchar_t* const kGreen = L"data/rules/green.png";
+using rulepictures::kGreen;
+using rulepictures::kRed;
 constexpr int kStill = 1;
 constexpr int kDrifting = 2;
 constexpr int kScrolling = 3;
@@ -42,7 +43,7 @@ protected:
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cScreenTest::SetUp());
-        ASSERT_NO_FATAL_FAILURE(OpenScreenWithPictures({{kRed, 32, 32, 0xFFE02020u}, {kGreen, 32, 32, 0xFF20C040u}}));
+        ASSERT_NO_FATAL_FAILURE(OpenScreenWithPictures({rulepictures::kRedPicture, rulepictures::kGreenPicture}));
         ASSERT_NE(gui->AddMenu(kMenu), nullptr);
         gui->ShowMenu(kMenu, false, false);
         m_still = AddPicture(kStill, kRed, {-0.4f, 0.2f});
