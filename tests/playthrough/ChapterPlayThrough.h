@@ -30,6 +30,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "game/frontend/ShipyardIds.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/HudOverlayIds.h"
 #include "game/chapter1/cChapter1Game1.h"
 #include "game/play/CursorIds.h"
 #include "game/play/SceneDesc.h"
@@ -99,9 +100,6 @@ constexpr int kSkipLocked = 222222;   // of MENU_HUD_PANEL: stands in the skip b
 constexpr int kChoiceCover = 18006;   // of MENU_HUD_PANEL: the dark backdrop over the play area while a task row is picked
 constexpr int kChoiceBackdrop[] = {kChoiceCover, 18007, 18008, 18009, 18010};  // that backdrop's pieces
 constexpr int kPauseHelp = 33;        // of MENU_PAUSE: the help button
-constexpr int kPointingHand = 999010;    // of MENU_HUD_OVERLAY: the hand over the target of the item held
-constexpr int kHotspotNameBack = 999027; // of MENU_HUD_OVERLAY: the picture under the name of what the pointer rests on
-constexpr int kHotspotName = 999028;     // of MENU_HUD_OVERLAY: that name
 
 // A screen a player opens, and closes again, by a click on a component or by a key (menu 0).
 struct ScreenAct {
