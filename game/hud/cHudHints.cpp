@@ -19,6 +19,7 @@
 #include "engine/gui/cText.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/HudOverlayIds.h"
 #include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
@@ -55,11 +56,6 @@ constexpr int CHOICE_QUESTION_MARKS = 1618;
 constexpr int CLOCK_SPARKS[] = {4444, 4445};
 constexpr int CURSOR_TOOLTIP = 190060;
 constexpr int CURSOR_TOOLTIP_TEXT = 190070;
-// Components of the overlay.
-constexpr int BONUS_SPARKS = 999030;
-constexpr int BONUS_SPOT_COPY = 999031;
-constexpr int BONUS_CONTOUR = 999032;
-constexpr int BONUS_FOUND_PICTURE = 999033;
 // The spotlight's window picture (the other components are the black tiles round it) and the
 // search mark's picture.
 constexpr int SPOTLIGHT_WINDOW = 0;
@@ -178,7 +174,7 @@ void cHudHints::RegisterHandlers(cEventDispatchTable& table) {
 }
 
 void cHudHints::ForgetLevel() {
-    if (iGUIComponent* copy = Overlay(BONUS_SPOT_COPY)) {
+    if (iGUIComponent* copy = Overlay(OVERLAY_BONUS_SPOT_COPY)) {
         copy->SetVisible(false);
         if (cImage* image = iGUIComponent::AsImage(copy)) image->SetTexture(&g_nullTexture);
     }
@@ -346,13 +342,13 @@ void cHudHints::OnDrift() {
 }
 
 void cHudHints::OnWindowUp() {
-    for (int id : {BONUS_SPARKS, BONUS_CONTOUR}) {
+    for (int id : {OVERLAY_BONUS_SPARKS, OVERLAY_BONUS_CONTOUR}) {
         if (iGUIComponent* effect = Overlay(id)) {
             effect->PushAlphaFactor(0.0f);
             effect->SetAlpha(0.0f);
         }
     }
-    for (int id : {BONUS_SPOT_COPY, BONUS_FOUND_PICTURE})
+    for (int id : {OVERLAY_BONUS_SPOT_COPY, OVERLAY_BONUS_FOUND_PICTURE})
         if (iGUIComponent* effect = Overlay(id)) effect->PushAlphaFactor(0.0f);
     // A fade from 1 to 1: the hold.
     Fade(Find(MENU_HINT_SPOTLIGHT, SPOTLIGHT_WINDOW), 1.0f, 1.0f, 2.0f, EV_HINT_WINDOW_HELD, 1);
@@ -479,10 +475,10 @@ void cHudHints::OnBonusHintFound(void* data, int value) {
     Gui()->ShowMenu(MENU_BLOCK_HINT, false, false);
     g_eventQueue.PostEvent(EV_CLICK_RATE_RESET, nullptr, -1);
 
-    iGUIComponent* sparks = Overlay(BONUS_SPARKS);
-    iGUIComponent* copy = Overlay(BONUS_SPOT_COPY);
-    iGUIComponent* contour = Overlay(BONUS_CONTOUR);
-    iGUIComponent* found = Overlay(BONUS_FOUND_PICTURE);
+    iGUIComponent* sparks = Overlay(OVERLAY_BONUS_SPARKS);
+    iGUIComponent* copy = Overlay(OVERLAY_BONUS_SPOT_COPY);
+    iGUIComponent* contour = Overlay(OVERLAY_BONUS_CONTOUR);
+    iGUIComponent* found = Overlay(OVERLAY_BONUS_FOUND_PICTURE);
     if (sparks) {
         sparks->ClearAlphaFactors();
         sparks->SetAlpha(1.0f);
@@ -531,7 +527,7 @@ void cHudHints::OnBonusHintFound(void* data, int value) {
 }
 
 void cHudHints::OnBonusHintCounted() {
-    if (iGUIComponent* found = Overlay(BONUS_FOUND_PICTURE)) {
+    if (iGUIComponent* found = Overlay(OVERLAY_BONUS_FOUND_PICTURE)) {
         found->RestoreState();
         found->SetVisible(true);
         found->SetCenter(m_effectCentre);
@@ -544,8 +540,8 @@ void cHudHints::OnBonusHintCounted() {
         animator->UpdateScale();
     }
     // Hidden once faded: it shows a picture of the level, which may go with the level.
-    Fade(Overlay(BONUS_SPOT_COPY), 1.0f, 0.0f, 0.5f, EV_GUI_HIDE_WHEN_DONE);
-    StopEmitter(Overlay(BONUS_SPARKS), false);
+    Fade(Overlay(OVERLAY_BONUS_SPOT_COPY), 1.0f, 0.0f, 0.5f, EV_GUI_HIDE_WHEN_DONE);
+    StopEmitter(Overlay(OVERLAY_BONUS_SPARKS), false);
     g_eventQueue.PostEvent(EV_BONUS_HINT_FADE, nullptr, -1, 2.5f);
 
     if (m_state.bonusHintEffect) m_hud.OnEvent(EV_OBJECTS_LEFT, nullptr, 1);
@@ -554,8 +550,8 @@ void cHudHints::OnBonusHintCounted() {
 }
 
 void cHudHints::OnBonusHintFade() {
-    StopEmitter(Overlay(BONUS_CONTOUR), false);
-    if (iGUIComponent* found = Overlay(BONUS_FOUND_PICTURE)) {
+    StopEmitter(Overlay(OVERLAY_BONUS_CONTOUR), false);
+    if (iGUIComponent* found = Overlay(OVERLAY_BONUS_FOUND_PICTURE)) {
         cGUIAnimator* animator = found->GetAnimator();
         animator->FadeAlpha(1.0f, 0.0f, 1.0f, -1, 0, 0.0f);
         animator->ScaleBetween(D3DXVECTOR2(1.0f, 1.0f), D3DXVECTOR2(0.5f, 0.5f), 1.5f, -1, 2, 0.01f);
@@ -566,10 +562,10 @@ void cHudHints::OnBonusHintFade() {
 
 void cHudHints::OnEffectsReset() {
     for (int id : CLOCK_SPARKS) StopEmitter(Panel(id), true);
-    StopEmitter(Overlay(BONUS_CONTOUR), true);
-    StopEmitter(Overlay(BONUS_SPARKS), true);
-    Show(Overlay(BONUS_FOUND_PICTURE), false);
-    Show(Overlay(BONUS_SPOT_COPY), false);
+    StopEmitter(Overlay(OVERLAY_BONUS_CONTOUR), true);
+    StopEmitter(Overlay(OVERLAY_BONUS_SPARKS), true);
+    Show(Overlay(OVERLAY_BONUS_FOUND_PICTURE), false);
+    Show(Overlay(OVERLAY_BONUS_SPOT_COPY), false);
 }
 
 void cHudHints::OnEffectsOff() {

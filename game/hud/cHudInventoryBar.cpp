@@ -19,6 +19,7 @@
 #include "engine/gui/cParticleEmitter.h"
 #include "engine/gui/cText.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/HudOverlayIds.h"
 #include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
@@ -51,10 +52,6 @@ const int kItemPicture = 0;
 const int kItemShadow = 1;
 const int kUsedSparks = 5;
 const int kHeldSparks = 10;
-// Components of MENU_HUD_OVERLAY.
-const int kPointingHand = 999010;
-const int kHotspotBackground = 999027;
-const int kHotspotText = 999028;
 
 // Items whose picture starts from the icon's own size at the scene component's top-left corner.
 const int kItemsFlyingFromCorner[] = {334, 337};
@@ -577,8 +574,8 @@ void cHudInventoryBar::OnHotspotHover(void* data) {
         return;
     }
     if (g_itemAtCursor) return;
-    iGUIComponent* background = Overlay(kHotspotBackground);
-    iGUIComponent* text = Overlay(kHotspotText);
+    iGUIComponent* background = Overlay(OVERLAY_HOTSPOT_BACK);
+    iGUIComponent* text = Overlay(OVERLAY_HOTSPOT_TEXT);
     if (!background || !text) return;
     const int wanted = hotspot->GetId();
     if (wanted != m_state.hotspotHoverTag) {
@@ -607,7 +604,7 @@ void cHudInventoryBar::OnHotspotHover(void* data) {
 
 void cHudInventoryBar::OnTargetHover(void* data) {
     iGUIComponent* target = static_cast<iGUIComponent*>(data);
-    iGUIComponent* hand = Overlay(kPointingHand);
+    iGUIComponent* hand = Overlay(OVERLAY_POINTING_HAND);
     cPlayerProfile* profile = Profile();
     cInventoryObject* held = profile ? profile->GetHeldItem() : nullptr;
     if (target && hand && held && cHudProtocol::WantsFadeIn(hand, 1e-7f) && target->GetTag() == TAG_ITEM_TARGET &&

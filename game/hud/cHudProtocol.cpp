@@ -21,6 +21,7 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/FrontendIds.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/HudOverlayIds.h"
 #include "engine/framework/cEventDispatchTable.h"
 #include "game/hud/cUICartridge.h"
 #include "game/play/CursorIds.h"
@@ -47,13 +48,6 @@ constexpr float kNamePlateSeconds = 2.0f;
 constexpr float kDisabledBackAlpha = 0.25f;
 constexpr float kInvisibleAlpha = 1e-8f;
 
-// Overlay tooltips: location (background, text) and exit (background, text, scene-name box).
-constexpr int LOCATION_TIP_BACK = 999025;
-constexpr int LOCATION_TIP_TEXT = 999026;
-constexpr int EXIT_TIP_BACK = 999023;
-constexpr int EXIT_TIP_TEXT = 999024;
-constexpr int EXIT_NAME_BOX_TEXT = 999015;
-constexpr int EXIT_NAME_BOX_BACK = 999016;
 constexpr int EXIT_LONG_TEXT = 16;   // more characters: the wide background
 constexpr int EXIT_SMALL_FONT = 14;  // more characters: the smaller font
 constexpr int FONT_EXIT_SMALL = 103051;
@@ -464,8 +458,8 @@ void cHudProtocol::OnLocationHover(void* data, int value) {
         return;
     }
     g_eventQueue.PostEvent(EV_CURSOR_EYE, nullptr, -1);
-    iGUIComponent* back = Component(MENU_HUD_OVERLAY, LOCATION_TIP_BACK);
-    iGUIComponent* text = Component(MENU_HUD_OVERLAY, LOCATION_TIP_TEXT);
+    iGUIComponent* back = Component(MENU_HUD_OVERLAY, OVERLAY_LOCATION_BACK);
+    iGUIComponent* text = Component(MENU_HUD_OVERLAY, OVERLAY_LOCATION_TEXT);
     if (!back || !text) return;
     if (hotspot->GetId() != m_state.locationHoverValue) {
         m_state.locationHoverValue = hotspot->GetId();
@@ -501,8 +495,8 @@ void cHudProtocol::OnExitHover(void* data) {
     }
     const int tag = exit->GetTag();
     if (tag <= 0) LogErrorWithEvents(kModule, LINE_EXIT_WITHOUT_STAGE);
-    iGUIComponent* back = Component(MENU_HUD_OVERLAY, EXIT_TIP_BACK);
-    iGUIComponent* text = Component(MENU_HUD_OVERLAY, EXIT_TIP_TEXT);
+    iGUIComponent* back = Component(MENU_HUD_OVERLAY, OVERLAY_EXIT_BACK);
+    iGUIComponent* text = Component(MENU_HUD_OVERLAY, OVERLAY_EXIT_TEXT);
     if (!back || !text) return;
     back->SetVisible(true);
     text->SetVisible(true);
@@ -511,8 +505,8 @@ void cHudProtocol::OnExitHover(void* data) {
     const int chapter = CurrentChapter();
     // Past the chapter's games lies no stage with a name to show in the box.
     if (profile && tag >= profile->GetGameCount(chapter)) {
-        SetShown(Component(MENU_HUD_OVERLAY, EXIT_NAME_BOX_BACK), false);
-        SetShown(Component(MENU_HUD_OVERLAY, EXIT_NAME_BOX_TEXT), false);
+        SetShown(Component(MENU_HUD_OVERLAY, OVERLAY_SCENE_NAME_BACK), false);
+        SetShown(Component(MENU_HUD_OVERLAY, OVERLAY_SCENE_NAME_TEXT), false);
     }
     if (tag != m_state.exitHoverTag) {
         m_state.exitHoverTag = tag;

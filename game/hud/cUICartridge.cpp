@@ -23,6 +23,7 @@
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/HudOverlayIds.h"
 #include "game/play/CursorIds.h"
 #include "game/play/cHiddenObject.h"
 #include "game/play/cInventoryObject.h"
@@ -56,15 +57,6 @@ constexpr int PANEL_CURSOR_TOOLTIP_BACK = 190060;
 constexpr int PANEL_CURSOR_TOOLTIP_TEXT = 190070;
 // MENU_HUD_OVERLAY.
 constexpr int OVERLAY_FLIGHT_SLOTS = 5;           // components 0-4
-constexpr int OVERLAY_POINTING_HAND = 999010;
-constexpr int OVERLAY_SCENE_NAME_TEXT = 999015;
-constexpr int OVERLAY_SCENE_NAME_BACK = 999016;
-constexpr int OVERLAY_EXIT_BACK = 999023;
-constexpr int OVERLAY_EXIT_TEXT = 999024;
-constexpr int OVERLAY_LOCATION_BACK = 999025;
-constexpr int OVERLAY_LOCATION_TEXT = 999026;
-constexpr int OVERLAY_HOTSPOT_BACK = 999027;
-constexpr int OVERLAY_HOTSPOT_TEXT = 999028;
 // MENU_ITEM_TOOLTIP.
 constexpr int ITEM_PICTURE = 0;
 constexpr int ITEM_SHADOW = 1;
@@ -400,13 +392,13 @@ void cUICartridge::UpdateOverlayTooltips() {
     cHudState& s = m_state;
     const D3DXVECTOR2 cursor = Cursor();
 
-    iGUIComponent* hand = Part(MENU_HUD_OVERLAY, ids::OVERLAY_POINTING_HAND);
+    iGUIComponent* hand = Part(MENU_HUD_OVERLAY, OVERLAY_POINTING_HAND);
     FadeOutUnhovered(s.targetHover, hand, nullptr);
     if (s.targetHover == cHudState::HOVER_SEEN) s.targetHover = cHudState::HOVER_NONE;
     if (hand && hand->IsVisible()) hand->SetCenter(cursor);
 
-    iGUIComponent* locationBack = Part(MENU_HUD_OVERLAY, ids::OVERLAY_LOCATION_BACK);
-    iGUIComponent* locationText = Part(MENU_HUD_OVERLAY, ids::OVERLAY_LOCATION_TEXT);
+    iGUIComponent* locationBack = Part(MENU_HUD_OVERLAY, OVERLAY_LOCATION_BACK);
+    iGUIComponent* locationText = Part(MENU_HUD_OVERLAY, OVERLAY_LOCATION_TEXT);
     FadeOutUnhovered(s.locationHover, locationBack, locationText);
     if (locationBack && locationBack->IsVisible()) {
         const float halfWidth = MeasureTooltipHalfWidth(locationText, locationBack);
@@ -417,10 +409,10 @@ void cUICartridge::UpdateOverlayTooltips() {
         AfterPlacing(s.locationHover);
     }
 
-    iGUIComponent* exitBack = Part(MENU_HUD_OVERLAY, ids::OVERLAY_EXIT_BACK);
-    iGUIComponent* exitText = Part(MENU_HUD_OVERLAY, ids::OVERLAY_EXIT_TEXT);
-    iGUIComponent* nameText = Part(MENU_HUD_OVERLAY, ids::OVERLAY_SCENE_NAME_TEXT);
-    iGUIComponent* nameBack = Part(MENU_HUD_OVERLAY, ids::OVERLAY_SCENE_NAME_BACK);
+    iGUIComponent* exitBack = Part(MENU_HUD_OVERLAY, OVERLAY_EXIT_BACK);
+    iGUIComponent* exitText = Part(MENU_HUD_OVERLAY, OVERLAY_EXIT_TEXT);
+    iGUIComponent* nameText = Part(MENU_HUD_OVERLAY, OVERLAY_SCENE_NAME_TEXT);
+    iGUIComponent* nameBack = Part(MENU_HUD_OVERLAY, OVERLAY_SCENE_NAME_BACK);
     FadeOutUnhovered(s.exitHover, exitBack, exitText);
     FadeOutUnhovered(s.exitHover, nameText, nameBack);
     if (exitBack && exitBack->IsVisible()) {
@@ -440,8 +432,8 @@ void cUICartridge::UpdateOverlayTooltips() {
         AfterPlacing(s.exitHover);
     }
 
-    iGUIComponent* hotspotBack = Part(MENU_HUD_OVERLAY, ids::OVERLAY_HOTSPOT_BACK);
-    iGUIComponent* hotspotText = Part(MENU_HUD_OVERLAY, ids::OVERLAY_HOTSPOT_TEXT);
+    iGUIComponent* hotspotBack = Part(MENU_HUD_OVERLAY, OVERLAY_HOTSPOT_BACK);
+    iGUIComponent* hotspotText = Part(MENU_HUD_OVERLAY, OVERLAY_HOTSPOT_TEXT);
     FadeOutUnhovered(s.hotspotHover, hotspotBack, hotspotText);
     if (hotspotBack && hotspotBack->IsVisible()) {
         const float halfWidth = MeasureTooltipHalfWidth(hotspotText, hotspotBack);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "game/hud/HudIds.h"
+#include "game/hud/HudOverlayIds.h"
 
 namespace hudmenus {
 
@@ -285,26 +286,26 @@ const ComponentSpec kFlightSlot[] = {
 };
 
 const ComponentSpec kOverlay[] = {
-    {.id = 999016, .pictures = {L"data/ui/hotspot_hint2.png"}, .alpha = 0.0f, .filter = true, .sizeMode = SIZE_S},
-    {.id = 999015, .kind = KIND_TEXT, .textSource = TEXT_FIXED, .text = L"Stage 1", .font = FONT_LARGE,
+    {.id = OVERLAY_SCENE_NAME_BACK, .pictures = {L"data/ui/hotspot_hint2.png"}, .alpha = 0.0f, .filter = true, .sizeMode = SIZE_S},
+    {.id = OVERLAY_SCENE_NAME_TEXT, .kind = KIND_TEXT, .textSource = TEXT_FIXED, .text = L"Stage 1", .font = FONT_LARGE,
      .format = DT_WRAP, .colour = COLOUR_DARK_RED, .alpha = 0.0f, .sizeMode = SIZE_GIVEN, .size = {0.3f, 0.145f}},
-    {.id = 999023, .pictures = {L"data/ui/hotspot_hint0.png"}, .alpha = 0.0f, .filter = true, .sizeMode = SIZE_S},
-    {.id = 999024, .kind = KIND_TEXT, .textSource = TEXT_FIXED, .text = L"Go to lower deck", .font = FONT_MAIN,
+    {.id = OVERLAY_EXIT_BACK, .pictures = {L"data/ui/hotspot_hint0.png"}, .alpha = 0.0f, .filter = true, .sizeMode = SIZE_S},
+    {.id = OVERLAY_EXIT_TEXT, .kind = KIND_TEXT, .textSource = TEXT_FIXED, .text = L"Go to lower deck", .font = FONT_MAIN,
      .format = DT_CENTRE_MIDDLE_WRAP, .colour = COLOUR_SLATE, .hidden = true, .sizeMode = SIZE_S,
      .size = {0.8f, 0.8f}, .sizePicture = L"data/ui/hotspot_hint0.png"},
-    {.id = 999025, .pictures = {L"data/ui/hotspot_hint0.png"}, .alpha = 0.0f, .filter = true, .sizeMode = SIZE_S},
-    {.id = 999026, .kind = KIND_TEXT, .textSource = TEXT_FIXED, .text = L"Go to lower deck", .font = FONT_SMALL,
+    {.id = OVERLAY_LOCATION_BACK, .pictures = {L"data/ui/hotspot_hint0.png"}, .alpha = 0.0f, .filter = true, .sizeMode = SIZE_S},
+    {.id = OVERLAY_LOCATION_TEXT, .kind = KIND_TEXT, .textSource = TEXT_FIXED, .text = L"Go to lower deck", .font = FONT_SMALL,
      .format = DT_CENTRE_MIDDLE_WRAP, .colour = COLOUR_RED, .hidden = true, .sizeMode = SIZE_S,
      .size = {0.8f, 0.8f}, .sizePicture = L"data/ui/hotspot_hint0.png"},
-    {.id = 999027, .pictures = {L"data/ui/hotspot_hint0.png"}, .alpha = 0.0f, .filter = true, .sizeMode = SIZE_S},
-    {.id = 999028, .kind = KIND_TEXT, .textSource = TEXT_FIXED, .text = L"Go to lower deck", .font = FONT_SMALL,
+    {.id = OVERLAY_HOTSPOT_BACK, .pictures = {L"data/ui/hotspot_hint0.png"}, .alpha = 0.0f, .filter = true, .sizeMode = SIZE_S},
+    {.id = OVERLAY_HOTSPOT_TEXT, .kind = KIND_TEXT, .textSource = TEXT_FIXED, .text = L"Go to lower deck", .font = FONT_SMALL,
      .format = DT_CENTRE_MIDDLE_WRAP, .colour = COLOUR_BLUE, .hidden = true, .sizeMode = SIZE_S,
      .size = {0.8f, 0.8f}, .sizePicture = L"data/ui/hotspot_hint0.png"},
-    {.id = 999030, .kind = KIND_PARTICLES, .emitter = E7},
-    {.id = 999031, .hidden = true, .filter = true, .sizeMode = SIZE_GIVEN, .size = {0.1f, 0.1f}},
-    {.id = 999032, .kind = KIND_PATH, .emitter = E8},
-    {.id = 999033, .pictures = {L"data/ui/hintfound.png"}, .hidden = true, .sizeMode = SIZE_S},
-    {.id = 999010, .kind = KIND_FRAMES, .layer = LAYER_TOP, .pictures = {L"data/common/hand0.png"}, .hidden = true,
+    {.id = OVERLAY_BONUS_SPARKS, .kind = KIND_PARTICLES, .emitter = E7},
+    {.id = OVERLAY_BONUS_SPOT_COPY, .hidden = true, .filter = true, .sizeMode = SIZE_GIVEN, .size = {0.1f, 0.1f}},
+    {.id = OVERLAY_BONUS_CONTOUR, .kind = KIND_PATH, .emitter = E8},
+    {.id = OVERLAY_BONUS_FOUND_PICTURE, .pictures = {L"data/ui/hintfound.png"}, .hidden = true, .sizeMode = SIZE_S},
+    {.id = OVERLAY_POINTING_HAND, .kind = KIND_FRAMES, .layer = LAYER_TOP, .pictures = {L"data/common/hand0.png"}, .hidden = true,
      .alpha = 0.0f, .filter = true, .saved = true, .sizeMode = SIZE_S, .frames = kHandFrames, .duration = 0.4f,
      .looping = true},
 };

@@ -20,6 +20,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/HudOverlayIds.h"
 #include "game/hud/cUICartridge.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"

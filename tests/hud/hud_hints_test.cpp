@@ -30,8 +30,6 @@ constexpr int kChoiceFrame = 18009;
 constexpr int kChoiceTooltip = 19006;
 constexpr int kCursorTooltipText = 190070;
 constexpr int kSpotWindow = 0;
-constexpr int kSpotCopy = 999031;
-constexpr int kSpotFound = 999033;
 constexpr int kFontWide = 103050;
 constexpr int kFontNarrow = 103052;
 // A menu of the tests' own on top of everything, pass-through, with one screen-wide picture whose
@@ -579,7 +577,7 @@ TEST_F(HudHints, BonusEffectPictureOutlivesTheSpotsScene) {
     gui->HideMenu(kSceneMenu);
     gui->DeleteMenu(kSceneMenu);
     RunToBonusCounted();
-    iGUIComponent* found = Component(MENU_HUD_OVERLAY, kSpotFound);
+    iGUIComponent* found = Component(MENU_HUD_OVERLAY, OVERLAY_BONUS_FOUND_PICTURE);
     ASSERT_NE(found, nullptr);
     EXPECT_TRUE(found->IsVisible());
     EXPECT_TRUE(Near(found->GetCenter(), kSpotCentre, 0.001f));
@@ -589,7 +587,7 @@ TEST_F(HudHints, BonusEffectPictureOutlivesTheSpotsScene) {
 // The copy of the spot shows the level's picture: it goes when the HUD leaves with the level.
 TEST_F(HudHints, BonusSpotCopyIsHiddenWhenTheHudIsDeactivated) {
     g_eventQueue.PostEvent(EV_BONUS_HINT_FOUND, AddSpot(1), -1);
-    iGUIComponent* copy = Component(MENU_HUD_OVERLAY, kSpotCopy);
+    iGUIComponent* copy = Component(MENU_HUD_OVERLAY, OVERLAY_BONUS_SPOT_COPY);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->IsVisible());
     EXPECT_TRUE(Near(copy->GetCenter(), kSpotCentre, 0.001f));

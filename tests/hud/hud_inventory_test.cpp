@@ -411,8 +411,8 @@ TEST_F(InventoryBar, AFailedItemLookUpLeavesNoBlockShown) {
 
 TEST_F(InventoryBar, TheHotspotTooltipShowsTheWantedItemsNameUnlessAnItemIsHeld) {
     iGUIComponent* hotspot = SceneItem(kBell, D3DXVECTOR2(0.2f, -0.1f));
-    iGUIComponent* back = Component(MENU_HUD_OVERLAY, 999027);
-    cText* text = static_cast<cText*>(Component(MENU_HUD_OVERLAY, 999028));
+    iGUIComponent* back = Component(MENU_HUD_OVERLAY, OVERLAY_HOTSPOT_BACK);
+    cText* text = static_cast<cText*>(Component(MENU_HUD_OVERLAY, OVERLAY_HOTSPOT_TEXT));
 
     g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, hotspot, -1);
     EXPECT_STREQ(text->GetText(), L"Bell");
@@ -457,7 +457,7 @@ TEST_F(InventoryBar, TheHotspotBackgroundFollowsTheNameLengthAndKeepsItsPictureF
         names.push_back(std::wstring((size_t)c.length, L'n'));
         DefineItem(id, names.back().c_str());
         g_eventQueue.PostEvent(EV_HOTSPOT_HOVER, SceneItem(id, D3DXVECTOR2(0.0f, 0.0f)), -1);
-        EXPECT_EQ(TextureOf(Component(MENU_HUD_OVERLAY, 999027)), FindTexture(c.background));
+        EXPECT_EQ(TextureOf(Component(MENU_HUD_OVERLAY, OVERLAY_HOTSPOT_BACK)), FindTexture(c.background));
         ++id;
     }
 }
@@ -467,7 +467,7 @@ TEST_F(InventoryBar, TheHotspotBackgroundFollowsTheNameLengthAndKeepsItsPictureF
 TEST_F(InventoryBar, ThePointingHandGoesOnceNoItemIsHeldThoughThePointerStaysOnTheTarget) {
     for (const int letGo : {EV_ITEM_USED, EV_MOUSE_RIGHT_UP}) {
         SCOPED_TRACE(letGo);
-        iGUIComponent* hand = Component(MENU_HUD_OVERLAY, 999010);
+        iGUIComponent* hand = Component(MENU_HUD_OVERLAY, OVERLAY_POINTING_HAND);
         hand->SetAlpha(0.0f);
         hand->SetVisible(false);
         Forget();
@@ -502,7 +502,7 @@ TEST_F(InventoryBar, ThePointingHandShowsOnlyOverATargetTheHeldItemCanBeUsedOn) 
                           Case{kTargetId + 1, TAG_ITEM_TARGET, true, false},
                           Case{kTargetId, TAG_ITEM_TARGET, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.tag << " " << c.hold);
-        iGUIComponent* hand = Component(MENU_HUD_OVERLAY, 999010);
+        iGUIComponent* hand = Component(MENU_HUD_OVERLAY, OVERLAY_POINTING_HAND);
         hand->SetAlpha(0.0f);
         hand->SetVisible(false);
         Forget();

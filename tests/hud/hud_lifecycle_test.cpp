@@ -185,7 +185,7 @@ TEST_F(HudLifecycle, DeactivateThenActivateLeavesNoHoverNoHeldItemNoRowObjectAnd
 // Helpers
 
 TEST_F(HudLifecycle, FlightSlotsAreTheHiddenOverlayComponentsZeroToFour) {
-    for (int id = 0; id < 5; ++id) Ensure(MENU_HUD_OVERLAY, id)->SetVisible(false);
+    for (int slot = 0; slot < FLIGHT_SLOT_COUNT; ++slot) Ensure(MENU_HUD_OVERLAY, slot)->SetVisible(false);
     EXPECT_EQ(CountHiddenTaskRows(), 5);
     Component(MENU_HUD_OVERLAY, 1)->SetVisible(true);
     Component(MENU_HUD_OVERLAY, 4)->SetVisible(true);

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{MENU_TIP_WINDOW, 107, 0.458f, -0.3464f, -1},
                       PlaceCase{MENU_TIP_WINDOW, 103, -0.2511f, -0.3936f, EV_TIP_CLOSE},
                       PlaceCase{MENU_TIP_WINDOW, 200, -0.747f, 0.283f, EV_TIP_PREVIOUS_PAGE},
-                      PlaceCase{MENU_HUD_OVERLAY, 900002, -0.497f, 0.031f, -1},
+                      PlaceCase{MENU_HUD_OVERLAY, FLIGHT_FLASH + FLIGHT_COMPONENT_STEP * 4, -0.497f, 0.031f, -1},
                       PlaceCase{MENU_HUD_OVERLAY, 4, 0.0f, 0.0f, -1},
                       PlaceCase{MENU_ITEM_TOOLTIP, 0, 0.0f, 0.0f, -1}));
 
@@ -143,8 +143,8 @@ TEST_F(HudMenus, InitialStatesFollowTheTables) {
         {MENU_HUD_PANEL, 666, true, true, 0.0f},     {MENU_HUD_PANEL, 115, false, false, 1.0f},
         {MENU_HUD_PANEL, 1717, false, true, 1.0f},   {MENU_HUD_PANEL, 9403, true, true, 0.5f},
         {MENU_TIME_OUT, 111, true, false, 0.0f},     {MENU_STAGE_COMPLETE, 0, true, true, 1.0f},
-        {MENU_TIP_WINDOW, 201, false, false, 1.0f},  {MENU_HUD_OVERLAY, 999010, false, true, 0.0f},
-        {MENU_HUD_OVERLAY, 999024, false, true, 1.0f}, {MENU_ITEM_TOOLTIP, 1, false, true, 0.5f},
+        {MENU_TIP_WINDOW, 201, false, false, 1.0f},  {MENU_HUD_OVERLAY, OVERLAY_POINTING_HAND, false, true, 0.0f},
+        {MENU_HUD_OVERLAY, OVERLAY_EXIT_TEXT, false, true, 1.0f}, {MENU_ITEM_TOOLTIP, 1, false, true, 0.5f},
         {MENU_HUD_OPTIONS, 110, true, true, 0.9f},
     };
     for (const Case& c : cases) {
@@ -155,7 +155,7 @@ TEST_F(HudMenus, InitialStatesFollowTheTables) {
         EXPECT_FLOAT_EQ(component->GetAlpha(), c.alpha) << c.menu << "/" << c.id;
     }
     EXPECT_EQ(Component(MENU_HUD_PANEL, 130)->GetLayer(), 1011);
-    EXPECT_EQ(Component(MENU_HUD_OVERLAY, 999010)->GetLayer(), 1011);
+    EXPECT_EQ(Component(MENU_HUD_OVERLAY, OVERLAY_POINTING_HAND)->GetLayer(), 1011);
     EXPECT_EQ(Component(MENU_CLICK_MARKER, 3)->GetLayer(), 1000);
     EXPECT_EQ(Component(MENU_STAGE_COMPLETE, 111)->GetTag(), 1);
     EXPECT_EQ(Component(MENU_HUD_PANEL, 19006)->GetTag(), 0);
@@ -224,7 +224,7 @@ TEST_F(HudMenus, OrnamentsRunTheirFrameLists) {
     };
     const Case cases[] = {{MENU_SKIP_COST_DIALOG, 2, 51}, {MENU_SKIP_DIALOG, 2, 51}, {MENU_PAUSE, 6, 51},
                           {MENU_TIP_WINDOW, 107, 49},     {MENU_HUD_PANEL, 1, 4},    {MENU_STAGE_COMPLETE, 1234, 5},
-                          {MENU_HUD_OVERLAY, 999010, 2}};
+                          {MENU_HUD_OVERLAY, OVERLAY_POINTING_HAND, 2}};
     for (const Case& c : cases) {
         cFrameAnimation* animation = iGUIComponent::AsFrameAnimation(Component(c.menu, c.id));
         ASSERT_NE(animation, nullptr) << c.menu << "/" << c.id;
@@ -266,14 +266,15 @@ TEST_F(HudMenus, EscapeReachesTheBoundButtons) {
 
 TEST_F(HudMenus, EmittersAreOfTheirKindAndStopped) {
     EXPECT_NE(dynamic_cast<cShapeEmitter*>(Component(MENU_HUD_PANEL, 1618)), nullptr);
-    EXPECT_NE(dynamic_cast<cPathEmitter*>(Component(MENU_HUD_OVERLAY, 999032)), nullptr);
+    EXPECT_NE(dynamic_cast<cPathEmitter*>(Component(MENU_HUD_OVERLAY, OVERLAY_BONUS_CONTOUR)), nullptr);
     struct Case {
         int menu;
         int id;
         int limit;
     };
-    for (const Case& c : {Case{MENU_HUD_PANEL, 4444, 256}, Case{MENU_HUD_PANEL, 16, 256}, Case{MENU_HUD_OVERLAY, 700000, 256},
-                          Case{MENU_HUD_OVERLAY, 999030, 256}, Case{MENU_ITEM_TOOLTIP, 10, 256},
+    for (const Case& c : {Case{MENU_HUD_PANEL, 4444, 256}, Case{MENU_HUD_PANEL, 16, 256},
+                          Case{MENU_HUD_OVERLAY, FLIGHT_BURST + FLIGHT_COMPONENT_STEP * 2, 256},
+                          Case{MENU_HUD_OVERLAY, OVERLAY_BONUS_SPARKS, 256}, Case{MENU_ITEM_TOOLTIP, 10, 256},
                           Case{MENU_CLICK_MARKER, 3, 32}}) {
         cParticleEmitter* emitter = iGUIComponent::AsParticleEmitter(Component(c.menu, c.id));
         ASSERT_NE(emitter, nullptr) << c.menu << "/" << c.id;

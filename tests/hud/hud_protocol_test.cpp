@@ -362,9 +362,9 @@ TEST_F(HudProtocolTooltips, LocationTooltipLooksItsTextUpOncePerHotspot) {
     g_sceneNamesText.Add(L"The captain's dusty old map", L"location_hint8");  // 27 characters
     iGUIComponent* cabin = Spot(7, D3DXVECTOR2(0.2f, 0.1f));
     for (int frame = 0; frame < 3; ++frame) g_eventQueue.PostEvent(EV_LOCATION_HOVER, cabin, 1);
-    EXPECT_EQ(Text(999026), L"Cabin");
-    EXPECT_EQ(Background(999025), Picture(L"data/ui/hotspot_hint2.png"));
-    for (int id : {999025, 999026}) {
+    EXPECT_EQ(Text(OVERLAY_LOCATION_TEXT), L"Cabin");
+    EXPECT_EQ(Background(OVERLAY_LOCATION_BACK), Picture(L"data/ui/hotspot_hint2.png"));
+    for (int id : {OVERLAY_LOCATION_BACK, OVERLAY_LOCATION_TEXT}) {
         iGUIComponent* part = Component(MENU_HUD_OVERLAY, id);
         EXPECT_TRUE(part->IsVisible()) << id;
         EXPECT_FLOAT_EQ(part->GetCenter().x, 0.2f) << id;
@@ -375,14 +375,14 @@ TEST_F(HudProtocolTooltips, LocationTooltipLooksItsTextUpOncePerHotspot) {
 
     // A name longer than the long length keeps the background the last one chose.
     g_eventQueue.PostEvent(EV_LOCATION_HOVER, Spot(8, D3DXVECTOR2(0.0f, 0.0f)), 1);
-    EXPECT_EQ(Text(999026), L"The captain's dusty old map");
-    EXPECT_EQ(Background(999025), Picture(L"data/ui/hotspot_hint2.png"));
+    EXPECT_EQ(Text(OVERLAY_LOCATION_TEXT), L"The captain's dusty old map");
+    EXPECT_EQ(Background(OVERLAY_LOCATION_BACK), Picture(L"data/ui/hotspot_hint2.png"));
 
     // A hotspot without a name is reported once however long it is hovered.
     iGUIComponent* nameless = Spot(9, D3DXVECTOR2(0.0f, 0.0f));
     for (int frame = 0; frame < 3; ++frame) g_eventQueue.PostEvent(EV_LOCATION_HOVER, nameless, 1);
     EXPECT_EQ(Errors("cUICartridge", 5756), 1);
-    EXPECT_EQ(Text(999026), L"(null)");
+    EXPECT_EQ(Text(OVERLAY_LOCATION_TEXT), L"(null)");
 }
 
 TEST_F(HudProtocolTooltips, LocationHoverWithAnItemHeldAsksForTheItemTarget) {
@@ -399,26 +399,26 @@ TEST_F(HudProtocolTooltips, LocationHoverWithAnItemHeldAsksForTheItemTarget) {
 TEST_F(HudProtocolTooltips, ExitTooltipNamesTheTargetStage) {
     g_sceneNamesText.Add(L"Hold", L"gamestage02");
     g_sceneNamesText.Add(L"Under the lower deck", L"gamestage03");  // 20 characters
-    for (int id : {999015, 999016}) Component(MENU_HUD_OVERLAY, id)->SetVisible(true);
+    for (int id : {OVERLAY_SCENE_NAME_TEXT, OVERLAY_SCENE_NAME_BACK}) Component(MENU_HUD_OVERLAY, id)->SetVisible(true);
 
     g_eventQueue.PostEvent(EV_EXIT_HOVER, Spot(20, D3DXVECTOR2(0.0f, 0.0f), 2), -1);
-    EXPECT_EQ(Text(999024), L"Hold");
-    EXPECT_EQ(Background(999023), Picture(L"data/ui/hotspot_hint0.png"));
-    EXPECT_TRUE(Component(MENU_HUD_OVERLAY, 999023)->IsVisible());
-    EXPECT_TRUE(Component(MENU_HUD_OVERLAY, 999024)->IsVisible());
-    EXPECT_TRUE(Component(MENU_HUD_OVERLAY, 999015)->IsVisible());
+    EXPECT_EQ(Text(OVERLAY_EXIT_TEXT), L"Hold");
+    EXPECT_EQ(Background(OVERLAY_EXIT_BACK), Picture(L"data/ui/hotspot_hint0.png"));
+    EXPECT_TRUE(Component(MENU_HUD_OVERLAY, OVERLAY_EXIT_BACK)->IsVisible());
+    EXPECT_TRUE(Component(MENU_HUD_OVERLAY, OVERLAY_EXIT_TEXT)->IsVisible());
+    EXPECT_TRUE(Component(MENU_HUD_OVERLAY, OVERLAY_SCENE_NAME_TEXT)->IsVisible());
     EXPECT_EQ(hud->State().exitTooltipPlain, 1);
     EXPECT_EQ(hud->State().exitHover, cHudState::HOVER_SEEN);
 
     g_eventQueue.PostEvent(EV_EXIT_HOVER, Spot(21, D3DXVECTOR2(0.0f, 0.0f), 3), -1);
-    EXPECT_EQ(Text(999024), L"Under the lower deck");
-    EXPECT_EQ(Background(999023), Picture(L"data/ui/hotspot_hint.png"));
+    EXPECT_EQ(Text(OVERLAY_EXIT_TEXT), L"Under the lower deck");
+    EXPECT_EQ(Background(OVERLAY_EXIT_BACK), Picture(L"data/ui/hotspot_hint.png"));
 
     // Past the chapter's last game there is no stage name for the box.
     const int past = profile->GetGameCount(profile->GetCurrentChapter());
     g_eventQueue.PostEvent(EV_EXIT_HOVER, Spot(22, D3DXVECTOR2(0.0f, 0.0f), past), -1);
-    EXPECT_FALSE(Component(MENU_HUD_OVERLAY, 999015)->IsVisible());
-    EXPECT_FALSE(Component(MENU_HUD_OVERLAY, 999016)->IsVisible());
+    EXPECT_FALSE(Component(MENU_HUD_OVERLAY, OVERLAY_SCENE_NAME_TEXT)->IsVisible());
+    EXPECT_FALSE(Component(MENU_HUD_OVERLAY, OVERLAY_SCENE_NAME_BACK)->IsVisible());
     EXPECT_EQ(Errors("cUICartridge", 5816), 0);
 
     // An exit without a stage is reported, and still shows its tooltip.

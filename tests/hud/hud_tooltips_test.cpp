@@ -13,28 +13,22 @@ using namespace hudtest;
 
 namespace {
 
-constexpr int HAND = 999010;
-constexpr int NAME_TEXT = 999015;
-constexpr int NAME_BACK = 999016;
-constexpr int EXIT_BACK = 999023;
-constexpr int EXIT_TEXT = 999024;
-constexpr int LOCATION_BACK = 999025;
-constexpr int LOCATION_TEXT = 999026;
-constexpr int HOTSPOT_BACK = 999027;
-constexpr int HOTSPOT_TEXT = 999028;
-
 constexpr float kEps = 1e-4f;
 
 class HudTooltips : public HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        for (int id : {HAND, NAME_BACK, EXIT_BACK, LOCATION_BACK, HOTSPOT_BACK}) Ensure(MENU_HUD_OVERLAY, id);
-        for (int id : {NAME_TEXT, EXIT_TEXT, LOCATION_TEXT, HOTSPOT_TEXT}) Ensure(MENU_HUD_OVERLAY, id, true);
+        for (int id : {OVERLAY_POINTING_HAND, OVERLAY_SCENE_NAME_BACK, OVERLAY_EXIT_BACK, OVERLAY_LOCATION_BACK,
+                       OVERLAY_HOTSPOT_BACK})
+            Ensure(MENU_HUD_OVERLAY, id);
+        for (int id : {OVERLAY_SCENE_NAME_TEXT, OVERLAY_EXIT_TEXT, OVERLAY_LOCATION_TEXT, OVERLAY_HOTSPOT_TEXT})
+            Ensure(MENU_HUD_OVERLAY, id, true);
         ActivateHudAndLevel();
         // Every tooltip starts hidden and at rest; each test shows the ones it looks at.
-        for (int id : {HAND, NAME_TEXT, NAME_BACK, EXIT_BACK, EXIT_TEXT, LOCATION_BACK, LOCATION_TEXT, HOTSPOT_BACK,
-                       HOTSPOT_TEXT}) {
+        for (int id : {OVERLAY_POINTING_HAND, OVERLAY_SCENE_NAME_TEXT, OVERLAY_SCENE_NAME_BACK, OVERLAY_EXIT_BACK,
+                       OVERLAY_EXIT_TEXT, OVERLAY_LOCATION_BACK, OVERLAY_LOCATION_TEXT, OVERLAY_HOTSPOT_BACK,
+                       OVERLAY_HOTSPOT_TEXT}) {
             Overlay(id)->SetVisible(false);
             Overlay(id)->SetAlpha(1.0f);
         }
@@ -72,33 +66,33 @@ TEST_F(HudTooltips, HalfWidthFollowsTheTextLengthAndLongerTextsKeepTheLastOne) {
     const float width = 0.6f;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::wstring(c.text).size());
-        ShowPair(LOCATION_BACK, LOCATION_TEXT, c.text, width, 0.1f);
+        ShowPair(OVERLAY_LOCATION_BACK, OVERLAY_LOCATION_TEXT, c.text, width, 0.1f);
         hud->State().locationHover = cHudState::HOVER_SEEN;
         // At the right edge the box is pushed back: its centre is the edge less the half width.
         At(right, 0.0f);
         Frame();
-        EXPECT_NEAR(Overlay(LOCATION_BACK)->GetCenter().x, right - width * c.factor, kEps);
-        EXPECT_NEAR(Overlay(LOCATION_TEXT)->GetCenter().x, right - width * c.factor, kEps);
+        EXPECT_NEAR(Overlay(OVERLAY_LOCATION_BACK)->GetCenter().x, right - width * c.factor, kEps);
+        EXPECT_NEAR(Overlay(OVERLAY_LOCATION_TEXT)->GetCenter().x, right - width * c.factor, kEps);
     }
 
     // 26 characters keep the half width last measured for any overlay tooltip: here the hotspot's.
-    Overlay(LOCATION_BACK)->SetVisible(false);
-    ShowPair(HOTSPOT_BACK, HOTSPOT_TEXT, L"12345", 0.9f, 0.1f);
+    Overlay(OVERLAY_LOCATION_BACK)->SetVisible(false);
+    ShowPair(OVERLAY_HOTSPOT_BACK, OVERLAY_HOTSPOT_TEXT, L"12345", 0.9f, 0.1f);
     hud->State().hotspotHover = cHudState::HOVER_SEEN;
     Frame();
-    Overlay(HOTSPOT_BACK)->SetVisible(false);
-    ShowPair(LOCATION_BACK, LOCATION_TEXT, L"12345678901234567890123456", width, 0.1f);
+    Overlay(OVERLAY_HOTSPOT_BACK)->SetVisible(false);
+    ShowPair(OVERLAY_LOCATION_BACK, OVERLAY_LOCATION_TEXT, L"12345678901234567890123456", width, 0.1f);
     hud->State().locationHover = cHudState::HOVER_SEEN;
     Frame();
-    EXPECT_NEAR(Overlay(LOCATION_BACK)->GetCenter().x, right - 0.9f / 6.0f, kEps);
+    EXPECT_NEAR(Overlay(OVERLAY_LOCATION_BACK)->GetCenter().x, right - 0.9f / 6.0f, kEps);
 }
 
 TEST_F(HudTooltips, ALongTextBeforeAnyMeasureTakesTheLongWidth) {
-    ShowPair(LOCATION_BACK, LOCATION_TEXT, L"12345678901234567890123456789", 0.6f, 0.1f);
+    ShowPair(OVERLAY_LOCATION_BACK, OVERLAY_LOCATION_TEXT, L"12345678901234567890123456789", 0.6f, 0.1f);
     hud->State().locationHover = cHudState::HOVER_SEEN;
     At(right, 0.0f);
     Frame();
-    EXPECT_NEAR(Overlay(LOCATION_BACK)->GetCenter().x, right - 0.6f * 0.3125f, kEps);
+    EXPECT_NEAR(Overlay(OVERLAY_LOCATION_BACK)->GetCenter().x, right - 0.6f * 0.3125f, kEps);
 }
 
 TEST_F(HudTooltips, LocationTooltipPushedUpByTheBottomMovesRightLessTheFurtherItWasPushed) {
@@ -115,13 +109,13 @@ TEST_F(HudTooltips, LocationTooltipPushedUpByTheBottomMovesRightLessTheFurtherIt
     const float height = 0.1f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ShowPair(LOCATION_BACK, LOCATION_TEXT, L"Deck", 0.6f, height);
+        ShowPair(OVERLAY_LOCATION_BACK, OVERLAY_LOCATION_TEXT, L"Deck", 0.6f, height);
         hud->State().locationHover = cHudState::HOVER_SEEN;
         // The box hangs 0.055 below the cursor and is height / 2 high below its centre.
         At(0.0f, bottom + 0.5f * height + 0.055f - c.below);
         Frame();
-        EXPECT_NEAR(Overlay(LOCATION_BACK)->GetCenter().x, c.shift, kEps);
-        EXPECT_NEAR(Overlay(LOCATION_BACK)->GetCenter().y, bottom + 0.5f * height, kEps);
+        EXPECT_NEAR(Overlay(OVERLAY_LOCATION_BACK)->GetCenter().x, c.shift, kEps);
+        EXPECT_NEAR(Overlay(OVERLAY_LOCATION_BACK)->GetCenter().y, bottom + 0.5f * height, kEps);
     }
 }
 
@@ -145,11 +139,11 @@ TEST_F(HudTooltips, HotspotTooltipOfTag333JumpsRightOnceTheCursorReachesItsHeigh
         s.hotspotHoverTag = c.tag;
         s.hotspotTooltipShifted = c.alreadyShifted;
         s.hotspotHover = cHudState::HOVER_SEEN;
-        ShowPair(HOTSPOT_BACK, HOTSPOT_TEXT, L"Rope", 0.6f, c.height);
+        ShowPair(OVERLAY_HOTSPOT_BACK, OVERLAY_HOTSPOT_TEXT, L"Rope", 0.6f, c.height);
         At(0.0f, 0.0f);
         Frame();
-        EXPECT_NEAR(Overlay(HOTSPOT_BACK)->GetCenter().x, 0.01f + (c.shifted ? 0.18f : 0.0f), kEps);
-        EXPECT_NEAR(Overlay(HOTSPOT_BACK)->GetCenter().y, -0.07f, kEps);
+        EXPECT_NEAR(Overlay(OVERLAY_HOTSPOT_BACK)->GetCenter().x, 0.01f + (c.shifted ? 0.18f : 0.0f), kEps);
+        EXPECT_NEAR(Overlay(OVERLAY_HOTSPOT_BACK)->GetCenter().y, -0.07f, kEps);
         EXPECT_EQ(s.hotspotTooltipShifted, c.shifted);
     }
 }
@@ -159,21 +153,21 @@ TEST_F(HudTooltips, ExitTooltipCarriesTheSceneNameAndSitsLeftUnlessPlain) {
         SCOPED_TRACE(plain ? "plain" : "with the shift");
         hud->State().exitTooltipPlain = plain;
         hud->State().exitHover = cHudState::HOVER_SEEN;
-        ShowPair(EXIT_BACK, EXIT_TEXT, L"Go to lower deck", 0.61f, 0.1f);
-        Overlay(NAME_TEXT)->SetVisible(true);
-        Overlay(NAME_BACK)->SetVisible(true);
+        ShowPair(OVERLAY_EXIT_BACK, OVERLAY_EXIT_TEXT, L"Go to lower deck", 0.61f, 0.1f);
+        Overlay(OVERLAY_SCENE_NAME_TEXT)->SetVisible(true);
+        Overlay(OVERLAY_SCENE_NAME_BACK)->SetVisible(true);
         At(0.1f, 0.2f);
         Frame();
         const float dx = plain ? 0.0f : -0.075f;
         const D3DXVECTOR2 centre(0.1f + dx, 0.2f - 0.055f);
-        for (int id : {EXIT_BACK, EXIT_TEXT}) {
+        for (int id : {OVERLAY_EXIT_BACK, OVERLAY_EXIT_TEXT}) {
             EXPECT_NEAR(Overlay(id)->GetCenter().x, centre.x, kEps) << id;
             EXPECT_NEAR(Overlay(id)->GetCenter().y, centre.y, kEps) << id;
         }
-        EXPECT_NEAR(Overlay(NAME_BACK)->GetPosition().x, centre.x - 0.315f, kEps);
-        EXPECT_NEAR(Overlay(NAME_BACK)->GetPosition().y, centre.y + 0.084f, kEps);
-        EXPECT_NEAR(Overlay(NAME_TEXT)->GetPosition().x, centre.x - 0.11f, kEps);
-        EXPECT_NEAR(Overlay(NAME_TEXT)->GetPosition().y, centre.y + 0.07f, kEps);
+        EXPECT_NEAR(Overlay(OVERLAY_SCENE_NAME_BACK)->GetPosition().x, centre.x - 0.315f, kEps);
+        EXPECT_NEAR(Overlay(OVERLAY_SCENE_NAME_BACK)->GetPosition().y, centre.y + 0.084f, kEps);
+        EXPECT_NEAR(Overlay(OVERLAY_SCENE_NAME_TEXT)->GetPosition().x, centre.x - 0.11f, kEps);
+        EXPECT_NEAR(Overlay(OVERLAY_SCENE_NAME_TEXT)->GetPosition().y, centre.y + 0.07f, kEps);
         EXPECT_NEAR(hud->State().tooltipHalfWidth, 0.61f * 20.0f / 61.0f + dx, kEps);
     }
 }
@@ -189,9 +183,9 @@ TEST_F(HudTooltips, AnUnrenewedHoverFadesThePairOutAndTheEyeHoverKeepsItAndTheEy
         int cHudState::*hover;
     };
     const Case cases[] = {
-        {"location", LOCATION_BACK, LOCATION_TEXT, &cHudState::locationHover},
-        {"exit", EXIT_BACK, EXIT_TEXT, &cHudState::exitHover},
-        {"hotspot", HOTSPOT_BACK, HOTSPOT_TEXT, &cHudState::hotspotHover},
+        {"location", OVERLAY_LOCATION_BACK, OVERLAY_LOCATION_TEXT, &cHudState::locationHover},
+        {"exit", OVERLAY_EXIT_BACK, OVERLAY_EXIT_TEXT, &cHudState::exitHover},
+        {"hotspot", OVERLAY_HOTSPOT_BACK, OVERLAY_HOTSPOT_TEXT, &cHudState::hotspotHover},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,7 +212,7 @@ TEST_F(HudTooltips, AnUnrenewedHoverFadesThePairOutAndTheEyeHoverKeepsItAndTheEy
 }
 
 TEST_F(HudTooltips, PointingHandFollowsTheCursorWhileHoveredAndFadesOutAfter) {
-    iGUIComponent* hand = Overlay(HAND);
+    iGUIComponent* hand = Overlay(OVERLAY_POINTING_HAND);
     hand->SetVisible(true);
     hud->State().targetHover = cHudState::HOVER_SEEN;
     At(-0.2f, 0.3f);

@@ -30,6 +30,7 @@
 #include "engine/gui/iGUIComponent.h"
 #include "game/frontend/ShipyardIds.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/HudOverlayIds.h"
 #include "game/chapter1/cChapter1Game1.h"
 #include "game/play/CursorIds.h"
 #include "game/play/SceneDesc.h"
@@ -44,6 +45,8 @@
 #include "program/tesselengine.h"
 #include "support/ClickAreas.h"
 #include "support/ShownPictures.h"
+#include "support/StillWatch.h"
+#include "support/cSoundSpy.h"
 
 namespace playthrough {
 
@@ -97,9 +100,6 @@ constexpr int kSkipLocked = 222222;   // of MENU_HUD_PANEL: stands in the skip b
 constexpr int kChoiceCover = 18006;   // of MENU_HUD_PANEL: the dark backdrop over the play area while a task row is picked
 constexpr int kChoiceBackdrop[] = {kChoiceCover, 18007, 18008, 18009, 18010};  // that backdrop's pieces
 constexpr int kPauseHelp = 33;        // of MENU_PAUSE: the help button
-constexpr int kPointingHand = 999010;    // of MENU_HUD_OVERLAY: the hand over the target of the item held
-constexpr int kHotspotNameBack = 999027; // of MENU_HUD_OVERLAY: the picture under the name of what the pointer rests on
-constexpr int kHotspotName = 999028;     // of MENU_HUD_OVERLAY: that name
 
 // A screen a player opens, and closes again, by a click on a component or by a key (menu 0).
 struct ScreenAct {
@@ -1119,8 +1119,9 @@ protected:
     }
     // A bare click (nothing held) on each spot of the menu that takes its item only in the hand
     // (twtest::ItemOnlySpots), where no other component takes the click, changes nothing a player sees
-    // (SeenNow): the pointer rests there, the click, and the scene's answer given time. Fails where the
-    // menu has no such spot.
+    // or hears: nothing drawn comes or goes (SeenNow), nothing still moves, turns, scales, tints or
+    // fades, no sound starts (twtest::ActChangesNothingStill). The pointer rests there, the click, and
+    // the scene's answer given time. Fails where the menu has no such spot.
     ::testing::AssertionResult BareClicksOnItemOnlySpotsChangeNothing(int menu) {
         int clicked = 0;
         // What the last step set going (an item flying to the inventory) comes to rest first.
@@ -1136,10 +1137,20 @@ protected:
             if (auto r = Frames(40); !r) return r;
             // Asleep until an item is held, the spot lets the click through to what lies under it.
             const bool awake = Offered(menu, row.spot);
-            const std::string before = SeenNow();
-            const int from = static_cast<int>(twtest::g_recorded.size());
-            if (auto r = ClickAt(at.x, at.y); !r) return r;
-            if (auto r = Frames(60); !r) return r;
+            // What moves by itself is told apart by a stretch without the click, looked at as often.
+            twtest::cSoundSpy spy;
+            std::string before;
+            int from = 0;
+            const ::testing::AssertionResult still = twtest::ActChangesNothingStill(
+                [this] { return Frames(10); },
+                [&] {
+                    before = SeenNow();
+                    from = static_cast<int>(twtest::g_recorded.size());
+                    if (auto r = ClickAt(at.x, at.y); !r) return r;
+                    return Frames(3);  // what the click posts is delivered
+                },
+                spy);
+            if (before.empty()) return still;  // it failed before the click
             const std::string after = SeenNow();
             // Awake, the click reached the spot: the game heard it.
             const iGUIComponent* spot = Find(menu, row.spot);
@@ -1149,6 +1160,9 @@ protected:
             if (after != before)
                 return ::testing::AssertionFailure() << "a bare click on spot " << row.spot << " of menu " << menu
                                                      << " changed what is seen:\nbefore:\n" << before << "after:\n" << after;
+            if (!still)
+                return ::testing::AssertionFailure() << "a bare click on spot " << row.spot << " of menu " << menu << ": "
+                                                     << still.message();
             ++clicked;
         }
         if (clicked == 0) return ::testing::AssertionFailure() << "no spot of menu " << menu << " takes its item only in the hand";

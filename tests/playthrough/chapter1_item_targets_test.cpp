@@ -422,8 +422,8 @@ TEST_F(ItemTargetsWhereDrawn, TheItemsNameAndThePointingHandShowWhileThePointerR
     POINT cleaver;
     ASSERT_TRUE(PixelOf(MENU_CHAPTER1_GAME2, G2::CLEAVER, &cleaver));
     ASSERT_TRUE(rest(cleaver));
-    iGUIComponent* back = Find(MENU_HUD_OVERLAY, kHotspotNameBack);
-    iGUIComponent* name = Find(MENU_HUD_OVERLAY, kHotspotName);
+    iGUIComponent* back = Find(MENU_HUD_OVERLAY, OVERLAY_HOTSPOT_BACK);
+    iGUIComponent* name = Find(MENU_HUD_OVERLAY, OVERLAY_HOTSPOT_TEXT);
     ASSERT_TRUE(back && name);
     EXPECT_TRUE(back->IsVisible());
     EXPECT_FLOAT_EQ(back->GetFinalAlpha(), 1.0f) << "the item's name after 40 frames on it";
@@ -435,7 +435,7 @@ TEST_F(ItemTargetsWhereDrawn, TheItemsNameAndThePointingHandShowWhileThePointerR
     const std::vector<POINT> door = WhereDrawn(MENU_CHAPTER1_GAME2, G2::DOOR_CLOSED);
     ASSERT_TRUE(PickUpAndTake(MENU_CHAPTER1_GAME2, G2::CLEAVER, ITEM_CHAPTER1_CLEAVER)) << LastEvents();
     ASSERT_TRUE(rest(Middle(door)));
-    iGUIComponent* hand = Find(MENU_HUD_OVERLAY, kPointingHand);
+    iGUIComponent* hand = Find(MENU_HUD_OVERLAY, OVERLAY_POINTING_HAND);
     ASSERT_NE(hand, nullptr);
     EXPECT_TRUE(hand->IsVisible());
     EXPECT_FLOAT_EQ(hand->GetFinalAlpha(), 1.0f) << "the pointing hand after 40 frames on the door";

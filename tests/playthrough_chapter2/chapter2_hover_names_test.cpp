@@ -9,6 +9,7 @@
 #include "engine/gui/cText.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/HudOverlayIds.h"
 #include "playthrough_chapter2/Chapter2PlayThrough.h"
 #include "support/ClickAreas.h"
 #include "support/ShownPictures.h"
@@ -22,8 +23,8 @@ struct Tooltip {
     int back;
     int text;
 };
-constexpr Tooltip kLocationName{999025, 999026};  // a spot's name
-constexpr Tooltip kExitName{999023, 999024};      // the stage an exit leads to
+constexpr Tooltip kLocationName{OVERLAY_LOCATION_BACK, OVERLAY_LOCATION_TEXT};  // a spot's name
+constexpr Tooltip kExitName{OVERLAY_EXIT_BACK, OVERLAY_EXIT_TEXT};              // the stage an exit leads to
 
 struct HoverCase {
     const char* name;

@@ -31,6 +31,7 @@
 #include "game/chapter5/cChapter5Game2.h"
 #include "game/hud/HudIds.h"
 #include "platform/crt.h"
+#include "sampleset/RulePictures.h"
 #include "support/ClickAreas.h"
 #include "support/PictureText.h"
 #include "support/cScreenTest.h"
@@ -41,8 +42,8 @@ namespace {
 
 constexpr int kMenu = 900310;
 constexpr int kClick = 900311;
-const wchar_t* const kRed = L"data/rules/red.png";
-const wchar_t* const kGreen = L"data/rules/green.png";
+using rulepictures::kGreen;
+using rulepictures::kRed;
 const wchar_t* const kBlue = L"data/rules/blue.png";
 const wchar_t* const kMark = L"data/rules/mark.png";
 const wchar_t* const kClear = L"data/rules/clear.png";
@@ -61,7 +62,7 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cScreenTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(OpenScreenWithPictures(
-            {{kRed, 32, 32, 0xFFE02020u}, {kGreen, 32, 32, 0xFF20C040u}, {kBlue, 32, 32, 0xFF2040E0u},
+            {rulepictures::kRedPicture, rulepictures::kGreenPicture, {kBlue, 32, 32, 0xFF2040E0u},
              {kMark, 32, 32, twtools::kMarkFill}, {kClear, 32, 32, 0x00000000u},
              {kSoftBlue, 32, 32, 0x802040E0u}}));
         ASSERT_NE(gui->AddMenu(kMenu), nullptr);

@@ -31,6 +31,7 @@
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/chapter5/cChapter5Game2.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/HudOverlayIds.h"
 #include "game/play/cHiddenObjectCartridge.h"
 #include "game/play/CursorIds.h"
 #include "game/play/cInventoryObject.h"
@@ -930,10 +931,9 @@ bool Moving(const iGUIComponent* c) {
 // The HUD's hover tooltips (an exit's stage, a spot's name, an item wanted) and the pointing hand over
 // a target of the item held: they hang from the pointer while it is on their spot and go where it goes.
 bool HangsFromPointer(const iGUIComponent* c) {
-    constexpr int kFirstHoverTooltip = 999023, kLastHoverTooltip = 999028, kPointingHand = 999010;
     const cGUIMenu* menu = c->GetMenu();
     return menu && menu->GetId() == MENU_HUD_OVERLAY &&
-           ((c->GetId() >= kFirstHoverTooltip && c->GetId() <= kLastHoverTooltip) || c->GetId() == kPointingHand);
+           ((c->GetId() >= OVERLAY_EXIT_BACK && c->GetId() <= OVERLAY_HOTSPOT_TEXT) || c->GetId() == OVERLAY_POINTING_HAND);
 }
 
 // How the running channels of each component leave it, read once per look: a run's span is sampled
