@@ -1570,6 +1570,14 @@ TEST_P(EachListScene, EveryObjectsNameShowsOnTopWhereItLies) {
 TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) { EachObjectOfThePoolStaysOnThePanel(); }
 INSTANTIATE_TEST_SUITE_P(Chapter2, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
 
+// The beach's coconut, too small for its name, shows what it is: a round nut with three eyes.
+class SmallThingsShapes : public EachListScene {};
+TEST_P(SmallThingsShapes, ShowOnTopWhereTheyLie) {
+    EXPECT_EQ(ShapesNotShown({{"coconutc.png", {{21, 9}, {25, 9}, {23, 12}}}}), "");
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Chapter2, SmallThingsShapes, ::testing::Values(kListScenes[0]), ListedSceneName);
+
 }  // namespace
 
 namespace {
