@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <list>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <span>
@@ -24,6 +25,7 @@
 #include "engine/core/screenCoords.h"
 #include "engine/framework/framework.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
+#include "engine/graphics/cTexture.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/cText.h"
@@ -1311,6 +1313,98 @@ protected:
     }
     void EachObjectOfThePoolStaysOnThePanel() {
         this->ListsEveryObjectOfItsPool(this->GetParam(), [&] { WriteAtItsList(); }, [&] { return AtTheHub(); });
+    }
+    // A picture too small for its name (the scene's `left`) and the texels of it where what lies under
+    // it shows through: a button's holes, the line of an envelope's flap, a nut's eyes.
+    struct ShapeHoles {
+        std::string file;
+        std::vector<std::pair<int, int>> holes;
+    };
+    // At the scene's list, on the frame as presented, each small picture shows its shape: every hole
+    // shows the colour of what lies beneath the picture there, and every texel beside a hole the
+    // picture's own, on top. What does not, one line each; "" when all do.
+    std::string ShapesNotShown(const std::vector<ShapeHoles>& shapes) {
+        const ListedScene& s = this->GetParam();
+        this->WriteAtItsList();
+        if (auto r = AtTheHub(); !r) return "not at the hub: " + std::string(r.message());
+        if (auto r = this->Play(s.way); !r) return "the way there: " + std::string(r.message());
+        if (auto r = this->Settle(100); !r) return "not settled: " + std::string(r.message());
+        this->PointAt(60, 300);
+        if (!this->Frames(2)) return "no frames";
+        this->Shot("shapes");
+        const twtools::SamplePixels screen = this->ScreenPixels();
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        auto close = [](uint32_t a, uint32_t b) {
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24) return false;
+            return true;
+        };
+        std::string wrong;
+        for (const ShapeHoles& shape : shapes) {
+            int entry = -1;
+            for (int i = 0; i < frame.Count() && entry < 0; ++i) {
+                const cTexture* t = frame.Entry(i).texture;
+                if (t && t->GetPath() && twtest::Lower(platform::WideToUtf8(t->GetPath())).ends_with("/" + shape.file)) entry = i;
+            }
+            if (entry < 0) {
+                wrong += shape.file + ": not drawn\n";
+                continue;
+            }
+            // Each texel's pixel, where the frame draws the picture (as its labels are placed).
+            twtest::ShownPicture drawn;
+            const SpriteDrawEntry& e = frame.Entry(entry);
+            drawn.screen = twtest::EntryOnScreen(e);
+            drawn.u0 = e.uv1.x;
+            drawn.v0 = e.uv1.y;
+            drawn.u1 = e.uv2.x;
+            drawn.v1 = e.uv2.y;
+            twtest::cDrawnFrame::TextureSize(e.texture, &drawn.texWidth, &drawn.texHeight);
+            twtools::SamplePixels texels;
+            if (!platform::d3dtest::ReadTexturePixels(e.texture->GetD3DTexture(), texels.argb, texels.width, texels.height)) {
+                wrong += shape.file + ": its texels not read\n";
+                continue;
+            }
+            auto pixelOf = [&](const std::pair<int, int>& t) -> std::optional<POINT> {
+                const twtest::PixelBox box = drawn.OnScreen(twtest::PixelBox{t.first, t.second, 1, 1});
+                if (box.width != 1 || box.height != 1 || box.x < 0 || box.y < 0 || box.x >= screen.width ||
+                    box.y >= screen.height)
+                    return std::nullopt;
+                return POINT{box.x, box.y};
+            };
+            auto where = [&](const std::pair<int, int>& t) {
+                return shape.file + " texel " + std::to_string(t.first) + "," + std::to_string(t.second);
+            };
+            const std::set<std::pair<int, int>> holes(shape.holes.begin(), shape.holes.end());
+            for (const std::pair<int, int>& hole : holes) {
+                const std::optional<POINT> at = pixelOf(hole);
+                if (!at) {
+                    wrong += where(hole) + ": not drawn on whole pixels of the screen\n";
+                    continue;
+                }
+                const POINT p = *at;
+                const D3DXVECTOR2 world = PixelToWorld(static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) + 0.5f);
+                const twtest::cDrawnFrame::Top beneath = frame.Below(world, entry, frame.Owner(entry));
+                if (beneath.entry < 0 || !close(screen.At(p.x, p.y), beneath.texel))
+                    wrong += where(hole) + ": does not show what lies beneath it\n";
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const std::pair<int, int> side(hole.first + dx, hole.second + dy);
+                    if (holes.contains(side)) continue;
+                    const std::optional<POINT> beside = pixelOf(side);
+                    if (!beside) {
+                        wrong += where(side) + ": beside a hole, not drawn on whole pixels of the screen\n";
+                        continue;
+                    }
+                    const POINT q = *beside;
+                    const bool own = side.first >= 0 && side.second >= 0 && side.first < texels.width &&
+                                     side.second < texels.height && (texels.At(side.first, side.second) >> 24) == 0xFF;
+                    if (!own || !close(screen.At(q.x, q.y), texels.At(side.first, side.second)) ||
+                        close(screen.At(q.x, q.y), beneath.texel))
+                        wrong += where(side) + ": beside a hole, the picture does not show on top\n";
+                }
+            }
+        }
+        return wrong;
     }
 };
 

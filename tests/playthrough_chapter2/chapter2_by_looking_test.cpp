@@ -1300,6 +1300,45 @@ TEST_F(Chapter2ByLooking, TheEggIsDugOutAndFoundByThePicturesDrawn) {
     End();
 }
 
+// The egg come up in a hole lies over part of it: the hole's name still reads whole on the frame as
+// presented, beside the egg.
+TEST_F(Chapter2ByLooking, TheHolesNameReadsWholeBesideTheEggInIt) {
+    const std::pair<int, int> cases[] = {{Excavation::FLAG_EGG_RIGHT, Excavation::HOLE_RIGHT},
+                                         {Excavation::FLAG_EGG_LEFT, Excavation::HOLE_LEFT}};
+    for (const auto& [flag, hole] : cases) {
+        SCOPED_TRACE(hole);
+        if (hole != cases[0].second) {
+            ASSERT_TRUE(CloseWindow());
+            ASSERT_EQ(ExitCode(), 0);
+        }
+        ASSERT_TRUE(WritePlayerAt({CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME4_INDEX,
+                                   CHAPTER2_GAME5_INDEX},
+                                  CHAPTER2_GAME6_INDEX, Excavation::FLAG_PHASE_TWO | flag));
+        ASSERT_TRUE(EnterFromTheDoorHub(DoorHub::EXCAVATION_EXIT, kSite, CART_CHAPTER2_GAME6)) << LastEvents();
+        PointAt(60, 300);
+        ASSERT_TRUE(Frames(2));
+        const twtools::SamplePixels screen = PresentedShot("egg-in-hole-" + std::to_string(hole));
+        ASSERT_GT(screen.width, 0);
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        int labels = 0;
+        for (const twtest::ShownPicture& p : PicturesSeen(frame)) {
+            if (frame.Owner(p.entry) != Find(kSite, hole)) continue;
+            for (const twtest::TextLabel& label : p.text.labels) {
+                if (label.OfMark()) continue;
+                ++labels;
+                twtest::PixelBox box = p.OnScreen(label.box);
+                box = {box.x - 1, box.y - 1, box.width + 2, box.height + 2};
+                const twtest::PictureText read = twtest::ReadPictureText(screen, box, true);
+                EXPECT_NE(read.Find(label.text), nullptr)
+                    << "\"" << label.text << "\" reads on the frame as: " << read.Describe();
+            }
+        }
+        EXPECT_EQ(labels, 1) << "the hole's labels drawn";
+    }
+    End();
+}
+
 // The spear as a player meets it: the label its picture shows in the scene is the name the inventory
 // gives the item once it is picked up, and the icon in the inventory shows it too.
 TEST_F(Chapter2ByLooking, TheSpearIsNamedAsItsPictureReads) {
@@ -1625,6 +1664,14 @@ TEST_P(EachListScene, EveryObjectsNameShowsOnTopWhereItLies) {
 // Every object the scene's list draws from, listed, stands on the panel inside its edge.
 TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) { EachObjectOfThePoolStaysOnThePanel(); }
 INSTANTIATE_TEST_SUITE_P(Chapter2, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
+
+// The beach's coconut, too small for its name, shows what it is: a round nut with three eyes.
+class SmallThingsShapes : public EachListScene {};
+TEST_P(SmallThingsShapes, ShowOnTopWhereTheyLie) {
+    EXPECT_EQ(ShapesNotShown({{"coconutc.png", {{21, 9}, {25, 9}, {23, 12}}}}), "");
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Chapter2, SmallThingsShapes, ::testing::Values(kListScenes[0]), ListedSceneName);
 
 }  // namespace
 

@@ -1504,4 +1504,22 @@ TEST_P(EachListScene, EveryObjectDrawnReadsAsItsListLine) { EachObjectReadsAsIts
 TEST_P(EachListScene, EveryObjectItDrawsFromListedStaysOnThePanel) { EachObjectOfThePoolStaysOnThePanel(); }
 INSTANTIATE_TEST_SUITE_P(Chapter5, EachListScene, ::testing::ValuesIn(kListScenes), ListedSceneName);
 
+// The scenes' pictures too small for their names show what they are: the coal level's second button
+// a disc with four holes, the garden's last letter piece an envelope whose flap draws a V.
+class SmallThingsShapes : public EachListScene {};
+TEST_P(SmallThingsShapes, ShowOnTopWhereTheyLie) {
+    const std::map<std::string, std::vector<ShapeHoles>> shapes = {
+        {"Coal",
+         {{"sbutton1c.png",
+           {{3, 3}, {4, 3}, {3, 4}, {4, 4}, {6, 3}, {7, 3}, {6, 4}, {7, 4},
+            {3, 6}, {4, 6}, {3, 7}, {4, 7}, {6, 6}, {7, 6}, {6, 7}, {7, 7}}}}},
+        {"Garden",
+         {{"letter3.png",
+           {{1, 2}, {12, 2}, {2, 3}, {11, 3}, {3, 4}, {10, 4}, {4, 5}, {9, 5}, {5, 6}, {8, 6}, {6, 7}, {7, 7}}}}},
+    };
+    EXPECT_EQ(ShapesNotShown(shapes.at(GetParam().name)), "");
+    End();
+}
+INSTANTIATE_TEST_SUITE_P(Chapter5, SmallThingsShapes, ::testing::Values(kListScenes[1], kListScenes[2]), ListedSceneName);
+
 }  // namespace

@@ -111,8 +111,8 @@ TEST(SampleManifest, ReadsEveryKindWithItsParameters) {
     EXPECT_FALSE(m.files[0].extras.unlabelled);
 }
 
-// Fits, marks, holes and shape boxes name a picture made elsewhere, before or after it; fits of one
-// picture from two places give it the larger size and a box over both.
+// Fits, marks, holes, shape boxes and what is drawn over a picture name a picture made elsewhere,
+// before or after it; fits of one picture from two places give it the larger size and a box over both.
 TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
     const SampleManifest m = Parse(
         "fit data/a/Cup.png 64 32 pad=4,2,20,10\n"
@@ -122,6 +122,7 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
         "picture a.pak data/a/bg.png 200 100 background png\n"
         "fit data/a/cup.png 32 64 pad=2,8,2,30\n"
         "clear data/a/bg.png 1 2 3 4\n"
+        "over data/a/bg.png 5 6 7 8  # an egg come up\n"
         "mark data/a/bg.png -5 20 30 40 turn=-12.5 Cannon\n"
         "mark data/a/bg.png 40 -20 30 40 unlabelled  # the cannon's part beside\n"
         "mark data/a/bg.png 40 20 30 40 turn=8 unlabelled\n"
@@ -150,6 +151,9 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
     EXPECT_EQ(bg.extras.marks[3].label, "");
     ASSERT_EQ(bg.extras.clears.size(), 1u);
     EXPECT_EQ(bg.extras.clears[0].width, 3);
+    ASSERT_EQ(bg.extras.overs.size(), 1u);
+    EXPECT_EQ(std::vector<int>({bg.extras.overs[0].x, bg.extras.overs[0].y, bg.extras.overs[0].width, bg.extras.overs[0].height}),
+              (std::vector<int>{5, 6, 7, 8}));
     EXPECT_EQ(bg.width, 200);
     EXPECT_EQ(std::vector<int>(m.files[2].extras.pad, m.files[2].extras.pad + 4), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(m.files[2].extras.tight);

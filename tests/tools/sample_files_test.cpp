@@ -377,6 +377,31 @@ TEST(SamplePicture, AFaintPatchBlendsItsSourceOverThePicture) {
     }
 }
 
+// Where the game draws another picture over part of this one at times (an egg come up in a hole),
+// the label keeps off that part, whole at its size, and nothing is drawn there for it.
+TEST(SamplePicture, ALabelKeepsOffWhereAnotherPictureIsDrawnOverIt) {
+    const SamplePixels plain = twtools::MakeSamplePicture("d/hole.png", 128, 64, ePictureStyle::Object);
+    const twtest::PictureText before = twtest::ReadPictureText(plain);
+    ASSERT_EQ(before.Texts(), std::vector<std::string>{"hole"}) << before.Describe();
+    // Over the label's right half and everything right of it.
+    const int overX = before.labels[0].box.CentreX();
+    twtools::PictureExtras extras;
+    extras.overs.push_back({overX, 0, 128 - overX, 64, "", 0.0});
+    const SamplePixels p = twtools::MakeSamplePicture("d/hole.png", 128, 64, ePictureStyle::Object, extras);
+    const twtest::PictureText after = twtest::ReadPictureText(p);
+    ASSERT_EQ(after.Texts(), std::vector<std::string>{"hole"}) << after.Describe();
+    EXPECT_EQ(after.labels[0].scale, before.labels[0].scale);
+    EXPECT_LE(after.labels[0].box.Right(), overX);
+    EXPECT_EQ(LabelPixelsIn(p, overX, 0, 128, 64), 0);
+    // Nothing of its own: off both labels the picture keeps its pixels.
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) {
+            if (LabelPixelsIn(plain, x, y, x + 1, y + 1) == 0 && LabelPixelsIn(p, x, y, x + 1, y + 1) == 0) {
+                ASSERT_EQ(p.At(x, y), plain.At(x, y)) << x << "," << y;
+            }
+        }
+}
+
 // A shaped picture's label lies inside its outline, off the rim drawn round it (an L's label keeps off
 // its cut corner).
 TEST(SamplePicture, AShapedPicturesLabelKeepsInsideItsOutline) {

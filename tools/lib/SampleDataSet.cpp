@@ -169,7 +169,7 @@ public:
                 continue;
             }
             if (f[0] == "fit" || f[0] == "mark" || f[0] == "clear" || f[0] == "patch" || f[0] == "write" ||
-                f[0] == "label" || f[0] == "shape") {
+                f[0] == "label" || f[0] == "shape" || f[0] == "over") {
                 if (!ParseLater(f, raw, number)) return false;
                 continue;
             }
@@ -225,6 +225,7 @@ public:
                 (later.kind == "mark"    ? picture->extras.marks
                  : later.kind == "write" ? picture->extras.writings
                  : later.kind == "shape" ? picture->extras.shape
+                 : later.kind == "over"  ? picture->extras.overs
                                          : picture->extras.clears)
                     .push_back(later.mark);
                 continue;

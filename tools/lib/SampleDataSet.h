@@ -27,6 +27,9 @@
 //            one box of the outline of a picture named elsewhere (see PictureExtras): the picture
 //            keeps only what its shape boxes cover, edged round their rim, where the art's outline
 //            tells what it is (a palm's crown on its trunk) and a plain shape would not
+//   over    <path> <x> <y> <width> <height>
+//            where the game draws another picture over a picture named elsewhere at times (an egg
+//            come up in a hole): its label keeps off the box, and nothing is drawn there
 //   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>|unlabelled
 //            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
 //            its centre by the degrees given; the label is the rest of the line; unlabelled: the part

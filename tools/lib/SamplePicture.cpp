@@ -669,9 +669,10 @@ SamplePixels MakeSamplePicture(const std::string& fileName, int width, int heigh
     const int innerWidth = width - pad[0] - pad[2], innerHeight = height - pad[1] - pad[3];
     if (std::min({pad[0], pad[1], pad[2], pad[3]}) < 0 || innerWidth <= 0 || innerHeight <= 0) return pixels;
     const bool padded = pad[0] || pad[1] || pad[2] || pad[3];
-    // The label keeps off the holes and marks over click areas, and inside a shaped picture's outline.
+    // The label keeps off the holes and marks over click areas and what the game draws over the
+    // picture, and inside a shaped picture's outline.
     std::vector<SampleMark> keepClear;
-    for (const auto* list : {&extras.clears, &extras.marks})
+    for (const auto* list : {&extras.clears, &extras.marks, &extras.overs})
         for (SampleMark r : *list) {
             r.x -= pad[0];
             r.y -= pad[1];

@@ -86,6 +86,9 @@ struct PictureExtras {
     // plain shape would read as nothing: outside them the picture is transparent, and their rim is
     // edged as the style's shape is. Labels and turns unused. Cut before the writings and marks.
     std::vector<SampleMark> shape;
+    // `overs`: where a picture the game draws over this one lies at times (an egg come up in a
+    // hole): the label keeps off them, which show nothing of their own. Labels and turns unused.
+    std::vector<SampleMark> overs;
 };
 
 // The colours of a mark: its fill, its edge and its label. Placeholders take their colours from the
