@@ -166,9 +166,10 @@ constexpr ObjectRow kObjects[] = {
 };
 constexpr Point kBonusSpotAt = Cell(8, 7);
 
-// The monkey sits in the cage behind its bars, its clicks on its head clear of the sickle; its hint
-// points at it directly.
-constexpr Point kMonkeyAt{0.38f, 0.03f};
+// The monkey sits in the cage behind its bars, at its top above the door, so that its clicks keep
+// off the door, its floor's shield and the sickle, and small, so that asleep it hides little of the
+// cage; its hint points at it directly.
+constexpr Point kMonkeyAt{0.40f, 0.195f};
 constexpr ObjectRow kMonkey[] = {
     ObjectRow{.id = G4::MONKEY,
               .group = G4::GROUP_NAMED,
@@ -176,8 +177,8 @@ constexpr ObjectRow kMonkey[] = {
               .name = L"umonkey",
               .at = kMonkeyAt,
               .hasHit = true,
-              .hit = {0.40f, 0.02f, 0.50f, -0.09f},
-              .hint = {.set = true, .point = {0.45f, -0.035f}, .direct = true},
+              .hit = {0.41f, 0.185f, 0.485f, 0.12f},
+              .hint = {.set = true, .point = {0.4475f, 0.1525f}, .direct = true},
               .highlight = true,
               .disabled = true},
 };
@@ -272,7 +273,7 @@ const ComponentRow kRows[] = {
     {.base = Hotspot(G4::FLOOR_SHIELD, 1000, {0.3435f, -0.1588f}, {0.35f, 0.145f}, EV_CAGE_FLOOR_CLICK, 0)},
     // The monkey after the floor's shield, so that its click comes first.
     {.objects = kMonkey},
-    {.base = Alpha0(Picture(G4::MONKEY_EYES, 1002, L"eyes3.png", {0.41f, 0.0f}))},
+    {.base = Alpha0(Picture(G4::MONKEY_EYES, 1002, L"eyes3.png", {0.42f, 0.165f}))},
     {.base = Picture(G4::BARS, 1000, L"cageoverlay0.png", {0.3243f, 0.1915f})},
     {.base = Picture(G4::DOOR_CLOSED, 1000, L"closeddoor.png", {0.40f, 0.0356f})},
     {.base = Alpha0(Picture(G4::DOOR_OPEN, 1000, L"closeddoor1.png", {0.40f, 0.0356f}))},

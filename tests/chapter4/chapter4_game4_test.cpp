@@ -303,8 +303,11 @@ TEST_F(Chapter4Game4Test, TheCageAndTheSickleAreSetUpFromTheRecordAndTheInventor
 
 TEST_F(Chapter4Game4Test, OnlyTheSickleOnTheCageCutsTheDoorAndOpensTheMonkeyToItsFind) {
     ASSERT_TRUE(EnterWith(kKeysDone));
-    // Shut, a click on the monkey reaches the door, not the monkey.
+    // Shut, a click on the monkey above the door finds nothing, and one on the door shows its tip.
     ASSERT_TRUE(Click(MENU_CHAPTER4_GAME4, G4::MONKEY));
+    EXPECT_EQ(Count(EV_OBJECT_FOUND), 0);
+    EXPECT_TRUE(Tips().empty());
+    ASSERT_TRUE(Click(MENU_CHAPTER4_GAME4, G4::DOOR));
     EXPECT_EQ(Count(EV_OBJECT_FOUND), 0);
     EXPECT_EQ(Tips().size(), 1u);
     gui->HideMenu(MENU_BLOCK_HINT);

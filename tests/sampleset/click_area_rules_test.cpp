@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/easing.h"
@@ -27,6 +28,8 @@
 #include "engine/gui/cText.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/chapter3/cChapter3Game3.h"
+#include "game/chapter4/Chapter4Ids.h"
+#include "game/chapter4/cChapter4Game4.h"
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/chapter5/cChapter5Game2.h"
 #include "game/hud/HudIds.h"
@@ -76,6 +79,27 @@ protected:
         cImage* image = gui->AddImage(kMenu);
         image->Init(layer, id, FindTexture(picture), topLeft, size);
         return image;
+    }
+    // A held item's target at the right, taking clicks (a green picture, or a spot), and its item
+    // below it in the same menu, asleep (a blue picture).
+    std::pair<iGUIComponent*, cImage*> AddTargetAndItem(int menu, int id, bool pictured, bool tagged, int itemId) {
+        iGUIComponent* target = nullptr;
+        if (pictured) {
+            cImage* image = gui->AddImage(menu);
+            image->Init(2, id, FindTexture(kGreen), {0.3f, 0.2f}, {0.1f, 0.1f});
+            target = image;
+        } else {
+            cHotspot* hotspot = gui->AddHotspot(menu);
+            hotspot->Init(2, id, {0.3f, 0.2f}, {0.1f, 0.1f});
+            target = hotspot;
+        }
+        target->SetClickEvent(kClick);
+        if (tagged) target->SetTag(TAG_ITEM_TARGET);
+        cImage* item = gui->AddImage(menu);
+        item->Init(2, itemId, FindTexture(kBlue), {0.3f, -0.2f}, {0.1f, 0.1f});
+        item->SetClickEvent(kClick + 1);
+        item->SetEnabled(false);
+        return {target, item};
     }
     // A green picture over the target, a little larger (one of its own box would be its lit look).
     void AddCover() { AddPicture(kCover, 2, kGreen, {-0.22f, 0.22f}, {0.24f, 0.24f}); }
@@ -472,22 +496,7 @@ TEST_F(ClickAreaRulesTest, AnItemsSpotActsOnlyWhileItsItemCanBeHad) {
         if (k.menu != kMenu) {
             ASSERT_NE(gui->AddMenu(k.menu), nullptr);
         }
-        iGUIComponent* spot = nullptr;
-        if (k.pictured) {
-            cImage* image = gui->AddImage(k.menu);
-            image->Init(2, k.spot, FindTexture(kGreen), {0.3f, 0.2f}, {0.1f, 0.1f});
-            spot = image;
-        } else {
-            cHotspot* hotspot = gui->AddHotspot(k.menu);
-            hotspot->Init(2, k.spot, {0.3f, 0.2f}, {0.1f, 0.1f});
-            spot = hotspot;
-        }
-        spot->SetClickEvent(kClick);
-        if (k.tagged) spot->SetTag(TAG_ITEM_TARGET);
-        cImage* item = gui->AddImage(k.menu);
-        item->Init(2, k.item, FindTexture(kBlue), {0.3f, -0.2f}, {0.1f, 0.1f});
-        item->SetClickEvent(kClick + 1);
-        item->SetEnabled(false);
+        auto [spot, item] = AddTargetAndItem(k.menu, k.spot, k.pictured, k.tagged, k.item);
         EXPECT_EQ(twtest::ActsOnClickIn({}, spot), k.actsAsleep);
         item->SetEnabled(true);
         EXPECT_TRUE(twtest::ActsOnClickIn({}, spot));
@@ -497,6 +506,49 @@ TEST_F(ClickAreaRulesTest, AnItemsSpotActsOnlyWhileItsItemCanBeHad) {
             spot->SetVisible(false);
             item->SetVisible(false);
         }
+    }
+}
+
+// A picture that is the target of one item alone (the games' tables): under a picture that shows
+// neither its own nor its mark, it is passed while that item cannot be had and reported while it
+// can; the same ids in another game's menu, or untagged as a target, are judged in both.
+TEST_F(ClickAreaRulesTest, ATargetOfOneItemIsJudgedOnlyWhileItsItemCanBeHad) {
+    struct Case {
+        const char* what;
+        int menu;
+        bool tagged;
+        bool judgedAsleep;  // reported with the item asleep (it always is with the item awake)
+    };
+    const Case cases[] = {
+        {"the cage", MENU_CHAPTER4_GAME4, true, false},
+        {"the cage's ids in another game's menu", kMenu + 10, true, true},
+        {"the cage not tagged as a target", MENU_CHAPTER4_GAME4, false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_NE(gui->AddMenu(k.menu), nullptr);
+        gui->ShowMenu(k.menu, false, false);
+        cImage* item = AddTargetAndItem(k.menu, cChapter4Game4::CAGE, true, k.tagged, cChapter4Game4::SICKLE).second;
+        // Drawn over it and round it, taking no click (as the sickle asleep on the cage).
+        cImage* cover = gui->AddImage(k.menu);
+        cover->Init(3, kCover, FindTexture(kRed), {0.28f, 0.22f}, {0.14f, 0.14f});
+        auto reported = [&] {
+            Draw();
+            twtest::PresentedFrame shown;
+            EXPECT_TRUE(shown.Read());
+            twtest::cDrawnFrame frame;
+            frame.Capture();
+            const std::vector<twtest::ClickMisfit> misfits = twtest::CheckPresentedClickAreas(
+                frame, shown, twtest::ReachableClickAreas(), "rules",
+                [](const iGUIComponent* c) { return twtest::ActsOnClickIn({}, c); });
+            for (const twtest::ClickMisfit& m : misfits)
+                if (m.menu == k.menu && m.id == cChapter4Game4::CAGE) return true;
+            return false;
+        };
+        EXPECT_EQ(reported(), k.judgedAsleep);
+        item->SetEnabled(true);
+        EXPECT_TRUE(reported());
+        gui->DeleteMenu(k.menu);
     }
 }
 

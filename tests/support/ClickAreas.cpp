@@ -28,6 +28,8 @@
 #include "game/chapter2/cChapter2Game4.h"
 #include "game/chapter3/Chapter3Ids.h"
 #include "game/chapter3/cChapter3Game3.h"
+#include "game/chapter4/Chapter4Ids.h"
+#include "game/chapter4/cChapter4Game4.h"
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/chapter5/cChapter5Game2.h"
 #include "game/hud/HudIds.h"
@@ -1148,28 +1150,45 @@ constexpr ItemOnlySpot kItemOnlySpots[] = {
     {MENU_CHAPTER5_GAME2, cChapter5Game2::SLICE_SPOT, cChapter5Game2::SLICE},
 };
 
+// Item targets with pictures of their own that act only with their item in the hand, picked up in
+// the same menu: the cage takes the sickle alone.
+struct ItemOnlyArea {
+    int menu;
+    int area;
+    int item;
+};
+constexpr ItemOnlyArea kItemOnlyAreas[] = {
+    {MENU_CHAPTER4_GAME4, cChapter4Game4::CAGE, cChapter4Game4::SICKLE},
+};
+
 }  // namespace
 
 std::span<const ItemOnlySpot> ItemOnlySpots() { return kItemOnlySpots; }
 
 namespace {
 
-// One of those spots while its item cannot be in the hand: it lies asleep in the spot's menu (its
-// pick-up disabled) and the player has none.
-bool NoItemForTarget(const iGUIComponent* component) {
-    if (component->GetTag() != TAG_ITEM_TARGET || !dynamic_cast<const cHotspot*>(component)) return false;
-    const cGUIMenu* menu = component->GetMenu();
-    if (!menu) return false;
+// The item cannot be in the hand: it lies asleep in the menu (its pick-up disabled) and the player
+// has none.
+bool CannotBeHad(const cGUIMenu* menu, int item) {
     cPlayerProfile* player = g_playerProfileDB.GetCurrentProfile();
     const cInventoryObject* held = player ? player->GetHeldItem() : nullptr;
+    const iGUIComponent* pickUp = menu->GetComponent(item);
+    return pickUp && !pickUp->IsEnabled() && !(player && player->HasInventoryItem(item)) &&
+           !(held && held->GetId() == item);
+}
+
+// One of those spots or areas while its item cannot be in the hand.
+bool NoItemForTarget(const iGUIComponent* component) {
+    const cGUIMenu* menu = component->GetMenu();
+    if (component->GetTag() != TAG_ITEM_TARGET || !menu) return false;
+    for (const ItemOnlyArea& row : kItemOnlyAreas)
+        if (row.menu == menu->GetId() && row.area == component->GetId()) return CannotBeHad(menu, row.item);
+    if (!dynamic_cast<const cHotspot*>(component)) return false;
     bool any = false;
     for (const ItemOnlySpot& row : kItemOnlySpots) {
         if (row.menu != menu->GetId() || row.spot != component->GetId()) continue;
         any = true;
-        const iGUIComponent* pickUp = menu->GetComponent(row.item);
-        if (!pickUp || pickUp->IsEnabled() || (player && player->HasInventoryItem(row.item)) ||
-            (held && held->GetId() == row.item))
-            return false;
+        if (!CannotBeHad(menu, row.item)) return false;
     }
     return any;
 }

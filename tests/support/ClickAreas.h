@@ -225,9 +225,9 @@ using ActsOnClick = std::function<bool(const iGUIComponent*)>;
 // A hidden object of one of the active scenes is acted on while it is still to be found, or while a
 // draw of the list could ask for it (an object of the group the list is drawn from); a click on one
 // found, or of another group, does nothing. A jigsaw piece is acted on until it is locked on its
-// cell. A held item's spot (a hotspot) that answers a click only with its item in the hand (the
-// games' tables) does nothing while that item cannot be in the hand (it lies asleep in the spot's
-// menu, not the player's). Every other component is acted on.
+// cell. A held item's spot (a hotspot) or target that answers a click only with its item in the hand
+// (the games' tables) does nothing while that item cannot be in the hand (it lies asleep where it is
+// picked up, not the player's). Every other component is acted on.
 bool ActsOnClickIn(const std::vector<iCartridge*>& scenes, const iGUIComponent* component);
 
 // The held items' spots (hotspots, shown by their marks only) that answer a click only with their
