@@ -1204,7 +1204,7 @@ TEST_F(Chapter2ByLooking, TheGateIsReopenedByThePicturesDrawn) {
     ASSERT_TRUE(AtTheCavesList()) << LastEvents();
     ASSERT_TRUE(PickUpByLooking("rock0"));
     ASSERT_TRUE(PickUpByLooking("skull1c"));
-    const auto stone = *PictureDrawn("button1idle");
+    const auto stone = *PictureDrawn("floor button");
     ASSERT_TRUE(UseOnMarks("rock0", stone));
     ASSERT_TRUE(ClickDrawnUntil("skull0", EV_ITEM_LANDED));
     const int from = static_cast<int>(twtest::g_recorded.size());

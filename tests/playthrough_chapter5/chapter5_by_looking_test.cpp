@@ -1177,7 +1177,7 @@ TEST_F(Chapter5ItemsByLooking, TheWellOpensWhereverItsMarkIsClicked) {
         if (!IsMenuShown(kWell)) continue;
         ASSERT_TRUE(Settle(100));
         if (at.x == points[0].x) Shot("well-dark");
-        ASSERT_TRUE(ClickPicture("travelback0"));
+        ASSERT_TRUE(ClickPicture("back"));
         ASSERT_TRUE(WaitGone(kWell, 300));
         ASSERT_TRUE(Settle(40));
     }
