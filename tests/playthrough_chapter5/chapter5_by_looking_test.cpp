@@ -328,7 +328,7 @@ protected:
                 const std::string label = LabelOf(p);
                 const bool shaft = label.empty() || label.starts_with("wback") || label.starts_with("wrope") ||
                                    label.starts_with("darkness") || label.starts_with("wborder") ||
-                                   label.starts_with("travelback");
+                                   label == "back";
                 if (shaft || clicked.count(label) || !window->Contains(PixelBox{p.screen.CentreX(), p.screen.CentreY(), 0, 0}))
                     continue;
                 if ((at = MiddleOfWhatShows(frame, p.texture, p.screen))) {
