@@ -246,14 +246,6 @@ std::optional<D3DXVECTOR2> PictureDrawn(const std::string& text) {
     const auto found = FindDrawn(text);
     return found ? std::optional<D3DXVECTOR2>(found->picture) : std::nullopt;
 }
-// Where the middle of the top row of the picture that reads the text is drawn.
-std::optional<D3DXVECTOR2> TopEdgeDrawn(const std::string& text) {
-    twtest::cDrawnFrame frame;
-    frame.Capture();
-    for (const twtest::ShownPicture& p : PicturesSeen(frame))
-        if (p.text.Find(text)) return DrawnAt(frame, p.entry, {0, 0, p.texWidth, 1});
-    return std::nullopt;
-}
 // A mark as the frame shows it: its label, where its middle is drawn, and what the picture it stands
 // on says.
 struct MarkLook {
@@ -826,6 +818,40 @@ TEST_F(Chapter2ByLooking, TheShutDoorTheHubsTaskNamesIsReadThere) {
     EXPECT_TRUE(door) << "no door read on the hub: " << seen;
 }
 
+// Once the puzzle on it is solved the door stands open, further left, by the swaying palm: its name
+// is still read whole there, each end of it on the door's own picture, none under the palm.
+TEST_F(Chapter2ByLooking, TheOpenDoorsNameIsReadWholeBesideThePalm) {
+    ASSERT_NO_FATAL_FAILURE(WritePlayer(
+        {CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX, CHAPTER2_GAME5_INDEX}, true));
+    static const Step kToTheDoorHub[] = {
+        {.kind = STEP_LOOK, .scene = CART_CHAPTER2_GAME1},
+        {.kind = STEP_TRAVEL, .menu = kBeach, .component = Beach::DOOR_HUB_EXIT, .item = kDoorHub},
+    };
+    ASSERT_TRUE(Enter(kToTheDoorHub, CART_CHAPTER2_ISS)) << LastEvents();
+    iGUIComponent* door = Find(kDoorHub, DoorHub::DOOR);
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(Await([&] { return std::fabs(door->GetPosition().y - DoorHub::OPEN_Y) < 1e-3f; }, 600, "the door open"));
+    Shot("door-open");
+    twtest::cDrawnFrame frame;
+    frame.Capture();
+    int named = 0;
+    for (const twtest::ShownPicture& p : PicturesSeen(frame)) {
+        if (frame.Owner(p.entry) != door) continue;
+        for (const twtest::TextLabel& label : p.text.labels) {
+            if (twtest::Lower(label.text).find("door") == std::string::npos) continue;
+            ++named;
+            const int middle = label.box.y + label.box.height / 2;
+            for (const int end : {label.box.x, label.box.Right() - 1}) {
+                const auto at = DrawnAt(frame, p.entry, {end, middle, 1, 1});
+                ASSERT_TRUE(at) << "\"" << label.text << "\" runs off the screen";
+                EXPECT_EQ(frame.At(PixelToWorld(at->x, at->y)).entry, p.entry)
+                    << "\"" << label.text << "\" is covered at " << at->x << ", " << at->y;
+            }
+        }
+    }
+    EXPECT_EQ(named, 1) << "the open door's name read once on it";
+}
+
 // The door's long task text, once it has faded in, is read on a plain panel: no picture's label is
 // drawn under the lines it fills.
 TEST_F(Chapter2ByLooking, TheDoorsTaskIsWrittenOverNoPicturesLabel) {
@@ -1041,10 +1067,20 @@ TEST_F(Chapter2ByLooking, TheRodIsTiedInTheOrderItsMarkReadsAndFoundByThePicture
         ASSERT_TRUE(UseOnMarks(icon, rodMarks.front().at, {EV_ITEM_USED, EV_ITEM_USED_QUIET}, told)) << icon;
     EXPECT_EQ(Progress(CHAPTER2_GAME1_INDEX) & Beach::FLAG_WORM, Beach::FLAG_WORM);
     Shot("rod-tied");
-    // The rope's name stands on the beach, above the strip along its bottom edge.
-    const auto rope = WhereDrawn("rod1"), strip = TopEdgeDrawn("back2");
-    ASSERT_TRUE(rope && strip);
-    EXPECT_LT(rope->y, strip->y) << "the rope's name is drawn on the strip below the beach";
+    // The rope, the hook and the worm are the rod's parts, which take its click only together: none
+    // reads a name of its own (the rope's stood above its spot, where a click took nothing), only
+    // the marks that show where to click.
+    {
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::string named;
+        for (const twtest::ShownPicture& p : PicturesSeen(frame))
+            for (int part : {Beach::ROD_ROPE, Beach::ROD_HOOK, Beach::ROD_WORM})
+                if (frame.Owner(p.entry) == Find(kBeach, part))
+                    for (const twtest::TextLabel& label : p.text.labels)
+                        if (!label.OfMark()) named += label.text + "\n";
+        EXPECT_EQ(named, "") << "names the tied rod's parts read";
+    }
     const int from = static_cast<int>(twtest::g_recorded.size());
     ASSERT_TRUE(Ready());
     const auto finished = MarkNearestTo(rodMarks.front().at);
@@ -1266,7 +1302,7 @@ TEST_F(Chapter2ByLooking, TheGateIsReopenedByThePicturesDrawn) {
     ASSERT_TRUE(AtTheCavesList()) << LastEvents();
     ASSERT_TRUE(PickUpByLooking("rock0"));
     ASSERT_TRUE(PickUpByLooking("skull1c"));
-    const auto stone = *PictureDrawn("button1idle");
+    const auto stone = *PictureDrawn("floor button");
     ASSERT_TRUE(UseOnMarks("rock0", stone));
     ASSERT_TRUE(ClickDrawnUntil("skull0", EV_ITEM_LANDED));
     const int from = static_cast<int>(twtest::g_recorded.size());

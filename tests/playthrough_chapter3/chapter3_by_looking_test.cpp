@@ -350,7 +350,7 @@ public:
         if (auto r = ClickDrawn("key"); !r) return r;
         PixelBox icon;
         if (auto r = AwaitDrawn("key", &icon, kPanel); !r) return r << " (the key's flight to the inventory)";
-        if (auto r = ClickDrawn("travelback0"); !r) return r << " (the chest's way back)";
+        if (auto r = ClickDrawn("back"); !r) return r << " (the chest's way back)";
         if (auto r = TakeDrawn("key"); !r) return r;
         if (auto r = ClickDrawn("Cuckoo clock"); !r) return r;
         PixelBox hole;

@@ -1083,7 +1083,7 @@ TEST_P(Chapter4StonesByLooking, TheStonesAreSetByTheKeyAndTheListFoundByItsNames
     ASSERT_TRUE(ArrangeTheStonesByLooking()) << LastEvents();
     ASSERT_TRUE(Await([&] { return RogerFound(); }, 300, "the jolly roger found"));
     ASSERT_TRUE(Settle(100));
-    const auto back = Drawing("travelback0", MENU_GRAVE_CLOSEUP);
+    const auto back = Drawing("back", MENU_GRAVE_CLOSEUP);
     ASSERT_TRUE(back.has_value()) << "no way back from the close-up in sight";
     ASSERT_TRUE(ClickAtBox(*back));
     ASSERT_TRUE(WaitGone(MENU_GRAVE_CLOSEUP, 300));

@@ -328,7 +328,7 @@ protected:
                 const std::string label = LabelOf(p);
                 const bool shaft = label.empty() || label.starts_with("wback") || label.starts_with("wrope") ||
                                    label.starts_with("darkness") || label.starts_with("wborder") ||
-                                   label.starts_with("travelback");
+                                   label == "back";
                 if (shaft || clicked.count(label) || !window->Contains(PixelBox{p.screen.CentreX(), p.screen.CentreY(), 0, 0}))
                     continue;
                 if ((at = MiddleOfWhatShows(frame, p.texture, p.screen))) {
@@ -1177,7 +1177,7 @@ TEST_F(Chapter5ItemsByLooking, TheWellOpensWhereverItsMarkIsClicked) {
         if (!IsMenuShown(kWell)) continue;
         ASSERT_TRUE(Settle(100));
         if (at.x == points[0].x) Shot("well-dark");
-        ASSERT_TRUE(ClickPicture("travelback0"));
+        ASSERT_TRUE(ClickPicture("back"));
         ASSERT_TRUE(WaitGone(kWell, 300));
         ASSERT_TRUE(Settle(40));
     }

@@ -661,9 +661,9 @@ TEST_F(PictureTextPlayTest, TheMainMenuIsReadFromTheFrameAndItsPicturesAndClicke
 
     drawn.Capture();
     shown = twtest::ReadShownPictures(drawn);
-    const twtest::ShownPicture* back = Shown(shown, "back0");
-    ASSERT_NE(back, nullptr) << Describe(shown);
-    ASSERT_TRUE(ClickAt(back->screen.CentreX(), back->screen.CentreY()));
+    const twtest::ShownPicture* ok = Shown(shown, "OK");
+    ASSERT_NE(ok, nullptr) << Describe(shown);
+    ASSERT_TRUE(ClickAt(ok->screen.CentreX(), ok->screen.CentreY()));
     ASSERT_TRUE(WaitGone(MENU_OPTIONS, 200)) << LastEvents();
     ASSERT_TRUE(CloseWindow());
     ExpectACompleteSetAndACleanLog();

@@ -692,30 +692,108 @@ TEST(SampleCheckedInSet, ThePointerIsAnArrowFromItsTipWithoutAWord) {
     EXPECT_EQ(beyond, "") << "rows with opaque pixels right of the arrow";
 }
 
-// Small pieces whose file names are not their list names (a button's parts, a wheat ear) read their
-// list names whole, in the small font if need be, not their file names cut into lines.
-TEST(SampleCheckedInSet, SmallPiecesReadTheirListNames) {
-    struct Piece {
-        const char* path;
-        const char* reads;
-    };
-    const Piece pieces[] = {
-        {"data/chapter5/game4/sbutton0.png", "button"},
-        {"data/chapter5/game4/sbutton2c.png", "button"},
-        {"data/chapter5/game2/we.png", "wheat ear"},
-        {"data/chapter5/game2/lp.png", "lollipop"},
-    };
+// A picture of the checked-in set and every text it reads, from the top down.
+struct PictureReads {
+    const char* path;
+    std::vector<std::string> reads;
+};
+
+// Each picture, made from the checked-in manifests, reads exactly its texts.
+void ExpectPicturesRead(const std::vector<PictureReads>& pictures) {
     SampleManifest m;
     std::string error;
     ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
-    for (const Piece& piece : pieces) {
-        SCOPED_TRACE(piece.path);
-        const auto file = std::find_if(m.files.begin(), m.files.end(), [&](const twtools::SampleFile& f) { return f.path == piece.path; });
+    for (const PictureReads& picture : pictures) {
+        SCOPED_TRACE(picture.path);
+        const auto file = std::find_if(m.files.begin(), m.files.end(), [&](const twtools::SampleFile& f) { return f.path == picture.path; });
         ASSERT_NE(file, m.files.end());
         const twtools::SamplePixels p = twtools::MakeSamplePicture(file->path, file->width, file->height, file->style, file->extras);
         const twtest::PictureText says = twtest::ReadPictureText(p);
-        EXPECT_EQ(says.Texts(), std::vector<std::string>{piece.reads}) << says.Describe();
+        EXPECT_EQ(says.Texts(), picture.reads) << says.Describe();
     }
+}
+
+// Small pieces whose file names are not their list names (a button's parts, a wheat ear) read their
+// list names whole, in the small font if need be, not their file names cut into lines.
+TEST(SampleCheckedInSet, SmallPiecesReadTheirListNames) {
+    ExpectPicturesRead({
+        {"data/chapter5/game4/sbutton0.png", {"button"}},
+        {"data/chapter5/game4/sbutton2c.png", {"button"}},
+        {"data/chapter5/game2/we.png", {"wheat ear"}},
+        {"data/chapter5/game2/lp.png", {"lollipop"}},
+    });
+}
+
+// What a player clicks says what it does, and what a list names reads by the list's word: a tip's
+// close button, the way back from a level or the shipyard, the trap cave's floor button and hand
+// print; the shipyard's material piles and the next chapter's dog and ropes, which take no click,
+// read as what they show. A peg of the four-disk door reads its turns and the mark where a click
+// takes it back, and no file name round those (its ends read as stray letters beside the turns).
+TEST(SampleCheckedInSet, WhatAPlayerClicksOrFindsReadsAsItIsCalled) {
+    ExpectPicturesRead({
+        {"data/mainmenu/back0.png", {"OK"}},
+        {"data/mainmenu/back1.png", {"OK"}},
+        {"data/mainmenu/back2.png", {"OK"}},
+        {"data/mainmenu/travelback0.png", {"back"}},
+        {"data/shipyard/updateMaterials0.png", {"materials"}},
+        {"data/shipyard/updateMaterials1.png", {"materials"}},
+        {"data/shipyard/dognc.png", {"dog"}},
+        {"data/shipyard/ropesnc.png", {"ropes"}},
+        {"data/chapter2/game4/button1idle.png", {"click", "floor button"}},
+        {"data/chapter2/game4/button1click.png", {"floor button"}},
+        {"data/chapter2/game4/armprint.png", {"hand print"}},
+        {"data/chapter2/game3/trigger2.png", {"click", "-3"}},
+    });
+}
+
+// The pegs of the four-disk door: the turns written across each leave no ends of a name showing on
+// either side of them (the reader takes such ends for no word; a player reads "t -3 2"). Each
+// picture is the one made without a name.
+TEST(SampleCheckedInSet, APegShowsNoEndsOfANameBesideItsTurns) {
+    SampleManifest m;
+    std::string error;
+    ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
+    int pegs = 0;
+    for (const twtools::SampleFile& f : m.files) {
+        if (!f.path.starts_with("data/chapter2/game3/trigger")) continue;
+        SCOPED_TRACE(f.path);
+        ++pegs;
+        twtools::PictureExtras nameless = f.extras;
+        nameless.unlabelled = true;
+        EXPECT_TRUE(twtools::MakeSamplePicture(f.path, f.width, f.height, f.style, f.extras).argb ==
+                    twtools::MakeSamplePicture(f.path, f.width, f.height, f.style, nameless).argb);
+    }
+    EXPECT_EQ(pegs, 5);
+}
+
+// A count line of one names a piece only where the count line of two names pieces ("2 eye pieces",
+// "1 eye piece"): two whole things, one found, leave one thing, not a piece of one ("2 daisies" went
+// on as "1 daisy piece").
+TEST(SampleCheckedInSet, ACountOfOneNamesAPieceOnlyWhereTheCountOfTwoNamesPieces) {
+    SampleManifest m;
+    std::string error;
+    ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
+    const auto endsWithOneOf = [](const std::string& line, std::initializer_list<const char*> words) {
+        return std::any_of(words.begin(), words.end(), [&](const char* word) { return line.ends_with(word); });
+    };
+    std::string unlike;
+    int pairs = 0;
+    for (const twtools::SampleFile& f : m.files) {
+        if (f.kind != eSampleKind::Text || !f.path.ends_with("/multipleItemNames.txt")) continue;
+        std::map<std::string, std::string> two, one;
+        for (const twtools::SampleKey& k : f.keys) {
+            if (k.key.starts_with("2 ")) two[k.key.substr(2)] = k.value;
+            if (k.key.starts_with("1 ")) one[k.key.substr(2)] = k.value;
+        }
+        for (const auto& [thing, line] : one) {
+            const auto other = two.find(thing);
+            if (other == two.end()) continue;
+            ++pairs;
+            if (endsWithOneOf(line, {" piece", " part"}) != endsWithOneOf(other->second, {" pieces", " parts"})) unlike += f.path + ": \"" + other->second + "\", \"" + line + "\"\n";
+        }
+    }
+    EXPECT_GT(pairs, 0);
+    EXPECT_EQ(unlike, "") << "count lines of one and two that name different things";
 }
 
 // An exit's mark says where the exit leads as the scene names texts call that place ("to " and the
