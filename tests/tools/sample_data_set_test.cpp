@@ -688,30 +688,68 @@ TEST(SampleCheckedInSet, ThePointerIsAnArrowFromItsTipWithoutAWord) {
     EXPECT_EQ(beyond, "") << "rows with opaque pixels right of the arrow";
 }
 
-// Small pieces whose file names are not their list names (a button's parts, a wheat ear) read their
-// list names whole, in the small font if need be, not their file names cut into lines.
-TEST(SampleCheckedInSet, SmallPiecesReadTheirListNames) {
-    struct Piece {
-        const char* path;
-        const char* reads;
-    };
-    const Piece pieces[] = {
-        {"data/chapter5/game4/sbutton0.png", "button"},
-        {"data/chapter5/game4/sbutton2c.png", "button"},
-        {"data/chapter5/game2/we.png", "wheat ear"},
-        {"data/chapter5/game2/lp.png", "lollipop"},
-    };
+// What the checked-in set's picture reads (its label, its marks), as the tests' reader reads it.
+std::vector<std::string> PictureReads(const SampleManifest& m, const char* path) {
+    const auto file = std::find_if(m.files.begin(), m.files.end(), [&](const twtools::SampleFile& f) { return f.path == path; });
+    if (file == m.files.end()) {
+        ADD_FAILURE() << "no picture " << path;
+        return {};
+    }
+    const twtools::SamplePixels p = twtools::MakeSamplePicture(file->path, file->width, file->height, file->style, file->extras);
+    return twtest::ReadPictureText(p).Texts();
+}
+
+struct Reading {
+    const char* path;
+    std::vector<std::string> reads;
+};
+
+// Each picture of the checked-in set reads as the table says.
+void ExpectCheckedInReadings(const std::vector<Reading>& table) {
     SampleManifest m;
     std::string error;
     ASSERT_TRUE(twtools::LoadSampleManifest(kStarterManifest, m, error)) << error;
-    for (const Piece& piece : pieces) {
-        SCOPED_TRACE(piece.path);
-        const auto file = std::find_if(m.files.begin(), m.files.end(), [&](const twtools::SampleFile& f) { return f.path == piece.path; });
-        ASSERT_NE(file, m.files.end());
-        const twtools::SamplePixels p = twtools::MakeSamplePicture(file->path, file->width, file->height, file->style, file->extras);
-        const twtest::PictureText says = twtest::ReadPictureText(p);
-        EXPECT_EQ(says.Texts(), std::vector<std::string>{piece.reads}) << says.Describe();
-    }
+    for (const Reading& r : table) EXPECT_EQ(PictureReads(m, r.path), r.reads) << r.path;
+}
+
+// Small pieces whose file names are not their list names (a button's parts, a wheat ear) read their
+// list names whole, in the small font if need be, not their file names cut into lines.
+TEST(SampleCheckedInSet, SmallPiecesReadTheirListNames) {
+    const std::vector<Reading> pieces = {
+        {"data/chapter5/game4/sbutton0.png", {"button"}},
+        {"data/chapter5/game4/sbutton2c.png", {"button"}},
+        {"data/chapter5/game2/we.png", {"wheat ear"}},
+        {"data/chapter5/game2/lp.png", {"lollipop"}},
+    };
+    ExpectCheckedInReadings(pieces);
+}
+
+// A close-up's background shows its label large across the close-up, read as its title: it names
+// what was opened in plain words, or says nothing where the water over it would cut it.
+TEST(SampleCheckedInSet, CloseUpsAreTitledInPlainWords) {
+    const std::vector<Reading> closeUps = {
+        {"data/chapter1/game2/barrel.png", {}},
+        {"data/chapter1/game2/barrel0water.png", {"Water"}},
+        {"data/chapter1/game4/sack_wheat.png", {"Sack"}},
+        {"data/chapter1/game4/chest0_bg.png", {"Chest"}},
+        {"data/chapter1/game4/chest1_bg.png", {"Chest"}},
+        {"data/chapter1/game4/chest2_bg.png", {"Chest"}},
+        {"data/chapter1/game4/opened_door.png", {"Door"}},
+        {"data/chapter1/game5/openeddoor.png", {"Door"}},
+    };
+    ExpectCheckedInReadings(closeUps);
+}
+
+// A button reads as what a click on it does, in each of its looks, not as its picture's file name.
+TEST(SampleCheckedInSet, ButtonsReadAsWhatTheyDo) {
+    const std::vector<Reading> buttons = {
+        {"data/mainmenu/play0.png", {"Play"}},           {"data/mainmenu/options1.png", {"Options"}},
+        {"data/mainmenu/quit2.png", {"Quit"}},           {"data/mainmenu/startover0.png", {"Start over"}},
+        {"data/mainmenu/yes0.png", {"Yes"}},             {"data/mainmenu/no1.png", {"No"}},
+        {"data/mainmenu/relaxed0.png", {"Relaxed"}},     {"data/mainmenu/survivor2.png", {"Survivor"}},
+        {"data/ui/skipstory0.png", {"Skip"}},            {"data/ui/hintfound.png", {"extra hint"}},
+    };
+    ExpectCheckedInReadings(buttons);
 }
 
 // An exit's mark says where the exit leads as the scene names texts call that place ("to " and the
