@@ -154,27 +154,33 @@ protected:
         if (auto r = ReturningPlayerAtTheDeckHub(); !r) return r << LastEvents();
         return Settle(100);
     }
+    // The labels and marks read as `name`, each with the middle of where its words show on top.
+    static std::vector<std::pair<std::string, POINT>> ReadAs(const std::wstring& name) {
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        std::vector<std::pair<std::string, POINT>> found;
+        for (const twtest::ShownPicture& shown : twtest::ReadShownPictures(frame)) {
+            std::vector<std::pair<std::string, twtest::PixelBox>> readings;
+            for (const twtest::TextLabel& l : shown.text.labels) readings.emplace_back(l.text, l.box);
+            for (const twtest::PictureMark& m : shown.text.marks) readings.emplace_back(m.label, m.labelBox);
+            for (const auto& [text, box] : readings) {
+                if (!Reads(text, name)) continue;
+                const std::vector<POINT> points = PointsOn(frame, shown.entry, shown.OnScreen(box));
+                if (!points.empty()) found.emplace_back(text, Middle(points));
+            }
+        }
+        return found;
+    }
     // A label or a mark read as `name` is drawn on top where the component takes the click: a click
     // in the middle of the name as it shows reaches the component.
     ::testing::AssertionResult DrawnByName(int menu, int component, const std::wstring& name) {
         iGUIComponent* target = Find(menu, component);
         if (!target) return ::testing::AssertionFailure() << "no component " << component;
-        twtest::cDrawnFrame frame;
-        frame.Capture();
         std::string seen;
-        for (const twtest::ShownPicture& shown : twtest::ReadShownPictures(frame)) {
-            std::vector<std::pair<std::string, twtest::PixelBox>> readings;
-            for (const twtest::TextLabel& l : shown.text.labels) readings.emplace_back(l.text, l.box);
-            for (const twtest::PictureMark& m : shown.text.marks) readings.emplace_back(m.label, m.box);
-            for (const auto& [text, box] : readings) {
-                if (!Reads(text, name)) continue;
-                const std::vector<POINT> points = PointsOn(frame, shown.entry, shown.OnScreen(box));
-                if (points.empty()) continue;
-                const POINT p = Middle(points);
-                seen += " \"" + text + "\" at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-                const D3DXVECTOR2 at = PixelToWorld(static_cast<float>(p.x), static_cast<float>(p.y));
-                if (target->HitTest(at.x, at.y)) return ::testing::AssertionSuccess();
-            }
+        for (const auto& [text, p] : ReadAs(name)) {
+            seen += " \"" + text + "\" at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+            const D3DXVECTOR2 at = PixelToWorld(static_cast<float>(p.x), static_cast<float>(p.y));
+            if (target->HitTest(at.x, at.y)) return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "no name read so is drawn where component " << component
                                              << " takes the click; read so elsewhere:" << seen;
@@ -376,6 +382,22 @@ TEST_F(ItemTargetsWhereDrawn, TheDynamiteAndItsFuseShareTheirMarkOnlyWhereItName
     ASSERT_TRUE(PickUpAndTake(MENU_CHAPTER1_GAME3, G3::MATCH, ITEM_CHAPTER1_MATCH)) << LastEvents();
     ASSERT_TRUE(UseAt(lantern));
     ASSERT_TRUE(UseAt(fuse));
+    ASSERT_TRUE(Await([&] { return Progress(CHAPTER1_GAME3_INDEX) >= G3::MARK_FUSE; }, 300, "the fuse lit"));
+    End();
+}
+
+// The dynamite's tip sends the player with the lit match to the fuse: a word on the screen reads
+// "fuse", and the lit match put there lights it.
+TEST_F(NamesAsDrawn, TheLitMatchPutWhereTheScreenReadsFuseLightsIt) {
+    ASSERT_TRUE(
+        Enter(CHAPTER1_GAME3_INDEX, G3::MARK_PHASE_ONE, G1::EXIT_HOLD, MENU_CHAPTER1_GAME3, CART_CHAPTER1_GAME3));
+    const std::vector<POINT> lantern = WhereDrawn(MENU_CHAPTER1_GAME3, G3::LANTERN);
+    ASSERT_TRUE(PickUpAndTake(MENU_CHAPTER1_GAME3, G3::MATCH, ITEM_CHAPTER1_MATCH)) << LastEvents();
+    ASSERT_TRUE(UseAt(lantern));
+    const auto fuse = ReadAs(L"fuse");
+    ASSERT_FALSE(fuse.empty()) << "nothing on the screen reads \"fuse\"";
+    Shot("fuse-named");
+    ASSERT_TRUE(ClickAt(fuse.front().second.x, fuse.front().second.y));
     ASSERT_TRUE(Await([&] { return Progress(CHAPTER1_GAME3_INDEX) >= G3::MARK_FUSE; }, 300, "the fuse lit"));
     End();
 }

@@ -339,6 +339,20 @@ protected:
     }
     // The hint count the panel shows.
     static std::string HintCount() { return Shown(MENU_HUD_PANEL, kHintCount); }
+    // The tip window's text where it runs onto one of the page's two pictures, clear by a third of a
+    // line (a line resting on the picture's edge reads as run onto it); empty when it keeps off.
+    std::string TextOnThePagesPictures() const {
+        constexpr long kClear = 6;
+        std::string onto;
+        for (int picture : {108, 109}) {
+            iGUIComponent* shown = Find(MENU_TIP_WINDOW, picture);
+            if (!shown || !shown->IsVisible()) continue;
+            const std::string on = twtest::TextsOnThePicture(MENU_TIP_WINDOW, picture, kClear);
+            if (on.find(Shown(MENU_TIP_WINDOW, kTipText) + "\n") != std::string::npos)
+                onto += std::to_string(picture) + ": " + on;
+        }
+        return onto;
+    }
 };
 
 constexpr int kAllPagesSeen = G1::TUT_PAGE_0 | G1::TUT_PAGE_1 | G1::TUT_PAGE_2 | G1::TUT_PAGE_3 | G1::TUT_PAGE_45;
@@ -384,6 +398,7 @@ TEST_F(TipTexts, ThePauseMenuItsOptionsAndEveryHelpPageShowTheirTexts) {
         const std::string onPlate = twtest::TextsOnThePicture(MENU_TIP_WINDOW, kRustPlate);
         EXPECT_EQ(onPlate.find(Shown(MENU_TIP_WINDOW, kTipText) + "\n"), std::string::npos) << "help page " << page;
         EXPECT_EQ(ButtonsUnderOthers(MENU_TIP_WINDOW, {kTipClose, kTipNext, kTipPrevious}), "") << "help page " << page;
+        EXPECT_EQ(TextOnThePagesPictures(), "") << "help page " << page;
         pages.push_back(Shown(MENU_TIP_WINDOW, kTipTitle) + ": " + Shown(MENU_TIP_WINDOW, kTipText));
         if (!Offered(MENU_TIP_WINDOW, kTipNext)) break;
         const int from = static_cast<int>(twtest::g_recorded.size());
@@ -522,7 +537,6 @@ TEST_F(TipTexts, TheFirstStepsPagesKeepTheirTextsOffTheirPicturesOnASheetWithout
     constexpr int kSheet = 100;
     constexpr int kNamePlate = 902;
     EXPECT_EQ(LabelledUnderTexts(MENU_HUD_PANEL, kNamePlate), "");
-    constexpr int kTipPictures[] = {108, 109};
     const int pages[] = {EV_TUTORIAL_PAGE_0, EV_TUTORIAL_PAGE_1, EV_TUTORIAL_PAGE_2, EV_TUTORIAL_PAGE_3,
                          EV_TUTORIAL_PAGE_4, EV_TUTORIAL_PAGE_5};
     for (int page : pages) {
@@ -531,15 +545,7 @@ TEST_F(TipTexts, TheFirstStepsPagesKeepTheirTextsOffTheirPicturesOnASheetWithout
         ASSERT_TRUE(WaitUntil([&] { return Offered(MENU_TIP_WINDOW, kTipClose); }, 300, "the page"));
         ASSERT_TRUE(Frames(40));
         Shot("page" + std::to_string(page));
-        for (int picture : kTipPictures) {
-            iGUIComponent* shown = Find(MENU_TIP_WINDOW, picture);
-            if (!shown || !shown->IsVisible()) continue;
-            // The page's text clear by a third of a line: a line resting on the picture's edge
-            // reads as run onto it.
-            constexpr long kClear = 6;
-            const std::string on = twtest::TextsOnThePicture(MENU_TIP_WINDOW, picture, kClear);
-            EXPECT_EQ(on.find(Shown(MENU_TIP_WINDOW, kTipText) + "\n"), std::string::npos) << picture << ": " << on;
-        }
+        EXPECT_EQ(TextOnThePagesPictures(), "");
         EXPECT_EQ(LabelledUnderTexts(MENU_TIP_WINDOW, kSheet), "");
         ASSERT_TRUE(Click(MENU_TIP_WINDOW, kTipClose));
         ASSERT_TRUE(WaitGone(MENU_TIP_WINDOW, 300));

@@ -654,7 +654,7 @@ TEST_F(PictureTextPlayTest, TheMainMenuIsReadFromTheFrameAndItsPicturesAndClicke
     EXPECT_EQ(ReadScreen(figure->box).Texts(), std::vector<std::string>{"wendlow0"});
 
     // The signs are drawn smaller than their pictures: they are found by their pictures' labels.
-    const twtest::ShownPicture* options = Shown(shown, "options0");
+    const twtest::ShownPicture* options = Shown(shown, "Options");
     ASSERT_NE(options, nullptr) << Describe(shown);
     ASSERT_TRUE(ClickAt(options->screen.CentreX(), options->screen.CentreY()));
     ASSERT_TRUE(WaitForDialog(MENU_OPTIONS, 300)) << LastEvents();

@@ -713,6 +713,32 @@ void ExpectPicturesRead(const std::vector<PictureReads>& pictures) {
     }
 }
 
+// A close-up's background shows its label large across the close-up, read as its title: it names
+// what was opened in plain words, or says nothing where the water over it would cut it.
+TEST(SampleCheckedInSet, CloseUpsAreTitledInPlainWords) {
+    ExpectPicturesRead({
+        {"data/chapter1/game2/barrel.png", {}},
+        {"data/chapter1/game2/barrel0water.png", {"Water"}},
+        {"data/chapter1/game4/sack_wheat.png", {"Sack"}},
+        {"data/chapter1/game4/chest0_bg.png", {"Chest"}},
+        {"data/chapter1/game4/chest1_bg.png", {"Chest"}},
+        {"data/chapter1/game4/chest2_bg.png", {"Chest"}},
+        {"data/chapter1/game4/opened_door.png", {"Door"}},
+        {"data/chapter1/game5/openeddoor.png", {"Door"}},
+    });
+}
+
+// A button reads as what a click on it does, in each of its looks, not as its picture's file name.
+TEST(SampleCheckedInSet, ButtonsReadAsWhatTheyDo) {
+    ExpectPicturesRead({
+        {"data/mainmenu/play0.png", {"Play"}},           {"data/mainmenu/options1.png", {"Options"}},
+        {"data/mainmenu/quit2.png", {"Quit"}},           {"data/mainmenu/startover0.png", {"Start over"}},
+        {"data/mainmenu/yes0.png", {"Yes"}},             {"data/mainmenu/no1.png", {"No"}},
+        {"data/mainmenu/relaxed0.png", {"Relaxed"}},     {"data/mainmenu/survivor2.png", {"Survivor"}},
+        {"data/ui/skipstory0.png", {"Skip"}},            {"data/ui/hintfound.png", {"extra hint"}},
+    });
+}
+
 // Small pieces whose file names are not their list names (a button's parts, a wheat ear) read their
 // list names whole, in the small font if need be, not their file names cut into lines.
 TEST(SampleCheckedInSet, SmallPiecesReadTheirListNames) {
