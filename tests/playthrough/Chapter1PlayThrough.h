@@ -38,6 +38,7 @@ struct Seen {
     twtest::PixelBox box;
     int quarterTurns = 0;
     bool mark = false;
+    bool small = false;  // written in the 3x5 font
     int X() const { return box.CentreX(); }
     int Y() const { return box.CentreY(); }
 };
@@ -105,26 +106,52 @@ protected:
             const D3DXMATRIX* turn = frame.Entry(shown.entry).rotation;
             const double angle = turn ? std::atan2(turn->_12, turn->_11) : 0.0;
             const int quarters = static_cast<int>(std::lround(angle / (M_PI / 2))) & 3;
-            auto add = [&](const std::string& text, const twtest::PixelBox& texels, bool mark) {
+            auto add = [&](const std::string& text, const twtest::PixelBox& texels, bool mark, bool small) {
                 // A turned picture's parts are not placed: only its middle, where its label is.
                 const twtest::PixelBox box = quarters ? shown.screen : shown.OnScreen(texels);
                 const D3DXVECTOR2 middle =
                     PixelToWorld(static_cast<float>(box.CentreX()), static_cast<float>(box.CentreY()));
-                if (frame.At(middle).entry == shown.entry) seen.push_back(Seen{text, box, quarters, mark});
+                if (frame.At(middle).entry == shown.entry) seen.push_back(Seen{text, box, quarters, mark, small});
             };
             for (const twtest::TextLabel& label : shown.text.labels)
-                if (!label.OfMark()) add(label.text, label.box, false);
-            for (const twtest::PictureMark& mark : shown.text.marks) add(mark.label, mark.box, true);
+                if (!label.OfMark()) add(label.text, label.box, false, label.small);
+            for (const twtest::PictureMark& mark : shown.text.marks) add(mark.label, mark.box, true, false);
         }
         return seen;
     }
 
     // ---- the word lock ----
 
-    // For every letter the lock shows (a capital on a piece; the one in brackets is in place), a tile
-    // whose name starts with it, clicked and dropped into the slot marked under the letter; then the
-    // compass behind the opened door, clicked. Fails when the door stays shut.
+    // A letter a lock piece shows on its plate: a capital in the large font (the small one under it
+    // repeats it where a tile dropped into the slot does not reach).
+    static bool IsPlateLetter(const Seen& s) {
+        return !s.mark && !s.small && s.text.size() == 1 && std::isupper(static_cast<unsigned char>(s.text[0]));
+    }
+
+    // The tiles placed, then the compass behind the opened door, clicked. Fails when the door stays shut.
     ::testing::AssertionResult SolveTheWordLock() {
+        if (auto r = PlaceTheWordLockTiles(); !r) return r;
+        Seen compass;
+        if (auto r = AwaitTheCompass(&compass); !r) return r;
+        return ClickAt(compass.X(), compass.Y());
+    }
+
+    // The door opens behind the rising letters: the compass it shows. Fails when the door stays shut.
+    ::testing::AssertionResult AwaitTheCompass(Seen* compass) {
+        for (int wait = 0; wait < 12; ++wait) {
+            if (auto r = Frames(50); !r) return r;
+            for (const Seen& s : SeenOnScreen())
+                if (s.text == "compass") {
+                    *compass = s;
+                    return ::testing::AssertionSuccess();
+                }
+        }
+        return ::testing::AssertionFailure() << "the lock stays shut";
+    }
+
+    // For every letter the lock shows (a capital on a piece; the one in brackets is in place), a tile
+    // whose name starts with it, clicked and dropped into the slot marked under the letter.
+    ::testing::AssertionResult PlaceTheWordLockTiles() {
         if (auto r = Settle(100); !r) return r;
         if (auto r = AwaitInput(MENU_CHAPTER1_GAME5); !r) return r;
         const std::vector<Seen> seen = SeenOnScreen();
@@ -132,7 +159,7 @@ protected:
         for (const Seen& s : seen)
             if (s.mark && s.text == "slot")
                 slots.push_back(s);
-            else if (!s.mark && s.text.size() == 1 && std::isupper(static_cast<unsigned char>(s.text[0])))
+            else if (IsPlateLetter(s))
                 letters.push_back(s);
         std::sort(letters.begin(), letters.end(), [](const Seen& a, const Seen& b) { return a.box.x < b.box.x; });
         if (letters.size() < 7)
@@ -163,13 +190,7 @@ protected:
             if (auto r = AwaitInput(MENU_CHAPTER1_GAME5); !r) return r;
             tiles.erase(tile);
         }
-        // The door opens behind the rising letters.
-        for (int wait = 0; wait < 12; ++wait) {
-            if (auto r = Frames(50); !r) return r;
-            for (const Seen& s : SeenOnScreen())
-                if (s.text == "compass") return ClickAt(s.X(), s.Y());
-        }
-        return ::testing::AssertionFailure() << "the lock stays shut";
+        return ::testing::AssertionSuccess();
     }
 
     // ---- the jigsaw ----

@@ -63,13 +63,18 @@ INSTANTIATE_TEST_SUITE_P(Hubs, Chapter1HubMarks, ::testing::ValuesIn(kHubs), Hub
 
 class WordLockByLooking : public Chapter1PlayThrough, public ::testing::WithParamInterface<int> {
 protected:
+    static std::string CodeWordInCapitals(int word) {
+        std::string capitals;
+        for (const wchar_t* c = Lock::kWords[static_cast<size_t>(word)].word; *c; ++c)
+            capitals += static_cast<char>(std::toupper(static_cast<int>(*c)));
+        return capitals;
+    }
     // The letters the lock's pieces show, left to right, the brackets of the given one dropped.
     std::string LockReads() {
         std::vector<Seen> letters;
         for (const Seen& s : SeenOnScreen()) {
             const std::string& t = s.text;
-            if (!s.mark && ((t.size() == 1 && std::isupper(static_cast<unsigned char>(t[0]))) ||
-                            (t.size() == 3 && t[0] == '[' && t[2] == ']')))
+            if (IsPlateLetter(s) || (!s.mark && !s.small && t.size() == 3 && t[0] == '[' && t[2] == ']'))
                 letters.push_back(s);
         }
         std::sort(letters.begin(), letters.end(), [](const Seen& a, const Seen& b) { return a.box.x < b.box.x; });
@@ -86,9 +91,7 @@ TEST_P(WordLockByLooking, TheLockShowsItsCodeWordAndOpensToItsLettersPictures) {
     ASSERT_TRUE(Play(kToTheWordLock)) << LastEvents();
     ASSERT_TRUE(AwaitInput(MENU_CHAPTER1_GAME5));
 
-    std::string expected;
-    for (const wchar_t* c = Lock::kWords[static_cast<size_t>(word)].word; *c; ++c)
-        expected += static_cast<char>(std::toupper(static_cast<int>(*c)));
+    const std::string expected = CodeWordInCapitals(word);
     EXPECT_EQ(LockReads(), expected);
 
     const int from = static_cast<int>(twtest::g_recorded.size());
@@ -97,6 +100,31 @@ TEST_P(WordLockByLooking, TheLockShowsItsCodeWordAndOpensToItsLettersPictures) {
     EXPECT_TRUE(Player()->IsGameCompleted(CHAPTER1_INDEX, CHAPTER1_GAME5_INDEX));
     EXPECT_EQ(Progress(CHAPTER1_GAME5_INDEX), (1 << word) | Lock::SOLVED_BIT);
     Shot("word-lock-solved");
+    End();
+}
+
+// With every tile in its slot (each covering its piece's plate) and the lock open, the word still
+// reads, in the small letters low on the pieces, on top in the presented frame.
+TEST_P(WordLockByLooking, TheCodeWordStillReadsUnderThePlacedTiles) {
+    const int word = GetParam();
+    ASSERT_NO_FATAL_FAILURE(WritePlayerBefore(CHAPTER1_GAME5_INDEX, false, word));
+    ASSERT_TRUE(ReturningPlayerAtTheDeckHub()) << LastEvents();
+    ASSERT_TRUE(Play(kToTheWordLock)) << LastEvents();
+    ASSERT_TRUE(PlaceTheWordLockTiles()) << LastEvents();
+    Seen compass;
+    ASSERT_TRUE(AwaitTheCompass(&compass)) << LastEvents();
+    ASSERT_TRUE(Settle(100));
+    Shot("word-lock-tiles-placed");
+
+    const std::string expected = CodeWordInCapitals(word);
+    std::vector<Seen> letters;
+    for (const Seen& s : SeenOnScreen())
+        if (!s.mark && s.small && s.text.size() == 1 && std::isalpha(static_cast<unsigned char>(s.text[0])))
+            letters.push_back(s);
+    std::sort(letters.begin(), letters.end(), [](const Seen& a, const Seen& b) { return a.box.x < b.box.x; });
+    std::string read;
+    for (const Seen& letter : letters) read += static_cast<char>(std::toupper(static_cast<unsigned char>(letter.text[0])));
+    EXPECT_EQ(read, expected);
     End();
 }
 
