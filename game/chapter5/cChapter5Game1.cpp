@@ -135,8 +135,8 @@ constexpr ObjectRow kCountedObjects[] = {
     Counted(114, L"m14c.png", L"m14u.png", {0.3243f, -0.2877f}),
 };
 
-// Where the candle is put on the well; the wheat ear's and the spoon's clicks end a little short of it,
-// so that with the candle in hand a click on the spot is not taken for one of them.
+// Where the candle is put on the well; the wheat ear's and the spoon's click boxes, and so their
+// pictures, end a little short of it, so that nothing found there is drawn over the spot.
 constexpr Rect kCandleSpot{0.4359f, -0.0587f, 0.7669f, -0.2665f};
 constexpr float kOffTheSpot = 0.002f;
 constexpr Point kSpoonAt{0.561f, -0.2396f};

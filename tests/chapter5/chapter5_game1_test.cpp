@@ -302,8 +302,8 @@ TEST_F(Chapter5Game1Test, TheCandleHeldOverTheWellOpensItAndStaysInTheHandAnothe
     ExpectInOrder({{EV_CLOSEUP_OPEN, Part(G1::WELL_ENTRY), MENU_CHAPTER5_WELL}});
 }
 
-// The wheat ear and the spoon lie beside the candle's spot on the well, not on it: there they would
-// take a click meant for the spot with nothing in hand, and their pictures would hide it.
+// The wheat ear and the spoon lie beside the candle's spot on the well, not on it: their pictures,
+// which follow their click boxes, would hide the spot where the candle is put.
 TEST_F(Chapter5Game1Test, TheWheatEarAndTheSpoonTakeNoClickOnTheCandlesSpot) {
     ASSERT_TRUE(EnterWith(kListed));
     ASSERT_NE(Part(G1::CANDLE_TARGET), nullptr);

@@ -393,7 +393,7 @@ TEST_F(Chapter1PlayThrough, SaveAndExitWritesAFoundPlateAndASpentHintAtOnce) {
 struct WayBack {
     const char* name;
     bool focusLostFirst;
-    bool timeOut;  // the time-out end screen's continue, else the pause menu's save and exit
+    bool timeOut;  // the time-out end screen's continue (a survivor's), else the pause menu's save and exit
 };
 void PrintTo(const WayBack& way, std::ostream* out) { *out << way.name; }
 
@@ -407,7 +407,8 @@ TEST_P(Chapter1WayBackAfterTheGameType, ShowsTheMenuAsPlayLeftIt) {
     ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
     ASSERT_TRUE(WaitForDialog(MENU_GAME_TYPE, 300)) << LastEvents();
     Shot("game-type-at-the-first-menu");
-    ASSERT_TRUE(Click(MENU_GAME_TYPE, GAME_TYPE_RELAXED));
+    // Only a survivor's clock runs out.
+    ASSERT_TRUE(Click(MENU_GAME_TYPE, way.timeOut ? GAME_TYPE_SURVIVOR : GAME_TYPE_RELAXED));
     ASSERT_TRUE(WaitGone(MENU_GAME_TYPE, 200)) << LastEvents();
     ASSERT_TRUE(PlayFromTheBook()) << LastEvents();
     ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(kDeck); }, 600, "deck")) << LastEvents();

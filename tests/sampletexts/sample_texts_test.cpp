@@ -25,6 +25,7 @@
 #include "game/chapter1/Chapter1Ids.h"
 #include "game/chapter1/cChapter1Game1.h"
 #include "game/hud/HudIds.h"
+#include "game/hud/HudOverlayIds.h"
 #include "game/profiles/cGameProgress.h"
 #include "platform/crt.h"
 #include "sampleset/SampleScenes.h"
@@ -35,9 +36,6 @@ using namespace sampleset;
 
 namespace {
 
-// The HUD overlay's tooltips: a location's name and an exit's stage name.
-constexpr int kLocationTipText = 999026;
-constexpr int kExitTipText = 999024;
 // The tip window's buttons, the pause menu's help and the panel's pause button.
 constexpr int kTipPrevious = 200;
 constexpr int kTipNext = 201;
@@ -190,8 +188,8 @@ protected:
                 const bool location = twtest::RecordedIndexOf(EV_LOCATION_HOVER, from) >= 0;
                 const bool exit = twtest::RecordedIndexOf(EV_EXIT_HOVER, from) >= 0;
                 m_named += location || exit;
-                if ((location && Shown(MENU_HUD_OVERLAY, kLocationTipText).empty()) ||
-                    (exit && Shown(MENU_HUD_OVERLAY, kExitTipText).empty()))
+                if ((location && Shown(MENU_HUD_OVERLAY, OVERLAY_LOCATION_TEXT).empty()) ||
+                    (exit && Shown(MENU_HUD_OVERLAY, OVERLAY_EXIT_TEXT).empty()))
                     m_nameless.push_back(name);
             }
             c->SetVisible(wasVisible);

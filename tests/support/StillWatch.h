@@ -5,7 +5,9 @@
 // the act (its picture or words, box, texture corners, colour, alpha, blend or turn, or its own place,
 // size, colour and alpha) is a change the act made, and so is a sound started while the act runs that
 // the stretch without it did not start. What moves by itself (a sway, an animation, a particle, the
-// clock) is not still, so it is left out. The pointer's own menu is left out too.
+// clock) is not still, so it is left out. The pointer's own menu is left out too (it follows the
+// mouse). So the watch does not see: a change to what moves by itself or to the pointer, a sound
+// started after the act's own few frames, or a flash shorter than the gap between two looks.
 #include <functional>
 #include <map>
 #include <set>

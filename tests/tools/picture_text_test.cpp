@@ -661,9 +661,9 @@ TEST_F(PictureTextPlayTest, TheMainMenuIsReadFromTheFrameAndItsPicturesAndClicke
 
     drawn.Capture();
     shown = twtest::ReadShownPictures(drawn);
-    const twtest::ShownPicture* ok = Shown(shown, "OK");
-    ASSERT_NE(ok, nullptr) << Describe(shown);
-    ASSERT_TRUE(ClickAt(ok->screen.CentreX(), ok->screen.CentreY()));
+    const twtest::ShownPicture* closeButton = Shown(shown, "Close");
+    ASSERT_NE(closeButton, nullptr) << Describe(shown);
+    ASSERT_TRUE(ClickAt(closeButton->screen.CentreX(), closeButton->screen.CentreY()));
     ASSERT_TRUE(WaitGone(MENU_OPTIONS, 200)) << LastEvents();
     ASSERT_TRUE(CloseWindow());
     ExpectACompleteSetAndACleanLog();

@@ -757,9 +757,9 @@ TEST(SampleCheckedInSet, SmallPiecesReadTheirListNames) {
 // takes it back, and no file name round those (its ends read as stray letters beside the turns).
 TEST(SampleCheckedInSet, WhatAPlayerClicksOrFindsReadsAsItIsCalled) {
     ExpectPicturesRead({
-        {"data/mainmenu/back0.png", {"OK"}},
-        {"data/mainmenu/back1.png", {"OK"}},
-        {"data/mainmenu/back2.png", {"OK"}},
+        {"data/mainmenu/back0.png", {"Close"}},
+        {"data/mainmenu/back1.png", {"Close"}},
+        {"data/mainmenu/back2.png", {"Close"}},
         {"data/mainmenu/travelback0.png", {"back"}},
         {"data/shipyard/updateMaterials0.png", {"materials"}},
         {"data/shipyard/updateMaterials1.png", {"materials"}},
