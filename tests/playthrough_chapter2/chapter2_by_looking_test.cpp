@@ -1375,6 +1375,91 @@ TEST_F(Chapter2ByLooking, TheHolesNameReadsWholeBesideTheEggInIt) {
     End();
 }
 
+// A dig spot once dug: its hole lies over the lower left of the spot, and the spot's "dig" lies
+// there, under the hole, so that on the frame as presented nothing of the word reads over the hole
+// any more; before the dig, the word reads whole on the spot where the hole will come.
+TEST_F(Chapter2ByLooking, TheDugSpotsWordIsHiddenByItsHoleAndReadBeforeIt) {
+    const std::vector<int> before = {CHAPTER2_GAME1_INDEX, CHAPTER2_GAME2_INDEX, CHAPTER2_GAME3_INDEX,
+                                     CHAPTER2_GAME4_INDEX, CHAPTER2_GAME5_INDEX};
+    // What reads of the spot's "dig": the word or a piece of it, outside the smaller marks read inside
+    // the spot's ("dig rune" and the like, other spots).
+    auto ofDig = [](const twtest::PictureText& read) {
+        auto piece = [](std::string t) {
+            std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+            return !t.empty() && std::string("dig").find(t) != std::string::npos;
+        };
+        const twtest::PictureMark* spot = nullptr;
+        for (const twtest::PictureMark& mark : read.marks)
+            if (!spot || mark.box.width * mark.box.height > spot->box.width * spot->box.height) spot = &mark;
+        auto inOther = [&](const twtest::PixelBox& box) {
+            return std::any_of(read.marks.begin(), read.marks.end(),
+                               [&](const twtest::PictureMark& m) { return &m != spot && m.box.Contains(box); });
+        };
+        for (const twtest::TextLabel& label : read.labels)
+            if (piece(label.text) && !inOther(label.box)) return true;
+        return spot && piece(spot->label);
+    };
+    const struct {
+        const char* name;
+        int dug, hole;
+    } spots[] = {{"left", Excavation::FLAG_LEFT_DUG, Excavation::HOLE_LEFT},
+                 {"right", Excavation::FLAG_RIGHT_DUG, Excavation::HOLE_RIGHT}};
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(spot.name);
+        if (&spot != spots) {
+            ASSERT_TRUE(CloseWindow());
+            ASSERT_EQ(ExitCode(), 0);
+        }
+        // The spot dug: where its hole is drawn, and that nothing of "dig" reads there.
+        ASSERT_TRUE(WritePlayerAt(before, CHAPTER2_GAME6_INDEX, Excavation::FLAG_PHASE_TWO | spot.dug));
+        ASSERT_TRUE(EnterFromTheDoorHub(DoorHub::EXCAVATION_EXIT, kSite, CART_CHAPTER2_GAME6)) << LastEvents();
+        PointAt(60, 300);
+        ASSERT_TRUE(Frames(2));
+        twtest::PixelBox hole{0, 0, 0, 0};
+        {
+            const twtools::SamplePixels screen = PresentedShot(std::string(spot.name) + "-spot-dug");
+            ASSERT_GT(screen.width, 0);
+            twtest::cDrawnFrame frame;
+            frame.Capture();
+            const std::vector<twtest::ShownPicture> seen = PicturesSeen(frame);
+            for (const twtest::ShownPicture& p : seen)
+                if (frame.Owner(p.entry) == Find(kSite, spot.hole)) hole = p.OnScreen(WholeTexture(p));
+            ASSERT_GT(hole.width, 0) << "the hole is not drawn";
+            // The spot's mark the hole lies on, still drawn round it: over the two together.
+            twtest::PixelBox area = hole;
+            for (const twtest::ShownPicture& p : seen)
+                for (const twtest::PictureMark& mark : p.text.marks) {
+                    const twtest::PixelBox box = p.OnScreen(mark.box);
+                    if (mark.label != "dig" || box.x >= hole.Right() || hole.x >= box.Right() || box.y >= hole.Bottom() ||
+                        hole.y >= box.Bottom())
+                        continue;
+                    const int right = std::max(area.Right(), box.Right()), bottom = std::max(area.Bottom(), box.Bottom());
+                    area.x = std::min(area.x, box.x);
+                    area.y = std::min(area.y, box.y);
+                    area.width = right - area.x;
+                    area.height = bottom - area.y;
+                }
+            ASSERT_TRUE(area.width > hole.width || area.height > hole.height) << "no \"dig\" mark drawn round the hole";
+            const twtest::PictureText read = twtest::ReadPictureText(screen, area, true);
+            EXPECT_FALSE(ofDig(read)) << "over the dug hole and its spot reads: " << read.Describe();
+        }
+        ASSERT_TRUE(CloseWindow());
+        ASSERT_EQ(ExitCode(), 0);
+        // Not yet dug: the spot reads "dig" whole where the hole will come.
+        ASSERT_TRUE(WritePlayerAt(before, CHAPTER2_GAME6_INDEX, Excavation::FLAG_PHASE_TWO));
+        ASSERT_TRUE(EnterFromTheDoorHub(DoorHub::EXCAVATION_EXIT, kSite, CART_CHAPTER2_GAME6)) << LastEvents();
+        PointAt(60, 300);
+        ASSERT_TRUE(Frames(2));
+        const twtools::SamplePixels screen = PresentedShot(std::string(spot.name) + "-spot-to-dig");
+        ASSERT_GT(screen.width, 0);
+        const twtest::PictureText read = twtest::ReadPictureText(screen, hole, true);
+        bool dig = false;
+        for (const twtest::PictureMark& mark : read.marks) dig = dig || mark.label == "dig";
+        EXPECT_TRUE(dig) << "where the hole will come reads: " << read.Describe();
+    }
+    End();
+}
+
 // The spear as a player meets it: the label its picture shows in the scene is the name the inventory
 // gives the item once it is picked up, and the icon in the inventory shows it too.
 TEST_F(Chapter2ByLooking, TheSpearIsNamedAsItsPictureReads) {

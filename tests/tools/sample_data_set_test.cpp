@@ -165,22 +165,51 @@ TEST(SampleManifest, FitsMarksAndHolesApplyToThePictureTheyName) {
     EXPECT_TRUE(cup.extras.clears.empty() && bg.extras.shape.empty());
 }
 
-// Words written on a picture name it too, before or after it, and keep their spaces.
+// Words written on a picture name it too, before or after it, and keep their spaces; "bare" before
+// the words writes them on the art itself, a "bare" after the first word is one of the words.
 TEST(SampleManifest, WritingsApplyToThePictureTheyName) {
     const SampleManifest m = Parse(
         "write data/a/peg.png 4 40 56 14 +2 turns  # the art's count\n"
         "picture a.pak data/a/peg.png 64 64 object png\n"
-        "write data/a/PEG.png 0 0 10 10 UP\n");
+        "write data/a/PEG.png 0 0 10 10 UP\n"
+        "write data/a/peg.png 4 4 16 14 bare of\n"
+        "write data/a/peg.png 4 4 16 14 of bare\n");
     ASSERT_EQ(m.files.size(), 1u);
     const auto& writings = m.files[0].extras.writings;
-    ASSERT_EQ(writings.size(), 2u);
+    ASSERT_EQ(writings.size(), 4u);
     EXPECT_EQ(writings[0].x, 4);
     EXPECT_EQ(writings[0].y, 40);
     EXPECT_EQ(writings[0].width, 56);
     EXPECT_EQ(writings[0].height, 14);
-    EXPECT_EQ(writings[0].label, "+2 turns");
-    EXPECT_EQ(writings[1].label, "UP");
+    std::vector<std::pair<std::string, bool>> read;
+    for (const twtools::SampleMark& w : writings) read.emplace_back(w.label, w.bare);
+    EXPECT_EQ(read, (std::vector<std::pair<std::string, bool>>{{"+2 turns", false}, {"UP", false}, {"of", true}, {"of bare", false}}));
     EXPECT_TRUE(m.files[0].extras.marks.empty());
+}
+
+// A mark's label placed in its box: at= before the label, with or without a turn, in either order.
+TEST(SampleManifest, AMarksLabelPlaceIsReadBeforeItsLabel) {
+    struct Case {
+        const char* rest;  // the mark line after its box
+        double atX, atY, turn;
+        const char* label;
+    };
+    const Case cases[] = {{"at=0,1 dig here", 0, 1, 0, "dig here"},
+                          {"turn=5 at=0.25,0.75 dig", 0.25, 0.75, 5, "dig"},
+                          {"at=1,0 turn=-5 unlabelled", 1, 0, -5, ""},
+                          {"dig", -1, -1, 0, "dig"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rest);
+        const SampleManifest m =
+            Parse(std::string("picture a.pak data/a/bg.png 200 100 background png\nmark data/a/bg.png 10 20 30 40 ") + c.rest);
+        ASSERT_EQ(m.files.size(), 1u);
+        ASSERT_EQ(m.files[0].extras.marks.size(), 1u);
+        const twtools::SampleMark& mark = m.files[0].extras.marks[0];
+        EXPECT_DOUBLE_EQ(mark.atX, c.atX);
+        EXPECT_DOUBLE_EQ(mark.atY, c.atY);
+        EXPECT_DOUBLE_EQ(mark.turn, c.turn);
+        EXPECT_EQ(mark.label, c.label);
+    }
 }
 
 TEST(SampleManifest, APatchNamesItsPictureAndASourcePicture) {
@@ -281,6 +310,11 @@ TEST(SampleManifest, BadLinesAreRefusedWithFileLineAndReason) {
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 unlabelled to", "m.txt:2: an unlabelled mark takes no label, found \"unlabelled to\""},
         {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 turn=30 unlabelled x", "m.txt:2: an unlabelled mark takes no label"},
         {"picture - a.png 10 10 object png\nwrite a.png 1 1 4 4", "m.txt:2: expected write <path>"},
+        {"picture - a.png 10 10 object png\nwrite a.png 1 1 4 4 bare", "m.txt:2: expected write <path>"},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 at=0.5 x", "m.txt:2: expected at=<across"},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 at=0,1.5 x", "m.txt:2: expected at=<across"},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 at=0,1,1 x", "m.txt:2: expected at=<across"},
+        {"picture - a.png 10 10 object png\nmark a.png 1 1 4 4 at=0,1", "m.txt:2: expected mark <path>"},
         {"picture - a.png 10 10 object png\nwrite a.png -1 1 4 4 +2", "m.txt:2: a writing's place"},
         {"write a.png 1 1 4 4 +2", "m.txt:1: no picture \"a.png\" to write"},
         {"picture - a.png 10 10 object png\nshape a.png 1 1 4", "m.txt:2: expected shape <path>"},

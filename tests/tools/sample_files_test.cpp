@@ -460,6 +460,59 @@ TEST(SamplePicture, AWritingStandsOnItsPatchAndReadsAsALabel) {
     EXPECT_NE(text.Find("UP"), nullptr) << text.Describe();
 }
 
+// A bare writing lays no patch: in its box only its black words differ from the picture without
+// it, and they still read where they stand.
+TEST(SamplePicture, ABareWritingStandsOnTheArtItself) {
+    twtools::PictureExtras none;
+    none.unlabelled = true;
+    const SamplePixels art = twtools::MakeSamplePicture("d/rope1.png", 64, 32, ePictureStyle::Object, none);
+    twtools::PictureExtras extras = none;
+    extras.writings.push_back({24, 8, 16, 14, "of", 0.0});
+    extras.writings.back().bare = true;
+    const SamplePixels p = twtools::MakeSamplePicture("d/rope1.png", 64, 32, ePictureStyle::Object, extras);
+    int ink = 0;
+    for (int y = 8; y < 22; ++y)
+        for (int x = 24; x < 40; ++x) {
+            ASSERT_NE(p.At(x, y), twtools::kWritingPatch) << x << "," << y;
+            if (p.At(x, y) == 0xFF000000u) ++ink;
+            else ASSERT_EQ(p.At(x, y), art.At(x, y)) << x << "," << y;
+        }
+    EXPECT_GT(ink, 0);
+    const twtest::PictureText text = twtest::ReadPictureText(p);
+    const twtest::TextLabel* of = text.Find("of");
+    ASSERT_NE(of, nullptr) << text.Describe();
+    EXPECT_TRUE((twtest::PixelBox{24, 8, 16, 14}.Contains(of->box))) << text.Describe();
+}
+
+// A mark's label asked for off the middle lies there, whole in the mark; without it, in the middle.
+TEST(SamplePicture, AMarksLabelLiesWhereItIsAskedInTheMark) {
+    struct Case {
+        double atX, atY;
+        twtest::PixelBox within;  // the part of the 120 x 60 mark at (20, 30) the label keeps to
+    };
+    const Case cases[] = {
+        {-1, -1, {50, 45, 60, 30}},  // the middle
+        {0, 1, {20, 60, 60, 30}},    // lower left
+        {1, 0, {80, 30, 60, 30}},    // upper right
+        {0, 0, {20, 30, 60, 30}},    // upper left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.atX) + "," + std::to_string(c.atY));
+        twtools::PictureExtras extras;
+        extras.unlabelled = true;
+        extras.marks.push_back({20, 30, 120, 60, "dig"});
+        extras.marks.back().atX = c.atX;
+        extras.marks.back().atY = c.atY;
+        const SamplePixels p = twtools::MakeSamplePicture("d/sand.png", 160, 120, ePictureStyle::Background, extras);
+        const twtest::PictureText text = twtest::ReadPictureText(p);
+        ASSERT_EQ(text.marks.size(), 1u) << text.Describe();
+        EXPECT_EQ(text.marks[0].label, "dig");
+        const twtest::PixelBox& dig = text.marks[0].labelBox;
+        EXPECT_TRUE(c.within.Contains(dig)) << text.Describe();
+        EXPECT_TRUE((twtest::PixelBox{22, 32, 116, 56}.Contains(dig))) << "inside the mark's edge: " << text.Describe();
+    }
+}
+
 // A picture's shape boxes are its outline: outside their union it is transparent, their rim takes
 // the style's edge colour where the picture shows, and inside it is the picture as made.
 TEST(SamplePicture, ShapeBoxesLeaveOnlyTheirUnionEdgedRoundItsRim) {

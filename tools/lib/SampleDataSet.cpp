@@ -321,39 +321,56 @@ private:
             }
         } else if (f[0] == "write") {
             long v[4] = {};
-            if (f.size() < 7) return Fail(number, "expected write <path> <x> <y> <width> <height> <words>");
+            const bool bare = f.size() > 6 && f[6] == "bare";
+            if (f.size() < (bare ? 8u : 7u)) return Fail(number, "expected write <path> <x> <y> <width> <height> [bare] <words>");
             for (int i = 0; i < 4; ++i)
                 if (!ParseInt(f[2 + i], i < 2 ? 0 : 1, kMaxPictureSide, v[i]))
                     return Fail(number, "a writing's place must lie within 0.." + std::to_string(kMaxPictureSide) + ", its sides from 1");
-            later.mark = SampleMark{int(v[0]), int(v[1]), int(v[2]), int(v[3]), Trim(AfterFields(StripComment(raw), 6)), 0.0};
+            later.mark = SampleMark{int(v[0]), int(v[1]), int(v[2]), int(v[3]), Trim(AfterFields(StripComment(raw), bare ? 7 : 6)), 0.0};
+            later.mark.bare = bare;
         } else {
             long v[4] = {};
             const bool mark = f[0] == "mark";
             if (mark ? f.size() < 7 : f.size() != 6)
-                return Fail(number, mark ? "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] <label>|unlabelled"
+                return Fail(number, mark ? "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] [at=<x>,<y>] <label>|unlabelled"
                                          : "expected " + f[0] + " <path> <x> <y> <width> <height>");
             for (int i = 0; i < 4; ++i)
                 if (!ParseInt(f[2 + i], i < 2 ? -kMaxPictureSide : 1, kMaxPictureSide, v[i]))
                     return Fail(number, "a " + f[0] + "'s place and size must lie within -" + std::to_string(kMaxPictureSide) + ".." + std::to_string(kMaxPictureSide) + ", its sides from 1");
-            std::string label = mark ? Trim(AfterFields(StripComment(raw), 6)) : std::string();
-            double turn = 0.0;
-            if (mark && f[6].starts_with("turn=")) {
-                if (f.size() < 8) return Fail(number, "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] <label>|unlabelled");
-                char* end = nullptr;
-                turn = std::strtod(f[6].c_str() + 5, &end);
-                if (f[6].size() == 5 || *end != '\0' || !std::isfinite(turn) || std::fabs(turn) > 360.0)
-                    return Fail(number, "expected turn=<degrees, -360..360>, found \"" + f[6] + "\"");
-                label = Trim(AfterFields(StripComment(raw), 7));
+            // A mark's options (turn=, at=) come before its label.
+            size_t labelField = 6;
+            double turn = 0.0, at[2] = {-1.0, -1.0};
+            const std::string usage = "expected mark <path> <x> <y> <width> <height> [turn=<degrees>] [at=<x>,<y>] <label>|unlabelled";
+            while (mark && labelField < f.size() && (f[labelField].starts_with("turn=") || f[labelField].starts_with("at="))) {
+                const std::string& option = f[labelField++];
+                if (labelField == f.size()) return Fail(number, usage);
+                if (option.starts_with("turn=")) {
+                    char* end = nullptr;
+                    turn = std::strtod(option.c_str() + 5, &end);
+                    if (option.size() == 5 || *end != '\0' || !std::isfinite(turn) || std::fabs(turn) > 360.0)
+                        return Fail(number, "expected turn=<degrees, -360..360>, found \"" + option + "\"");
+                    continue;
+                }
+                // Where the label's middle lies in the box, across and down, each 0..1.
+                const char* text = option.c_str() + 3;
+                for (int i = 0; i < 2; ++i) {
+                    char* end = nullptr;
+                    at[i] = std::strtod(text, &end);
+                    const char want = i == 0 ? ',' : '\0';
+                    if (end == text || *end != want || !(at[i] >= 0.0 && at[i] <= 1.0))
+                        return Fail(number, "expected at=<across, 0..1>,<down, 0..1>, found \"" + option + "\"");
+                    text = end + 1;
+                }
             }
+            std::string label = mark ? Trim(AfterFields(StripComment(raw), labelField)) : std::string();
             // The part of a mark that runs on from a labelled one on another picture (a tile into the
             // overlay over it): drawn, its label left to the other part.
-            const size_t labelField = mark && f[6].starts_with("turn=") ? 7 : 6;
             if (mark && f[labelField] == "unlabelled") {
                 if (f.size() > labelField + 1)
                     return Fail(number, "an unlabelled mark takes no label, found \"" + label + "\"");
                 label.clear();
             }
-            later.mark = SampleMark{int(v[0]), int(v[1]), int(v[2]), int(v[3]), label, turn};
+            later.mark = SampleMark{int(v[0]), int(v[1]), int(v[2]), int(v[3]), label, turn, at[0], at[1]};
         }
         later.path = f[1];
         m_later.push_back(later);

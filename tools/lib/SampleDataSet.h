@@ -30,18 +30,21 @@
 //   over    <path> <x> <y> <width> <height>
 //            where the game draws another picture over a picture named elsewhere at times (an egg
 //            come up in a hole): its label keeps off the box, and nothing is drawn there
-//   mark    <path> <x> <y> <width> <height> [turn=<degrees>] <label>|unlabelled
+//   mark    <path> <x> <y> <width> <height> [turn=<degrees>] [at=<x>,<y>] <label>|unlabelled
 //            a labelled mark (see PictureExtras) on a picture named elsewhere, turned clockwise about
-//            its centre by the degrees given; the label is the rest of the line; unlabelled: the part
+//            its centre by the degrees given; at: its label's middle across and down the box, each
+//            0..1, kept whole in it (where a picture the game draws later covers that part of the
+//            mark), else the middle; the label is the rest of the line; unlabelled: the part
 //            of a mark whose label another picture's part carries. Fits, holes and marks apply once every manifest is read, so they may come first.
 //   patch   <path> <x> <y> <width> <height> <source> <x> <y> <width> <height>
 //            the source picture's rectangle (as made, without its holes) painted over the rectangle of
 //            a picture named elsewhere, its opaque pixels only, before that picture's holes: where the
 //            source, drawn over this one, has a hole over a target, what the hole cut out shows once
 //            the target is taken
-//   write   <path> <x> <y> <width> <height> <words>
+//   write   <path> <x> <y> <width> <height> [bare] <words>
 //            words the art would show on a picture named elsewhere (a peg's count, an arrow on a
-//            dial), black on a pale patch filling the box, under the marks; applied as marks are
+//            dial), black on a pale patch filling the box (bare: on the art itself), under the
+//            marks; applied as marks are
 //   label   <path> <text>
 //            the text a picture named elsewhere shows instead of its file's base name (what its art
 //            would show: a letter on a lock, the part of a picture a jigsaw piece holds); the rest of

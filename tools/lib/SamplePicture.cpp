@@ -266,12 +266,24 @@ namespace {
 // place nearest the centre, at the largest scale, that covers none. False when every place covers one.
 // The small font is written at scale 1 only.
 bool PlaceLabel(const std::vector<std::string>& lines, int x0, int y0, int x1, int y1,
-                const std::vector<SampleMark>& keepClear, int* cx, int* cy, int* scale, const Font& font = kFont) {
+                const std::vector<SampleMark>& keepClear, int* cx, int* cy, int* scale, const Font& font = kFont,
+                double atX = -1.0, double atY = -1.0) {
     *cx = (x0 + x1) / 2;
     *cy = (y0 + y1) / 2;
     *scale = &font == &kFont ? LabelScale(lines, x1 - x0 - 2, y1 - y0) : 1;
     size_t longest = 1;
     for (const std::string& line : lines) longest = std::max(longest, line.size());
+    // A label asked for off the middle: there, as near as it goes whole in the box.
+    if (atX >= 0.0 && atY >= 0.0) {
+        const int w = font.TextWidth((int)longest) * *scale, h = font.LinesHeight((int)lines.size()) * *scale;
+        auto place = [](int lo, int hi, int size, double at) {
+            const int want = lo + int(std::lround(at * (hi - lo)));
+            const int first = lo + size / 2 + 1, last = hi - (size + 1) / 2 - 1;
+            return first > last ? (lo + hi) / 2 : std::clamp(want, first, last);
+        };
+        *cx = place(x0, x1, w, atX);
+        *cy = place(y0, y1, h, atY);
+    }
     auto covers = [&](int x, int y, int s) {
         const int w = font.TextWidth((int)longest) * s, h = font.LinesHeight((int)lines.size()) * s;
         const int lx = x - w / 2 - 1, ly = y - h / 2 - 1, rx = lx + w + 2, ry = ly + h + 2;
@@ -545,7 +557,7 @@ bool DrawMark(Canvas& canvas, const SampleMark& mark, const std::vector<SampleMa
     }
     const std::vector<std::string> lines = LabelLines(label, lx1 - lx0 - 2, ly1 - ly0, *font);
     int cx = 0, cy = 0, scale = 1;
-    const bool placed = PlaceLabel(lines, lx0, ly0, lx1, ly1, keepClear, &cx, &cy, &scale, *font);
+    const bool placed = PlaceLabel(lines, lx0, ly0, lx1, ly1, keepClear, &cx, &cy, &scale, *font, mark.atX, mark.atY);
     canvas.Label(lines, cx, cy, scale, kMarkLabel, lx0, ly0, lx1, ly1, *font);
     return placed;
 }
@@ -611,8 +623,9 @@ void DrawWriting(Canvas& canvas, const SampleMark& writing) {
     const int x0 = std::max(0, writing.x), y0 = std::max(0, writing.y);
     const int x1 = std::min(p.width, writing.x + writing.width), y1 = std::min(p.height, writing.y + writing.height);
     if (x1 <= x0 || y1 <= y0) return;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) canvas.Put(x, y, kWritingPatch);
+    if (!writing.bare)
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) canvas.Put(x, y, kWritingPatch);
     // A pixel of patch all round keeps the words off the ink of what lies beside the patch.
     // Where the large font would break a word the small one writes the words whole, if it can.
     if (OnlyTheSmallFontKeepsItWhole(writing.label, x1 - x0 - 2, y1 - y0 - 2)) {

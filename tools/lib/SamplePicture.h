@@ -52,6 +52,14 @@ struct SampleMark {
     // Its label stays upright, whole in the box where the box holds it; a box that runs on past the
     // picture's edge is labelled only on the picture that holds its middle.
     double turn = 0.0;
+    // Where the label's middle lies across and down the box, 0..1 each (its label kept whole in the
+    // box): off the middle where a picture the game draws over the mark later would leave the
+    // middle bare. Below 0: the middle.
+    double atX = -1.0;
+    double atY = -1.0;
+    // A writing's words straight on the art, no patch under them (a word between numbers the game
+    // writes, where a patch would stand out as a box of its own).
+    bool bare = false;
 };
 // `patches`: where a picture drawn over this one has a hole over a target, the part of that picture
 // the hole cut out, painted here beneath it: once the target is taken, the hole shows what it cut.
