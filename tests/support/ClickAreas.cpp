@@ -1152,12 +1152,7 @@ constexpr ItemOnlySpot kItemOnlySpots[] = {
 
 // Item targets with pictures of their own that act only with their item in the hand, picked up in
 // the same menu: the cage takes the sickle alone.
-struct ItemOnlyArea {
-    int menu;
-    int area;
-    int item;
-};
-constexpr ItemOnlyArea kItemOnlyAreas[] = {
+constexpr ItemOnlySpot kItemOnlyAreas[] = {
     {MENU_CHAPTER4_GAME4, cChapter4Game4::CAGE, cChapter4Game4::SICKLE},
 };
 
@@ -1181,8 +1176,8 @@ bool CannotBeHad(const cGUIMenu* menu, int item) {
 bool NoItemForTarget(const iGUIComponent* component) {
     const cGUIMenu* menu = component->GetMenu();
     if (component->GetTag() != TAG_ITEM_TARGET || !menu) return false;
-    for (const ItemOnlyArea& row : kItemOnlyAreas)
-        if (row.menu == menu->GetId() && row.area == component->GetId()) return CannotBeHad(menu, row.item);
+    for (const ItemOnlySpot& row : kItemOnlyAreas)
+        if (row.menu == menu->GetId() && row.spot == component->GetId()) return CannotBeHad(menu, row.item);
     if (!dynamic_cast<const cHotspot*>(component)) return false;
     bool any = false;
     for (const ItemOnlySpot& row : kItemOnlySpots) {
