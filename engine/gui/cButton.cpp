@@ -1,6 +1,7 @@
 #include "engine/gui/cButton.h"
 
 #include "engine/framework/cEventQueue.h"
+#include "engine/graphics/cTexture.h"
 #include "engine/gui/GuiIds.h"
 #include "engine/gui/cGUIManager.h"
 
@@ -20,6 +21,7 @@ void cButton::SetTextures(cTexture* normal, cTexture* hover, cTexture* pressed) 
     m_normal = normal;
     m_hover = hover;
     m_pressed = pressed;
+    for (const wchar_t*& name : m_released) name = nullptr;
 }
 
 int cButton::OnHover(float, float) {
@@ -41,8 +43,12 @@ int cButton::OnClick(float, float) {
 
 void cButton::Render() {
     if (!FillDrawEntry(&m_entry)) return;
-    cTexture* texture = m_look == LOOK_HOVER ? m_hover : (m_look == LOOK_PRESSED ? m_pressed : m_normal);
-    PutTexture(&m_entry, texture);
+    const int slot = m_look == LOOK_HOVER ? 1 : (m_look == LOOK_PRESSED ? 2 : 0);
+    cTexture* const textures[] = {m_normal, m_hover, m_pressed};
+    PutTexture(&m_entry, textures[slot]);
+    // A look whose picture was released draws its placeholder under that picture's name, whichever
+    // look the entry held when the pictures went.
+    m_entry.forgotten = m_entry.texture == &g_nullTexture ? m_released[slot] : nullptr;
     m_look = LOOK_NORMAL;
     if (cGUIManager* manager = cGUIManager::InstanceIfExists()) manager->QueueDrawEntry(&m_entry);
 }
@@ -62,7 +68,9 @@ void cButton::SaveState() {
 void cButton::RestoreState() { RestoreBaseState(); }
 
 void cButton::ForgetTextures(DyingTextures dying) {
-    for (cTexture** slot : {&m_normal, &m_hover, &m_pressed}) ForgetTexture(*slot, dying);
+    cTexture** const slots[] = {&m_normal, &m_hover, &m_pressed};
+    for (int i = 0; i < 3; ++i)
+        if (const wchar_t* name = ForgetTexture(*slots[i], dying)) m_released[i] = name;
     ForgetTexture(&m_entry, dying);
     iGUIComponent::ForgetTextures(dying);
 }

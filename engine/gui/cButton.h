@@ -40,4 +40,6 @@ private:
     cTexture* m_normal = nullptr;
     cTexture* m_hover = nullptr;
     cTexture* m_pressed = nullptr;
+    // The names of released pictures, by look (normal, hover, pressed).
+    const wchar_t* m_released[3] = {};
 };

@@ -1,5 +1,6 @@
 #include "engine/gui/cCheckbox.h"
 
+#include "engine/graphics/cTexture.h"
 #include "engine/gui/cGUIManager.h"
 
 cCheckbox::~cCheckbox() = default;
@@ -8,6 +9,7 @@ void cCheckbox::Setup(int layer, int id, cTexture* onTexture, cTexture* offTextu
                       const D3DXVECTOR2& size) {
     m_onTexture = onTexture;
     m_offTexture = offTexture;
+    m_onReleased = m_offReleased = nullptr;
     m_state.position = position;
     m_state.size = size;
     m_state.id = id;
@@ -23,6 +25,8 @@ int cCheckbox::OnClick(float, float) {
 void cCheckbox::Render() {
     if (!FillDrawEntry(&m_entry)) return;
     PutTexture(&m_entry, m_on ? m_onTexture : m_offTexture);
+    // A side whose picture was released draws its placeholder under that picture's name.
+    m_entry.forgotten = m_entry.texture == &g_nullTexture ? (m_on ? m_onReleased : m_offReleased) : nullptr;
     if (cGUIManager* manager = cGUIManager::InstanceIfExists()) manager->QueueDrawEntry(&m_entry);
 }
 
@@ -41,8 +45,8 @@ void cCheckbox::SaveState() {
 void cCheckbox::RestoreState() { RestoreBaseState(); }
 
 void cCheckbox::ForgetTextures(DyingTextures dying) {
-    ForgetTexture(m_onTexture, dying);
-    ForgetTexture(m_offTexture, dying);
+    if (const wchar_t* name = ForgetTexture(m_onTexture, dying)) m_onReleased = name;
+    if (const wchar_t* name = ForgetTexture(m_offTexture, dying)) m_offReleased = name;
     ForgetTexture(&m_entry, dying);
     iGUIComponent::ForgetTextures(dying);
 }

@@ -30,4 +30,7 @@ private:
     bool m_on = false;
     cTexture* m_onTexture = nullptr;
     cTexture* m_offTexture = nullptr;
+    // The names of released pictures, by side.
+    const wchar_t* m_onReleased = nullptr;
+    const wchar_t* m_offReleased = nullptr;
 };

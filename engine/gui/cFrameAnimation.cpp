@@ -15,7 +15,7 @@ void cFrameAnimation::AddFrame(cTexture* texture, int count) {
     if (count < 1) count = 1;
     for (int i = 0; i < count; ++i) {
         m_frames.push_back(texture);
-        m_reversedFrames.insert(m_reversedFrames.begin(), texture);
+        m_released.push_back(nullptr);
     }
     SetTexture(m_frames.front());
 }
@@ -35,8 +35,8 @@ void cFrameAnimation::Render() {
 }
 
 void cFrameAnimation::ForgetTextures(DyingTextures dying) {
-    for (cTexture*& frame : m_frames) ForgetTexture(frame, dying);
-    for (cTexture*& frame : m_reversedFrames) ForgetTexture(frame, dying);
+    for (size_t i = 0; i < m_frames.size(); ++i)
+        if (const wchar_t* name = ForgetTexture(m_frames[i], dying)) m_released[i] = name;
     cImage::ForgetTextures(dying);
 }
 
@@ -55,7 +55,10 @@ void cFrameAnimation::Update() {
             if (step < 0.0f) index = 0;
             else if (step < static_cast<float>(n)) index = static_cast<int>(step);
         }
-        SetTexture(m_reverse ? m_reversedFrames[static_cast<size_t>(index)] : m_frames[static_cast<size_t>(index)]);
+        const size_t shown = static_cast<size_t>(m_reverse ? n - 1 - index : index);
+        SetTexture(m_frames[shown]);
+        // A frame whose picture was released draws its placeholder under that picture's name.
+        m_entry.forgotten = m_entry.texture == &g_nullTexture ? m_released[shown] : nullptr;
     }
     if (m_clock.GetElapsed() >= m_duration) m_finished = true;
 }

@@ -4,6 +4,7 @@
 // GUI at once, mouse buttons are handed over in the next frame in world coordinates.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -392,4 +393,93 @@ TEST_F(Screen, ADrawOfAReleasedPictureIsCountedAndNamedOnceAndAPlainSheetIsNot) 
     frame();
     EXPECT_EQ(Pixel(125, 125), 0xFFFFFFu);
     EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), after);
+}
+
+// A released picture that a component was not showing at the release is still named when it shows
+// later: a button's other look, a checkbox's other side, an animation's other frame. A box blended
+// away to nothing by its own alpha is not a white picture.
+TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
+    cTextureList dying;
+    auto load = [&](const std::string& name) { return SolidIn(dying, name, 0xFF00FF00, 8, 8); };
+    cTexture* pressed = load("gone-pressed.png");
+    cTexture* side = load("gone-side.png");
+    cTexture* frameGone = load("gone-frame.png");
+    cTexture* spark = load("gone-faded-spark.png");
+    cTexture* kept = Solid("kept-look.png", 0xFFFF0000);
+    const D3DXVECTOR2 size = PixelsToWorldSize(50, 50), one(1.0f, 1.0f);
+    // The particles live by their own clock; it starts and ends this test at rest.
+    struct ClockAtRest {
+        ClockAtRest() { g_particleClock.Reset(); }
+        ~ClockAtRest() { g_particleClock.Reset(); }
+    } clockAtRest;
+    auto frame = [&](double seconds = 0.01) {
+        platform::AdvanceClock(seconds);
+        g_particleClock.Update();
+        RunFrame();
+    };
+
+    Menu(1);
+    gui->ShowMenu(1, false, false);
+    cButton* button = gui->AddButton(1);
+    button->Setup(1, 1, kept, kept, pressed, World(100, 100), size);
+    cCheckbox* box = gui->AddCheckbox(1);
+    box->Setup(1, 2, side, kept, World(300, 100), size);
+    cFrameAnimation* frames = gui->AddFrameAnimation(1);
+    frames->Setup(1, 3, World(500, 100), size, 2.0f, false);
+    frames->SetLooping(true);
+    frames->AddFrame(kept, 1);
+    frames->AddFrame(frameGone, 1);
+    frames->Restart();
+    // Particles are drawn whatever their alpha; these are faded out by their emitter's.
+    auto* emitter = static_cast<cParticleEmitter*>(gui->AddComponent(1, &cParticleEmitter::Create));
+    emitter->Setup(1, 4, {0, 0}, {0, 0}, spark, {10, 10}, {0.1f, 0.1f}, {0.1f, 0.1f}, {0, 0}, {0, 0}, {0, 0}, 0.0f, 0,
+                   3, 0, one, one, one, 10);
+    emitter->SetBurst(0.0f, 3);
+    emitter->Emit();
+    emitter->SetAlpha(0.0f);
+    frame();
+    ASSERT_GT(emitter->GetParticleCount(), 0);
+    ASSERT_EQ(Pixel(125, 125), 0xFF0000u);
+    ASSERT_EQ(Pixel(325, 125), 0xFF0000u);
+    ASSERT_EQ(Pixel(525, 125), 0xFF0000u);
+
+    const unsigned before = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    dying.ReleaseAll();
+    frame();
+    // The looks shown are kept ones, and the faded particles show nothing.
+    EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), before);
+
+    struct Case {
+        const char* what;
+        const char* picture;
+        std::function<void()> show;
+        std::function<void()> hide;
+        int x;
+    };
+    const Case cases[] = {
+        // A button's look falls back to normal after each draw by itself.
+        {"the button's pressed look", "gone-pressed.png", [&] { button->OnHold(0.0f, 0.0f); }, [] {}, 125},
+        {"the checkbox's other side", "gone-side.png", [&] { box->SetOn(true); }, [&] { box->SetOn(false); }, 325},
+        {"the animation's other frame", "gone-frame.png", [&] { frames->GetClock().SetElapsed(1.5f); },
+         [&] { frames->GetClock().SetElapsed(0.2f); }, 525},
+    };
+    for (const Case& c : cases) {
+        const unsigned was = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+        c.show();
+        frame();
+        EXPECT_EQ(Pixel(c.x, 125), 0xFFFFFFu) << c.what;
+        EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), was + 1) << c.what;
+        const std::vector<std::string> log = LogLines();
+        const std::string line = "Picture drawn white=" + Path(c.picture) + " (released)";
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << c.what;
+        c.hide();
+    }
+
+    // Brought up from alpha 0, the particles' white boxes show and are counted.
+    emitter->SetAlpha(1.0f);
+    const unsigned was = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    frame();
+    EXPECT_GT(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), was);
+    emitter->Stop();
+    for (int i = 0; i < 20 && emitter->GetParticleCount() > 0; ++i) frame(1.0);
 }
