@@ -73,6 +73,12 @@ LRESULT ScreenWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The particles live by their own clock; a test that lets them move starts and ends it at rest.
+struct ParticleClockAtRest {
+    ParticleClockAtRest() { g_particleClock.Reset(); }
+    ~ParticleClockAtRest() { g_particleClock.Reset(); }
+};
+
 class Screen : public GuiTest {
 protected:
     void SetUp() override {
@@ -82,6 +88,7 @@ protected:
     }
     // The pictures go before the device; the reset then takes the GUI, the device and the window.
     void TearDown() override {
+        m_dying.ReleaseAll();
         m_textures.ReleaseAll();
         GuiTest::TearDown();
     }
@@ -137,8 +144,29 @@ protected:
 
     uint32_t Pixel(int x, int y) { return m_screen.Pixel(x, y); }
 
+    // A frame in which the particles' own clock moves on with the platform's.
+    void ParticleFrame(double seconds = 0.01) {
+        platform::AdvanceClock(seconds);
+        g_particleClock.Update();
+        RunFrame();
+    }
+    // An emitter on the menu that has just let out three long-lived particles of the picture.
+    cParticleEmitter* AddBurstOfThree(int menu, int id, cTexture* picture) {
+        const D3DXVECTOR2 one(1.0f, 1.0f);
+        auto* emitter = static_cast<cParticleEmitter*>(gui->AddComponent(menu, &cParticleEmitter::Create));
+        emitter->Setup(1, id, {0, 0}, {0, 0}, picture, {10, 10}, {0.1f, 0.1f}, {0.1f, 0.1f}, {0, 0}, {0, 0}, {0, 0},
+                       0.0f, 0, 3, 0, one, one, one, 10);
+        emitter->SetBurst(0.0f, 3);
+        emitter->Emit();
+        return emitter;
+    }
+
+    // A green picture in a list of its own, for a test to release.
+    cTexture* Gone(const std::string& name) { return SolidIn(m_dying, name, 0xFF00FF00, 8, 8); }
+
     twtest::cHeadlessScreen m_screen;
     cTextureList m_textures;
+    cTextureList m_dying;
 };
 
 // The screen: pixels (100, 100) .. (300, 160) hold the button, (100, 300) .. (500, 360) the edit box.
@@ -245,10 +273,8 @@ TEST_F(Screen, TextShadowAlphaFollowsTheTextsAlpha) {
 // component of every menu, shown or hidden, and every saved state shows the placeholder instead, and
 // a later restore or frame never reaches a destroyed texture. Pictures of other lists stay.
 TEST_F(Screen, ReleasedPicturesLeaveEveryComponentAndSavedStateWithThePlaceholder) {
-    cTextureList dying;
-    auto load = [&](const std::string& name) { return SolidIn(dying, name, 0xFF00FF00, 8, 8); };
-    cTexture* a = load("a.png");
-    cTexture* b = load("b.png");
+    cTexture* a = Gone("a.png");
+    cTexture* b = Gone("b.png");
     cTexture* kept = Solid("kept.png", 0xFFFF0000);
     ASSERT_NE(a->GetD3DTexture(), nullptr);
     const D3DXVECTOR2 at(0.0f, 0.0f), size(0.1f, 0.1f), one(1.0f, 1.0f);
@@ -279,18 +305,14 @@ TEST_F(Screen, ReleasedPicturesLeaveEveryComponentAndSavedStateWithThePlaceholde
     cEditbox* edit = gui->AddEditbox(2);
     edit->Init(1, 7, b, at, size, one, nullptr, 0, L"");
     edit->SaveState();
-    auto* emitter = static_cast<cParticleEmitter*>(gui->AddComponent(1, &cParticleEmitter::Create));
-    emitter->Setup(1, 8, {0, 0}, {0, 0}, a, {10, 10}, {0.1f, 0.1f}, {0.1f, 0.1f}, {0, 0}, {0, 0}, {0, 0}, 0.0f, 0, 3,
-                   0, one, one, one, 10);
-    emitter->SetBurst(0.0f, 3);
-    emitter->Emit();
+    cParticleEmitter* emitter = AddBurstOfThree(1, 8, a);
     ASSERT_GT(emitter->GetParticleCount(), 0);
     RunFrame();
     ASSERT_EQ(image->GetTexture(), b);
     (void)shown;
     (void)hidden;
 
-    dying.ReleaseAll();
+    m_dying.ReleaseAll();
     EXPECT_EQ(image->GetTexture(), &g_nullTexture);
     EXPECT_EQ(image->GetDrawEntry().colourOp, static_cast<int>(D3DTOP_SELECTARG2));
     EXPECT_EQ(other->GetTexture(), kept);
@@ -324,23 +346,12 @@ TEST_F(Screen, ReleasedPicturesLeaveEveryComponentAndSavedStateWithThePlaceholde
 // run, for every kind that can hold one. A sheet drawn plain on purpose is neither; a component
 // given a picture again is no longer counted.
 TEST_F(Screen, ADrawOfAReleasedPictureIsCountedAndNamedOnceAndAPlainSheetIsNot) {
-    cTextureList dying;
-    auto load = [&](const std::string& name) { return SolidIn(dying, name, 0xFF00FF00, 8, 8); };
-    cTexture* picture = load("gone-image.png");
-    cTexture* face = load("gone-button.png");
-    cTexture* spark = load("gone-spark.png");
+    cTexture* picture = Gone("gone-image.png");
+    cTexture* face = Gone("gone-button.png");
+    cTexture* spark = Gone("gone-spark.png");
     cTexture* kept = Solid("kept.png", 0xFFFF0000);
-    const D3DXVECTOR2 size = PixelsToWorldSize(50, 50), one(1.0f, 1.0f);
-    // The particles live by their own clock; it starts and ends this test at rest.
-    struct ClockAtRest {
-        ClockAtRest() { g_particleClock.Reset(); }
-        ~ClockAtRest() { g_particleClock.Reset(); }
-    } clockAtRest;
-    auto frame = [&](double seconds = 0.01) {
-        platform::AdvanceClock(seconds);
-        g_particleClock.Update();
-        RunFrame();
-    };
+    const D3DXVECTOR2 size = PixelsToWorldSize(50, 50);
+    ParticleClockAtRest clockAtRest;
 
     Menu(1);
     gui->ShowMenu(1, false, false);
@@ -351,21 +362,17 @@ TEST_F(Screen, ADrawOfAReleasedPictureIsCountedAndNamedOnceAndAPlainSheetIsNot) 
     image->Init(1, 2, picture, World(100, 100), size);
     cButton* button = gui->AddButton(1);
     button->Setup(1, 3, face, face, kept, World(100, 300), size);
-    auto* emitter = static_cast<cParticleEmitter*>(gui->AddComponent(1, &cParticleEmitter::Create));
-    emitter->Setup(1, 4, {0, 0}, {0, 0}, spark, {10, 10}, {0.1f, 0.1f}, {0.1f, 0.1f}, {0, 0}, {0, 0}, {0, 0}, 0.0f, 0,
-                   3, 0, one, one, one, 10);
-    emitter->SetBurst(0.0f, 3);
-    emitter->Emit();
+    cParticleEmitter* emitter = AddBurstOfThree(1, 4, spark);
 
     const unsigned before = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
-    frame();
-    frame();
+    ParticleFrame();
+    ParticleFrame();
     EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), before);
     EXPECT_EQ(Pixel(325, 125), 0x0000FFu);
     EXPECT_EQ(Pixel(125, 125), 0x00FF00u);
 
-    dying.ReleaseAll();
-    for (int i = 0; i < 3; ++i) frame();
+    m_dying.ReleaseAll();
+    for (int i = 0; i < 3; ++i) ParticleFrame();
     // What is drawn stays as it was: the plain colour of the component.
     EXPECT_EQ(Pixel(125, 125), 0xFFFFFFu);
     EXPECT_EQ(Pixel(125, 325), 0xFFFFFFu);
@@ -381,16 +388,16 @@ TEST_F(Screen, ADrawOfAReleasedPictureIsCountedAndNamedOnceAndAPlainSheetIsNot) 
     image->SetTexture(kept);
     button->Setup(1, 3, kept, kept, kept, World(100, 300), size);
     emitter->Stop();
-    for (int i = 0; i < 20 && emitter->GetParticleCount() > 0; ++i) frame(1.0);
+    for (int i = 0; i < 20 && emitter->GetParticleCount() > 0; ++i) ParticleFrame(1.0);
     ASSERT_EQ(emitter->GetParticleCount(), 0);
     const unsigned after = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
-    frame();
+    ParticleFrame();
     EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), after);
     EXPECT_EQ(Pixel(125, 125), 0xFF0000u);
 
     // A plain box asked for after that is drawn on purpose: not counted.
     image->SetTexture(nullptr);
-    frame();
+    ParticleFrame();
     EXPECT_EQ(Pixel(125, 125), 0xFFFFFFu);
     EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), after);
 }
@@ -399,24 +406,13 @@ TEST_F(Screen, ADrawOfAReleasedPictureIsCountedAndNamedOnceAndAPlainSheetIsNot) 
 // later: a button's other look, a checkbox's other side, an animation's other frame. A box blended
 // away to nothing by its own alpha is not a white picture.
 TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
-    cTextureList dying;
-    auto load = [&](const std::string& name) { return SolidIn(dying, name, 0xFF00FF00, 8, 8); };
-    cTexture* pressed = load("gone-pressed.png");
-    cTexture* side = load("gone-side.png");
-    cTexture* frameGone = load("gone-frame.png");
-    cTexture* spark = load("gone-faded-spark.png");
+    cTexture* pressed = Gone("gone-pressed.png");
+    cTexture* side = Gone("gone-side.png");
+    cTexture* frameGone = Gone("gone-frame.png");
+    cTexture* spark = Gone("gone-faded-spark.png");
     cTexture* kept = Solid("kept-look.png", 0xFFFF0000);
-    const D3DXVECTOR2 size = PixelsToWorldSize(50, 50), one(1.0f, 1.0f);
-    // The particles live by their own clock; it starts and ends this test at rest.
-    struct ClockAtRest {
-        ClockAtRest() { g_particleClock.Reset(); }
-        ~ClockAtRest() { g_particleClock.Reset(); }
-    } clockAtRest;
-    auto frame = [&](double seconds = 0.01) {
-        platform::AdvanceClock(seconds);
-        g_particleClock.Update();
-        RunFrame();
-    };
+    const D3DXVECTOR2 size = PixelsToWorldSize(50, 50);
+    ParticleClockAtRest clockAtRest;
 
     Menu(1);
     gui->ShowMenu(1, false, false);
@@ -431,21 +427,17 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
     frames->AddFrame(frameGone, 1);
     frames->Restart();
     // Particles are drawn whatever their alpha; these are faded out by their emitter's.
-    auto* emitter = static_cast<cParticleEmitter*>(gui->AddComponent(1, &cParticleEmitter::Create));
-    emitter->Setup(1, 4, {0, 0}, {0, 0}, spark, {10, 10}, {0.1f, 0.1f}, {0.1f, 0.1f}, {0, 0}, {0, 0}, {0, 0}, 0.0f, 0,
-                   3, 0, one, one, one, 10);
-    emitter->SetBurst(0.0f, 3);
-    emitter->Emit();
+    cParticleEmitter* emitter = AddBurstOfThree(1, 4, spark);
     emitter->SetAlpha(0.0f);
-    frame();
+    ParticleFrame();
     ASSERT_GT(emitter->GetParticleCount(), 0);
     ASSERT_EQ(Pixel(125, 125), 0xFF0000u);
     ASSERT_EQ(Pixel(325, 125), 0xFF0000u);
     ASSERT_EQ(Pixel(525, 125), 0xFF0000u);
 
     const unsigned before = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
-    dying.ReleaseAll();
-    frame();
+    m_dying.ReleaseAll();
+    ParticleFrame();
     // The looks shown are kept ones, and the faded particles show nothing.
     EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), before);
 
@@ -466,7 +458,7 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
     for (const Case& c : cases) {
         const unsigned was = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
         c.show();
-        frame();
+        ParticleFrame();
         EXPECT_EQ(Pixel(c.x, 125), 0xFFFFFFu) << c.what;
         EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), was + 1) << c.what;
         const std::vector<std::string> log = LogLines();
@@ -478,8 +470,8 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
     // Brought up from alpha 0, the particles' white boxes show and are counted.
     emitter->SetAlpha(1.0f);
     const unsigned was = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
-    frame();
+    ParticleFrame();
     EXPECT_GT(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), was);
     emitter->Stop();
-    for (int i = 0; i < 20 && emitter->GetParticleCount() > 0; ++i) frame(1.0);
+    for (int i = 0; i < 20 && emitter->GetParticleCount() > 0; ++i) ParticleFrame(1.0);
 }
