@@ -233,7 +233,8 @@ void cSpriteRenderEngine::Render(const D3DXVECTOR3& eye, const D3DXMATRIX& view)
         }
         // The placeholder shares every state with a plain draw on purpose, so a forgotten picture
         // is told by its entry, not by its run.
-        // A box blended by its own alpha at 0 shows nothing, so it is not a white picture.
+        // A box blended by its own alpha at 0 shows nothing, so it is not a white picture. An
+        // additive one (source factor one) still adds its colour, so it counts.
         const bool unseen = (e->colour >> 24) == 0 && e->srcBlend == D3DBLEND_SRCALPHA;
         if (e->forgotten && !unseen && (!e->texture || !e->texture->GetD3DTexture())) {
             ++s_picturesDrawnPlain;

@@ -17,7 +17,13 @@ void cFrameAnimation::AddFrame(cTexture* texture, int count) {
         m_frames.push_back(texture);
         m_released.push_back(nullptr);
     }
-    SetTexture(m_frames.front());
+    ShowFrame(0);
+}
+
+void cFrameAnimation::ShowFrame(size_t index) {
+    SetTexture(m_frames[index]);
+    // A frame whose picture was released draws its placeholder under that picture's name.
+    m_entry.forgotten = m_entry.texture == &g_nullTexture ? m_released[index] : nullptr;
 }
 
 void cFrameAnimation::Restart() {
@@ -55,10 +61,7 @@ void cFrameAnimation::Update() {
             if (step < 0.0f) index = 0;
             else if (step < static_cast<float>(n)) index = static_cast<int>(step);
         }
-        const size_t shown = static_cast<size_t>(m_reverse ? n - 1 - index : index);
-        SetTexture(m_frames[shown]);
-        // A frame whose picture was released draws its placeholder under that picture's name.
-        m_entry.forgotten = m_entry.texture == &g_nullTexture ? m_released[shown] : nullptr;
+        ShowFrame(static_cast<size_t>(m_reverse ? n - 1 - index : index));
     }
     if (m_clock.GetElapsed() >= m_duration) m_finished = true;
 }

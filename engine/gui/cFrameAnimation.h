@@ -28,6 +28,8 @@ public:
     void ForgetTextures(DyingTextures dying) override;
 
 private:
+    void ShowFrame(size_t index);
+
     bool m_looping = false;
     bool m_finished = true;
     bool m_reverse = false;

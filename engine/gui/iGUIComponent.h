@@ -247,8 +247,9 @@ protected:
     bool FillDrawEntry(SpriteDrawEntry* entry);
     // The texture and the colour operation that goes with it: modulate with a picture, the plain
     // colour without one. Null counts as the placeholder texture. Any texture but the placeholder
-    // clears the entry's mark of a released picture; the placeholder keeps it (a button whose
-    // released pictures all became the placeholder still shows a released picture).
+    // clears the entry's mark of a released picture; the placeholder keeps it, so an image that
+    // shows its released picture again stays marked. Components with several pictures (button,
+    // checkbox, frame animation) set the mark themselves for the one they show.
     static void PutTexture(SpriteDrawEntry* entry, cTexture* texture);
     // True when the texture is one of the dying ones.
     static bool IsDying(DyingTextures dying, const cTexture* texture);

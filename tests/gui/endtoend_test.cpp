@@ -403,12 +403,14 @@ TEST_F(Screen, ADrawOfAReleasedPictureIsCountedAndNamedOnceAndAPlainSheetIsNot) 
 }
 
 // A released picture that a component was not showing at the release is still named when it shows
-// later: a button's other look, a checkbox's other side, an animation's other frame. A box blended
+// later: a button's other look, a checkbox's other side, an animation's other frame, or its first
+// frame put back by adding frames. A look given anew is drawn plain on purpose, and a box blended
 // away to nothing by its own alpha is not a white picture.
 TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
     cTexture* pressed = Gone("gone-pressed.png");
     cTexture* side = Gone("gone-side.png");
     cTexture* frameGone = Gone("gone-frame.png");
+    cTexture* firstGone = Gone("gone-first-frame.png");
     cTexture* spark = Gone("gone-faded-spark.png");
     cTexture* kept = Solid("kept-look.png", 0xFFFF0000);
     const D3DXVECTOR2 size = PixelsToWorldSize(50, 50);
@@ -426,20 +428,35 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
     frames->AddFrame(kept, 1);
     frames->AddFrame(frameGone, 1);
     frames->Restart();
+    cFrameAnimation* finished = gui->AddFrameAnimation(1);
+    finished->Setup(1, 5, World(700, 100), size, 1.0f, false);
+    finished->AddFrame(firstGone, 1);
+    finished->AddFrame(kept, 1);
+    // Run to its end, where it stands on its last frame.
+    auto runToTheEnd = [&] {
+        finished->Restart();
+        finished->GetClock().SetElapsed(5.0f);
+    };
+    runToTheEnd();
     // Particles are drawn whatever their alpha; these are faded out by their emitter's.
     cParticleEmitter* emitter = AddBurstOfThree(1, 4, spark);
     emitter->SetAlpha(0.0f);
     ParticleFrame();
     ASSERT_GT(emitter->GetParticleCount(), 0);
-    ASSERT_EQ(Pixel(125, 125), 0xFF0000u);
-    ASSERT_EQ(Pixel(325, 125), 0xFF0000u);
-    ASSERT_EQ(Pixel(525, 125), 0xFF0000u);
+    const uint32_t ground = Pixel(400, 300);  // under the particles
+    ASSERT_NE(ground, 0xFFFFFFu);
+    for (int x : {125, 325, 525, 725}) ASSERT_EQ(Pixel(x, 125), 0xFF0000u) << x;
 
     const unsigned before = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
     m_dying.ReleaseAll();
+    // A release of other pictures leaves the names of these alone.
+    cTextureList others;
+    SolidIn(others, "other.png", 0xFF0000FF);
+    others.ReleaseAll();
     ParticleFrame();
     // The looks shown are kept ones, and the faded particles show nothing.
     EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), before);
+    EXPECT_EQ(Pixel(400, 300), ground);
 
     struct Case {
         const char* what;
@@ -454,6 +471,8 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
         {"the checkbox's other side", "gone-side.png", [&] { box->SetOn(true); }, [&] { box->SetOn(false); }, 325},
         {"the animation's other frame", "gone-frame.png", [&] { frames->GetClock().SetElapsed(1.5f); },
          [&] { frames->GetClock().SetElapsed(0.2f); }, 525},
+        {"the first frame put back by adding one", "gone-first-frame.png", [&] { finished->AddFrame(kept, 1); },
+         runToTheEnd, 725},
     };
     for (const Case& c : cases) {
         const unsigned was = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
@@ -467,10 +486,24 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
         c.hide();
     }
 
+    ParticleFrame();
+    const unsigned was = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+
+    // Given new looks, the button and the checkbox draw their plain boxes on purpose.
+    button->SetTextures(kept, kept, nullptr);
+    box->Setup(1, 2, nullptr, kept, World(300, 100), size);
+    button->OnHold(0.0f, 0.0f);
+    box->SetOn(true);
+    ParticleFrame();
+    EXPECT_EQ(Pixel(125, 125), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(325, 125), 0xFFFFFFu);
+    EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), was);
+    box->SetOn(false);
+
     // Brought up from alpha 0, the particles' white boxes show and are counted.
     emitter->SetAlpha(1.0f);
-    const unsigned was = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
     ParticleFrame();
+    EXPECT_EQ(Pixel(400, 300), 0xFFFFFFu);
     EXPECT_GT(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), was);
     emitter->Stop();
     for (int i = 0; i < 20 && emitter->GetParticleCount() > 0; ++i) ParticleFrame(1.0);
