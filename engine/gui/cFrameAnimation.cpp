@@ -15,15 +15,16 @@ void cFrameAnimation::AddFrame(cTexture* texture, int count) {
     if (count < 1) count = 1;
     for (int i = 0; i < count; ++i) {
         m_frames.push_back(texture);
+        m_reversedFrames.insert(m_reversedFrames.begin(), texture);
         m_released.push_back(nullptr);
     }
-    ShowFrame(0);
+    ShowFrame(m_frames.front(), m_released.front());
 }
 
-void cFrameAnimation::ShowFrame(size_t index) {
-    SetTexture(m_frames[index]);
+void cFrameAnimation::ShowFrame(cTexture* texture, const wchar_t* releasedName) {
+    SetTexture(texture);
     // A frame whose picture was released draws its placeholder under that picture's name.
-    m_entry.forgotten = m_entry.texture == &g_nullTexture ? m_released[index] : nullptr;
+    m_entry.forgotten = m_entry.texture == &g_nullTexture ? releasedName : nullptr;
 }
 
 void cFrameAnimation::Restart() {
@@ -43,6 +44,7 @@ void cFrameAnimation::Render() {
 void cFrameAnimation::ForgetTextures(DyingTextures dying) {
     for (size_t i = 0; i < m_frames.size(); ++i)
         if (const wchar_t* name = ForgetTexture(m_frames[i], dying)) m_released[i] = name;
+    for (cTexture*& frame : m_reversedFrames) ForgetTexture(frame, dying);
     cImage::ForgetTextures(dying);
 }
 
@@ -61,7 +63,10 @@ void cFrameAnimation::Update() {
             if (step < 0.0f) index = 0;
             else if (step < static_cast<float>(n)) index = static_cast<int>(step);
         }
-        ShowFrame(static_cast<size_t>(m_reverse ? n - 1 - index : index));
+        const size_t at = static_cast<size_t>(index);
+        // The reversed list holds frame n - 1 - i at i.
+        if (m_reverse) ShowFrame(m_reversedFrames[at], m_released[static_cast<size_t>(n) - 1 - at]);
+        else ShowFrame(m_frames[at], m_released[at]);
     }
     if (m_clock.GetElapsed() >= m_duration) m_finished = true;
 }

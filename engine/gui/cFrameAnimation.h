@@ -28,12 +28,13 @@ public:
     void ForgetTextures(DyingTextures dying) override;
 
 private:
-    void ShowFrame(size_t index);
+    void ShowFrame(cTexture* texture, const wchar_t* releasedName);
 
     bool m_looping = false;
     bool m_finished = true;
     bool m_reverse = false;
     std::vector<cTexture*> m_frames;
+    std::vector<cTexture*> m_reversedFrames;
     std::vector<const wchar_t*> m_released;  // by frame: the name of a released picture
     float m_duration = 0.0f;
     bool m_manual = false;

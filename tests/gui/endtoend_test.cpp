@@ -411,6 +411,7 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
     cTexture* side = Gone("gone-side.png");
     cTexture* frameGone = Gone("gone-frame.png");
     cTexture* firstGone = Gone("gone-first-frame.png");
+    cTexture* backGone = Gone("gone-backwards-frame.png");
     cTexture* spark = Gone("gone-faded-spark.png");
     cTexture* kept = Solid("kept-look.png", 0xFFFF0000);
     const D3DXVECTOR2 size = PixelsToWorldSize(50, 50);
@@ -428,6 +429,13 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
     frames->AddFrame(kept, 1);
     frames->AddFrame(frameGone, 1);
     frames->Restart();
+    cFrameAnimation* backwards = gui->AddFrameAnimation(1);
+    backwards->Setup(1, 6, World(100, 200), size, 2.0f, false);
+    backwards->SetLooping(true);
+    backwards->SetReverse(true);
+    backwards->AddFrame(backGone, 1);
+    backwards->AddFrame(kept, 1);
+    backwards->Restart();
     cFrameAnimation* finished = gui->AddFrameAnimation(1);
     finished->Setup(1, 5, World(700, 100), size, 1.0f, false);
     finished->AddFrame(firstGone, 1);
@@ -446,6 +454,7 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
     const uint32_t ground = Pixel(400, 300);  // under the particles
     ASSERT_NE(ground, 0xFFFFFFu);
     for (int x : {125, 325, 525, 725}) ASSERT_EQ(Pixel(x, 125), 0xFF0000u) << x;
+    ASSERT_EQ(Pixel(125, 225), 0xFF0000u);
 
     const unsigned before = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
     m_dying.ReleaseAll();
@@ -464,6 +473,7 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
         std::function<void()> show;
         std::function<void()> hide;
         int x;
+        int y = 125;
     };
     const Case cases[] = {
         // A button's look falls back to normal after each draw by itself.
@@ -471,6 +481,8 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
         {"the checkbox's other side", "gone-side.png", [&] { box->SetOn(true); }, [&] { box->SetOn(false); }, 325},
         {"the animation's other frame", "gone-frame.png", [&] { frames->GetClock().SetElapsed(1.5f); },
          [&] { frames->GetClock().SetElapsed(0.2f); }, 525},
+        {"the animation's other frame, played backwards", "gone-backwards-frame.png",
+         [&] { backwards->GetClock().SetElapsed(1.5f); }, [&] { backwards->GetClock().SetElapsed(0.2f); }, 125, 225},
         {"the first frame put back by adding one", "gone-first-frame.png", [&] { finished->AddFrame(kept, 1); },
          runToTheEnd, 725},
     };
@@ -478,7 +490,7 @@ TEST_F(Screen, AReleasedPictureShownLaterIsNamedAndOneDrawnAtAlphaZeroIsNot) {
         const unsigned was = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
         c.show();
         ParticleFrame();
-        EXPECT_EQ(Pixel(c.x, 125), 0xFFFFFFu) << c.what;
+        EXPECT_EQ(Pixel(c.x, c.y), 0xFFFFFFu) << c.what;
         EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), was + 1) << c.what;
         const std::vector<std::string> log = LogLines();
         const std::string line = "Picture drawn white=" + Path(c.picture) + " (released)";
