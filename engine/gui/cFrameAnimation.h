@@ -35,8 +35,8 @@ private:
     bool m_reverse = false;
     std::vector<cTexture*> m_frames;
     std::vector<cTexture*> m_reversedFrames;
-    std::vector<const wchar_t*> m_released;  // by frame: the name of a released picture
     float m_duration = 0.0f;
     bool m_manual = false;
     cTimer m_clock;
+    std::vector<const wchar_t*> m_released;  // by frame: the name of a released picture
 };
