@@ -1,7 +1,6 @@
 #include "engine/gui/cButton.h"
 
 #include "engine/framework/cEventQueue.h"
-#include "engine/graphics/cTexture.h"
 #include "engine/gui/GuiIds.h"
 #include "engine/gui/cGUIManager.h"
 
@@ -45,10 +44,8 @@ void cButton::Render() {
     if (!FillDrawEntry(&m_entry)) return;
     const int slot = m_look == LOOK_HOVER ? 1 : (m_look == LOOK_PRESSED ? 2 : 0);
     cTexture* const textures[] = {m_normal, m_hover, m_pressed};
-    PutTexture(&m_entry, textures[slot]);
-    // A look whose picture was released draws its placeholder under that picture's name, whichever
-    // look the entry held when the pictures went.
-    m_entry.forgotten = m_entry.texture == &g_nullTexture ? m_released[slot] : nullptr;
+    // Marked by the look shown, whichever look the entry held when the pictures went.
+    PutSlotTexture(&m_entry, textures[slot], m_released[slot]);
     m_look = LOOK_NORMAL;
     if (cGUIManager* manager = cGUIManager::InstanceIfExists()) manager->QueueDrawEntry(&m_entry);
 }
@@ -68,9 +65,9 @@ void cButton::SaveState() {
 void cButton::RestoreState() { RestoreBaseState(); }
 
 void cButton::ForgetTextures(DyingTextures dying) {
-    cTexture** const slots[] = {&m_normal, &m_hover, &m_pressed};
-    for (int i = 0; i < 3; ++i)
-        if (const wchar_t* name = ForgetTexture(*slots[i], dying)) m_released[i] = name;
+    ForgetTexture(m_normal, m_released[0], dying);
+    ForgetTexture(m_hover, m_released[1], dying);
+    ForgetTexture(m_pressed, m_released[2], dying);
     ForgetTexture(&m_entry, dying);
     iGUIComponent::ForgetTextures(dying);
 }

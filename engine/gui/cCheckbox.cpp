@@ -1,6 +1,5 @@
 #include "engine/gui/cCheckbox.h"
 
-#include "engine/graphics/cTexture.h"
 #include "engine/gui/cGUIManager.h"
 
 cCheckbox::~cCheckbox() = default;
@@ -24,9 +23,7 @@ int cCheckbox::OnClick(float, float) {
 
 void cCheckbox::Render() {
     if (!FillDrawEntry(&m_entry)) return;
-    PutTexture(&m_entry, m_on ? m_onTexture : m_offTexture);
-    // A side whose picture was released draws its placeholder under that picture's name.
-    m_entry.forgotten = m_entry.texture == &g_nullTexture ? (m_on ? m_onReleased : m_offReleased) : nullptr;
+    PutSlotTexture(&m_entry, m_on ? m_onTexture : m_offTexture, m_on ? m_onReleased : m_offReleased);
     if (cGUIManager* manager = cGUIManager::InstanceIfExists()) manager->QueueDrawEntry(&m_entry);
 }
 
@@ -45,8 +42,8 @@ void cCheckbox::SaveState() {
 void cCheckbox::RestoreState() { RestoreBaseState(); }
 
 void cCheckbox::ForgetTextures(DyingTextures dying) {
-    if (const wchar_t* name = ForgetTexture(m_onTexture, dying)) m_onReleased = name;
-    if (const wchar_t* name = ForgetTexture(m_offTexture, dying)) m_offReleased = name;
+    ForgetTexture(m_onTexture, m_onReleased, dying);
+    ForgetTexture(m_offTexture, m_offReleased, dying);
     ForgetTexture(&m_entry, dying);
     iGUIComponent::ForgetTextures(dying);
 }

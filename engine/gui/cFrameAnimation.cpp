@@ -18,13 +18,7 @@ void cFrameAnimation::AddFrame(cTexture* texture, int count) {
         m_reversedFrames.insert(m_reversedFrames.begin(), texture);
         m_released.push_back(nullptr);
     }
-    ShowFrame(m_frames.front(), m_released.front());
-}
-
-void cFrameAnimation::ShowFrame(cTexture* texture, const wchar_t* releasedName) {
-    SetTexture(texture);
-    // A frame whose picture was released draws its placeholder under that picture's name.
-    m_entry.forgotten = m_entry.texture == &g_nullTexture ? releasedName : nullptr;
+    PutSlotTexture(&m_entry, m_frames.front(), m_released.front());
 }
 
 void cFrameAnimation::Restart() {
@@ -42,8 +36,7 @@ void cFrameAnimation::Render() {
 }
 
 void cFrameAnimation::ForgetTextures(DyingTextures dying) {
-    for (size_t i = 0; i < m_frames.size(); ++i)
-        if (const wchar_t* name = ForgetTexture(m_frames[i], dying)) m_released[i] = name;
+    for (size_t i = 0; i < m_frames.size(); ++i) ForgetTexture(m_frames[i], m_released[i], dying);
     for (cTexture*& frame : m_reversedFrames) ForgetTexture(frame, dying);
     cImage::ForgetTextures(dying);
 }
@@ -65,8 +58,8 @@ void cFrameAnimation::Update() {
         }
         const size_t at = static_cast<size_t>(index);
         // The reversed list holds frame n - 1 - i at i.
-        if (m_reverse) ShowFrame(m_reversedFrames[at], m_released[static_cast<size_t>(n) - 1 - at]);
-        else ShowFrame(m_frames[at], m_released[at]);
+        if (m_reverse) PutSlotTexture(&m_entry, m_reversedFrames[at], m_released[static_cast<size_t>(n) - 1 - at]);
+        else PutSlotTexture(&m_entry, m_frames[at], m_released[at]);
     }
     if (m_clock.GetElapsed() >= m_duration) m_finished = true;
 }

@@ -28,8 +28,6 @@ public:
     void ForgetTextures(DyingTextures dying) override;
 
 private:
-    void ShowFrame(cTexture* texture, const wchar_t* releasedName);
-
     bool m_looping = false;
     bool m_finished = true;
     bool m_reverse = false;

@@ -193,6 +193,6 @@ void cParticleEmitter::RestoreState() { RestoreBaseState(); }
 
 void cParticleEmitter::ForgetTextures(DyingTextures dying) {
     for (cTexture*& texture : m_textures)
-        if (const wchar_t* name = ForgetTexture(texture, dying)) m_forgotten = name;
+        ForgetTexture(texture, m_forgotten, dying);
     iParticleEmitter::ForgetTextures(dying);
 }

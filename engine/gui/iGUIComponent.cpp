@@ -313,6 +313,10 @@ const wchar_t* iGUIComponent::ForgetTexture(cTexture*& slot, DyingTextures dying
     return name;
 }
 
+void iGUIComponent::ForgetTexture(cTexture*& slot, const wchar_t*& releasedName, DyingTextures dying) {
+    if (const wchar_t* name = ForgetTexture(slot, dying)) releasedName = name;
+}
+
 void iGUIComponent::ForgetTexture(SpriteDrawEntry* entry, DyingTextures dying) {
     if (!IsDying(dying, entry->texture)) return;
     const wchar_t* name = ReleasedPictureName(entry->texture);
@@ -375,6 +379,11 @@ void iGUIComponent::StoreRenderStates(SpriteDrawEntry* entry, int addressMode, i
     entry->colourOp = colourOp;
     entry->colourArg1 = colourArg1;
     entry->colourArg2 = colourArg2;
+}
+
+void iGUIComponent::PutSlotTexture(SpriteDrawEntry* entry, cTexture* texture, const wchar_t* releasedName) {
+    PutTexture(entry, texture);
+    entry->forgotten = entry->texture == &g_nullTexture ? releasedName : nullptr;
 }
 
 void iGUIComponent::PutTexture(SpriteDrawEntry* entry, cTexture* texture) {

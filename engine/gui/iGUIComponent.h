@@ -249,13 +249,19 @@ protected:
     // colour without one. Null counts as the placeholder texture. Any texture but the placeholder
     // clears the entry's mark of a released picture; the placeholder keeps it, so an image that
     // shows its released picture again stays marked. Components with several pictures (button,
-    // checkbox, frame animation) set the mark themselves for the one they show.
+    // checkbox, frame animation) mark it for the one they show, through PutSlotTexture.
     static void PutTexture(SpriteDrawEntry* entry, cTexture* texture);
+    // PutTexture of one of a component's several pictures: the entry carries that picture's
+    // released name while the placeholder stands in for it, and no mark otherwise.
+    static void PutSlotTexture(SpriteDrawEntry* entry, cTexture* texture, const wchar_t* releasedName);
     // True when the texture is one of the dying ones.
     static bool IsDying(DyingTextures dying, const cTexture* texture);
     // A slot holding a dying texture takes the placeholder texture; gives the released picture's
     // name (kept for the process), or null when the slot's texture lives on.
     static const wchar_t* ForgetTexture(cTexture*& slot, DyingTextures dying);
+    // The same, keeping the released picture's name in releasedName; a slot whose texture lives on
+    // leaves it as it was.
+    static void ForgetTexture(cTexture*& slot, const wchar_t*& releasedName, DyingTextures dying);
     // The same for a draw entry's texture, with the colour operation that goes with it; the entry
     // is marked with the released picture's name, so that drawing it is seen.
     static void ForgetTexture(SpriteDrawEntry* entry, DyingTextures dying);

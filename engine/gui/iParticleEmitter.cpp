@@ -70,7 +70,7 @@ void iParticleEmitter::SetFilter(int filter) { m_filter = filter; }
 
 void iParticleEmitter::ForgetTextures(DyingTextures dying) {
     for (Particle& p : m_particles)
-        if (const wchar_t* name = ForgetTexture(p.texture, dying)) m_forgotten = name;
+        ForgetTexture(p.texture, m_forgotten, dying);
     for (int i = 0; i < m_poolSize; ++i) ForgetTexture(&m_pool[static_cast<size_t>(i)], dying);
     iGUIComponent::ForgetTextures(dying);
 }
