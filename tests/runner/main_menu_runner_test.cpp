@@ -389,15 +389,16 @@ protected:
         EXPECT_EQ(ExitCode(), 0);
     }
 
-    // Bob's file after the run: the game type line, his items and every record as he left them.
-    void ExpectEveryRecordKept(const std::wstring& typeLine) {
+    // Bob's file after the run: the game type line, his items and every record as he left them (or
+    // as `records` holds them).
+    void ExpectEveryRecordKept(const std::wstring& typeLine, const cPlayerProfile& records = PlayerWithProgress()) {
         const std::wstring text = profiletest::ReadProfileText(UserFile("Bob.pro"));
         EXPECT_NE(text.find(L"\n" + typeLine + L"\n"), std::wstring::npos) << "a valid game type is written back";
         for (int id : kBobsItems)
             EXPECT_NE(text.find(L"\nchapter2inventory=" + std::to_wstring(id) + L"\n"), std::wstring::npos) << "item " << id;
         cPlayerProfile reloaded;
         ASSERT_EQ(reloaded.Load(UserFile("Bob.pro").wstring().c_str()), cPlayerProfile::LOAD_OK);
-        profiletest::ExpectSameProgress(reloaded, PlayerWithProgress());
+        profiletest::ExpectSameProgress(reloaded, records);
     }
 };
 
@@ -571,6 +572,32 @@ TEST_F(DamagedProfileRunnerTest, AClockLineThatHoldsNoNumberGivesTheChapterItsFu
         ASSERT_TRUE(CloseWindow());
 
         EXPECT_NE(profiletest::ReadProfileText(UserFile("Dora.pro")).find(L"\nplaytime4=3600.000\n"), std::wstring::npos);
+    }
+}
+
+// "chapter2hints=x?!" once read as no hints left, "boat visual progress1=x?!" as no boat stage built
+// and "tutbits=12abc" as two tutorial pages done, and every close wrote them back so. Such lines
+// read as missing ones: three starts in a row, each on the file the last one left, keep the chapter's
+// hints, the boat's stages and the pages at a fresh player's values, and lose none of Bob's records.
+TEST_F(DamagedProfileRunnerTest, WholeNumberLinesThatHoldNoNumberReadAsMissingAtEveryStart) {
+    ASSERT_NO_FATAL_FAILURE(WriteBob([](const std::wstring& t) {
+        std::wstring damaged = WithLine(t, L"chapter2hints=10", L"chapter2hints=x?!");
+        damaged = WithLine(damaged, L"boat visual progress1=12", L"boat visual progress1=x?!");
+        return WithLine(damaged, L"tutbits=0", L"tutbits=12abc");
+    }));
+    const cPlayerProfile fresh;
+    cPlayerProfile records = PlayerWithProgress();
+    records.chapters[2].hints = fresh.chapters[2].hints;
+    records.chapters[1].boatVisualProgress = fresh.chapters[1].boatVisualProgress;
+    DrawOnlySavedFrames();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        StartedChapter::loads = StartedChapter::activations = 0;
+        ASSERT_NO_FATAL_FAILURE(PlayAndQuit(false));
+        const std::wstring text = profiletest::ReadProfileText(UserFile("Bob.pro"));
+        for (const wchar_t* line : {L"\nchapter2hints=5\n", L"\nboat visual progress1=6\n", L"\ntutbits=0\n"})
+            EXPECT_NE(text.find(line), std::wstring::npos) << platform::WideToUtf8(line);
+        ExpectEveryRecordKept(L"game type=1", records);
     }
 }
 
