@@ -36,6 +36,8 @@ bool cIniFileWriter::WriteString(const wchar_t* key, const wchar_t* value) {
 bool cIniFileWriter::WriteFloat(const wchar_t* key, float value) {
     wchar_t text[64];
     FormatW(text, 64, L"%.3f", (double)value);
+    // A value that rounds to zero (-0, or a clock run a hair below it) is written without a sign.
+    if (wcscmp(text, L"-0.000") == 0) return WriteString(key, text + 1);
     return WriteString(key, text);
 }
 

@@ -120,7 +120,7 @@ void cHudPuzzleSkip::OnButtonRefresh(int value) {
     if (!g_levelClockPaused && profile->IsRelaxed()) {
         float& lock = profile->GetGameProgress(chapter, game).skiplock;
         // A lock from the profile file may be any number: read it as no more than the game gives.
-        if (lock > 0.0f) lock = std::max(0.0f, std::min(lock, MAX_SKIP_LOCK) - 1.0f);
+        if (lock > 0.0f) lock = std::max(0.0f, std::min(lock, cGameProgress::MAX_SKIP_LOCK) - 1.0f);
     }
     iGUIComponent* skip = cHudProtocol::Panel(SKIP_BUTTON);
     iGUIComponent* locked = cHudProtocol::Panel(SKIP_LOCKED);

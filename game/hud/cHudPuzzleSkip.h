@@ -11,8 +11,6 @@ struct cHudState;
 
 class cHudPuzzleSkip {
 public:
-    // The longest skip lock the game ever gives a puzzle; a saved lock is never read as more.
-    static constexpr float MAX_SKIP_LOCK = 35.0f;
     // The run-down of a survivor skip on the clock.
     static constexpr float COST_RUN_DOWN_SECONDS = 3.0f;
 

@@ -5,6 +5,10 @@
 
 class cGameProgress {
 public:
+    // The longest skip lock the game ever gives a puzzle (a chapter reset sets it); a saved lock is
+    // never read as more.
+    static constexpr float MAX_SKIP_LOCK = 35.0f;
+
     cGameProgress();
 
     bool completed;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -273,7 +274,7 @@ void cPlayerProfile::ResetChapter(int c) {
         game.activeItems.clear();
         game.originalActiveDuplicateItems.clear();
         game.originalActiveItems.clear();
-        game.skiplock = 35.0f;
+        game.skiplock = cGameProgress::MAX_SKIP_LOCK;
     }
 }
 
@@ -455,18 +456,80 @@ const std::unordered_map<std::wstring, KeyTarget>& KeyTable() {
     return table;
 }
 
+// The blanks a hand-edited value may carry around its number.
+const wchar_t* SkipBlanks(const wchar_t* at) {
+    while (*at == L' ' || *at == L'\t' || *at == L'\r') ++at;
+    return at;
+}
+
 // A float from the file: false unless the whole value, blanks aside, is one number that a clock or
 // a volume can hold (not nan, infinities or beyond the float range). Such a line counts as missing:
 // text read as 0 would take a survivor's whole chapter clock.
 bool ParseFloat(const wchar_t* text, float& out) {
+    text = SkipBlanks(text);
     wchar_t* end = nullptr;
     const double value = WcsToDoubleC(text, &end);
-    if (!end || end == text) return false;
-    while (*end == L' ' || *end == L'\t' || *end == L'\r') ++end;
-    if (*end) return false;
+    if (!end || end == text || *SkipBlanks(end)) return false;
     if (!std::isfinite(value) || std::fabs(value) > (double)FLT_MAX) return false;
     out = (float)value;
     return true;
+}
+
+// A whole number from the file, by the same rule: the whole value, blanks aside, is an optional
+// sign and decimal digits within the int range. Anything else counts as a missing line, so text
+// never reads as 0 hints or 0 boat stages, nor "12abc" as 12.
+bool ParseInt(const wchar_t* text, int& out) {
+    const wchar_t* at = SkipBlanks(text);
+    const bool negative = *at == L'-';
+    if (*at == L'-' || *at == L'+') ++at;
+    if (*at < L'0' || *at > L'9') return false;
+    long long value = 0;
+    for (; *at >= L'0' && *at <= L'9'; ++at) {
+        value = value * 10 + (*at - L'0');
+        if (value > (long long)INT_MAX + 1) return false;
+    }
+    if (*SkipBlanks(at)) return false;
+    if (negative) value = -value;
+    if (value > INT_MAX || value < INT_MIN) return false;
+    out = (int)value;
+    return true;
+}
+
+// The keys whose value is written with "%i": flags, counts, modes, state words and item ids.
+bool IsWholeNumberKey(eKeyKind kind) {
+    switch (kind) {
+        case KEY_SCOREVOL:
+        case KEY_ENVVOL:
+        case KEY_SFXVOL:
+        case KEY_PLAYER_NAME:
+        case KEY_CREATION_TIME:
+        case KEY_STANDS_IN_FOR:
+        case KEY_PLAYTIME:
+        case KEY_LIST:
+        case KEY_SKIPLOCK:
+            return false;
+        case KEY_WINDOWED:
+        case KEY_WIDESCREEN:
+        case KEY_WNDPOSX:
+        case KEY_WNDPOSY:
+        case KEY_GAME_TYPE:
+        case KEY_CHAPTER_PROGRESS:
+        case KEY_FTP:
+        case KEY_TUTORIAL_PROGRESS:
+        case KEY_ANTI_PHISHING:
+        case KEY_HINTS_TUTORIAL:
+        case KEY_HINTS2_TUTORIAL:
+        case KEY_SKIP_TUTORIAL:
+        case KEY_TUTBITS:
+        case KEY_CHAPTER_HINTS:
+        case KEY_BOAT:
+        case KEY_GAME_COMPLETED:
+        case KEY_SPROGRESS:
+        case KEY_SMEMDESC:
+        case KEY_INVENTORY:
+            return true;
+    }
+    return false;
 }
 
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
@@ -733,7 +796,8 @@ cPlayerProfile::eLoadResult cPlayerProfile::Load(const wchar_t* path) {
             keyFound = true;
             const KeyTarget& target = found->second;
             const wchar_t* value = line->GetValue();
-            const int number = _wtoi(value);
+            int number = 0;
+            if (IsWholeNumberKey(target.kind) && !ParseInt(value, number)) continue;
             float real = 0.0f;
             cChapterProgress& chapter = chapters[target.chapter];
             cGameProgress& game = chapter.games[target.game];
@@ -782,7 +846,10 @@ cPlayerProfile::eLoadResult cPlayerProfile::Load(const wchar_t* path) {
                 }
                 case KEY_SPROGRESS: game.sprogress = number < 0 ? 0 : number; break;
                 case KEY_SMEMDESC: game.smemdesc = number < 0 ? 0 : number; break;
-                case KEY_SKIPLOCK: if (ParseFloat(value, real)) game.skiplock = real; break;
+                // Play only ever counts a lock down from a chapter reset's value.
+                case KEY_SKIPLOCK:
+                    if (ParseFloat(value, real)) game.skiplock = std::clamp(real, 0.0f, cGameProgress::MAX_SKIP_LOCK);
+                    break;
                 case KEY_INVENTORY: AppendInventoryLine(target.chapter, number); break;
             }
         }

@@ -15,6 +15,11 @@ const int kLineNoFolder = 123;
 const int kLineDeleteFailed = 234;
 
 bool SameName(const wchar_t* a, const wchar_t* b) { return a && b && _wcsicmp(a, b) == 0; }
+
+// Letter for letter, or in any letter case.
+bool FileNamesMatch(const std::wstring& a, const std::wstring& b, bool exact) {
+    return exact ? a == b : SameName(a.c_str(), b.c_str());
+}
 }  // namespace
 
 cPlayerProfileDB::cPlayerProfileDB() : m_folder(kDefaultFolder), m_current(nullptr) {}
@@ -46,11 +51,16 @@ cPlayerProfile* cPlayerProfileDB::FindProfile(const wchar_t* name) {
 }
 
 cPlayerProfile* cPlayerProfileDB::FindSavedStandIn(const std::wstring& fileName) {
-    for (cPlayerProfile& profile : m_profiles) {
-        if (!profile.IsStandIn() || !SameName(profile.GetStandsInFor().c_str(), fileName.c_str())) continue;
-        // Saved by an earlier run: a stand-in made this run got a name no file had. The name joined
-        // is the store's own, a bare one from the folder's listing or from NewFileName.
-        if (GetFileAttributesW((m_folder + profile.GetFileName()).c_str()) != INVALID_FILE_ATTRIBUTES) return &profile;
+    // "Bob.pro" and "bob.pro" may be two damaged files, each with a stand-in: the one for the name
+    // as given before one for the name in other letters.
+    for (const bool exact : {true, false}) {
+        for (cPlayerProfile& profile : m_profiles) {
+            if (!profile.IsStandIn() || !FileNamesMatch(profile.GetStandsInFor(), fileName, exact)) continue;
+            // Saved by an earlier run: a stand-in made this run got a name no file had. The name
+            // joined is the store's own, a bare one from the folder's listing or from NewFileName.
+            if (GetFileAttributesW((m_folder + profile.GetFileName()).c_str()) != INVALID_FILE_ATTRIBUTES)
+                return &profile;
+        }
     }
     return nullptr;
 }
@@ -210,30 +220,43 @@ void cPlayerProfileDB::LoadFiles(std::vector<FileMatch> matches) {
     auto newestFirst = [](const Ranked& a, const Ranked& b) { return a.rank != b.rank ? a.rank > b.rank : a.found > b.found; };
     std::sort(readable.begin(), readable.end(), newestFirst);
     std::sort(unreadable.begin(), unreadable.end(), newestFirst);
-    auto standsInFor = [](const Ranked& file, const Ranked& unreadableFile) {
-        return SameName(file.standsInFor.c_str(), unreadableFile.fileName.c_str());
+    // Each unreadable file's own stand-in, saved by an earlier run: of several, the newest. A file
+    // stands in once. Where letter case counts "Bob.pro" and "bob.pro" are two files: a stand-in is
+    // matched by a name in other letters only once every exact name has its own, and only while no
+    // file of its exact name is in the folder. A second file saved for the same one (made while the
+    // first could not be read) holds a game of its own and is listed as a player.
+    auto inFolder = [&](const std::wstring& fileName) {
+        return std::any_of(matches.begin(), matches.end(), [&](const FileMatch& m) { return m.fileName == fileName; });
     };
-    auto isStandInFile = [&](const Ranked& file) {
-        for (const Ranked& other : unreadable)
-            if (standsInFor(file, other)) return true;
-        return false;
-    };
+    std::vector<const Ranked*> ownStandIn(unreadable.size(), nullptr);
+    std::vector<bool> standsIn(readable.size(), false);
+    for (const bool exact : {true, false}) {
+        for (size_t u = 0; u < unreadable.size(); ++u) {
+            for (size_t r = 0; r < readable.size() && !ownStandIn[u]; ++r) {
+                const std::wstring& named = readable[r].standsInFor;
+                if (standsIn[r] || !FileNamesMatch(named, unreadable[u].fileName, exact)) continue;
+                if (!exact && inFolder(named)) continue;
+                ownStandIn[u] = &readable[r];
+                standsIn[r] = true;
+            }
+        }
+    }
 
     // The players first: a stand-in, which holds no one's game but its own, never takes the place of
     // one (however new the unreadable file it stands in for).
-    for (const Ranked& file : readable) {
+    for (size_t r = 0; r < readable.size(); ++r) {
         if (GetProfileCount() >= MAX_PROFILES) break;
-        if (!isStandInFile(file)) AppendRead(file.fileName, file.created);
+        if (!standsIn[r]) AppendRead(readable[r].fileName, readable[r].created);
     }
-    for (const Ranked& file : unreadable) {
+    for (size_t u = 0; u < unreadable.size(); ++u) {
+        const Ranked& file = unreadable[u];
         // The file may still hold a player (a read error, a missing permission, damage): nothing is
         // ever saved over it, and the profiles are read again when the main menu opens.
         LOG_ERROR();
         g_logger.LogStringOnce(L"Profile file unreadable", file.fileName.c_str());
         if (GetProfileCount() >= MAX_PROFILES) continue;
         // The stand-in an earlier run saved for it plays on; only a file without one gets a new one.
-        auto own = std::find_if(readable.begin(), readable.end(), [&](const Ranked& r) { return standsInFor(r, file); });
-        if (own != readable.end()) {
+        if (const Ranked* own = ownStandIn[u]) {
             if (AppendRead(own->fileName, own->created)) m_profiles.back().MarkStandIn(file.fileName);
             continue;
         }

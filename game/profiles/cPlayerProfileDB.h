@@ -34,8 +34,9 @@ public:
     cPlayerProfile* FindProfile(const wchar_t* name);
     // A profile with this name (case-insensitive; the store never holds more than four); true for null.
     bool Exists(const wchar_t* name);
-    // The stand-in for this unreadable file (case-insensitive) that has a file of its own: one made
-    // this run and never saved holds no game yet. Null for none; the name is only compared.
+    // The stand-in for this unreadable file that has a file of its own: one made this run and never
+    // saved holds no game yet. The name as given first, then in any letter case. Null for none; the
+    // name is only compared.
     cPlayerProfile* FindSavedStandIn(const std::wstring& fileName);
     // Makes the named profile current, first saving the one that was current when save is set.
     void SelectProfile(const wchar_t* name, bool save);
@@ -58,6 +59,7 @@ public:
     // (IsStandIn) in a place the readable players leave free, the newest such file first. The
     // stand-in saves into a file of its own, which records the file it stands in for: while that
     // file stays unreadable, later loads take the stand-in from there instead of making another.
+    // A file stands in for one file at most; another saved for the same file is a player.
     void LoadAll();
     // Saves the current profile into the folder; false (logged) when there is none or it failed.
     bool SaveCurrent();

@@ -109,7 +109,7 @@ TEST_F(PuzzleSkip, ASavedLockIsReadAsNoMoreThanTheGameGives) {
     StartPuzzle(true, 1);
     Lock(1) = 1.0e30f;
     Refresh(1);
-    EXPECT_FLOAT_EQ(Lock(1), cHudPuzzleSkip::MAX_SKIP_LOCK - 1.0f);
+    EXPECT_FLOAT_EQ(Lock(1), cGameProgress::MAX_SKIP_LOCK - 1.0f);
     Lock(1) = -50.0f;
     Refresh(1);
     EXPECT_FLOAT_EQ(Lock(1), -50.0f);

@@ -3,6 +3,7 @@
 // by hand, the log read back, and a small item catalogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -88,8 +89,13 @@ inline void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) 
 inline void WriteProfileFile(const fs::path& path, const std::wstring& text) { WriteBytes(path, ScrambledBytes(text)); }
 
 inline std::vector<uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    std::vector<uint8_t> bytes((size_t)std::max<std::streamoff>(0, in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), (std::streamsize)bytes.size());
+    bytes.resize((size_t)std::max<std::streamsize>(0, in.gcount()));
+    return bytes;
 }
 
 // The plain text of a profile file.
@@ -131,6 +137,20 @@ inline void ExpectSameProgress(const cPlayerProfile& a, const cPlayerProfile& b)
             EXPECT_FLOAT_EQ(m.skiplock, n.skiplock);
         }
     }
+}
+
+// Every field of the file but the options and the inventory: the name, game type, tutorial steps and
+// flags, creation time and the progress.
+inline void ExpectSameStoredFields(const cPlayerProfile& a, const cPlayerProfile& b) {
+    EXPECT_STREQ(a.GetName(), b.GetName());
+    EXPECT_EQ(a.gameType, b.gameType);
+    EXPECT_EQ(a.tutorialProgress, b.tutorialProgress);
+    EXPECT_EQ(a.antiPhishingWarning, b.antiPhishingWarning);
+    EXPECT_EQ(a.hintsTutorial, b.hintsTutorial);
+    EXPECT_EQ(a.hints2Tutorial, b.hints2Tutorial);
+    EXPECT_EQ(a.skipTutorial, b.skipTutorial);
+    EXPECT_EQ(a.creationTime, b.creationTime);
+    ExpectSameProgress(a, b);
 }
 
 // The items the profile tests use: 5, 7 and 11 persistent, 9 not; 5 belongs to every game of its

@@ -3,6 +3,7 @@
 // it to the front of the list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -318,6 +319,150 @@ TEST(HostileProfiles, TheStandInsOwnFileStandsInAgainUntilTheDamagedFileReads) {
         // The Guest was made after Bob's file (it has a creation time of its own, Bob's file none).
         EXPECT_EQ(Names(db), (std::vector<std::wstring>{L"Guest", L"Bob", L"Ann"}));
         EXPECT_FALSE(db.GetProfile(0)->IsStandIn());
+    }
+}
+
+namespace {
+
+// A file of a stand-in folder: the name, the lines, the time the directory search gives it.
+struct StandInFolderFile {
+    const char* name;
+    std::wstring text;
+    uint64_t time;
+};
+
+const wchar_t kNameless[] = L"game type=2\nchapter0hints=3\n";
+
+std::wstring StandsInFor(const wchar_t* fileName) {
+    return std::wstring(L"player name=Guest\nstands in for=") + fileName + L"\n";
+}
+
+// Writes the files into the folder; the matches the store is given for them.
+std::vector<cPlayerProfileDB::FileMatch> WriteStandInFolder(const TempFolders& folders,
+                                                            const std::vector<StandInFolderFile>& files) {
+    std::vector<cPlayerProfileDB::FileMatch> matches;
+    for (const StandInFolderFile& file : files) {
+        WriteProfileFile(folders.Folder() / file.name, file.text);
+        matches.push_back({platform::Utf8ToWide(file.name), file.time});
+    }
+    return matches;
+}
+
+// An entry of the store: its file, and the file it stands in for ("" for a player).
+using StoreEntry = std::pair<std::wstring, std::wstring>;
+
+std::vector<StoreEntry> Entries(cPlayerProfileDB& db) {
+    std::vector<StoreEntry> entries;
+    for (int i = 0; i < db.GetProfileCount(); ++i) {
+        cPlayerProfile* p = db.GetProfile(i);
+        entries.push_back({p->GetFileName(), p->IsStandIn() ? p->GetStandsInFor() : L""});
+    }
+    return entries;
+}
+
+}  // namespace
+
+// A file stands in for one damaged file at most, and a name in other letters counts only where the
+// exact one finds none. "Bob.pro" and "bob.pro" are two files here: both damaged, both once took the
+// one saved stand-in, two entries wrote one file and its line followed whichever was saved last. A
+// second file saved for one damaged file (made while the first could not be read) was never listed.
+// Every entry then saved, the next load gives the same entries.
+TEST(HostileProfiles, EachSavedStandInStandsInOnceAndAnExactNameComesFirst) {
+    struct Case {
+        const char* what;
+        std::vector<StandInFolderFile> files;  // besides Ann.pro (10) and the damaged Bob.pro (100)
+        std::vector<StoreEntry> entries;
+    };
+    const Case cases[] = {
+        {"the exact name, the other damaged file newer",
+         {{"bob.pro", kNameless, 200}, {"Guest.pro", StandsInFor(L"Bob.pro"), 20}},
+         {{L"Ann.pro", L""}, {L"Guest2.pro", L"bob.pro"}, {L"Guest.pro", L"Bob.pro"}}},
+        {"the exact name, the other damaged file older",
+         {{"bob.pro", kNameless, 50}, {"Guest.pro", StandsInFor(L"bob.pro"), 20}},
+         {{L"Ann.pro", L""}, {L"Guest2.pro", L"Bob.pro"}, {L"Guest.pro", L"bob.pro"}}},
+        {"each damaged file its own",
+         {{"bob.pro", kNameless, 200},
+          {"Guest.pro", StandsInFor(L"Bob.pro"), 20},
+          {"Guest2.pro", StandsInFor(L"bob.pro"), 30}},
+         {{L"Ann.pro", L""}, {L"Guest2.pro", L"bob.pro"}, {L"Guest.pro", L"Bob.pro"}}},
+        {"a name in other letters only: the newest damaged file takes it",
+         {{"bob.pro", kNameless, 200}, {"Guest.pro", StandsInFor(L"BOB.pro"), 20}},
+         {{L"Ann.pro", L""}, {L"Guest.pro", L"bob.pro"}, {L"Guest2.pro", L"Bob.pro"}}},
+        {"two saved for one damaged file: the newer stands in",
+         {{"Guest.pro", StandsInFor(L"Bob.pro"), 20}, {"Guest2.pro", StandsInFor(L"Bob.pro"), 30}},
+         {{L"Guest.pro", L""}, {L"Ann.pro", L""}, {L"Guest2.pro", L"Bob.pro"}}},
+        {"two saved for one damaged file, another in other letters",
+         {{"bob.pro", kNameless, 200},
+          {"Guest.pro", StandsInFor(L"Bob.pro"), 20},
+          {"Guest2.pro", StandsInFor(L"Bob.pro"), 30}},
+         {{L"Guest.pro", L""}, {L"Ann.pro", L""}, {L"Guest3.pro", L"bob.pro"}, {L"Guest2.pro", L"Bob.pro"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolders folders;
+        std::vector<StandInFolderFile> files = {{"Ann.pro", L"player name=Ann\n", 10}, {"Bob.pro", kNameless, 100}};
+        files.insert(files.end(), c.files.begin(), c.files.end());
+        std::vector<cPlayerProfileDB::FileMatch> matches = WriteStandInFolder(folders, files);
+        const std::vector<uint8_t> bob = ReadBytes(folders.Folder() / "Bob.pro");
+
+        cPlayerProfileDB db;
+        db.SetFolder(folders.FolderW().c_str());
+        db.LoadFiles(matches);
+        EXPECT_EQ(Entries(db), c.entries);
+        for (int i = 0; i < db.GetProfileCount(); ++i) {
+            db.SelectProfile(*db.GetProfile(i), false);
+            ASSERT_TRUE(db.SaveCurrent());
+        }
+        EXPECT_EQ(ReadBytes(folders.Folder() / "Bob.pro"), bob);
+
+        // The files the saves made, newer than every other.
+        for (const std::string& name : folders.FolderFiles()) {
+            const std::wstring wide = platform::Utf8ToWide(name);
+            if (std::none_of(matches.begin(), matches.end(), [&](const auto& m) { return m.fileName == wide; }))
+                matches.push_back({wide, 300});
+        }
+        cPlayerProfileDB again;
+        again.SetFolder(folders.FolderW().c_str());
+        again.LoadFiles(matches);
+        EXPECT_EQ(Entries(again), c.entries) << "the next load";
+    }
+}
+
+// While "lastprofile" names the player of a damaged file, the stand-in saved for that file's very
+// name is chosen before one for a name in other letters.
+TEST(HostileProfiles, TheSavedStandInForTheExactNameIsFoundFirst) {
+    struct Case {
+        const char* what;
+        std::vector<StandInFolderFile> files;  // besides Ann.pro and the damaged Bob.pro and bob.pro
+        const wchar_t* forBob;                 // the file found for "Bob.pro"
+        const wchar_t* forLowerBob;            // and for "bob.pro"
+    };
+    const Case cases[] = {
+        {"each saved",
+         {{"Guest.pro", StandsInFor(L"Bob.pro"), 20}, {"Guest2.pro", StandsInFor(L"bob.pro"), 30}},
+         L"Guest.pro",
+         L"Guest2.pro"},
+        {"only the one in other letters saved",
+         {{"Guest2.pro", StandsInFor(L"bob.pro"), 30}},
+         L"Guest2.pro",
+         L"Guest2.pro"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolders folders;
+        std::vector<StandInFolderFile> files = {
+            {"Ann.pro", L"player name=Ann\n", 10}, {"Bob.pro", kNameless, 100}, {"bob.pro", kNameless, 200}};
+        files.insert(files.end(), c.files.begin(), c.files.end());
+        cPlayerProfileDB db;
+        db.SetFolder(folders.FolderW().c_str());
+        db.LoadFiles(WriteStandInFolder(folders, files));
+        for (const auto& [query, expected] : {std::pair{L"Bob.pro", c.forBob}, std::pair{L"bob.pro", c.forLowerBob}}) {
+            SCOPED_TRACE(platform::WideToUtf8(query));
+            cPlayerProfile* found = db.FindSavedStandIn(query);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->GetFileName(), expected);
+            EXPECT_TRUE(found->IsStandIn());
+        }
     }
 }
 

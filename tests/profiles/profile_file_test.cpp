@@ -67,18 +67,6 @@ cPlayerProfile FullProfile() {
     return p;
 }
 
-void ExpectSameStoredFields(const cPlayerProfile& a, const cPlayerProfile& b) {
-    EXPECT_STREQ(a.GetName(), b.GetName());
-    EXPECT_EQ(a.gameType, b.gameType);
-    EXPECT_EQ(a.tutorialProgress, b.tutorialProgress);
-    EXPECT_EQ(a.antiPhishingWarning, b.antiPhishingWarning);
-    EXPECT_EQ(a.hintsTutorial, b.hintsTutorial);
-    EXPECT_EQ(a.hints2Tutorial, b.hints2Tutorial);
-    EXPECT_EQ(a.skipTutorial, b.skipTutorial);
-    EXPECT_EQ(a.creationTime, b.creationTime);
-    ExpectSameProgress(a, b);
-}
-
 cPlayerProfile LoadText(const TempFolders& folders, const std::wstring& text,
                         cPlayerProfile::eLoadResult* result = nullptr) {
     fs::path path = folders.Folder() / "case.pro";
@@ -323,9 +311,9 @@ TEST(ProfileFile, LoadRules) {
              EXPECT_EQ(p.settings.envvol, 1.0f);
              EXPECT_EQ(p.chapters[0].games[0].skiplock, 35.0f);
          }},
-        {"garbage whole numbers read as 0", L"chapter0hints=x\nsprogress11=--4\n",
+        {"whole numbers that are no numbers count as missing", L"chapter0hints=x\nsprogress11=--4\n",
          [](const cPlayerProfile& p) {
-             EXPECT_EQ(p.chapters[0].hints, 0);
+             EXPECT_EQ(p.chapters[0].hints, 5);
              EXPECT_EQ(p.chapters[1].games[1].sprogress, 0);
          }},
         {"chapter progress is capped at 7", L"chapter progress=9\n", [](const cPlayerProfile& p) { EXPECT_EQ(p.chapterProgress, 7); }},
@@ -334,7 +322,7 @@ TEST(ProfileFile, LoadRules) {
         {"a minus sign only separates list entries", L"activeItems00=12,-3,45\n",
          [](const cPlayerProfile& p) { EXPECT_EQ(p.chapters[0].games[0].activeItems, (std::vector<int>{12, 3})); }},
         {"indexes and counts are kept in range",
-         L"game type=99999999999\nchapter0hints=-5\nchapter1hints=100000\nboat visual progress3=1000\n"
+         L"game type=99999\nchapter0hints=-5\nchapter1hints=100000\nboat visual progress3=1000\n"
          L"boat visual progress4=-2\nsprogress00=-7\nsmemdesc00=-1\nwidescreen=7\nchapter1 ftp=5\nchapter2 ftp=-1\n"
          L"tutorial progress=-1\nactiveItems00=99999999999999999999,\n",
          [](const cPlayerProfile& p) {

@@ -6,9 +6,13 @@
 // test's own, which records that it was started.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
@@ -302,10 +306,11 @@ protected:
         return -1;
     }
 
-    // Answers the game type relaxed when the dialog comes within the frames; whether it came.
-    bool AnswerTheGameTypeIfAsked(int frames) {
+    // Answers the game type (relaxed unless told) when the dialog comes within the frames; whether it
+    // came.
+    bool AnswerTheGameTypeIfAsked(int frames, int answer = GAME_TYPE_RELAXED) {
         if (!WaitForDialog(MENU_GAME_TYPE, frames)) return false;
-        EXPECT_TRUE(Click(MENU_GAME_TYPE, GAME_TYPE_RELAXED));
+        EXPECT_TRUE(Click(MENU_GAME_TYPE, answer));
         EXPECT_TRUE(WaitUntil([&] { return !IsMenuShown(MENU_GAME_TYPE); }, 200, "game type closed")) << LastEvents();
         return true;
     }
@@ -389,15 +394,16 @@ protected:
         EXPECT_EQ(ExitCode(), 0);
     }
 
-    // Bob's file after the run: the game type line, his items and every record as he left them.
-    void ExpectEveryRecordKept(const std::wstring& typeLine) {
+    // Bob's file after the run: the game type line, his items and every record as he left them (or
+    // as `records` holds them).
+    void ExpectEveryRecordKept(const std::wstring& typeLine, const cPlayerProfile& records = PlayerWithProgress()) {
         const std::wstring text = profiletest::ReadProfileText(UserFile("Bob.pro"));
         EXPECT_NE(text.find(L"\n" + typeLine + L"\n"), std::wstring::npos) << "a valid game type is written back";
         for (int id : kBobsItems)
             EXPECT_NE(text.find(L"\nchapter2inventory=" + std::to_wstring(id) + L"\n"), std::wstring::npos) << "item " << id;
         cPlayerProfile reloaded;
         ASSERT_EQ(reloaded.Load(UserFile("Bob.pro").wstring().c_str()), cPlayerProfile::LOAD_OK);
-        profiletest::ExpectSameProgress(reloaded, PlayerWithProgress());
+        profiletest::ExpectSameProgress(reloaded, records);
     }
 };
 
@@ -574,6 +580,32 @@ TEST_F(DamagedProfileRunnerTest, AClockLineThatHoldsNoNumberGivesTheChapterItsFu
     }
 }
 
+// "chapter2hints=x?!" once read as no hints left, "boat visual progress1=x?!" as no boat stage built
+// and "tutbits=12abc" as two tutorial pages done, and every close wrote them back so. Such lines
+// read as missing ones: three starts in a row, each on the file the last one left, keep the chapter's
+// hints, the boat's stages and the pages at a fresh player's values, and lose none of Bob's records.
+TEST_F(DamagedProfileRunnerTest, WholeNumberLinesThatHoldNoNumberReadAsMissingAtEveryStart) {
+    ASSERT_NO_FATAL_FAILURE(WriteBob([](const std::wstring& t) {
+        std::wstring damaged = WithLine(t, L"chapter2hints=10", L"chapter2hints=x?!");
+        damaged = WithLine(damaged, L"boat visual progress1=12", L"boat visual progress1=x?!");
+        return WithLine(damaged, L"tutbits=0", L"tutbits=12abc");
+    }));
+    const cPlayerProfile fresh;
+    cPlayerProfile records = PlayerWithProgress();
+    records.chapters[2].hints = fresh.chapters[2].hints;
+    records.chapters[1].boatVisualProgress = fresh.chapters[1].boatVisualProgress;
+    DrawOnlySavedFrames();
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        StartedChapter::loads = StartedChapter::activations = 0;
+        ASSERT_NO_FATAL_FAILURE(PlayAndQuit(false));
+        const std::wstring text = profiletest::ReadProfileText(UserFile("Bob.pro"));
+        for (const wchar_t* line : {L"\nchapter2hints=5\n", L"\nboat visual progress1=6\n", L"\ntutbits=0\n"})
+            EXPECT_NE(text.find(line), std::wstring::npos) << platform::WideToUtf8(line);
+        ExpectEveryRecordKept(L"game type=1", records);
+    }
+}
+
 // A file whose player name the game could never have made is skipped and left alone; the profiles
 // are read twice a run (at the start and when the main menu has the items), its name once.
 TEST_F(DamagedProfileRunnerTest, ASkippedFileIsNamedOnceInTheLog) {
@@ -592,6 +624,199 @@ TEST_F(DamagedProfileRunnerTest, ASkippedFileIsNamedOnceInTheLog) {
     EXPECT_EQ(named, 1);
     EXPECT_TRUE(LogHas("Profile file skipped=Eve.pro"));
     EXPECT_EQ(profiletest::ReadBytes(UserFile("Eve.pro")), bytes);
+}
+
+// Sequences of starts in a folder where damaged files have stand-ins, each start on what the last one
+// left, with files damaged or put back between them as the sequence says.
+class StandInFilesRunnerTest : public DamagedProfileRunnerTest {
+protected:
+    enum eInDialog { GO_BACK, PICK_ROW, DELETE_ROW };
+
+    struct StandInStart {
+        const char* what;
+        std::function<void()> before;     // files damaged or put back first (may be empty)
+        std::vector<std::wstring> rows;   // the players dialog's rows as it opens (RowsShown)
+        int checked;                      // its checked row
+        eInDialog inDialog;               // what the player does there
+        int row;                          // the row picked or deleted
+        int answer;                       // the game type answered when asked; 0: it must not be asked
+        std::vector<std::string> kept;    // files that must stay byte for byte through the run
+        std::map<std::string, std::wstring> standIns;  // the stand-in files after the close (StandInFiles)
+        std::string lastProfile;          // the settings after the close
+        std::function<void()> look = {};  // more to look at while the dialog shows the rows (may be empty)
+    };
+
+    // The rows of the players dialog, opened from the main menu, as it shows them: each row's name,
+    // a stand-in's with the file it stands in for ("Guest for Bob.pro").
+    ::testing::AssertionResult RowsShown(std::vector<std::wstring>* rows) {
+        if (auto r = ListedPlayers(rows); !r) return r;
+        for (size_t row = 0; row < rows->size(); ++row) {
+            const cPlayerProfile* entry = g_playerProfileDB.GetProfile((int)row);
+            if (entry->IsStandIn()) (*rows)[row] += L" for " + entry->GetStandsInFor();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Every profile file besides the players' and the damaged ones, with the file its "stands in
+    // for" line names ("" for none, "unreadable" for a file that does not read).
+    std::map<std::string, std::wstring> StandInFiles() const {
+        std::map<std::string, std::wstring> files;
+        for (const auto& entry : fs::directory_iterator(UserFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() != ".pro" || name == "Anna.pro" || name == "Carl.pro" || name == "Bob.pro" ||
+                name == "bob.pro")
+                continue;
+            cPlayerProfile read;
+            const bool reads = read.Load(entry.path().wstring().c_str()) == cPlayerProfile::LOAD_OK;
+            files[name] = reads ? read.GetStandsInFor() : L"unreadable";
+        }
+        return files;
+    }
+
+    // No two entries of the store read and write one file.
+    static bool EachEntryHasItsOwnFile() {
+        std::set<std::wstring> files;
+        for (int i = 0; i < g_playerProfileDB.GetProfileCount(); ++i)
+            if (!files.insert(g_playerProfileDB.GetProfile(i)->GetFileName()).second) return false;
+        return true;
+    }
+
+    // The starts one after the other: the main menu reached, the players dialog's rows looked at and
+    // what the player does there, the book's play, the close box; then the files on disk.
+    void PlayTheStarts(const std::vector<StandInStart>& starts) {
+        EveryChapterStandsIn();
+        DrawOnlySavedFrames();
+        int number = 0;
+        for (const StandInStart& s : starts) {
+            SCOPED_TRACE("start " + std::to_string(++number) + ": " + s.what);
+            if (s.before) s.before();
+            std::map<std::string, std::vector<uint8_t>> kept;
+            for (const std::string& name : s.kept) kept[name] = profiletest::ReadBytes(UserFile(name));
+            StartedChapter::loads = StartedChapter::activations = 0;
+            ASSERT_TRUE(Start());
+            ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+            ASSERT_TRUE(Frames(150));
+            EXPECT_FALSE(IsMenuShown(MENU_GAME_TYPE)) << "the player at the start has chosen";
+
+            std::vector<std::wstring> rows;
+            ASSERT_TRUE(RowsShown(&rows)) << LastEvents();
+            EXPECT_EQ(rows, s.rows);
+            EXPECT_EQ(CheckedRow(), s.checked);
+            EXPECT_TRUE(EachEntryHasItsOwnFile());
+            if (s.look) s.look();
+            bool asked = false;
+            if (s.inDialog == PICK_ROW) {
+                ASSERT_TRUE(Click(MENU_PROFILES, PROFILES_ROW_SELECT + s.row)) << LastEvents();
+                ASSERT_TRUE(WaitUntil([&] { return !IsMenuShown(MENU_PROFILES); }, 300, "players closed")) << LastEvents();
+                asked = AnswerTheGameTypeIfAsked(250, s.answer ? s.answer : GAME_TYPE_RELAXED);
+                EXPECT_EQ(g_playerProfileDB.GetCurrentProfile(), g_playerProfileDB.GetProfile(s.row));
+            } else {
+                if (s.inDialog == DELETE_ROW) {
+                    ASSERT_TRUE(Click(MENU_PROFILES, PROFILES_ROW_DELETE + s.row)) << LastEvents();
+                    ASSERT_TRUE(WaitForDialog(MENU_DELETE_PLAYER, 300)) << LastEvents();
+                    ASSERT_TRUE(Click(MENU_DELETE_PLAYER, CONFIRM_YES)) << LastEvents();
+                    ASSERT_TRUE(WaitForDialog(MENU_PROFILES, 300)) << "the players dialog opens again";
+                    std::vector<std::wstring> left = s.rows;
+                    left.erase(left.begin() + s.row);
+                    ASSERT_TRUE(RowsShown(&rows)) << LastEvents();
+                    EXPECT_EQ(rows, left);
+                }
+                ASSERT_TRUE(Click(MENU_PROFILES, PROFILES_BACK)) << LastEvents();
+                ASSERT_TRUE(WaitUntil([&] { return !IsMenuShown(MENU_PROFILES); }, 300, "players closed")) << LastEvents();
+            }
+            EXPECT_EQ(asked, s.answer != 0);
+            ASSERT_TRUE(Frames(150));
+            ASSERT_TRUE(Click(MENU_CHAPTER_BOOK, BOOK_PLAY)) << LastEvents();
+            ASSERT_TRUE(WaitUntil([] { return StartedChapter::activations == 1; }, 200, "chapter started")) << LastEvents();
+            ASSERT_TRUE(CloseWindow());
+            EXPECT_EQ(ExitCode(), 0);
+
+            for (const auto& [name, bytes] : kept) EXPECT_EQ(profiletest::ReadBytes(UserFile(name)), bytes) << name;
+            EXPECT_EQ(StandInFiles(), s.standIns);
+            EXPECT_EQ(ReadUnitText(UserFile("settings.ini")), "lastprofile=" + s.lastProfile + "\n");
+        }
+    }
+
+    // A file's bytes with one stray byte before them.
+    static std::vector<uint8_t> Shifted(std::vector<uint8_t> bytes) {
+        bytes.insert(bytes.begin(), 0x41);
+        return bytes;
+    }
+    // A file written anew, so newer than every file before it (file times are coarse).
+    void WriteNewFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        fs::remove(UserFile(name));
+        profiletest::WriteBytes(UserFile(name), bytes);
+    }
+};
+
+// Bob.pro with a stray byte before it and bob.pro without its name line: two damaged files whose
+// names differ only in case. Both once took the one stand-in saved for Bob.pro, so two rows read and
+// wrote one file, its line flipping to whichever was played; deleting one row deleted the file and
+// the other wrote it again. Each has a stand-in of its own; once Bob.pro reads again, its stand-in
+// is a player and stands in for no other file.
+TEST_F(StandInFilesRunnerTest, TwoDamagedFilesWhoseNamesDifferInCaseEachKeepTheirOwnStandIn) {
+    ASSERT_NO_FATAL_FAILURE(WriteAnnaAndCarl());
+    ASSERT_NO_FATAL_FAILURE(WriteBob(nullptr));
+    const std::vector<uint8_t> readable = profiletest::ReadBytes(UserFile("Bob.pro"));
+    profiletest::WriteProfileFile(UserFile("bob.pro"),
+                                  WithoutLine(profiletest::ReadProfileText(UserFile("Bob.pro")), L"player name=Bob"));
+    WriteNewFile("Bob.pro", Shifted(readable));
+
+    const std::vector<std::wstring> both = {L"Carl", L"Anna", L"Guest for Bob.pro", L"Guest for bob.pro"};
+    const std::vector<std::string> damaged = {"Bob.pro", "bob.pro"};
+    ASSERT_NO_FATAL_FAILURE(PlayTheStarts({
+        {"the stand-in for Bob.pro played", nullptr, both, 0, PICK_ROW, 2, GAME_TYPE_RELAXED, damaged,
+         {{"Guest.pro", L"Bob.pro"}}, "Bob"},
+        {"the one for bob.pro played", nullptr, both, 2, PICK_ROW, 3, GAME_TYPE_SURVIVOR, damaged,
+         {{"Guest.pro", L"Bob.pro"}, {"Guest2.pro", L"bob.pro"}}, "Bob"},
+        {"the one for bob.pro deleted", nullptr, both, 2, DELETE_ROW, 3, 0, damaged,
+         {{"Guest.pro", L"Bob.pro"}}, "Bob"},
+        {"a new one for bob.pro, never played", nullptr, both, 2, GO_BACK, 0, 0, damaged,
+         {{"Guest.pro", L"Bob.pro"}}, "Bob"},
+        {"Bob.pro put back readable", [&] { WriteNewFile("Bob.pro", readable); },
+         {L"Guest", L"Bob", L"Carl", L"Anna"}, 1, GO_BACK, 0, 0, {"bob.pro", "Guest.pro"},
+         {{"Guest.pro", L"Bob.pro"}}, "Bob"},
+    }));
+}
+
+// Guest.pro stands in for the damaged Bob.pro; at one start it could not be read, and Guest2.pro was
+// made and played for Bob.pro. Once Guest.pro read again both files once stood in for Bob.pro and
+// only the newer was listed, the other's game hidden for as long as Bob.pro stayed damaged. The
+// older is listed as a player with its own game (the game type chosen at the first start).
+TEST_F(StandInFilesRunnerTest, TwoFilesSavedForOneDamagedFileAreBothListed) {
+    ASSERT_NO_FATAL_FAILURE(WriteAnnaAndCarl());
+    ASSERT_NO_FATAL_FAILURE(WriteBob(nullptr));
+    WriteNewFile("Bob.pro", Shifted(profiletest::ReadBytes(UserFile("Bob.pro"))));
+    const std::vector<uint8_t> damagedBob = profiletest::ReadBytes(UserFile("Bob.pro"));
+    std::vector<uint8_t> guest;
+    auto damageGuest = [&] {
+        guest = profiletest::ReadBytes(UserFile("Guest.pro"));
+        WriteNewFile("Guest.pro", Shifted(guest));
+        WriteNewFile("Bob.pro", damagedBob);  // the newest damaged file again
+    };
+    auto putBackGuest = [&] { WriteNewFile("Guest.pro", guest); };
+
+    const std::vector<std::wstring> both = {L"Guest", L"Carl", L"Anna", L"Guest for Bob.pro"};
+    const std::map<std::string, std::wstring> twoForBob = {{"Guest.pro", L"Bob.pro"}, {"Guest2.pro", L"Bob.pro"}};
+    ASSERT_NO_FATAL_FAILURE(PlayTheStarts({
+        {"the stand-in played", nullptr, {L"Carl", L"Anna", L"Guest for Bob.pro"}, 0, PICK_ROW, 2, GAME_TYPE_RELAXED,
+         {"Bob.pro"}, {{"Guest.pro", L"Bob.pro"}}, "Bob"},
+        {"Guest.pro unreadable: another stand-in played", damageGuest,
+         {L"Carl", L"Anna", L"Guest for Bob.pro", L"Guest for Guest.pro"}, 0, PICK_ROW, 2, GAME_TYPE_SURVIVOR,
+         {"Bob.pro", "Guest.pro"}, {{"Guest.pro", L"unreadable"}, {"Guest2.pro", L"Bob.pro"}}, "Bob"},
+        {"Guest.pro put back: its player played", putBackGuest, both, 3, PICK_ROW, 0, 0, {"Bob.pro"}, twoForBob,
+         "Guest",
+         [] {
+             ASSERT_EQ(g_playerProfileDB.GetProfileCount(), 4);
+             EXPECT_EQ(g_playerProfileDB.GetProfile(0)->GetFileName(), L"Guest.pro");
+             EXPECT_EQ(g_playerProfileDB.GetProfile(0)->gameType, cPlayerProfile::GAME_TYPE_RELAXED)
+                 << "the first start's game";
+             EXPECT_EQ(g_playerProfileDB.GetProfile(3)->gameType, cPlayerProfile::GAME_TYPE_SURVIVOR);
+         }},
+        {"the stand-in played", nullptr, both, 0, PICK_ROW, 3, 0, {"Bob.pro"}, twoForBob, "Guest"},
+        {"as it was left", nullptr, both, 0, GO_BACK, 0, 0, {"Bob.pro", "Guest2.pro"}, twoForBob, "Guest"},
+    }));
 }
 
 }  // namespace
