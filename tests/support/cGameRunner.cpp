@@ -13,10 +13,12 @@
 #include "platform/crt.h"
 #include "platform/d3d_internal_testing.h"
 #include "platform/sound_device.h"
+#include "platform/sound_ogg.h"
 #include "platform/wintime.h"
 #include "program/cFramework.h"
 #include "program/tesselengine.h"
 #include "support/ProcessReset.h"
+#include "support/QuickPng.h"
 #include "support/SteppedFrames.h"
 #include "support/WindowInput.h"
 
@@ -45,6 +47,10 @@ void cGameRunner::PrepareProcess() {
     platform::SetManualClock(true);
     // Sound advances with the stepped clock, not with a device of its own.
     platform::SetSoundOutput(platform::SoundOutput::Pumped);
+    // The scripts start the game again and again on the same data: each picture and sound is
+    // decoded once a process.
+    platform::d3dtest::KeepDecodedPictures(true);
+    platform::snd::KeepDecodedSounds(true);
 }
 
 void cGameRunner::TearDown() {
@@ -56,6 +62,8 @@ void cGameRunner::TearDown() {
     m_keepHeard = false;
     m_heard.clear();
     platform::d3dtest::SkipPixels(false);
+    platform::d3dtest::KeepDecodedPictures(false);
+    platform::snd::KeepDecodedSounds(false);
     m_drawOnlySaved = false;
     m_frameShown = false;
     ResetProcessState();
@@ -314,7 +322,7 @@ std::string cGameRunner::SaveScreen(const std::string& name) {
     IDirect3DDevice9* device = ShownFrame();
     if (!device) return "";
     const std::string path = (m_dir / (name + ".png")).string();
-    if (!platform::d3dtest::SaveBackBufferPng(device, path)) {
+    if (!SaveBackBufferQuickly(device, path)) {
         printf("[  SCREEN  ] could not save %s\n", path.c_str());
         return "";
     }
