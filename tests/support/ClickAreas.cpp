@@ -2024,6 +2024,121 @@ std::string MarkLabel(const ClickArea& a, int chapter) {
     return "click";
 }
 
+namespace {
+
+// A line of a block's comment naming a line of the run to leave out.
+const char* const kLeavesOut = "# leaves out: ";
+
+bool StartsAHandBlock(const std::string& row) { return row.starts_with("# by hand:") || row.starts_with("# placed by hand:"); }
+
+// A manifest line without its comment, its spaces trimmed.
+std::string Statement(const std::string& row) {
+    const std::string text = row.substr(0, row.find('#'));
+    const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+// A manifest line that ends in "# by hand".
+bool PlacedByHand(const std::string& row) {
+    const size_t last = row.find_last_not_of(" \t");
+    return !row.starts_with("#") && last != std::string::npos && row.substr(0, last + 1).ends_with("# by hand");
+}
+
+// Whether two boxes (x, y, width, height) overlap.
+bool BoxesMeet(const int a[4], const int b[4]) { return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3]; }
+
+// Whether the kept line stands in for the run's line: the same line, a fit of the same picture, or a
+// hole, mark or patch on the same picture whose box meets the kept one's.
+bool StandsInFor(const std::string& kept, const std::string& line) {
+    if (Statement(kept) == Statement(line)) return true;
+    std::istringstream a(Statement(kept)), b(Statement(line));
+    std::string kindA, kindB, pictureA, pictureB;
+    if (!(a >> kindA >> pictureA) || !(b >> kindB >> pictureB) || kindA != kindB || Lower(pictureA) != Lower(pictureB))
+        return false;
+    if (kindA == "fit") return true;
+    if (kindA != "clear" && kindA != "mark" && kindA != "patch") return false;
+    int p[4], q[4];
+    return a >> p[0] >> p[1] >> p[2] >> p[3] && b >> q[0] >> q[1] >> q[2] >> q[3] && BoxesMeet(p, q);
+}
+
+// Whether the run's line is one a block leaves out: the line itself, or a patch painted from a hole
+// left out (its source the hole's picture, its box there meeting the hole's).
+bool LeftOut(const std::vector<std::string>& leftOut, const std::string& line) {
+    const std::string statement = Statement(line);
+    if (std::find(leftOut.begin(), leftOut.end(), statement) != leftOut.end()) return true;
+    std::istringstream patch(statement);
+    std::string kind, target, source;
+    int t[4], q[4];
+    if (!(patch >> kind >> target >> t[0] >> t[1] >> t[2] >> t[3] >> source >> q[0] >> q[1] >> q[2] >> q[3]) || kind != "patch")
+        return false;
+    return std::any_of(leftOut.begin(), leftOut.end(), [&](const std::string& hole) {
+        std::istringstream in(hole);
+        std::string holeKind, picture;
+        int p[4];
+        return in >> holeKind >> picture >> p[0] >> p[1] >> p[2] >> p[3] && holeKind == "clear" && Lower(picture) == Lower(source) &&
+               BoxesMeet(p, q);
+    });
+}
+
+// The run's lines for a section with the blocks placed by hand of its text before the run.
+std::string KeepingHandBlocks(const std::string& before, const std::string& lines) {
+    auto rows = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string row; std::getline(in, row);) out.push_back(row);
+        return out;
+    };
+    struct Block {
+        std::vector<std::string> rows;
+        std::string at;  // the line it sorts by; "" at the end
+    };
+    std::vector<Block> blocks;
+    std::vector<std::string> kept, leftOut;
+    const std::vector<std::string> old = rows(before);
+    for (size_t i = 0; i < old.size();) {
+        if (!StartsAHandBlock(old[i]) && !PlacedByHand(old[i])) {
+            ++i;
+            continue;
+        }
+        Block block;
+        if (StartsAHandBlock(old[i])) {
+            block.rows.push_back(old[i++]);
+            while (i < old.size() && old[i].starts_with("#") && !StartsAHandBlock(old[i])) {
+                if (old[i].starts_with(kLeavesOut)) leftOut.push_back(Statement(old[i].substr(std::string(kLeavesOut).size())));
+                block.rows.push_back(old[i++]);
+            }
+        }
+        const size_t first = i;
+        while (i < old.size() && PlacedByHand(old[i])) {
+            kept.push_back(old[i]);
+            block.rows.push_back(old[i++]);
+        }
+        // A comment alone goes back above the line it stood above.
+        size_t next = first;
+        while (next < old.size() && (old[next].starts_with("#") || Statement(old[next]).empty())) ++next;
+        block.at = next < old.size() ? Statement(old[next]) : "";
+        blocks.push_back(block);
+    }
+    std::stable_sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) {
+        return !a.at.empty() && (b.at.empty() || a.at < b.at);
+    });
+    std::string text;
+    size_t next = 0;
+    for (const std::string& line : rows(lines)) {
+        if (std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return StandsInFor(k, line); }) ||
+            LeftOut(leftOut, line))
+            continue;
+        for (; next < blocks.size() && !blocks[next].at.empty() && blocks[next].at <= line; ++next)
+            for (const std::string& row : blocks[next].rows) text += row + "\n";
+        text += line + "\n";
+    }
+    for (; next < blocks.size(); ++next)
+        for (const std::string& row : blocks[next].rows) text += row + "\n";
+    return text;
+}
+
+}  // namespace
+
 void WriteManifestSection(const std::string& file, const std::string& heading, const std::string& lines) {
     std::ifstream in(file);
     std::string opening, row, current;
@@ -2034,7 +2149,7 @@ void WriteManifestSection(const std::string& file, const std::string& heading, c
         else if (row != current) sections[current] += row + "\n";
     }
     in.close();
-    sections[heading] = lines;
+    sections[heading] = KeepingHandBlocks(sections[heading], lines);
     std::ofstream out(file);
     out << opening;
     for (const auto& [name, text] : sections) out << name << "\n" << text;

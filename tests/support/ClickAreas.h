@@ -394,7 +394,13 @@ const PictureMark* MarkHolding(const PictureText& read, int readWidth, int readH
 std::string MarkLabel(const ClickArea& area, int chapter);
 // Replaces the section under the heading ("# == ...") of the generated manifest with the lines; the
 // file keeps its opening comment and its sections in the order of their headings, so a run writes the
-// same bytes.
+// same bytes. The section's blocks placed by hand stay as they are: a comment whose first line starts
+// "# by hand:" or "# placed by hand:", and the lines right under it that end in "# by hand" (a line
+// so ended stays on its own too). Of the run's lines those that a kept line stands in for are left
+// out: a fit of the same picture, a hole, mark or patch on the same picture whose box meets its box,
+// the same line; so are the lines the comment names in lines "# leaves out: <line>", and the patches
+// painted from a hole so left out. Each block goes back before the first of the run's lines that
+// sorts at or after its first line (for a comment alone, the line it stood above).
 void WriteManifestSection(const std::string& file, const std::string& heading, const std::string& lines);
 
 // The check over the states a player meets: each look takes the presented frame (drawn just before
