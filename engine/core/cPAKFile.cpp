@@ -8,8 +8,11 @@
 #include "engine/core/cLogger.h"
 #include "engine/core/utils.h"
 #include "platform/crt.h"
+#include "platform/win32.h"
 
 namespace {
+constexpr const char* kReadFailed = "it cannot be read";
+
 uint32_t ReadU32(const uint8_t* p) {
     return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
@@ -45,6 +48,15 @@ std::wstring WidenName(const char* name) {
     std::wstring wide;
     for (const unsigned char* p = (const unsigned char*)name; *p; ++p) wide += (wchar_t)*p;
     return wide;
+}
+
+// Why an archive could not be opened for reading. The opening itself refuses anything but a regular
+// file without waiting on it (a pipe, a device), so asking afterwards blocks on nothing either.
+const char* WhyNotOpened(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return "missing";
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "a folder, not a file";
+    return "not a file the game can read";
 }
 }
 
@@ -121,14 +133,13 @@ bool cPAKFile::OpenNarrow(const char* path) {
     FILE* file = _wfopen(m_widePath.c_str(), L"rb");
     if (!file) {
         LOG_ERROR();
-        return false;
+        return Refuse(WhyNotOpened(m_widePath.c_str()));
     }
     const long long length = FileLength(file);
     if (length < HEADER_SIZE || !ReadAt(file, 0, m_header, HEADER_SIZE)) {
         LOG_ERROR();
         fclose(file);
-        ClearDirectory();
-        return false;
+        return Refuse(length >= 0 && length < HEADER_SIZE ? "shorter than its header" : kReadFailed);
     }
     const uint64_t archiveSize = (uint64_t)length;
     const uint32_t count = ReadU32(m_header + HEADER_COUNT_OFFSET);
@@ -140,15 +151,13 @@ bool cPAKFile::OpenNarrow(const char* path) {
     if (HEADER_SIZE + directoryBytes > archiveSize) {
         LOG_ERROR();
         fclose(file);
-        ClearDirectory();
-        return false;
+        return Refuse("its directory runs past the end of the archive");
     }
     std::vector<uint8_t> directory((size_t)directoryBytes);
     if (!ReadAt(file, HEADER_SIZE, directory.data(), directory.size())) {
         LOG_ERROR();
         fclose(file);
-        ClearDirectory();
-        return false;
+        return Refuse(kReadFailed);
     }
     fclose(file);
     Descramble(directory.data(), directory.size(), mode, key);
@@ -160,8 +169,7 @@ bool cPAKFile::OpenNarrow(const char* path) {
         if (!std::memchr(raw, 0, NAME_FIELD_SIZE)) {
             // No terminator inside the name field: the directory is damaged.
             LOG_ERROR();
-            ClearDirectory();
-            return false;
+            return Refuse("a name in its directory has no end");
         }
         std::memcpy(entry.name, raw, NAME_FIELD_SIZE);
         entry.size = ReadU32(raw + ENTRY_SIZE_OFFSET);
@@ -177,6 +185,12 @@ bool cPAKFile::OpenNarrow(const char* path) {
     m_archiveSize = archiveSize;
     for (uint32_t i = 0; i < count; ++i) m_names[FoldCaseAscii(m_entries[i].name)].push_back(i);
     return true;
+}
+
+bool cPAKFile::Refuse(const char* reason) {
+    LogUnreadableData(L"Archive unreadable", nullptr, m_widePath.c_str(), reason);
+    ClearDirectory();
+    return false;
 }
 
 const std::vector<uint32_t>* cPAKFile::Lookup(const NameIndex& index, const char* name) const {

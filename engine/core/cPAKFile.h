@@ -2,8 +2,9 @@
 // One PAK archive: a 32-byte header, a directory of 44-byte entries and the entries' data, all but
 // the header scrambled byte by byte with the mode and key from the header. Files are found by name
 // alone, case-insensitively; when names repeat, the last one in the directory wins.
-// Every number read from the file is checked against the file: a damaged archive is refused, and a
-// file whose data runs past the archive's end is named in the log.
+// Every number read from the file is checked against the file: an archive that cannot be opened or
+// read, or is damaged, is refused and named in the log with the reason, and a file whose data runs
+// past the archive's end is named with it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ private:
     typedef std::unordered_map<std::string, std::vector<uint32_t>> NameIndex;
 
     void ClearDirectory();
+    // Names the archive in the log (once a run) with why it is not used, forgets what was read of
+    // it, and gives false.
+    bool Refuse(const char* reason);
     const std::vector<uint32_t>* Lookup(const NameIndex& index, const char* name) const;
 
     std::string m_path;

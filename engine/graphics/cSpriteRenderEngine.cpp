@@ -161,11 +161,14 @@ void cSpriteRenderEngine::ApplyRunStates(IDirect3DDevice9* device, const SpriteD
 
     IDirect3DTexture9* texture = e.texture ? e.texture->GetD3DTexture() : nullptr;
     if (!texture) {
-        // No picture: the quad shows its diffuse colour. A texture that names a picture should have
-        // one: the picture is named once a run, as the device's own white draws are.
-        if (e.texture && e.texture->GetPath()) {
+        // No picture: the quad shows its diffuse colour. A texture that names a picture, or one
+        // whose picture could not be loaded, should have one: the picture is named once a run, as
+        // the device's own white draws are.
+        const wchar_t* picture = e.texture ? e.texture->GetPath() : nullptr;
+        if (!picture && e.texture) picture = e.texture->GetFailedName();
+        if (picture) {
             ++s_picturesDrawnPlain;
-            g_logger.LogStringOnce(L"Picture drawn white", e.texture->GetPath());
+            g_logger.LogStringOnce(L"Picture drawn white", picture);
         }
         device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_DISABLE);
         m_cache.colourOp = D3DTOP_DISABLE;

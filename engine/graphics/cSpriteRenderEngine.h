@@ -36,8 +36,9 @@ struct SpriteDrawEntry {
     const D3DXMATRIX* rotation = nullptr;  // owned by the component
     const D3DXVECTOR2* pivot = nullptr;    // rotation centre; the quad's centre when null
     int filter = D3DTEXF_LINEAR;
-    // Set when the picture this entry showed was released and the placeholder took its place: the
-    // released picture's name, kept for the process. A plain draw on purpose leaves it null.
+    // Set when the placeholder stands in for a picture: one this entry showed that was released, or
+    // one that could not be loaded. The picture's name, kept for the process. A plain draw on purpose
+    // leaves it null.
     const wchar_t* forgotten = nullptr;
 };
 
@@ -97,8 +98,9 @@ public:
     const Run* GetRuns() const { return m_runs; }
 
     // Runs drawn with a named picture whose texture is gone (its load failed, or it was released and
-    // not restored), and entries drawn with the placeholder that took a released picture's place:
-    // they show their plain colour. Counted over the process, for the tests' watch.
+    // not restored), and entries drawn with the placeholder that stands in for a released picture or
+    // one that could not be loaded: they show their plain colour. Counted over the process, for the
+    // tests' watch.
     static unsigned GetPicturesDrawnPlainCount() { return s_picturesDrawnPlain; }
 
     // Test seam: draws text entries through this instead of cText::Draw.

@@ -1,6 +1,7 @@
 #include "engine/graphics/cTexture.h"
 
 #include <cwchar>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,13 @@ wchar_t* CopyString(const wchar_t* text) {
 // A picture that is there but gives no texture: the file (in its archive) and the layer's reason.
 void ReportUnreadable(const wchar_t* archive, const wchar_t* path) {
     LogUnreadableData(L"Picture unreadable", archive, path, platform::LastTextureError());
+}
+
+// The names of pictures that could not be loaded live as long as the process: a draw entry that
+// stands in for one keeps only a pointer, and a set's nodes never move.
+const wchar_t* FailedPictureName(const wchar_t* path) {
+    static std::set<std::wstring> names;
+    return names.insert(std::wstring(path) + L" (not loaded)").first->c_str();
 }
 
 IDirect3DTexture9* CreateFromFile(IDirect3DDevice9* device, const wchar_t* path, int format) {
@@ -57,9 +65,20 @@ void cTexture::FreePath() {
     m_path = nullptr;
 }
 
+void cTexture::GiveUpPathUnlessKept(bool keepPath) {
+    if (m_texture || keepPath) return;
+    if (m_path) {
+        m_failedPath = m_path;
+        m_failedName = FailedPictureName(m_path);
+    }
+    FreePath();
+}
+
 void cTexture::Release() {
     ReleaseTexture();
     FreePath();
+    m_failedPath.clear();
+    m_failedName = nullptr;
 }
 
 bool cTexture::Load(const wchar_t* path, int format, bool keepPath) {
@@ -78,6 +97,8 @@ bool cTexture::BeginLoad(const wchar_t* path, int format, bool keepPath, std::ve
                          std::wstring& archive) {
     ReleaseTexture();
     m_damage = "";
+    m_failedPath.clear();
+    m_failedName = nullptr;
     if (!keepPath) {
         // Copy before freeing: the path may be our own.
         wchar_t* copy = CopyString(path);
@@ -111,7 +132,7 @@ bool cTexture::BeginLoad(const wchar_t* path, int format, bool keepPath, std::ve
             if (!m_texture && FileExists(path)) ReportUnreadable(nullptr, path);
         }
     }
-    if (!m_texture && !keepPath) FreePath();
+    GiveUpPathUnlessKept(keepPath);
     return false;
 }
 
@@ -126,7 +147,7 @@ void cTexture::EndLoad(platform::PreparedPicture& picture, const wchar_t* archiv
         LogUnreadableData(L"Picture damaged", archive, path, m_damage);
     }
     m_damage = "";
-    if (!m_texture && !keepPath) FreePath();
+    GiveUpPathUnlessKept(keepPath);
 }
 
 const D3DSURFACE_DESC& cTexture::GetLevelDesc(UINT level) {

@@ -42,6 +42,11 @@ public:
     void EndLoad(platform::PreparedPicture& picture, const wchar_t* archive, const wchar_t* path, bool keepPath);
 
     const wchar_t* GetPath() const { return m_path; }
+    // The picture this texture was last asked for and could not make, after it gave up the path: the
+    // path, and the name the checks of pictures drawn white give it ("<path> (not loaded)", kept for
+    // the process). Null while it holds a picture or was never asked for one.
+    const wchar_t* GetFailedPath() const { return m_failedPath.empty() ? nullptr : m_failedPath.c_str(); }
+    const wchar_t* GetFailedName() const { return m_failedName; }
     IDirect3DTexture9* GetD3DTexture() const { return m_texture; }
     int GetFormat() const { return m_format; }
 
@@ -58,12 +63,17 @@ public:
 
 private:
     void FreePath();
+    // No texture was made: unless the path is to be kept, it is given up, and the picture is
+    // remembered as the one that failed.
+    void GiveUpPathUnlessKept(bool keepPath);
     void ReleaseTexture();
 
     static unsigned s_releaseCount;
 
     IDirect3DTexture9* m_texture = nullptr;
     wchar_t* m_path = nullptr;
+    std::wstring m_failedPath;
+    const wchar_t* m_failedName = nullptr;
     int m_format = 0;
     D3DSURFACE_DESC m_levelDesc{};
     // What BeginLoad found damaged in the picture's bytes (platform::PictureDamage), for EndLoad to

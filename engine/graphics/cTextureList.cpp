@@ -29,6 +29,15 @@ cTexture* cTextureList::Find(const wchar_t* path) const {
     return &g_nullTexture;
 }
 
+cTexture* cTextureList::FindFailed(const wchar_t* path) const {
+    if (!path) return nullptr;
+    for (cTexture* texture : m_textures) {
+        const wchar_t* failed = texture->GetFailedPath();
+        if (failed && _wcsicmp(failed, path) == 0) return texture;
+    }
+    return nullptr;
+}
+
 bool cTextureList::Reload(const wchar_t* path, const wchar_t* filePath, int format) {
     cTexture* texture = Find(path);
     if (texture == &g_nullTexture || !texture->GetD3DTexture()) return false;
@@ -74,5 +83,11 @@ cTexture* FindTexture(const wchar_t* path) {
         found = texture;
         return false;
     });
+    return found;
+}
+
+cTexture* FindFailedTexture(const wchar_t* path) {
+    cTexture* found = nullptr;
+    g_textureLists.FindIf([&](const cTextureList* list) { return (found = list->FindFailed(path)) != nullptr; });
     return found;
 }

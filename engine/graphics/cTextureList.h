@@ -20,6 +20,8 @@ public:
     cTexture* Adopt(cTexture* texture);
     // The texture of this list with the path (case-insensitive), else g_nullTexture.
     cTexture* Find(const wchar_t* path) const;
+    // The texture of this list whose load of the path (case-insensitive) failed, else null.
+    cTexture* FindFailed(const wchar_t* path) const;
     // Loads another file into the texture known under path, keeping the path; only when that texture
     // holds a picture now.
     bool Reload(const wchar_t* path, const wchar_t* filePath, int format);
@@ -43,3 +45,6 @@ extern cWalkSafeList<cTextureList*> g_textureLists;
 
 // Asks every registered list in registration order; g_nullTexture when none holds the path.
 cTexture* FindTexture(const wchar_t* path);
+// The texture of a registered list whose load of the path failed (FindFailed), else null: what a
+// component is built from when it is to carry the name of a picture that could not be loaded.
+cTexture* FindFailedTexture(const wchar_t* path);

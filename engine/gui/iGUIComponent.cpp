@@ -296,8 +296,10 @@ bool iGUIComponent::IsDying(DyingTextures dying, const cTexture* texture) {
 
 namespace {
 // The names of released pictures live as long as the process: an entry keeps only a pointer, and a
-// set's nodes never move.
+// set's nodes never move. A texture whose load failed gives the name of the picture it could not
+// load, kept alike.
 const wchar_t* ReleasedPictureName(const cTexture* texture) {
+    if (const wchar_t* failed = texture->GetFailedName()) return failed;
     static std::set<std::wstring> names;
     const wchar_t* path = texture->GetPath();
     std::wstring name = path ? path : L"(a picture without a name)";

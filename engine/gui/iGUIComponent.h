@@ -102,7 +102,9 @@ public:
     // Copies the other's state (never its menu, animator, backup or click event id).
     virtual void CopyFrom(const iGUIComponent* other);
     // Every place the component or its saved state keeps one of the textures takes the placeholder
-    // texture instead: a hidden dialog reopened, or a restored state, never draws a dead texture.
+    // texture instead, marked with the picture's name: a hidden dialog reopened, or a restored state,
+    // never draws a dead texture. Given the empty textures of pictures that could not be loaded, a
+    // component built from them keeps the placeholder and their names.
     virtual void ForgetTextures(DyingTextures dying);
     // The box scaled about its centre by (sx, sy), through SetHitRect.
     virtual void SetHitRectScaled(const D3DXVECTOR2& scale, bool relative);

@@ -1,5 +1,9 @@
 #include "game/play/cMenuBuilder.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "engine/core/cLogger.h"
 #include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
@@ -28,6 +32,28 @@ using namespace menutables;
 namespace {
 
 cTexture* Picture(const wchar_t* path) { return path ? FindTexture(path) : &g_nullTexture; }
+
+// The pictures a component is set up with. One whose load failed is handed over as the empty texture
+// of that load and let go of once the component is made: the component keeps the placeholder, as it
+// would have, and its draws carry the picture's name, so that a white box there is seen.
+struct GivenPictures {
+    cTexture* Of(const wchar_t* path) {
+        cTexture* texture = Picture(path);
+        if (texture != &g_nullTexture) return texture;
+        cTexture* failed = FindFailedTexture(path);
+        if (!failed) return texture;
+        m_failed.push_back(failed);
+        return failed;
+    }
+    void LetGo(iGUIComponent* component) {
+        if (!component || m_failed.empty()) return;
+        std::sort(m_failed.begin(), m_failed.end(), std::less<const cTexture*>());
+        m_failed.erase(std::unique(m_failed.begin(), m_failed.end()), m_failed.end());
+        component->ForgetTextures(m_failed);
+    }
+
+    std::vector<const cTexture*> m_failed;
+};
 
 const wchar_t* TextOf(const ComponentSpec& entry) {
     switch (entry.textSource) {
@@ -88,14 +114,14 @@ void SetRenderStates(iGUIComponent* c, eRenderStates states) {
 }
 
 iGUIComponent* BuildEmitter(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id,
-                             const EmitterSets* emitters) {
+                             const EmitterSets* emitters, GivenPictures& given) {
     if (!emitters || emitters->sets.empty()) {
         LOG_ERROR();
         return nullptr;
     }
     const int count = static_cast<int>(emitters->sets.size());
     const EmitterSpec& e = emitters->sets[entry.emitter < 0 || entry.emitter >= count ? 0 : entry.emitter];
-    cTexture* texture = FindTexture(e.texture);
+    cTexture* texture = given.Of(e.texture);
     cParticleEmitter* emitter = nullptr;
     if (entry.kind == KIND_SHAPE) {
         auto* shape = static_cast<cShapeEmitter*>(gui->AddComponent(menuId, cShapeEmitter::Create));
@@ -127,11 +153,13 @@ iGUIComponent* BuildEmitter(cGUIManager* gui, int menuId, const ComponentSpec& e
     return emitter;
 }
 
-// Creates the component of its kind and sets it up with its pictures, place and size.
-iGUIComponent* Create(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id, const D3DXVECTOR2& at,
-                      const EmitterSets* emitters) {
-    cTexture* pictures[3] = {Picture(entry.pictures[0]), Picture(entry.pictures[1]), Picture(entry.pictures[2])};
-    const D3DXVECTOR2 size = SizeOf(entry, pictures[0]);
+// Creates the component of its kind and sets it up with its pictures, place and size (measured by
+// the textures found: the placeholder for a picture that could not be loaded).
+iGUIComponent* Make(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id, const D3DXVECTOR2& at,
+                    const EmitterSets* emitters, GivenPictures& given) {
+    cTexture* const found[3] = {Picture(entry.pictures[0]), Picture(entry.pictures[1]), Picture(entry.pictures[2])};
+    cTexture* pictures[3] = {given.Of(entry.pictures[0]), given.Of(entry.pictures[1]), given.Of(entry.pictures[2])};
+    const D3DXVECTOR2 size = SizeOf(entry, found[0]);
     ComponentSpec placed = entry;
     placed.at = {at.x, at.y};
     const D3DXVECTOR2 position = PositionOf(placed, size);
@@ -145,7 +173,7 @@ iGUIComponent* Create(cGUIManager* gui, int menuId, const ComponentSpec& entry, 
     case KIND_FRAMES:
         if (cFrameAnimation* frames = gui->AddFrameAnimation(menuId)) {
             frames->Setup(entry.layer, id, position, size, entry.duration, false);
-            for (const Frame& frame : entry.frames) frames->AddFrame(FindTexture(frame.picture), frame.count);
+            for (const Frame& frame : entry.frames) frames->AddFrame(given.Of(frame.picture), frame.count);
             frames->SetLooping(entry.looping);
             return frames;
         }
@@ -186,7 +214,7 @@ iGUIComponent* Create(cGUIManager* gui, int menuId, const ComponentSpec& entry, 
         return nullptr;
     case KIND_SLIDER:
         if (cSlider* slider = gui->AddSlider(menuId)) {
-            slider->Init(entry.layer, id, pictures[0], pictures[1], position, size, pictures[1]->GetSize());
+            slider->Init(entry.layer, id, pictures[0], pictures[1], position, size, found[1]->GetSize());
             if (entry.flipVertical) slider->GetThumb()->GetAnimator()->FlipVertical();
             if (entry.flipHorizontal) slider->GetThumb()->GetAnimator()->FlipHorizontal();
             slider->SetValue(entry.value);
@@ -195,9 +223,17 @@ iGUIComponent* Create(cGUIManager* gui, int menuId, const ComponentSpec& entry, 
         return nullptr;
     case KIND_PARTICLES:
     case KIND_SHAPE:
-    case KIND_PATH: return BuildEmitter(gui, menuId, entry, id, emitters);
+    case KIND_PATH: return BuildEmitter(gui, menuId, entry, id, emitters, given);
     }
     return nullptr;
+}
+
+iGUIComponent* Create(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id, const D3DXVECTOR2& at,
+                      const EmitterSets* emitters) {
+    GivenPictures given;
+    iGUIComponent* component = Make(gui, menuId, entry, id, at, emitters, given);
+    given.LetGo(component);
+    return component;
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -129,13 +132,17 @@ namespace {
 struct DamageCase {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> damage;
-    // The file whose data runs past the end, as the log names it; null when the damage lies elsewhere.
-    const char* named = nullptr;
+    // What the log names after the archive: " (<why>)" when the archive as a whole is damaged, or
+    // ": <file> (...)" with the file whose data runs past the end.
+    std::string named;
 };
+const std::string kPastTheEnd = " (its data runs past the end of the archive; the archive is not used)";
+const std::string kDirectoryPastTheEnd = " (its directory runs past the end of the archive)";
 }
 
-// Every number in the file is checked: a damaged archive is reported and refused, never read past.
-// A file whose data runs past the end is named once with the archive, its name written safely.
+// Every number in the file is checked: a damaged archive is reported and refused, never read past,
+// and named once with why. A file whose data runs past the end is named with the archive, its name
+// written safely.
 TEST_F(PakTest, DamagedArchivesAreRefused) {
     twtools::PakBuilder builder(1, 171);
     ASSERT_TRUE(builder.Add("one.txt", std::string("11111111")));
@@ -145,37 +152,42 @@ TEST_F(PakTest, DamagedArchivesAreRefused) {
     const std::string breakName("two\r\n\x7F.txt\0", 12);
 
     const std::vector<DamageCase> cases = {
-        {"shorter than the header", [](std::vector<uint8_t>& a) { a.resize(20); }},
-        {"directory cut short", [](std::vector<uint8_t>& a) { a.resize(32 + 44 + 10); }},
-        {"count beyond the file", [](std::vector<uint8_t>& a) { twtools::PatchEntryCount(a, 3); }},
-        {"count that overflows 32 bits", [](std::vector<uint8_t>& a) { twtools::PatchEntryCount(a, 0xFFFFFFFFu); }},
-        {"count that wraps 32-bit size sums", [](std::vector<uint8_t>& a) { twtools::PatchEntryCount(a, 0x5D1745D2u); }},
+        {"shorter than the header", [](std::vector<uint8_t>& a) { a.resize(20); }, " (shorter than its header)"},
+        {"directory cut short", [](std::vector<uint8_t>& a) { a.resize(32 + 44 + 10); }, kDirectoryPastTheEnd},
+        {"count beyond the file", [](std::vector<uint8_t>& a) { twtools::PatchEntryCount(a, 3); }, kDirectoryPastTheEnd},
+        {"count that overflows 32 bits", [](std::vector<uint8_t>& a) { twtools::PatchEntryCount(a, 0xFFFFFFFFu); },
+         kDirectoryPastTheEnd},
+        {"count that wraps 32-bit size sums", [](std::vector<uint8_t>& a) { twtools::PatchEntryCount(a, 0x5D1745D2u); },
+         kDirectoryPastTheEnd},
         {"name without terminator",
-         [](std::vector<uint8_t>& a) { twtools::PatchEntryBytes(a, 1, 0, std::vector<uint8_t>(30, 'x')); }},
+         [](std::vector<uint8_t>& a) { twtools::PatchEntryBytes(a, 1, 0, std::vector<uint8_t>(30, 'x')); },
+         " (a name in its directory has no end)"},
         {"offset past the end", [size](std::vector<uint8_t>& a) { twtools::PatchEntryU32(a, 0, 36, size + 1); },
-         "one.txt"},
-        {"size past the end", [](std::vector<uint8_t>& a) { twtools::PatchEntryU32(a, 1, 32, 5); }, "two.txt"},
+         ": one.txt" + kPastTheEnd},
+        {"size past the end", [](std::vector<uint8_t>& a) { twtools::PatchEntryU32(a, 1, 32, 5); },
+         ": two.txt" + kPastTheEnd},
         {"offset plus size overflow",
          [](std::vector<uint8_t>& a) {
              twtools::PatchEntryU32(a, 0, 36, 0xFFFFFFF8u);
              twtools::PatchEntryU32(a, 0, 32, 0x10u);
          },
-         "one.txt"},
-        {"huge size", [](std::vector<uint8_t>& a) { twtools::PatchEntryU32(a, 0, 32, 0xFFFFFFFFu); }, "one.txt"},
-        {"data cut short", [](std::vector<uint8_t>& a) { a.resize(a.size() - 1); }, "two.txt"},
+         ": one.txt" + kPastTheEnd},
+        {"huge size", [](std::vector<uint8_t>& a) { twtools::PatchEntryU32(a, 0, 32, 0xFFFFFFFFu); },
+         ": one.txt" + kPastTheEnd},
+        {"data cut short", [](std::vector<uint8_t>& a) { a.resize(a.size() - 1); }, ": two.txt" + kPastTheEnd},
         // The end cuts through the second file; the first, wholly past it, is not the one named.
         {"cut inside a file, another past the end",
          [size](std::vector<uint8_t>& a) {
              twtools::PatchEntryU32(a, 0, 36, size + 100);
              a.resize(a.size() - 1);
          },
-         "two.txt"},
+         ": two.txt" + kPastTheEnd},
         {"control characters in the name of the file cut short",
          [&breakName](std::vector<uint8_t>& a) {
              twtools::PatchEntryBytes(a, 1, 0, std::vector<uint8_t>(breakName.begin(), breakName.end()));
              a.resize(a.size() - 1);
          },
-         "two\\x0D\\x0A\\x7F.txt"},
+         ": two\\x0D\\x0A\\x7F.txt" + kPastTheEnd},
     };
     for (const DamageCase& c : cases) {
         std::vector<uint8_t> bytes = good;
@@ -191,14 +203,51 @@ TEST_F(PakTest, DamagedArchivesAreRefused) {
         std::vector<std::string> named;
         for (size_t i = linesBefore; i < lines.size(); ++i)
             if (lines[i].rfind("Archive unreadable=", 0) == 0) named.push_back(lines[i]);
-        std::vector<std::string> expected;
-        if (c.named)
-            expected.push_back("Archive unreadable=" + Path("bad.pak") + ": " + c.named +
-                               " (its data runs past the end of the archive; the archive is not used)");
-        EXPECT_EQ(named, expected) << c.name;
+        EXPECT_EQ(named, std::vector<std::string>{"Archive unreadable=" + Path("bad.pak") + c.named}) << c.name;
         EXPECT_EQ(pak.GetEntryCount(), 0) << c.name;
         EXPECT_EQ(pak.ExtractFileNarrow("one.txt"), 0u) << c.name;
         EXPECT_EQ(pak.LoadWhole(), 0u) << c.name;
+    }
+}
+
+// An archive that cannot be opened or read is named with why, once a run however often the game asks
+// for it. A pipe under its name is refused at once: opening it waits for no writer, and nothing of it
+// is read.
+TEST_F(PakTest, AnArchiveThatCannotBeOpenedIsNamedOnceWithWhy) {
+    twtools::PakBuilder builder(1, 77);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(builder.Add("file" + std::to_string(i) + ".png", std::string(100, 'p')));
+    const std::vector<uint8_t> good = builder.Build();
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cut inside its directory",
+         [&good](const std::string& path) {
+             ASSERT_TRUE(twtools::WriteBytes(path, std::vector<uint8_t>(good.begin(), good.begin() + 32 + 44 * 2 + 17)));
+         },
+         "its directory runs past the end of the archive"},
+        {"a folder", [](const std::string& path) { ASSERT_TRUE(std::filesystem::create_directory(path)); },
+         "a folder, not a file"},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+         "not a file the game can read"},
+        {"missing", [](const std::string&) {}, "missing"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path(std::string(c.name) + ".pak");
+        ASSERT_NO_FATAL_FAILURE(c.make(path)) << c.name;
+        const size_t linesBefore = LogLines().size();
+        cPAKFile pak, again;
+        EXPECT_FALSE(pak.OpenNarrow(path.c_str())) << c.name;
+        EXPECT_FALSE(pak.OpenNarrow(path.c_str())) << c.name;
+        EXPECT_FALSE(again.Open(platform::Utf8ToWide(path).c_str())) << c.name;
+        EXPECT_EQ(pak.GetEntryCount(), 0) << c.name;
+        const std::vector<std::string> lines = LogLines();
+        std::vector<std::string> named;
+        for (size_t i = linesBefore; i < lines.size(); ++i)
+            if (lines[i].rfind("Archive unreadable=", 0) == 0) named.push_back(lines[i]);
+        EXPECT_EQ(named, std::vector<std::string>{"Archive unreadable=" + path + " (" + c.reason + ")"}) << c.name;
     }
 }
 

@@ -253,6 +253,39 @@ TEST_F(SpriteRenderTest, APictureDrawnWhiteIsNamedInTheLogOnce) {
     }
 }
 
+// A texture whose picture could not be loaded (a file without bytes, bytes that are no picture, no
+// file) gives up its path but keeps the picture's name: an entry still drawing it shows the plain
+// colour, and each draw is counted and the picture named once a run.
+TEST_F(SpriteRenderTest, ATextureWhosePictureCouldNotBeLoadedIsNamedWhenDrawnWhite) {
+    ASSERT_TRUE(WriteFile("empty.png", {}));
+    ASSERT_TRUE(WriteFile("noise.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}));
+    for (const char* name : {"empty.png", "noise.png", "gone.png"}) {
+        SCOPED_TRACE(name);
+        cTexture* failed = m_list.Adopt(resourceManager::Instance()->CreateTexture());
+        failed->Load(WPath(name).c_str(), cTexture::FORMAT_A8R8G8B8, false);
+        ASSERT_EQ(failed->GetD3DTexture(), nullptr);
+        EXPECT_EQ(failed->GetPath(), nullptr);
+        EXPECT_EQ(m_list.Find(WPath(name).c_str()), &g_nullTexture);
+        SpriteDrawEntry entry = PixelEntry(failed, 0, 0, 4, 4);
+        const unsigned before = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+        for (int frame = 0; frame < 3; ++frame) {
+            m_engine->Submit(&entry);
+            RenderRecorded();
+        }
+        EXPECT_EQ(Pixel(1, 1), 0xFFFFFFFFu);
+        EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), before + 3);
+        const std::vector<std::string> log = LogLines();
+        const std::string line = "Picture drawn white=" + Path(name) + " (not loaded)";
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
+    }
+    // The placeholder, drawn plain on purpose, is neither.
+    SpriteDrawEntry plain = PixelEntry(&g_nullTexture, 0, 0, 4, 4);
+    const unsigned before = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    m_engine->Submit(&plain);
+    RenderRecorded();
+    EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), before);
+}
+
 TEST_F(SpriteRenderTest, CapacityGrowsWhenFull) {
     std::vector<SpriteDrawEntry> entries(130);
     for (int i = 0; i < 128; ++i) m_engine->Submit(&entries[i]);

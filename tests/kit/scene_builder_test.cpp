@@ -3,12 +3,17 @@
 // the decoration, close-ups, the pictures a record asks for, and the reports of what cannot be built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/core/cPAKFileManager.h"
+#include "engine/core/cScopedPAKSelection.h"
 #include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
+#include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/graphics/cTextureList.h"
 #include "engine/gui/cButton.h"
@@ -34,6 +39,7 @@ namespace {
 constexpr int MENU = 909401;
 constexpr int CLOSE_UP = 909402;
 constexpr int REFERENCE = 909403;
+constexpr int UNLOADED = 909404;
 const wchar_t kFolder[] = L"data/kit/";
 
 const EmitterSpec kPreset{L"data/kit/fx1.png",  {0.5f, 0.5f},     {0.0f, 0.0f},        {3.0f, 3.0f},
@@ -347,6 +353,56 @@ TEST_F(SceneBuilderTest, AMissingPictureStaysThePlaceholder) {
     EXPECT_EQ(unloaded->GetTexture(), &g_nullTexture);
     EXPECT_TRUE(unloaded->IsVisible());
     EXPECT_EQ(twtest::CountErrorReports(LogLines()), 0);
+}
+
+// Pictures of the scene's archive that could not be loaded (an entry without bytes, one whose bytes
+// are no picture) leave their components the placeholder of the placeholder's size, drawn white as
+// before; each draw is counted and the picture named once a run, a button by the look it shows. A
+// picture the scene never asked for stays a plain placeholder.
+TEST_F(SceneBuilderTest, APictureThatCouldNotBeLoadedIsCountedAndNamedWhenDrawn) {
+    ASSERT_TRUE(twtest::WritePak(m_dir / "data/pak/kit.pak",
+                                 {{"empty.png", {}},
+                                  {"noise.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}},
+                                  {"good.png", twtest::SolidPng(8, 8, 0xFFFF0000)}}));
+    ASSERT_TRUE(g_pakFileManager.AddPAK(L"data/pak/kit.pak"));
+    const PictureRow pictures[] = {{L"empty.png"}, {L"noise.png"}, {L"good.png"}};
+    cTextureList list;
+    {
+        cScopedPAKSelection archive(L"data/pak/kit.pak");
+        builder.LoadPictures(list, pictures, cGameProgress(), false);
+    }
+    const ComponentRow rows[] = {
+        {.base = {.id = 1, .pictures = {L"empty.png"}, .at = {-0.6f, 0.4f}}},
+        {.base = {.id = 2, .pictures = {L"noise.png"}, .at = {-0.3f, 0.4f}}},
+        {.base = {.id = 3, .kind = KIND_BUTTON, .pictures = {L"noise.png", L"good.png", L"good.png"}, .at = {0.0f, 0.4f}}},
+        {.base = {.id = 4, .pictures = {L"never.png"}, .at = {0.3f, 0.4f}}},
+    };
+    gui->AddMenu(UNLOADED);
+    ASSERT_TRUE(builder.Build(UNLOADED, rows));
+    gui->ShowMenu(UNLOADED, false, false);
+    const D3DXVECTOR2 placeholder = GetTextureWorldSize(&g_nullTexture);
+    for (int id : {1, 2, 3, 4}) {
+        SCOPED_TRACE(id);
+        iGUIComponent* c = Component(UNLOADED, id);
+        ASSERT_NE(c, nullptr);
+        ExpectNear(c->GetSize(), placeholder.x, placeholder.y, "the placeholder's size");
+    }
+    EXPECT_EQ(Image(UNLOADED, 1)->GetTexture(), &g_nullTexture);
+    EXPECT_EQ(Image(UNLOADED, 2)->GetTexture(), &g_nullTexture);
+
+    const unsigned before = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    Draw();
+    Draw();
+    EXPECT_EQ(dynamic_cast<cButton*>(Component(UNLOADED, 3))->GetDrawEntry().texture, &g_nullTexture);
+    EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), before + 2 * 3);
+    for (int id : {1, 2, 3, 4}) EXPECT_EQ(Pixel(Component(UNLOADED, id)->GetCenter()), 0xFFFFFFu) << id;
+    const std::vector<std::string> log = LogLines();
+    std::vector<std::string> named;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(named),
+                 [](const std::string& line) { return line.rfind("Picture drawn white=", 0) == 0; });
+    EXPECT_EQ(named, (std::vector<std::string>{"Picture drawn white=data/kit/empty.png (not loaded)",
+                                               "Picture drawn white=data/kit/noise.png (not loaded)"}));
+    list.ReleaseAll();
 }
 
 TEST_F(SceneBuilderTest, CloseUpHasItsScreenPictureAndBackButtonBeforeItsRows) {

@@ -2,14 +2,20 @@
 // damaged inside its archive, then a returning player goes from the splash through the main menu's
 // loading into the first chapter's deck, and the window is closed. The game goes on, and its log names
 // the damaged file on exactly one line, with the archive and the reason, while no whole file is named.
+#include <gtest/gtest-spi.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/cPAKFile.h"
+#include "engine/graphics/cSpriteRenderEngine.h"
+#include "engine/graphics/cTexture.h"
+#include "game/play/SceneDesc.h"
 #include "game/chapter1/Chapter1Ids.h"
 #include "playthrough/ChapterPlayThrough.h"
 #include "tools/lib/PakBuilder.h"
@@ -33,6 +39,7 @@ struct DamageCase {
     std::function<void(ArchiveBytes&)> damage;
     const char* what;    // how the log names it ("Sound damaged")
     const char* reason;  // how the reason starts
+    bool white = false;  // pictures of the deck are left without their texture and drawn white
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -131,6 +138,7 @@ TEST_P(DamagedSampleFile, IsNamedOnOneLineAndTheGameGoesOn) {
     ASSERT_FALSE(HasFailure());
     c.damage(archive);
     ASSERT_NO_FATAL_FAILURE(WriteArchive(c.archive, archive));
+    AllowWhitePictures(c.white);
 
     ASSERT_NO_FATAL_FAILURE(PlayIntoTheDeck());
     const std::vector<std::string> named = NamingLines(LogLines());
@@ -148,9 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "cut short"},
         DamageCase{"JpgCutShort", "game11.pak", "intro0.jpg", KeepPart(1), "Picture damaged", "cut short"},
         DamageCase{"ArchiveEndingInsideAJpg", "game11.pak", "intro0.jpg", ArchiveEndsInside, "Archive unreadable",
-                   "its data runs past the end of the archive"},
+                   "its data runs past the end of the archive", true},
         DamageCase{"EmptyPicture", "game11.pak", "o0.png", KeepPart(0), "Picture unreadable",
-                   "the archive holds it without bytes"}),
+                   "the archive holds it without bytes", true}),
     twtest::CaseName());
 
 // Every picture of the deck's archive empty: the deck asks for each of them and reports each as
@@ -172,6 +180,7 @@ TEST_F(DamagedSampleData, EveryPictureOfASceneEmptyIsNamedOnceAndTheReportsAreCo
     }
     ASSERT_GT(pictures.size(), 50u);
     ASSERT_NO_FATAL_FAILURE(WriteArchive("game11.pak", archive));
+    AllowWhitePictures(true);
 
     ASSERT_NO_FATAL_FAILURE(PlayIntoTheDeck());
     const std::vector<std::string> lines = LogLines();
@@ -189,4 +198,60 @@ TEST_F(DamagedSampleData, EveryPictureOfASceneEmptyIsNamedOnceAndTheReportsAreCo
     EXPECT_EQ(named.size(), pictures.size()) << ::testing::PrintToString(named);
     EXPECT_GE(twtest::CountErrorReportsAt(lines, "cTexture", 59), (int)pictures.size());
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "--->Error in file: cTexture, on line:59"), cLogger::REPORTS_IN_FULL);
+}
+
+// The deck's archive cut inside its directory, as a copy that stopped short leaves it: the log names
+// the archive once with why, and every picture of the deck the player is shown white is counted and
+// named once as drawn white, so that a run's white-frame check fails on it unless the test allows it.
+TEST_F(DamagedSampleData, AnArchiveCutInsideItsDirectoryIsNamedAndItsScenesWhitePicturesAreReported) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(twtools::ReadBytes(Archive("game11.pak").string(), bytes));
+    const size_t kept = cPAKFile::HEADER_SIZE + cPAKFile::ENTRY_SIZE * 50 + 17;
+    ASSERT_GT(bytes.size(), kept);
+    bytes.resize(kept);
+    ASSERT_TRUE(twtools::WriteBytes(Archive("game11.pak").string(), bytes));
+
+    AllowWhitePictures(true);
+    ASSERT_NO_FATAL_FAILURE(WriteChapterPlayer({}, {}, true, false, {}));
+    ASSERT_TRUE(ReturningPlayerPlays()) << LastEvents();
+    ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
+    ASSERT_TRUE(Frames(100));
+    const unsigned counted = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    ASSERT_TRUE(Frames(5));
+    EXPECT_GT(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), counted);
+
+    // The deck's pictures its frame shows in the placeholder's place.
+    std::set<std::string> shownWhite;
+    const twtest::cDrawnFrame frame = FrameShownNow();
+    for (int i = 0; i < frame.Count(); ++i) {
+        const SpriteDrawEntry& entry = frame.Entry(i);
+        if (entry.forgotten && entry.texture == &g_nullTexture) shownWhite.insert(platform::WideToUtf8(entry.forgotten));
+    }
+    EXPECT_GT(shownWhite.size(), 20u);
+
+    std::vector<std::string> archiveLines;
+    std::set<std::string> namedWhite;
+    for (const std::string& line : LogLines()) {
+        if (line.rfind("Archive unreadable=", 0) == 0) archiveLines.push_back(line);
+        if (line.rfind("Picture drawn white=", 0) == 0) {
+            EXPECT_TRUE(namedWhite.insert(line.substr(line.find('=') + 1)).second) << "named twice: " << line;
+        }
+    }
+    EXPECT_EQ(archiveLines, std::vector<std::string>{"Archive unreadable=data/pak/game11.pak (its directory runs past "
+                                                     "the end of the archive)"});
+    // Each of them a picture of the deck that could not be loaded.
+    std::set<std::string> deckPictures;
+    for (const PictureRow& row : cChapter1Game1::Desc().pictures) {
+        const std::string path = platform::WideToUtf8(row.path);
+        deckPictures.insert((path.find('/') == std::string::npos ? "data/chapter1/game1/" + path : path) + " (not loaded)");
+    }
+    for (const std::string& name : namedWhite) EXPECT_EQ(deckPictures.count(name), 1u) << name;
+    for (const std::string& name : shownWhite) EXPECT_EQ(namedWhite.count(name), 1u) << name;
+
+    // Not allowed, the run's check fails on them and names them.
+    AllowWhitePictures(false);
+    EXPECT_NONFATAL_FAILURE((void)Frames(2), "Picture drawn white=data/chapter1/game1/");
+    AllowWhitePictures(true);
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(ExitCode(), 0);
 }

@@ -257,7 +257,8 @@ const Step kAtTheGarden[] = {{.kind = STEP_LOOK, .scene = CART_CHAPTER3_GAME1}};
 class Chapter3ItemsByLooking : public Chapter3ByLooking {
 public:
     // The jar picked up, used on the goat, put where the close-up says, the goat milked by quick taps
-    // on the teat as often as the jar says each time, until it says it is full; the milk found.
+    // on the teat, the jar looked at after each pull until it says it is full; the milk found. Each
+    // look of the jar says how often to pull from where it first shows, and that many pulls fill it.
     ::testing::AssertionResult MilkTheGoatByLooking() {
         if (auto r = ClickDrawn("jar"); !r) return r << " (the jar)";
         PixelBox icon;
@@ -272,20 +273,34 @@ public:
         // The jar standing there reads as the jar, not as a file's name.
         if (PixelBox named; !LookFor("jar", kSceneArea, false, &named))
             return ::testing::AssertionFailure() << "the jar under the goat does not read \"jar\":\n" << ReadScreen(kSceneArea).Describe();
-        for (int step = 0; says != "full"; ++step) {
-            std::smatch pulls;
-            if (step == 3 || !std::regex_search(says, pulls, std::regex("pull ([0-9]+)x")))
-                return ::testing::AssertionFailure() << "the jar says \"" << says << "\", not how often to pull";
-            for (int pull = 0; pull < std::stoi(pulls[1]); ++pull) {
-                PixelBox teat;
-                if (auto r = AwaitDrawn("teat", &teat); !r) return r << " (a teat)";
-                if (auto r = TapAt(teat.CentreX(), teat.CentreY()); !r) return r;
-                if (auto r = Frames(20); !r) return r;
+        struct Said {
+            std::string text;
+            int after;  // pulls done when it first showed
+            int pulls;  // how often it says to pull
+        };
+        std::vector<Said> said;
+        constexpr int kMostPulls = 40;
+        int pulled = 0;
+        for (; says != "full"; ++pulled) {
+            if (said.empty() || says != said.back().text) {
+                std::smatch pulls;
+                if (!std::regex_search(says, pulls, std::regex("pull ([0-9]+)x")))
+                    return ::testing::AssertionFailure() << "the jar says \"" << says << "\", not how often to pull";
+                said.push_back({says, pulled, std::stoi(pulls[1])});
             }
-            const std::string before = says;
-            if (!LookFor("", jar, true, &jar, &says) || says == before)
-                return ::testing::AssertionFailure() << "the jar still says \"" << before << "\" after " << pulls[1] << " pulls";
+            if (pulled == kMostPulls)
+                return ::testing::AssertionFailure() << "the jar still says \"" << says << "\" after " << pulled << " pulls";
+            PixelBox teat;
+            if (auto r = AwaitDrawn("teat", &teat); !r) return r << " (a teat)";
+            if (auto r = TapAt(teat.CentreX(), teat.CentreY()); !r) return r;
+            if (auto r = Frames(20); !r) return r;
+            if (!LookFor("", jar, true, &jar, &says))
+                return ::testing::AssertionFailure() << "the jar reads nothing after " << pulled + 1 << " pulls";
         }
+        for (const Said& s : said)
+            if (s.pulls != pulled - s.after)
+                return ::testing::AssertionFailure() << "the jar said \"" << s.text << "\" after " << s.after
+                                                     << " pulls, and " << pulled - s.after << " more filled it";
         if (auto r = ClickDrawn("full"); !r) return r;
         return AwaitGone("full");
     }

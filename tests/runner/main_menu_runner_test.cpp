@@ -55,6 +55,9 @@ protected:
     void SetUp() override {
         cGameRunner::SetUp();
         ASSERT_TRUE(WriteStartupData(WorkFolder()));
+        // The start-up data holds none of the main menu's archives: the menu's pictures cannot be
+        // loaded, and their placeholders are drawn white and named so.
+        AllowWhitePictures(true);
         m_savedChapters = ChapterTable();
         ChapterTable()[0].create = &StartedChapter::Create;
         StartedChapter::loads = StartedChapter::activations = 0;

@@ -10,6 +10,7 @@
 // and a shared mark's label is looked up in the units of the pixels it was read from.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -580,6 +581,111 @@ TEST_F(ClickAreaRulesTest, ReportsAnAreaNoLookCouldJudgeUntilOneDoes) {
     watch.Look("faded");
     EXPECT_EQ(watch.Report(), "");
     EXPECT_FALSE(watch.FoundCovered(kMenu, kTarget));
+}
+
+// The running test as the list of covered areas names it.
+std::string ThisTest() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+// A list of covered areas in the test's folder holding the lines; its path.
+std::string CoveredList(const std::string& lines) {
+    const std::string path = "covered_click_areas.txt";
+    std::ofstream(path) << "# what is left covered\n" << lines;
+    return path;
+}
+
+// A listed area is excused only where what lies over it is what its entry names (a picture by its
+// component or its file, or "neither" for points showing neither the area's picture nor a mark):
+// anything else over it is reported as over an area not listed.
+TEST_F(ClickAreaRulesTest, ExcusesAListedAreaOnlyUnderWhatItsEntryNames) {
+    struct Case {
+        const char* what;
+        const char* under;
+        bool bluePartOver;  // a blue picture over the target's left half, over the cover
+        bool reported;
+    };
+    const Case cases[] = {
+        {"the cover named by its component", "900310/2", false, false},
+        {"the cover named by its picture's file", "data/rules/green.png", false, false},
+        {"the cover named among others", "900310/9,neither,900310/2", false, false},
+        {"another component named", "900310/9", false, true},
+        {"the points showing neither named", "neither", false, true},
+        {"the cover named, another picture over part of the area", "900310/2", true, true},
+    };
+    AddCover();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        cImage* blue = k.bluePartOver ? AddPicture(kVeil, 3, kBlue, {-0.2f, 0.2f}, {0.1f, 0.2f}) : nullptr;
+        twtest::cClickAreaWatch watch;
+        watch.Excuse(CoveredList("900310/1 under=" + std::string(k.under) + " in=" + ThisTest() + " covered on purpose\n"));
+        Draw();
+        watch.Look("rules");
+        EXPECT_TRUE(watch.FoundCovered(kMenu, kTarget));
+        const std::string report = watch.Report();
+        EXPECT_EQ(report.find("rules, menu 900310, id 1: red: its picture shows") != std::string::npos, k.reported) << report;
+        EXPECT_EQ(watch.Excused(), k.reported ? 0 : 1) << report;
+        if (blue) blue->SetVisible(false);
+    }
+}
+
+// An entry whose area the test it names looks at and never finds covered by what the entry names is
+// reported: the entry is stale. A test it does not name never fails for it, covered or not.
+TEST_F(ClickAreaRulesTest, ReportsAListedAreaItsTestLooksAtAndNeverFindsCoveredSo) {
+    struct Case {
+        const char* what;
+        bool covered;
+        const char* under;
+        bool itsTest;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"its test, covered by what it names", true, "900310/2", true, false},
+        {"its test, the target shown whole", false, "900310/2", true, true},
+        {"its test, covered by something else", true, "900310/9", true, true},
+        {"another test, the target shown whole", false, "900310/2", false, false},
+    };
+    cImage* cover = AddPicture(kCover, 2, kGreen, {-0.22f, 0.22f}, {0.24f, 0.24f});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        cover->SetVisible(k.covered);
+        const std::string test = k.itsTest ? ThisTest() : "SomeOtherSuite.SomeOtherTest";
+        twtest::cClickAreaWatch watch;
+        watch.Excuse(CoveredList("900310/1 under=" + std::string(k.under) + " in=OneMoreSuite.OneMoreTest," + test + " covered\n"));
+        Draw();
+        watch.Look("rules");
+        const std::string report = watch.Report();
+        EXPECT_EQ(report.find("900310/1: listed as covered by " + std::string(k.under) + " in " + ThisTest()) != std::string::npos,
+                  k.reported)
+            << report;
+    }
+    // Never looked at, it is not reported: another state, or a test that stopped short of it.
+    twtest::cClickAreaWatch watch;
+    watch.Excuse(CoveredList("900310/1 under=900310/2 in=" + ThisTest() + " covered\n"));
+    EXPECT_EQ(watch.Report(), "");
+}
+
+// A line of the list that names no picture over its area, or no test that covers it, is reported
+// wherever the list is read: nothing would check it.
+TEST_F(ClickAreaRulesTest, ReportsAListLineThatNamesNoPictureOrNoTest) {
+    const std::string lines[] = {
+        "900310/1 covered by the green, which the line does not name\n",
+        "900310/1 under=900310/2 and no test named\n",
+        "900310/1 in=" + ThisTest() + " and no picture named\n",
+        "the/target under=900310/2 in=" + ThisTest() + " its key is no area's\n",
+    };
+    AddCover();
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        twtest::cClickAreaWatch watch;
+        watch.Excuse(CoveredList(line));
+        Draw();
+        watch.Look("rules");
+        const std::string report = watch.Report();
+        EXPECT_NE(report.find("covered_click_areas.txt:2: "), std::string::npos) << report;
+        EXPECT_NE(report.find("rules, menu 900310, id 1:"), std::string::npos) << report;
+    }
 }
 
 // A target whose picture the set's holes cut away whole is judged by what shows through them: a

@@ -1,6 +1,7 @@
 // The scenery reader's own rules on small frames drawn by the real GUI on the headless screen: a
 // picture with a label reads upright and unmirrored or not at all; one without is scenery, whose
-// outline must look the same drawn either way round.
+// outline must look the same drawn either way round; a mark reads whole unless something is drawn
+// over part of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,9 +51,10 @@ const SceneryCase kCases[] = {
     {"AsymmetricOutlineMirrored", "gallows.png", false, kGallows, true, "unlike its mirror image"},
 };
 
-class SceneryRulesTest : public twtest::cScreenTest, public ::testing::WithParamInterface<SceneryCase> {
+// A screen with one menu shown, and pictures made as the sample set makes them.
+class RulesScreen : public twtest::cScreenTest {
 protected:
-    SceneryRulesTest() : cScreenTest("scenery_rules") {}
+    explicit RulesScreen(const char* folder) : cScreenTest(folder) {}
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(cScreenTest::SetUp());
@@ -61,13 +63,11 @@ protected:
         gui->ShowMenu(kMenu, false, false);
     }
 
-    // The case's picture made as the sample set makes it, written under the test's folder and loaded.
-    cTexture* MakePicture(const SceneryCase& c) {
-        twtools::PictureExtras extras;
-        extras.unlabelled = !c.labelled;
-        extras.shape = c.outline;
-        const std::string path = std::string("data/rules/") + c.file;
-        const twtools::SamplePixels pixels = twtools::MakeSamplePicture(path, 128, 128, twtools::ePictureStyle::Object, extras);
+    // The picture made as the sample set makes it, written under the test's folder and loaded.
+    cTexture* MakePicture(const std::string& file, int width, int height, twtools::ePictureStyle style,
+                          const twtools::PictureExtras& extras) {
+        const std::string path = "data/rules/" + file;
+        const twtools::SamplePixels pixels = twtools::MakeSamplePicture(path, width, height, style, extras);
         const std::vector<uint8_t> png = twtools::EncodePng(pixels);
         EXPECT_FALSE(png.empty());
         std::filesystem::create_directories(m_dir / "data/rules");
@@ -78,6 +78,19 @@ protected:
         const std::wstring wide(path.begin(), path.end());
         EXPECT_TRUE(m_pictures->Load(wide.c_str(), cTexture::FORMAT_A8R8G8B8));
         return FindTexture(wide.c_str());
+    }
+};
+
+class SceneryRulesTest : public RulesScreen, public ::testing::WithParamInterface<SceneryCase> {
+protected:
+    SceneryRulesTest() : RulesScreen("scenery_rules") {}
+
+    // The case's picture: labelled by its name, or without a label and cut to its outline.
+    cTexture* MakePicture(const SceneryCase& c) {
+        twtools::PictureExtras extras;
+        extras.unlabelled = !c.labelled;
+        extras.shape = c.outline;
+        return RulesScreen::MakePicture(c.file, 128, 128, twtools::ePictureStyle::Object, extras);
     }
 };
 
@@ -103,5 +116,42 @@ TEST_P(SceneryRulesTest, APictureReadsByItsLabelUnmirroredOrAsScenerySymmetricIn
 
 INSTANTIATE_TEST_SUITE_P(Rules, SceneryRulesTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<SceneryCase>& info) { return std::string(info.param.name); });
+
+class MarkRulesTest : public RulesScreen {
+protected:
+    MarkRulesTest() : RulesScreen("mark_rules") {}
+};
+
+// A mark reads whole with a smaller mark the set draws wholly inside it, off its middle (a spot's
+// inside its target's); a mark drawn over part of it, across its edge, cuts it.
+TEST_F(MarkRulesTest, AMarkReadsWholeAroundOneInsideItAndCutUnderOneOverItsEdge) {
+    struct Case {
+        const char* what;
+        twtools::SampleMark other;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a mark inside it", {96, 24, 72, 28, "The well", 0.0}, false},
+        {"a mark over its edge", {144, 24, 72, 28, "The well", 0.0}, true},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& k = cases[i];
+        SCOPED_TRACE(k.what);
+        twtools::PictureExtras extras;
+        extras.unlabelled = true;
+        extras.marks = {{16, 16, 160, 96, "candle here", 0.0}, k.other};
+        cTexture* texture = MakePicture("marks" + std::to_string(i) + ".png", 256, 128, twtools::ePictureStyle::Background, extras);
+        ASSERT_NE(texture, nullptr);
+        cImage* image = gui->AddImage(kMenu);
+        image->Init(1, kPicture + static_cast<int>(i), texture, {-0.4f, 0.3f}, {0.8f, 0.4f});
+        Draw();
+        twtest::cDrawnFrame frame;
+        frame.Capture();
+        const std::string found = twtest::MarksNotWhole(frame, {}, twtest::PixelBox{0, 0, 4096, 4096});
+        SaveFrame("marks.png");
+        EXPECT_EQ(found.find("\"candle here\" (its mark round") != std::string::npos, k.cut) << found;
+        image->SetVisible(false);
+    }
+}
 
 }  // namespace

@@ -754,15 +754,20 @@ std::vector<D3DXVECTOR2> ProbePoints(const ClickArea& a, bool ontoBox) {
 
 namespace {
 
-std::string Shows(const cDrawnFrame::Top& top) {
-    if (top.entry < 0) return "nothing";
-    std::string text = top.texture && top.texture->GetPath() ? twtools::PictureLabel(PathOf(top.texture)) : "a plain colour";
-    if (top.owner) {
-        const cGUIMenu* menu = top.owner->GetMenu();
-        text += " (" + (menu ? std::to_string(menu->GetId()) + "/" : std::string()) + std::to_string(top.owner->GetId()) + ")";
-    }
+// "<menu>/<id>", as the report and the list of covered areas name a component.
+std::string ComponentKey(const iGUIComponent* component) {
+    const cGUIMenu* menu = component->GetMenu();
+    return (menu ? std::to_string(menu->GetId()) + "/" : std::string()) + std::to_string(component->GetId());
+}
+
+// A picture drawn and its component, as the report names them.
+std::string Shows(const cTexture* texture, const iGUIComponent* owner) {
+    std::string text = texture && texture->GetPath() ? twtools::PictureLabel(PathOf(texture)) : "a plain colour";
+    if (owner) text += " (" + ComponentKey(owner) + ")";
     return text;
 }
+
+std::string Shows(const cDrawnFrame::Top& top) { return top.entry < 0 ? "nothing" : Shows(top.texture, top.owner); }
 
 }  // namespace
 
@@ -1378,12 +1383,21 @@ std::string VeiledBy(const cDrawnFrame& frame, const D3DXVECTOR2& p) {
     return by;
 }
 
+// The picture a component shows on top of its own (null for none).
+const cTexture* OwnTexture(const cDrawnFrame& frame, const std::vector<int>& entries) {
+    return entries.empty() ? nullptr : frame.Entry(entries.back()).texture;
+}
+
 std::string Named(const cDrawnFrame& frame, const std::vector<int>& entries, const ClickArea& a) {
-    const std::string picture = entries.empty() ? std::string("its mark") : twtools::PictureLabel(PathOf(frame.Entry(entries.back()).texture));
+    const std::string picture = entries.empty() ? std::string("its mark") : twtools::PictureLabel(PathOf(OwnTexture(frame, entries)));
     return picture + " (" + AreaKey(a) + ")";
 }
 
 }  // namespace
+
+bool ShowsItself(int judged, int covered, int shared, int bare) {
+    return 20 * covered <= judged && 4 * bare <= judged && 3 * (judged - bare - shared - covered) >= judged;
+}
 
 std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, const PresentedFrame& shown,
                                                   const std::vector<ClickArea>& areas, const std::string& where,
@@ -1429,7 +1443,15 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                                  return holes->WhollyCut(PathOf(frame.Entry(e).texture));
                              });
         int judged = 0, covered = 0, bare = 0, shared = 0;
-        std::map<std::string, int> coverers;
+        std::map<std::string, ClickCover> coverers;  // by name
+        auto cover = [&](const std::string& name, const iGUIComponent* owner, const cTexture* texture, bool takes) {
+            ClickCover& it = coverers[name];
+            it.name = name;
+            it.component = owner ? ComponentKey(owner) : "";
+            it.path = PathOf(texture);
+            it.shared = takes;
+            ++it.points;
+        };
         // Why points were left unjudged, and how many.
         std::map<std::string, int> unjudged;
         for (const D3DXVECTOR2& p : GridPoints(a, shown)) {
@@ -1522,10 +1544,13 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                 }
                 if (!opaque && taker >= 0 && routing.Takes(static_cast<size_t>(taker), p)) {
                     ++shared;
-                    ++coverers["the mark of " + AreaKey(*owner)];
+                    cover("the mark of " + AreaKey(*owner) + " in " + Shows(frame.Entry(markEntry).texture, frame.Owner(markEntry)),
+                          frame.Owner(markEntry), frame.Entry(markEntry).texture, true);
                 } else {
                     ++covered;
-                    ++coverers[owner ? "the mark of " + AreaKey(*owner) + (taker < 0 ? " (asleep)" : "") : "a mark of no area"];
+                    cover((owner ? "the mark of " + AreaKey(*owner) + (taker < 0 ? " (asleep)" : "") : "a mark of no area") + " in " +
+                              Shows(frame.Entry(markEntry).texture, frame.Owner(markEntry)),
+                          frame.Owner(markEntry), frame.Entry(markEntry).texture, false);
                 }
                 continue;
             }
@@ -1556,11 +1581,13 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             }
             if (other && otherTakes) {
                 ++shared;
-                ++coverers["target " + Named(frame, entries[other->component], *other)];
+                cover("target " + Named(frame, entries[other->component], *other), other->component,
+                      OwnTexture(frame, entries[other->component]), true);
             } else if (other) {
                 // Where one of two targets of a kind takes the click, its picture shows there.
                 ++covered;
-                ++coverers[Named(frame, entries[other->component], *other) + ", which the click passes by"];
+                cover(Named(frame, entries[other->component], *other) + ", which the click passes by", other->component,
+                      OwnTexture(frame, entries[other->component]), false);
             } else if (opaque) {
                 // A picture on its way over it (a found object's flight) passes, fading as it lands too.
                 const cDrawnFrame::Top top = frame.SeenAt(p);
@@ -1570,7 +1597,8 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
                     continue;
                 }
                 ++covered;
-                ++coverers[top.entry < 0 || top.owner == c ? "something drawn outside the menus" : Shows(top)];
+                if (top.entry < 0 || top.owner == c) cover("something drawn outside the menus", nullptr, nullptr, false);
+                else cover(Shows(top), top.owner, top.texture, false);
                 if (debugging) {
                     const D3DXVECTOR2 at = WorldToPixel(p.x, p.y);
                     std::printf("DEBUG %s at %.1f %.1f pixel %08x wants %02x%02x%02x..%02x%02x%02x\n", debug, at.x, at.y,
@@ -1596,18 +1624,18 @@ std::vector<ClickMisfit> CheckPresentedClickAreas(const cDrawnFrame& frame, cons
             seen.judged += judged;
             for (const auto& [why, n] : unjudged) seen.unjudged[why] += n;
         }
-        // Under other targets that take the click too an area may lie in part: a third of it shows
-        // at least. A twentieth may lie under a picture's blended edge.
-        if (20 * covered <= judged && 4 * bare <= judged && 3 * (judged - bare - shared - covered) >= judged) continue;
+        if (ShowsItself(judged, covered, shared, bare)) continue;
         std::string what = pictured ? twtools::PictureLabel(PathOf(frame.Entry(own.back()).texture)) + ": its picture"
                                     : std::string("its mark");
         char counts[96];
         std::snprintf(counts, sizeof counts, " shows at %d of %d points", judged - covered - bare - shared, judged);
         what += counts;
-        for (const auto& [name, n] : coverers) what += "; under " + name + " at " + std::to_string(n);
+        for (const auto& [name, under] : coverers) what += "; under " + name + " at " + std::to_string(under.points);
         if (covered) what += " (" + std::to_string(covered) + " covered)";
         if (bare) what += "; " + std::to_string(bare) + " show neither";
-        misfits.push_back(ClickMisfit{where, a.menu, a.id, what});
+        ClickMisfit misfit{where, a.menu, a.id, what, judged, bare, {}};
+        for (const auto& [name, under] : coverers) misfit.covers.push_back(under);
+        misfits.push_back(misfit);
     }
     return misfits;
 }
@@ -1783,7 +1811,7 @@ std::vector<ClickMisfit> cSampleHoles::Check(const cDrawnFrame& frame, const Pre
                           twtools::PictureLabel(file.path).c_str(), hole.x, hole.y, hole.width, hole.height, through.c_str(),
                           gaps, judged);
             const cGUIMenu* menu = owner ? owner->GetMenu() : nullptr;
-            misfits.push_back(ClickMisfit{where, menu ? menu->GetId() : 0, owner ? owner->GetId() : 0, what});
+            misfits.push_back(ClickMisfit{where, menu ? menu->GetId() : 0, owner ? owner->GetId() : 0, what, 0, 0, {}});
         }
     }
     return misfits;
@@ -1820,23 +1848,85 @@ void cClickAreaWatch::Look(const std::string& where) {
         found.insert(found.end(), holes.begin(), holes.end());
     }
     for (const ClickMisfit& m : found) {
-        // An area once; a hole once per picture and place.
+        // An area once, and once more where it is excused at one look and not at another; a hole once
+        // per picture and place.
         const std::string hole = m.what.starts_with("a hole in ") ? m.what.substr(0, m.what.find(')') + 1) : "";
-        if (m_seen.insert(m.where + "|" + std::to_string(m.menu) + "/" + std::to_string(m.id) + "|" + hole).second) {
-            m_misfits.push_back(m);
-            m_excused += m_excuses.count(std::to_string(m.menu) + "/" + std::to_string(m.id)) ? 1 : 0;
-        }
+        const bool excused = Excuses(m);
+        if (m_seen.insert(m.where + "|" + std::to_string(m.menu) + "/" + std::to_string(m.id) + "|" + hole + "|" +
+                          (excused ? "excused" : ""))
+                .second)
+            m_found.push_back(Found{m, excused});
     }
 }
 
+namespace {
+
+// What the list of covered areas calls the points that show neither an area's picture nor a mark.
+const char* const kNeither = "neither";
+
+// The words of a list field ("under=a,b") after its name.
+std::set<std::string> ListField(const std::string& word, const std::string& name) {
+    std::set<std::string> items;
+    std::istringstream in(word.substr(name.size()));
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) items.insert(item);
+    return items;
+}
+
+// The running test as gtest names it ("<suite>.<name>"), "" outside a test.
+std::string RunningTest() {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : "";
+}
+
+}  // namespace
+
 void cClickAreaWatch::Excuse(const std::string& listPath) {
+    m_test = RunningTest();
+    const std::string list = listPath.substr(listPath.find_last_of('/') + 1);
     std::istringstream in(ReadWholeFile(listPath));
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         std::istringstream fields(line);
-        std::string key;
-        if (fields >> key && key[0] != '#') m_excuses.insert(key);
+        std::string key, word;
+        if (!(fields >> key) || key[0] == '#') continue;
+        const std::string where = list + ":" + std::to_string(number) + ": " + key;
+        int menu = 0, id = 0, used = 0;
+        if (std::sscanf(key.c_str(), "%d/%d%n", &menu, &id, &used) != 2 || used != static_cast<int>(key.size())) {
+            m_listErrors.push_back(where + ": not an area's \"<menu>/<id>\"");
+            continue;
+        }
+        Listed entry;
+        while (fields >> word) {
+            if (word.starts_with("under=")) entry.under = ListField(Lower(word), "under=");
+            else if (word.starts_with("in=")) entry.tests = ListField(word, "in=");
+            else break;
+        }
+        if (entry.under.empty() || entry.tests.empty())
+            m_listErrors.push_back(where + ": names no " + (entry.under.empty() ? "picture over it (under=)" : "test that covers it (in=)"));
+        else if (!m_listed.emplace(key, entry).second)
+            m_listErrors.push_back(where + ": listed twice");
     }
+}
+
+bool cClickAreaWatch::Excuses(const ClickMisfit& m) {
+    const std::string key = std::to_string(m.menu) + "/" + std::to_string(m.id);
+    if (m_wholly.count(key)) return true;
+    const auto it = m_listed.find(key);
+    // A hole, or an area no look could judge, is not a cover the list names.
+    if (it == m_listed.end() || m.judged <= 0) return false;
+    Listed& entry = it->second;
+    int named = entry.under.count(kNeither) ? m.bare : 0;
+    int covered = 0, shared = 0;
+    for (const ClickCover& c : m.covers) {
+        if ((!c.component.empty() && entry.under.count(c.component)) || (!c.path.empty() && entry.under.count(Lower(c.path))))
+            named += c.points;
+        else (c.shared ? shared : covered) += c.points;
+    }
+    // The points under what the entry names left out, the rest shows the area.
+    if (named == 0 || !ShowsItself(m.judged - named, covered, shared, entry.under.count(kNeither) ? 0 : m.bare)) return false;
+    entry.found = true;
+    return true;
 }
 
 std::vector<ClickMisfit> cClickAreaWatch::NeverJudged() const {
@@ -1851,31 +1941,40 @@ std::vector<ClickMisfit> cClickAreaWatch::NeverJudged() const {
         std::sscanf(key.c_str(), "%d/%d", &m.menu, &m.id);
         m.what = "no point judged";
         for (const auto& [why, n] : look.unjudged) m.what += "; under " + why + " at " + std::to_string(n);
-        found.push_back(m);
+        if (std::none_of(m_found.begin(), m_found.end(),
+                         [&](const Found& f) { return f.misfit.menu == m.menu && f.misfit.id == m.id; }))
+            found.push_back(m);
     }
     return found;
 }
 
 std::vector<ClickMisfit> cClickAreaWatch::Misfits() const {
-    std::vector<ClickMisfit> all = m_misfits;
-    for (const ClickMisfit& m : NeverJudged())
-        if (std::none_of(all.begin(), all.end(), [&](const ClickMisfit& f) { return f.menu == m.menu && f.id == m.id; }))
-            all.push_back(m);
+    std::vector<ClickMisfit> all;
+    for (const Found& f : m_found) all.push_back(f.misfit);
+    for (const ClickMisfit& m : NeverJudged()) all.push_back(m);
     return all;
 }
 
 int cClickAreaWatch::Excused() const {
-    int excused = m_excused;
-    for (const ClickMisfit& m : NeverJudged())
-        if (std::none_of(m_misfits.begin(), m_misfits.end(), [&](const ClickMisfit& f) { return f.menu == m.menu && f.id == m.id; }))
-            excused += m_excuses.count(std::to_string(m.menu) + "/" + std::to_string(m.id)) ? 1 : 0;
+    int excused = static_cast<int>(std::count_if(m_found.begin(), m_found.end(), [](const Found& f) { return f.excused; }));
+    for (const ClickMisfit& m : NeverJudged()) excused += m_wholly.count(std::to_string(m.menu) + "/" + std::to_string(m.id)) ? 1 : 0;
     return excused;
 }
 
 std::string cClickAreaWatch::Report() const {
     std::string text;
-    for (const ClickMisfit& m : Misfits())
-        if (!m_excuses.count(std::to_string(m.menu) + "/" + std::to_string(m.id))) text += Describe(m) + "\n";
+    for (const Found& f : m_found)
+        if (!f.excused) text += Describe(f.misfit) + "\n";
+    for (const ClickMisfit& m : NeverJudged())
+        if (!m_wholly.count(std::to_string(m.menu) + "/" + std::to_string(m.id))) text += Describe(m) + "\n";
+    for (const std::string& error : m_listErrors) text += error + "\n";
+    for (const auto& [key, entry] : m_listed) {
+        if (entry.found || !entry.tests.count(m_test) || !m_looked.count(key)) continue;
+        std::string under;
+        for (const std::string& picture : entry.under) under += (under.empty() ? "" : ",") + picture;
+        text += key + ": listed as covered by " + under + " in " + m_test +
+                ", which looked at it and never found it so; take it off the list if it is mended, else name what covers it now\n";
+    }
     return text;
 }
 
@@ -1925,6 +2024,121 @@ std::string MarkLabel(const ClickArea& a, int chapter) {
     return "click";
 }
 
+namespace {
+
+// A line of a block's comment naming a line of the run to leave out.
+const char* const kLeavesOut = "# leaves out: ";
+
+bool StartsAHandBlock(const std::string& row) { return row.starts_with("# by hand:") || row.starts_with("# placed by hand:"); }
+
+// A manifest line without its comment, its spaces trimmed.
+std::string Statement(const std::string& row) {
+    const std::string text = row.substr(0, row.find('#'));
+    const size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+// A manifest line that ends in "# by hand".
+bool PlacedByHand(const std::string& row) {
+    const size_t last = row.find_last_not_of(" \t");
+    return !row.starts_with("#") && last != std::string::npos && row.substr(0, last + 1).ends_with("# by hand");
+}
+
+// Whether two boxes (x, y, width, height) overlap.
+bool BoxesMeet(const int a[4], const int b[4]) { return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3]; }
+
+// Whether the kept line stands in for the run's line: the same line, a fit of the same picture, or a
+// hole, mark or patch on the same picture whose box meets the kept one's.
+bool StandsInFor(const std::string& kept, const std::string& line) {
+    if (Statement(kept) == Statement(line)) return true;
+    std::istringstream a(Statement(kept)), b(Statement(line));
+    std::string kindA, kindB, pictureA, pictureB;
+    if (!(a >> kindA >> pictureA) || !(b >> kindB >> pictureB) || kindA != kindB || Lower(pictureA) != Lower(pictureB))
+        return false;
+    if (kindA == "fit") return true;
+    if (kindA != "clear" && kindA != "mark" && kindA != "patch") return false;
+    int p[4], q[4];
+    return a >> p[0] >> p[1] >> p[2] >> p[3] && b >> q[0] >> q[1] >> q[2] >> q[3] && BoxesMeet(p, q);
+}
+
+// Whether the run's line is one a block leaves out: the line itself, or a patch painted from a hole
+// left out (its source the hole's picture, its box there meeting the hole's).
+bool LeftOut(const std::vector<std::string>& leftOut, const std::string& line) {
+    const std::string statement = Statement(line);
+    if (std::find(leftOut.begin(), leftOut.end(), statement) != leftOut.end()) return true;
+    std::istringstream patch(statement);
+    std::string kind, target, source;
+    int t[4], q[4];
+    if (!(patch >> kind >> target >> t[0] >> t[1] >> t[2] >> t[3] >> source >> q[0] >> q[1] >> q[2] >> q[3]) || kind != "patch")
+        return false;
+    return std::any_of(leftOut.begin(), leftOut.end(), [&](const std::string& hole) {
+        std::istringstream in(hole);
+        std::string holeKind, picture;
+        int p[4];
+        return in >> holeKind >> picture >> p[0] >> p[1] >> p[2] >> p[3] && holeKind == "clear" && Lower(picture) == Lower(source) &&
+               BoxesMeet(p, q);
+    });
+}
+
+// The run's lines for a section with the blocks placed by hand of its text before the run.
+std::string KeepingHandBlocks(const std::string& before, const std::string& lines) {
+    auto rows = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string row; std::getline(in, row);) out.push_back(row);
+        return out;
+    };
+    struct Block {
+        std::vector<std::string> rows;
+        std::string at;  // the line it sorts by; "" at the end
+    };
+    std::vector<Block> blocks;
+    std::vector<std::string> kept, leftOut;
+    const std::vector<std::string> old = rows(before);
+    for (size_t i = 0; i < old.size();) {
+        if (!StartsAHandBlock(old[i]) && !PlacedByHand(old[i])) {
+            ++i;
+            continue;
+        }
+        Block block;
+        if (StartsAHandBlock(old[i])) {
+            block.rows.push_back(old[i++]);
+            while (i < old.size() && old[i].starts_with("#") && !StartsAHandBlock(old[i])) {
+                if (old[i].starts_with(kLeavesOut)) leftOut.push_back(Statement(old[i].substr(std::string(kLeavesOut).size())));
+                block.rows.push_back(old[i++]);
+            }
+        }
+        const size_t first = i;
+        while (i < old.size() && PlacedByHand(old[i])) {
+            kept.push_back(old[i]);
+            block.rows.push_back(old[i++]);
+        }
+        // A comment alone goes back above the line it stood above.
+        size_t next = first;
+        while (next < old.size() && (old[next].starts_with("#") || Statement(old[next]).empty())) ++next;
+        block.at = next < old.size() ? Statement(old[next]) : "";
+        blocks.push_back(block);
+    }
+    std::stable_sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) {
+        return !a.at.empty() && (b.at.empty() || a.at < b.at);
+    });
+    std::string text;
+    size_t next = 0;
+    for (const std::string& line : rows(lines)) {
+        if (std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return StandsInFor(k, line); }) ||
+            LeftOut(leftOut, line))
+            continue;
+        for (; next < blocks.size() && !blocks[next].at.empty() && blocks[next].at <= line; ++next)
+            for (const std::string& row : blocks[next].rows) text += row + "\n";
+        text += line + "\n";
+    }
+    for (; next < blocks.size(); ++next)
+        for (const std::string& row : blocks[next].rows) text += row + "\n";
+    return text;
+}
+
+}  // namespace
+
 void WriteManifestSection(const std::string& file, const std::string& heading, const std::string& lines) {
     std::ifstream in(file);
     std::string opening, row, current;
@@ -1935,7 +2149,7 @@ void WriteManifestSection(const std::string& file, const std::string& heading, c
         else if (row != current) sections[current] += row + "\n";
     }
     in.close();
-    sections[heading] = lines;
+    sections[heading] = KeepingHandBlocks(sections[heading], lines);
     std::ofstream out(file);
     out << opening;
     for (const auto& [name, text] : sections) out << name << "\n" << text;

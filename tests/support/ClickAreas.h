@@ -190,12 +190,34 @@ std::vector<ClickArea> ClickAreasOf(const std::vector<int>& menus, bool enabledO
 // moved onto the box's edge.
 std::vector<D3DXVECTOR2> ProbePoints(const ClickArea& area, bool ontoBox = false);
 
+// What lay over some points of an area at one look.
+struct ClickCover {
+    std::string name;  // as the report words it
+    // The picture that lay there (its own pixels or a mark drawn in it): its component, "<menu>/<id>",
+    // and its file as the game loaded it ("" when not known).
+    std::string component;
+    std::string path;
+    int points = 0;
+    bool shared = false;  // that component takes the click there too
+};
+
 struct ClickMisfit {
     std::string where;  // the scene or screen
     int menu = 0;
     int id = 0;
     std::string what;
+    // An area judged at the look: the points judged, those that showed neither its picture nor a mark,
+    // and what lay over the other points that did not show its own (none for a hole, nor for an area
+    // no look could judge).
+    int judged = 0;
+    int bare = 0;
+    std::vector<ClickCover> covers;
 };
+
+// Whether an area shows itself at a look: no more than a twentieth of its judged points covered (a
+// picture's blended edge), no more than a quarter showing neither its picture nor a mark, and a third
+// at least showing its own (under other targets that take the click too it may lie in part).
+bool ShowsItself(int judged, int covered, int shared, int bare);
 
 std::string Describe(const ClickMisfit& misfit);
 
@@ -372,7 +394,13 @@ const PictureMark* MarkHolding(const PictureText& read, int readWidth, int readH
 std::string MarkLabel(const ClickArea& area, int chapter);
 // Replaces the section under the heading ("# == ...") of the generated manifest with the lines; the
 // file keeps its opening comment and its sections in the order of their headings, so a run writes the
-// same bytes.
+// same bytes. The section's blocks placed by hand stay as they are: a comment whose first line starts
+// "# by hand:" or "# placed by hand:", and the lines right under it that end in "# by hand" (a line
+// so ended stays on its own too). Of the run's lines those that a kept line stands in for are left
+// out: a fit of the same picture, a hole, mark or patch on the same picture whose box meets its box,
+// the same line; so are the lines the comment names in lines "# leaves out: <line>", and the patches
+// painted from a hole so left out. Each block goes back before the first of the run's lines that
+// sorts at or after its first line (for a comment alone, the line it stood above).
 void WriteManifestSection(const std::string& file, const std::string& heading, const std::string& lines);
 
 // The check over the states a player meets: each look takes the presented frame (drawn just before
@@ -421,34 +449,59 @@ public:
         m_fits = fits;
         m_chapter = chapter;
     }
-    // The areas left covered on purpose (the list's lines "<menu>/<id> <reason>"): each still is
-    // looked at and counted, but the report leaves it out.
+    // The areas left covered on purpose, from the list at the path, one line each:
+    //   <menu>/<id> under=<picture>[,<picture>...] in=<test>[,<test>...] <reason>
+    // under: what may lie over the area, each a picture the check finds there (its own pixels or a mark
+    // drawn in it) by its component's "<menu>/<id>" or by its file's path, or "neither" for points that
+    // show neither the area's picture nor a mark; in: the tests (as gtest names them, "<suite>.<name>")
+    // that reach the state that covers it. A look excuses the area where, its points under what the
+    // entry names left out, the rest shows it; anything else over it is reported as over any area. The
+    // running test, when the entry names it and it looks at the area, fails unless some look found the
+    // area covered so.
     void Excuse(const std::string& listPath);
-    // One area left covered on purpose (a test that moves its click area off its picture).
-    void Excuse(int menu, int id) { m_excuses.insert(std::to_string(menu) + "/" + std::to_string(id)); }
+    // One area left covered on purpose, whatever covers it (a test that moves its click area off its
+    // picture).
+    void Excuse(int menu, int id) { m_wholly.insert(std::to_string(menu) + "/" + std::to_string(id)); }
     // Whether the area was found covered at some look (one no look could judge is not).
     bool FoundCovered(int menu, int id) const {
-        return std::any_of(m_misfits.begin(), m_misfits.end(), [&](const ClickMisfit& m) { return m.menu == menu && m.id == id; });
+        return std::any_of(m_found.begin(), m_found.end(),
+                           [&](const Found& f) { return f.misfit.menu == menu && f.misfit.id == id; });
     }
     // The areas found covered at some look, and those whose grid no look could judge at any point
     // (but where the points left are those where every click goes elsewhere, where the picture is
     // one the game clears until the player's strokes bring it out, or past the picture within the
     // tables' slack).
     std::vector<ClickMisfit> Misfits() const;
-    // One line per misfit not excused ("" when none).
+    // One line per misfit not excused, per line of the list that cannot be read, and per entry naming
+    // the running test whose area was looked at and never found covered by what it names ("" when
+    // none).
     std::string Report() const;
     int Looks() const { return m_looks; }
     int Excused() const;
 
 private:
+    struct Found {
+        ClickMisfit misfit;
+        bool excused = false;
+    };
+    // An entry of the list.
+    struct Listed {
+        std::set<std::string> under;
+        std::set<std::string> tests;
+        bool found = false;  // covered by what it names at some look
+    };
+    // Whether the list or Excuse(menu, id) excuses the misfit; an entry that does is marked found.
+    bool Excuses(const ClickMisfit& misfit);
     std::vector<ClickMisfit> NeverJudged() const;
-    std::vector<ClickMisfit> m_misfits;
+    std::vector<Found> m_found;
     // Every area whose grid was looked at: its points judged over the looks, why the others were not,
     // and where it was first looked at.
     std::map<std::string, AreaLook> m_looked;
     std::map<std::string, std::string> m_firstLooked;
-    std::set<std::string> m_excuses;  // "<menu>/<id>"
-    int m_excused = 0;
+    std::map<std::string, Listed> m_listed;  // by "<menu>/<id>"
+    std::vector<std::string> m_listErrors;
+    std::string m_test;  // the test running when the list was read
+    std::set<std::string> m_wholly;  // "<menu>/<id>"
     std::set<std::string> m_seen;
     int m_looks = 0;
     cClickAreaFits* m_fits = nullptr;

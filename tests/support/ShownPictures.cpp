@@ -129,8 +129,12 @@ std::string MarksNotWhole(const cDrawnFrame& frame, const std::vector<std::strin
             if (label.x < area.x + edge || label.Right() > area.Right() - edge || label.y < area.y + edge ||
                 label.Bottom() > area.Bottom() - edge)
                 fault(mark.label, "at " + Where(label) + " is at the edge of the screen");
-            // The mark and its parts on the pictures beside it (unlabelled, meeting it at a seam).
+            // The mark and its parts on the pictures beside it (unlabelled, meeting it at a seam), and
+            // the smaller marks the set draws inside it (a spot's inside its target's): they show in
+            // it, they do not cut it.
             std::vector<std::pair<int, PixelBox>> parts = {{picture.entry, mark.box}};
+            for (const PictureMark& in : picture.text.marks)
+                if (&in != &mark && mark.box.Contains(in.box)) parts.emplace_back(picture.entry, in.box);
             PixelBox whole = picture.OnScreen(mark.box);
             for (const ShownPicture& other : shown)
                 for (const PictureMark& m : other.text.marks)

@@ -53,8 +53,9 @@ BoxShown HowShown(const cDrawnFrame& frame, int entry, const PixelBox& box);
 // across two lines; a label lies within
 // `area`, clear of its edges by `edge` pixels (a window's frame takes as much), with nothing drawn
 // over its letters; its mark shows whole, upright or turned, a shape that is its own mirror about its
-// middle: another mark or picture drawn over part of it breaks that. A mark that runs on across a
-// seam between two pictures goes on in the unlabelled mark whose box meets it there.
+// middle: another mark or picture drawn over part of it breaks that, a smaller mark the set draws
+// wholly inside it (a spot's inside its target's) does not. A mark that runs on across a seam between
+// two pictures goes on in the unlabelled mark whose box meets it there.
 std::string MarksNotWhole(const cDrawnFrame& frame, const std::vector<std::string>& exits, const PixelBox& area,
                           int edge = 4);
 

@@ -323,6 +323,61 @@ TEST(PictureText, ReadsEveryCharacterOfTheFont) {
     for (const twtest::TextLabel& label : read.labels) ExpectDrawnAsRead(p, label);
 }
 
+// A label with one font pixel slipped to the place beside it, as the eye slips on a small label:
+// each glyph then reads as itself or as nothing, never as another character ("idol2" as "ido12").
+// (What is left of a glyph broken so may have a shape of the small font; that is no look-alike.)
+TEST(PictureText, ALabelWithAPixelSlippedReadsAsItselfOrNotAtAll) {
+    struct Case {
+        const char* file;
+        int width, height;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"data/chapter2/game4/idol2c.png", 64, 128, "idol2"},
+        {"data/chapter2/game4/idol10c.png", 64, 128, "idol10"},
+        {"data/chapter2/game4/skull1c.png", 64, 64, "skull1c"},
+    };
+    const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const Case& c : cases) {
+        twtools::PictureExtras extras;
+        extras.label = c.label;
+        const SamplePixels p = MakeSamplePicture(c.file, c.width, c.height, ePictureStyle::Object, extras);
+        const PictureText read = ReadPictureText(p);
+        ASSERT_EQ(read.Texts(), std::vector<std::string>{c.label}) << read.Describe();
+        ASSERT_EQ(read.labels[0].lines.size(), 1u) << c.label;
+        const twtest::TextLine& line = read.labels[0].lines[0];
+        ASSERT_FALSE(line.small) << c.label;
+        const int s = line.scale;
+        const uint32_t ink = InkColour(line.ink);
+        // The top-left picture pixel of font pixel (gx, gy) in the i-th cell, and that font pixel painted.
+        auto left = [&](size_t i, int gx) { return line.box.x + (int(i) * twtools::kGlyphAdvance + gx) * s; };
+        auto paint = [&](SamplePixels& into, size_t i, int gx, int gy, uint32_t colour) {
+            for (int y = line.box.y + gy * s; y < line.box.y + (gy + 1) * s; ++y)
+                for (int x = left(i, gx); x < left(i, gx) + s; ++x) into.argb[size_t(y * into.width + x)] = colour;
+        };
+        for (size_t i = 0; i < line.text.size(); ++i) {
+            const char glyph = line.text[i];
+            for (int gy = 0; gy < twtools::kGlyphHeight; ++gy)
+                for (int gx = 0; gx < twtools::kGlyphWidth; ++gx)
+                    for (const auto& [dx, dy] : steps) {
+                        const int tx = gx + dx, ty = gy + dy;
+                        if (!twtools::GlyphPixel(glyph, gx, gy) || tx < 0 || ty < 0 || tx >= twtools::kGlyphWidth ||
+                            ty >= twtools::kGlyphHeight || twtools::GlyphPixel(glyph, tx, ty))
+                            continue;
+                        SamplePixels slipped = p;
+                        paint(slipped, i, gx, gy, p.At(left(i, tx), line.box.y + ty * s));
+                        paint(slipped, i, tx, ty, ink);
+                        for (const twtest::TextLabel& piece : ReadPictureText(slipped).labels)
+                            if (!piece.small) {
+                                EXPECT_NE(std::string(c.label).find(piece.text), std::string::npos)
+                                    << "'" << glyph << "' of \"" << c.label << "\" with its pixel " << gx << "," << gy
+                                    << " slipped to " << tx << "," << ty << " reads \"" << piece.text << "\"";
+                            }
+                    }
+        }
+    }
+}
+
 TEST_F(PictureTextTest, JpgLabelsReadAsThePngOnes) {
     twtest::cHeadlessScreen screen;
     ASSERT_TRUE(screen.Open());

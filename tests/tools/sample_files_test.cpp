@@ -16,6 +16,7 @@
 #include "support/PictureText.h"
 #include "support/ProcessReset.h"
 #include "support/TestSupport.h"
+#include "tools/lib/BitmapFont3x5.h"
 #include "tools/lib/BitmapFont5x7.h"
 #include "tools/lib/PakBuilder.h"
 #include "tools/lib/SamplePicture.h"
@@ -578,6 +579,51 @@ TEST(BitmapFont5x7, EveryPrintableCharacterHasItsOwnGlyph) {
             EXPECT_EQ(twtools::GlyphPixel('\x7F', x, y), twtools::GlyphPixel('?', x, y));
     EXPECT_FALSE(twtools::GlyphPixel('H', -1, 0));
     EXPECT_FALSE(twtools::GlyphPixel('H', 0, twtools::kGlyphHeight));
+}
+
+// A label font as a player reads it: the characters it has, each a cell of pixels.
+struct LabelFont {
+    const char* name;
+    int width, height;
+    bool (*pixel)(char, int, int);
+    bool (*has)(char);
+};
+bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
+const LabelFont kLabelFonts[] = {
+    {"5x7", twtools::kGlyphWidth, twtools::kGlyphHeight, twtools::GlyphPixel, IsPrintable},
+    {"3x5", twtools::kSmallGlyphWidth, twtools::kSmallGlyphHeight, twtools::SmallGlyphPixel, twtools::HasSmallGlyph},
+};
+
+int PixelsApart(const LabelFont& font, char a, char b) {
+    int apart = 0;
+    for (int y = 0; y < font.height; ++y)
+        for (int x = 0; x < font.width; ++x) apart += font.pixel(a, x, y) != font.pixel(b, x, y);
+    return apart;
+}
+
+// Characters the eye takes for one another when they are drawn alike (the small font's letters stand
+// for small letters, mostly drawn as capitals: its 'o' and 'b' are the ones that pass for '0' and '8').
+const char* const kLookAlikes[] = {"lI1i|", "0Oo", "5Ss", "2Zz", "8Bb"};
+
+// Two pixels apart, a pixel lost or gained in drawing leaves no other character; three apart, a
+// look-alike misread by a pixel is still nearer to itself than to the other.
+TEST(LabelFonts, EveryTwoGlyphsLieTwoPixelsApartAndLookAlikesThree) {
+    for (const LabelFont& font : kLabelFonts) {
+        std::string chars;
+        for (char c = ' '; c <= '~'; ++c)
+            if (font.has(c)) chars += c;
+        for (size_t i = 0; i < chars.size(); ++i)
+            for (size_t j = i + 1; j < chars.size(); ++j)
+                EXPECT_GE(PixelsApart(font, chars[i], chars[j]), 2)
+                    << font.name << ": '" << chars[i] << "' and '" << chars[j] << "'";
+        for (const std::string_view group : kLookAlikes)
+            for (size_t i = 0; i < group.size(); ++i)
+                for (size_t j = i + 1; j < group.size(); ++j)
+                    if (font.has(group[i]) && font.has(group[j])) {
+                        EXPECT_GE(PixelsApart(font, group[i], group[j]), 3)
+                            << font.name << ": '" << group[i] << "' and '" << group[j] << "'";
+                    }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,9 @@ namespace twtools {
 
 namespace {
 // Five rows from the top, three bits each (bit 2 is the left column). The letters are drawn as
-// capitals and stand for the small letters.
+// capitals and stand for the small letters, but for h and o: as capitals they would lie a pixel from
+// k, m and w and from the zero. Every two glyphs differ in two pixels at least, so that no glyph with
+// a pixel lost or gained reads as another.
 constexpr uint8_t kLetters[26][5] = {
     {2, 5, 7, 5, 5},  // a
     {6, 5, 6, 5, 6},  // b
@@ -13,14 +15,14 @@ constexpr uint8_t kLetters[26][5] = {
     {7, 4, 6, 4, 7},  // e
     {7, 4, 6, 4, 4},  // f
     {3, 4, 5, 5, 3},  // g
-    {5, 5, 7, 5, 5},  // h
+    {4, 4, 7, 5, 5},  // h
     {7, 2, 2, 2, 7},  // i
     {1, 1, 1, 5, 2},  // j
-    {5, 5, 6, 5, 5},  // k
+    {5, 6, 4, 6, 5},  // k
     {4, 4, 4, 4, 7},  // l
     {5, 7, 7, 5, 5},  // m
     {6, 5, 5, 5, 5},  // n
-    {2, 5, 5, 5, 2},  // o
+    {0, 2, 5, 5, 2},  // o
     {6, 5, 6, 4, 4},  // p
     {2, 5, 5, 6, 3},  // q
     {6, 5, 6, 5, 5},  // r
@@ -34,12 +36,12 @@ constexpr uint8_t kLetters[26][5] = {
     {7, 1, 2, 4, 7},  // z
 };
 constexpr uint8_t kDigits[10][5] = {
-    {7, 5, 5, 5, 7},  // 0
+    {2, 5, 5, 5, 2},  // 0
     {2, 6, 2, 2, 7},  // 1
-    {6, 1, 2, 4, 7},  // 2
+    {6, 1, 7, 4, 7},  // 2
     {6, 1, 2, 1, 6},  // 3
     {5, 5, 7, 1, 1},  // 4
-    {7, 4, 6, 1, 6},  // 5
+    {7, 4, 6, 1, 7},  // 5
     {3, 4, 7, 5, 7},  // 6
     {7, 1, 1, 2, 2},  // 7
     {7, 5, 7, 5, 7},  // 8

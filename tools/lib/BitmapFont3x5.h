@@ -1,6 +1,7 @@
 #pragma once
 // A built-in 3x5 pixel font for labels on pictures too small to hold a word in the 5x7 one: small
-// letters (drawn as capitals, which read at this size), digits and the space. Same on every machine.
+// letters (mostly drawn as capitals, which read at this size), digits and the space. Same on every
+// machine.
 #include <cstdint>
 
 namespace twtools {
