@@ -62,8 +62,6 @@ void cGameRunner::TearDown() {
     m_keepHeard = false;
     m_heard.clear();
     platform::d3dtest::SkipPixels(false);
-    platform::d3dtest::KeepDecodedPictures(false);
-    platform::snd::KeepDecodedSounds(false);
     m_drawOnlySaved = false;
     m_frameShown = false;
     ResetProcessState();
