@@ -161,11 +161,14 @@ protected:
     }
 
     ::testing::AssertionResult ReachTheMainMenu() {
+        // A script that starts the game again and again saves the start-up's screens of its first start.
+        const bool shots = !m_startShown;
+        m_startShown = true;
         if (auto r = Frames(145); !r) return r;
-        Shot("splash");
+        if (shots) Shot("splash");
         if (auto r = Click(MENU_SPLASH, cSplashCartridge::COMPONENT_HOTSPOT); !r) return r;
         if (auto r = Frames(100); !r) return r;
-        Shot("loading");
+        if (shots) Shot("loading");
         return WaitForEvent(EV_LOADING_FADED, 1200, 0);
     }
     // From the start to the stand-in chapter by the book's play button.
@@ -335,6 +338,7 @@ protected:
     twtest::cClickAreaFits m_clickFits;
     std::set<std::string> m_allowedReports;
     std::set<std::string> m_allowedModules;
+    bool m_startShown = false;  // the start-up's screens are saved
 };
 
 }  // namespace sampleplay
