@@ -18,6 +18,11 @@ void cImage::Init(int layer, int id, cTexture* texture, const D3DXVECTOR2& posit
 
 void cImage::SetTexture(cTexture* texture) { PutTexture(&m_entry, texture); }
 
+void cImage::SetTextureOf(const cImage& other) {
+    SetTexture(other.m_entry.texture);
+    m_entry.forgotten = m_entry.texture == &g_nullTexture ? other.m_entry.forgotten : nullptr;
+}
+
 void cImage::Render() {
     if (!FillDrawEntry(&m_entry)) return;
     if (cGUIManager* manager = cGUIManager::InstanceIfExists()) manager->QueueDrawEntry(&m_entry);

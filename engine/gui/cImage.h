@@ -17,6 +17,9 @@ public:
     // A texture without a picture (g_nullTexture) draws the plain colour over the box.
     virtual void SetTexture(cTexture* texture);
     cTexture* GetTexture() const { return m_entry.texture; }
+    // Shows what the other image shows: its texture, and with the placeholder the name of the
+    // picture it stands in for, so a copy of a white box is counted and named as the box is.
+    void SetTextureOf(const cImage& other);
 
     void Render() override;
     void SetRenderStates(int addressMode, int srcBlend, int destBlend, int colourOp, int colourArg1,

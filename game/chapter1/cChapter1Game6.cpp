@@ -16,6 +16,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/iGUIComponent.h"
 #include "game/chapter1/Chapter1Ids.h"
@@ -246,7 +247,7 @@ void cChapter1Game6::BuildScene() {
         piece.componentId = n;
         piece.trayPoint = n;
         piece.homeCell = n;
-        piece.settled = FindTexture(builder.PicturePath(settled).c_str());
+        piece.settled = cGivenPictures::Find(builder.PicturePath(settled).c_str());
         piece.size = image->GetSize();
         piece.component = image;
         JigsawCell& cell = m_cells[static_cast<size_t>(n)];
@@ -277,7 +278,7 @@ void cChapter1Game6::PlacePiece(int n) {
         piece.component->SetPosition(m_cells[static_cast<size_t>(piece.currentCell)].position);
     if (IsPiecePlaced(n)) {
         piece.rotation = 0;
-        if (cImage* image = iGUIComponent::AsImage(piece.component)) image->SetTexture(piece.settled);
+        cGivenPictures::Give(iGUIComponent::AsImage(piece.component), piece.settled);
     }
     piece.component->SetRotation(static_cast<float>(piece.rotation) * kQuarterTurn);
 }
@@ -478,14 +479,14 @@ void cChapter1Game6::Drop(iGUIComponent* image) {
             ghost->SetSize(size.x, size.y);
             ghost->SetCenter(centre);
             cImage* from = iGUIComponent::AsImage(held);
-            if (cImage* to = iGUIComponent::AsImage(ghost); to && from) to->SetTexture(from->GetTexture());
+            if (cImage* to = iGUIComponent::AsImage(ghost); to && from) to->SetTextureOf(*from);
             cGUIAnimator* fade = ghost->GetAnimator();
             fade->FadeAlpha(1.0f, 0.0f, 1.0f, -1, 0, 0.0f);
             fade->MoveFromTo(centre, target, 0.5f, -1, 7, true, 0.0f);
             fade->ScaleFromTo(size, piece.size, 0.5f, -1, 4, 0.0f);
         }
         m_kit.PostLater(EV_JIGSAW_BELOW_LOOSE, held, BOARD);
-        if (cImage* settled = iGUIComponent::AsImage(held)) settled->SetTexture(piece.settled);
+        cGivenPictures::Give(iGUIComponent::AsImage(held), piece.settled);
         held->SetAlpha(0.0f);
         animator->FadeAlpha(0.0f, 1.0f, 1.0f, -1, 0, 0.0f);
         animator->MoveFromTo(centre, target, 0.5f, EV_JIGSAW_MOVED, 7, true, 0.0f);

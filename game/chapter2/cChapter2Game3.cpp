@@ -223,7 +223,7 @@ constexpr cSceneMenu kScene{MENU_CHAPTER2_GAME3};
 void SetTextureOf(iGUIComponent* to, iGUIComponent* from) {
     cImage* target = iGUIComponent::AsImage(to);
     cImage* source = iGUIComponent::AsImage(from);
-    if (target && source) target->SetTexture(source->GetTexture());
+    if (target && source) target->SetTextureOf(*source);
 }
 
 // A socket's picture shows the peg put in it: the peg's picture and size at the socket's centre,

@@ -10,6 +10,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/gui/iParticleEmitter.h"
@@ -536,7 +537,7 @@ void cChapter2Game6::ShowDigState(int state, bool animate) {
     if (!egg) return;
     SetHit(egg, place.hit);
     egg->SetPosition(D3DXVECTOR2(place.at.x, place.at.y));
-    if (auto* image = dynamic_cast<cImage*>(egg)) image->SetTexture(FindTexture(place.picture));
+    cGivenPictures::Give(dynamic_cast<cImage*>(egg), place.picture);
     if (cHiddenObject* object = m_manager.Find(EGG)) object->RefreshPosition();
     egg->SetEnabled(true);
     Reveal(EGG, animate);
@@ -580,15 +581,11 @@ void cChapter2Game6::ShowGauntlet(int step) {
     // Found, it stays as it flew.
     if (!gauntlet || !gauntlet->IsVisible()) return;
     const GauntletLook& look = step == GAUNTLET_BURIED ? kGauntletBuried : kGauntletDugOut;
-    cTexture* picture = FindTexture(look.picture);
-    if (picture) {
-        const D3DXVECTOR2 size = picture->GetSize();
-        gauntlet->SetSize(size.x, size.y);
-    }
-    if (auto* image = dynamic_cast<cImage*>(gauntlet)) image->SetTexture(picture);
+    const D3DXVECTOR2 size = cGivenPictures::Give(dynamic_cast<cImage*>(gauntlet), look.picture)->GetSize();
+    gauntlet->SetSize(size.x, size.y);
     gauntlet->SetPosition(D3DXVECTOR2(look.at.x, look.at.y));
     SetHit(gauntlet, look.hit);
-    if (cHiddenObject* object = m_manager.Find(GAUNTLET)) object->SetFoundTexture(FindTexture(look.found));
+    if (cHiddenObject* object = m_manager.Find(GAUNTLET)) object->SetFoundTexture(cGivenPictures::Find(look.found));
     if (step != GAUNTLET_DIG_NOW) return;
     gauntlet->SetEnabled(false);
     cSceneMenu::FadeIn(gauntlet, kFadeSeconds, EV_EXCAVATION_GAUNTLET_UP);

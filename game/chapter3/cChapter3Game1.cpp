@@ -13,6 +13,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cSheetAnimation.h"
 #include "engine/gui/cShapeEmitter.h"
@@ -372,7 +373,7 @@ bool OwnsJar() {
     return profile && profile->HasInventoryItemWithIcon(kJarIcon);
 }
 void SetPicture(iGUIComponent* c, const wchar_t* path) {
-    if (auto* image = dynamic_cast<cImage*>(c)) image->SetTexture(FindTexture(path));
+    cGivenPictures::Give(dynamic_cast<cImage*>(c), path);
 }
 cGUIAnimator* StopAnimations(iGUIComponent* c) {
     cGUIAnimator* animator = c->GetAnimator();

@@ -25,6 +25,7 @@
 #include "engine/gui/cText.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/graphics/cFont.h"
+#include "engine/gui/cGivenPictures.h"
 #include "game/chapter5/Chapter5Ids.h"
 #include "game/hud/HudIds.h"
 #include "game/hud/cHudProtocol.h"
@@ -331,9 +332,12 @@ void cChapter5Game5::BuildScene() {
 
     cGUIManager* gui = cGUIManager::InstanceIfExists();
     if (cEditbox* box = gui ? gui->AddEditbox(MENU) : nullptr) {
-        cTexture* background = FindTexture(L"data/chapter5/game5/editbox.png");
-        box->Init(0, ANSWER_BOX, background, D3DXVECTOR2(-0.4263f, -0.459f), GetTextureWorldSize(background),
-                  D3DXVECTOR2(0.32f, 0.53f), cFont::FindById(kAnswerFont), 0, L"");
+        cGivenPictures given;
+        cTexture* background = given.Of(L"data/chapter5/game5/editbox.png");
+        box->Init(0, ANSWER_BOX, background, D3DXVECTOR2(-0.4263f, -0.459f),
+                  GetTextureWorldSize(cGivenPictures::Shown(background)), D3DXVECTOR2(0.32f, 0.53f),
+                  cFont::FindById(kAnswerFont), 0, L"");
+        given.LetGo(box);
         cText* text = box->GetTextPart();
         text->SetColor255(0, 0, 0);
         text->SetColor255(kNormalColour[0], kNormalColour[1], kNormalColour[2]);

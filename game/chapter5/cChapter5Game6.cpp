@@ -15,6 +15,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cParticleEmitter.h"
 #include "engine/gui/cText.h"
@@ -284,7 +285,7 @@ cTexture* FoundPicture(cHiddenObjectManager& manager, iGUIComponent* target) {
 }
 
 void SetPicture(iGUIComponent* component, cTexture* texture) {
-    if (auto* image = dynamic_cast<cImage*>(component); image && texture) image->SetTexture(texture);
+    if (texture) cGivenPictures::Give(dynamic_cast<cImage*>(component), texture);
 }
 
 }  // namespace

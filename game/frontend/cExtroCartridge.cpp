@@ -13,6 +13,7 @@
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cText.h"
 #include "engine/sound/cMusicProfile.h"
@@ -232,8 +233,8 @@ void cExtroCartridge::BuildScene() {
     const D3DXVECTOR2 screen = GetScreenWorldSize();
     iGUIComponent* previous = nullptr;
     for (const ScenePicture& p : kScene) {
-        cTexture* texture = p.ownPicture ? m_textures.Find(p.path) : FindTexture(p.path);
-        const D3DXVECTOR2 base = p.sizeMode == SIZE_SCREEN ? screen : texture->GetSize();
+        cTexture* texture = p.ownPicture ? m_textures.Find(p.path) : cGivenPictures::Find(p.path);
+        const D3DXVECTOR2 base = p.sizeMode == SIZE_SCREEN ? screen : cGivenPictures::Shown(texture)->GetSize();
         const D3DXVECTOR2 size(base.x * p.factor.x, base.y * p.factor.y);
         D3DXVECTOR2 at = p.at;
         if (p.place == PLACE_FROM_SCREEN_ORIGIN) at += origin;

@@ -16,6 +16,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cText.h"
 #include "engine/gui/iGUIComponent.h"
@@ -240,7 +241,7 @@ void cMainMenuBook::RefreshPage() {
     if (cImage* image = picture ? iGUIComponent::AsImage(picture) : nullptr) {
         wchar_t path[64];
         std::swprintf(path, 64, L"data/mainmenu/c%iimg.png", page);
-        image->SetTexture(FindTexture(path));
+        cGivenPictures::Give(image, path);
     }
 
     iGUIComponent* play = Book(BOOK_PLAY);

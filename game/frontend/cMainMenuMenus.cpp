@@ -7,6 +7,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cSlider.h"
 #include "engine/gui/cText.h"
 #include "game/frontend/MainMenuIds.h"
@@ -29,9 +30,12 @@ constexpr float NAME_BOX_TEXT_HEIGHT = 0.2f;
 iGUIComponent* BuildNameBox(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id) {
     cEditbox* box = gui->AddEditbox(menuId);
     if (!box) return nullptr;
-    cTexture* background = FindTexture(entry.pictures[0]);
-    box->Init(entry.layer, id, background, D3DXVECTOR2(entry.at.x, entry.at.y), GetTextureWorldSize(background),
+    cGivenPictures given;
+    cTexture* background = given.Of(entry.pictures[0]);
+    const D3DXVECTOR2 size = GetTextureWorldSize(cGivenPictures::Shown(background));
+    box->Init(entry.layer, id, background, D3DXVECTOR2(entry.at.x, entry.at.y), size,
               D3DXVECTOR2(NAME_BOX_TEXT_WIDTH, NAME_BOX_TEXT_HEIGHT), cFont::FindById(entry.font), entry.format, L"");
+    given.LetGo(box);
     // Only the typing takes the colour: the box's own colour would tint its picture too.
     cText* text = box->GetTextPart();
     cMenuBuilder::ApplyColour(text, menutables::TextColour(entry.colour));

@@ -16,6 +16,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cParticleEmitter.h"
 #include "engine/gui/cText.h"
@@ -85,7 +86,7 @@ cParticleEmitter* Emitter(int menuId, int id) {
 }
 
 void SetTexture(iGUIComponent* c, const wchar_t* path) {
-    if (cImage* image = iGUIComponent::AsImage(c)) image->SetTexture(FindTexture(path));
+    cGivenPictures::Give(iGUIComponent::AsImage(c), path);
 }
 
 void SetNumber(iGUIComponent* c, int n) {
@@ -120,9 +121,11 @@ void BobArrow(iGUIComponent* arrow, const D3DXVECTOR2& offset) {
 cParticleEmitter* BuildEmitter(int menuId, int id, const menutables::EmitterSpec& e) {
     auto* emitter = static_cast<cParticleEmitter*>(Gui()->AddComponent(menuId, cParticleEmitter::Create));
     if (!emitter) return nullptr;
-    emitter->Setup(0, id, e.spawnArea, e.origin, FindTexture(e.texture), e.life, e.startSize, e.endSize,
+    cGivenPictures given;
+    emitter->Setup(0, id, e.spawnArea, e.origin, given.Of(e.texture), e.life, e.startSize, e.endSize,
                    e.lowestVelocity, e.highestVelocity, e.fades, e.burstInterval, e.rate, e.burstSize, 0, e.red,
                    e.blue, e.green, e.limit);
+    given.LetGo(emitter);
     return emitter;
 }
 
@@ -666,7 +669,7 @@ void cShipyardCartridge::OnGuideTip() {
     tip.y = 300;
     tip.ornamentLayout = 2;
     tip.atCursor = false;
-    tip.picture1 = FindTexture(L"data/Shipyard/update0.png");
+    tip.picture1 = cGivenPictures::Find(L"data/Shipyard/update0.png");
     tip.picture1Offset = {0, 100};
     tip.closeEvent = EV_SY_GUIDE_TIP_CLOSED;
     g_eventQueue.PostEvent(EV_SHOW_TIP, &tip, 0);

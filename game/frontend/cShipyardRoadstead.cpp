@@ -9,6 +9,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cParticleEmitter.h"
 #include "engine/gui/cShapeEmitter.h"
@@ -60,9 +61,11 @@ cParticleEmitter* BuildEmitter(const RoadsteadEmitter& e) {
     auto* emitter = static_cast<cParticleEmitter*>(Gui()->AddComponent(MENU_ROADSTEAD, cParticleEmitter::Create));
     if (!emitter) return nullptr;
     const menutables::EmitterSpec& s = e.entry;
-    emitter->Setup(0, e.id, s.spawnArea, s.origin, FindTexture(s.texture), s.life, s.startSize, s.endSize,
+    cGivenPictures given;
+    emitter->Setup(0, e.id, s.spawnArea, s.origin, given.Of(s.texture), s.life, s.startSize, s.endSize,
                    s.lowestVelocity, s.highestVelocity, s.fades, s.burstInterval, s.rate, s.burstSize, 0, s.red, s.blue,
                    s.green, s.limit);
+    given.LetGo(emitter);
     Setup(emitter, e);
     return emitter;
 }
@@ -71,8 +74,10 @@ void BuildOutline() {
     auto* shape = static_cast<cShapeEmitter*>(Gui()->AddComponent(MENU_ROADSTEAD, cShapeEmitter::Create));
     if (!shape) return;
     const menutables::EmitterSpec& s = RoadsteadOutlineSparkle();
-    shape->Setup(RS_OUTLINE_LAYER, RS_OUTLINE, FindTexture(s.texture), s.life, s.startSize, s.endSize, s.lowestVelocity,
+    cGivenPictures given;
+    shape->Setup(RS_OUTLINE_LAYER, RS_OUTLINE, given.Of(s.texture), s.life, s.startSize, s.endSize, s.lowestVelocity,
                  s.highestVelocity, s.fades, s.burstInterval, s.rate, s.burstSize, 0, s.red, s.blue, s.green, s.limit);
+    given.LetGo(shape);
     // A missing shape file leaves the emitter without points; the scene goes on.
     shape->LoadShape(kRoadsteadShapeFile, kRoadsteadShapeSection, kRoadsteadShapeEnd);
     shape->SetFilter(D3DTEXF_POINT);
@@ -217,9 +222,7 @@ void cShipyardRoadstead::OpenDialog() {
     gui->SetInputBounds(-1.0f, 1.0f, 1.0f, -1.0f);
     if (iGUIComponent* picture = cHudProtocol::Component(MENU_SHIP_READY, SHIP_READY_PICTURE)) {
         picture->RestoreState();
-        cTexture* texture = FindTexture(kShipReadyPicture);
-        if (cImage* image = iGUIComponent::AsImage(picture)) image->SetTexture(texture);
-        const D3DXVECTOR2 size = texture->GetSize();
+        const D3DXVECTOR2 size = cGivenPictures::Give(iGUIComponent::AsImage(picture), kShipReadyPicture)->GetSize();
         picture->SetSize(size.x, size.y);
         picture->SaveState();
     }

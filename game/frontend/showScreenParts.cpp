@@ -9,6 +9,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/sound/cSoundEngine.h"
 
@@ -23,7 +24,11 @@ cImage* AddShowPicture(int menuId, int id, int layer, cTexture* texture, const D
                        const D3DXVECTOR2& size) {
     cGUIManager* gui = cGUIManager::Instance();
     cImage* image = gui ? gui->AddImage(menuId) : nullptr;
-    if (image) image->Init(layer, id, texture, topLeft, size);
+    if (image) {
+        cGivenPictures given;
+        image->Init(layer, id, given.Of(texture), topLeft, size);
+        given.LetGo(image);
+    }
     return image;
 }
 
@@ -34,8 +39,8 @@ cImage* AddShowPictureCentred(int menuId, int id, int layer, cTexture* texture, 
 }
 
 void AddScreenRopes(int menuId, int topId, int bottomId) {
-    cTexture* rope = FindTexture(kRope);
-    const D3DXVECTOR2 size = rope->GetSize();
+    cTexture* rope = cGivenPictures::Find(kRope);
+    const D3DXVECTOR2 size = cGivenPictures::Shown(rope)->GetSize();
     const D3DXVECTOR2 origin = GetScreenOriginWorld();
     const D3DXVECTOR2 screen = GetScreenWorldSize();
     if (cImage* top = AddShowPicture(menuId, topId, kRopeLayer, rope, D3DXVECTOR2(origin.x, origin.y + kRopeOverhang),

@@ -8,7 +8,8 @@ class cImage;
 class cTexture;
 class iGUIComponent;
 
-// An image of the menu at the top-left corner; null when the menu does not exist.
+// An image of the menu at the top-left corner, given the texture (cGivenPictures); null when the menu
+// does not exist.
 cImage* AddShowPicture(int menuId, int id, int layer, cTexture* texture, const D3DXVECTOR2& topLeft,
                        const D3DXVECTOR2& size);
 // The same, centred on the point.

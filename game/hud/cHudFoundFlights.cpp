@@ -150,7 +150,7 @@ void cHudFoundFlights::OnObjectFound(void* data, int value) {
     slot->ClearAlphaFactors();
     cImage* slotImage = dynamic_cast<cImage*>(slot);
     const cImage* foundImage = dynamic_cast<const cImage*>(found);
-    if (slotImage && foundImage) slotImage->SetTexture(foundImage->GetTexture());
+    if (slotImage && foundImage) slotImage->SetTextureOf(*foundImage);
     slot->SetSize(found->GetSize().x, found->GetSize().y);
     if (value == 1) {
         // The object is drawn with an offset and a rotation: start where it is seen.
@@ -181,7 +181,7 @@ void cHudFoundFlights::OnObjectFound(void* data, int value) {
         flash->SetSize(slot->GetSize().x, slot->GetSize().y);
         flash->SetCenter(centre);
         cImage* flashImage = dynamic_cast<cImage*>(flash);
-        if (flashImage && slotImage) flashImage->SetTexture(slotImage->GetTexture());
+        if (flashImage && slotImage) flashImage->SetTextureOf(*slotImage);
         flash->GetAnimator()->ScaleBy(D3DXVECTOR2(2.0f, 2.0f), kFlashSeconds, -1, EASE_LINEAR, kScaleStep);
         cHudProtocol::Fade(flash, 1.0f, 0.0f, kFlashSeconds);
     }

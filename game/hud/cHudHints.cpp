@@ -21,6 +21,7 @@
 #include "game/hud/HudIds.h"
 #include "game/hud/HudOverlayIds.h"
 #include "engine/framework/cEventDispatchTable.h"
+#include "engine/gui/cGivenPictures.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/hud/hudCrossFade.h"
@@ -447,8 +448,7 @@ void cHudHints::OnNoHintHover() {
     Fade(tooltip, -1.0f, 1.0f, 0.1f);
     Fade(label, -1.0f, 1.0f, 0.1f);
     if (cImage* image = tooltip ? iGUIComponent::AsImage(tooltip) : nullptr) {
-        cTexture* texture = FindTexture(L"data/ui/hotspot_hint0.png");
-        image->SetTexture(texture);
+        cTexture* texture = cGivenPictures::Give(image, L"data/ui/hotspot_hint0.png");
         const D3DXVECTOR2 size = texture->GetSize();
         image->SetSize(size.x, size.y);
     }
@@ -506,7 +506,7 @@ void cHudHints::OnBonusHintFound(void* data, int value) {
         copy->SetCenter(m_effectCentre);
         cImage* from = dynamic_cast<cImage*>(spot);
         cImage* to = dynamic_cast<cImage*>(copy);
-        if (from && to) to->SetTexture(from->GetTexture());
+        if (from && to) to->SetTextureOf(*from);
         copy->SetAlpha(spot->GetAlpha());
     }
 

@@ -21,6 +21,7 @@
 #include "game/hud/HudIds.h"
 #include "game/hud/HudOverlayIds.h"
 #include "engine/framework/cEventDispatchTable.h"
+#include "engine/gui/cGivenPictures.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/hud/hudCrossFade.h"
@@ -92,10 +93,10 @@ void SetVisible(iGUIComponent* component, bool visible) {
 }
 
 void SetTexture(iGUIComponent* component, cTexture* texture) {
-    if (cImage* image = component ? iGUIComponent::AsImage(component) : nullptr) image->SetTexture(texture);
+    if (cImage* image = component ? iGUIComponent::AsImage(component) : nullptr) cGivenPictures::Give(image, texture);
 }
 
-cTexture* IconOf(const cInventoryObject* item) { return FindTexture(item->GetIconPath()); }
+cTexture* IconOf(const cInventoryObject* item) { return cGivenPictures::Find(item->GetIconPath()); }
 
 void StopEmitter(int id) {
     if (cParticleEmitter* emitter = EmitterOf(ItemTooltip(id))) emitter->Stop();
@@ -588,7 +589,7 @@ void cHudInventoryBar::OnHotspotHover(void* data) {
         if (length <= m_state.tooltipLengthShort) picture = L"data/ui/hotspot_hint2.png";
         else if (length <= m_state.tooltipLengthMedium) picture = L"data/ui/hotspot_hint1.png";
         else if (length <= m_state.tooltipLengthLong) picture = L"data/ui/hotspot_hint0.png";
-        if (picture) SetTexture(background, FindTexture(picture));
+        if (picture) SetTexture(background, cGivenPictures::Find(picture));
     }
     if (cHudProtocol::WantsFadeIn(background, 1e-9f)) {
         m_state.hotspotTooltipShifted = false;

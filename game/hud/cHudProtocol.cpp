@@ -23,6 +23,7 @@
 #include "game/hud/HudIds.h"
 #include "game/hud/HudOverlayIds.h"
 #include "engine/framework/cEventDispatchTable.h"
+#include "engine/gui/cGivenPictures.h"
 #include "game/hud/cUICartridge.h"
 #include "game/play/CursorIds.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -128,7 +129,7 @@ const wchar_t* StageName(int chapter, int game) {
 int Length(const wchar_t* text) { return text ? static_cast<int>(std::wcslen(text)) : 0; }
 
 void SetTexture(iGUIComponent* component, const wchar_t* path) {
-    if (cImage* image = dynamic_cast<cImage*>(component)) image->SetTexture(FindTexture(path));
+    if (cImage* image = dynamic_cast<cImage*>(component)) cGivenPictures::Give(image, path);
 }
 
 void StartEmitters(bool on) {

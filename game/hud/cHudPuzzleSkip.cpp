@@ -21,6 +21,7 @@
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
 #include "engine/framework/cEventDispatchTable.h"
+#include "engine/gui/cGivenPictures.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/profiles/cPlayerProfile.h"
@@ -263,8 +264,8 @@ void cHudPuzzleSkip::OnLockHover() {
     cHudProtocol::Fade(label, -1.0f, 1.0f, TOOLTIP_FADE_SECONDS);
     const bool relaxed = IsRelaxed(Profile());
     if (cImage* image = picture ? iGUIComponent::AsImage(picture) : nullptr) {
-        cTexture* texture = FindTexture(relaxed ? L"data/ui/hotspot_hint1.png" : L"data/ui/hotspot_hint0.png");
-        image->SetTexture(texture);
+        cTexture* texture =
+            cGivenPictures::Give(image, relaxed ? L"data/ui/hotspot_hint1.png" : L"data/ui/hotspot_hint0.png");
         const D3DXVECTOR2 size = texture->GetSize();
         image->SetSize(size.x, size.y);
     }

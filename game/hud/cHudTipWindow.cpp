@@ -19,6 +19,7 @@
 #include "game/frontend/menuAnimations.h"
 #include "game/hud/HudIds.h"
 #include "engine/framework/cEventDispatchTable.h"
+#include "engine/gui/cGivenPictures.h"
 #include "game/hud/cHudProtocol.h"
 #include "game/hud/cUICartridge.h"
 #include "game/play/screenLayout.h"
@@ -158,8 +159,8 @@ void PlacePicture(iGUIComponent* component, cTexture* texture, float scale, TipP
         return;
     }
     component->SetVisible(true);
-    if (cImage* image = iGUIComponent::AsImage(component)) image->SetTexture(texture);
-    const D3DXVECTOR2 size = GetTextureWorldSize(texture) * scale;
+    cGivenPictures::Give(iGUIComponent::AsImage(component), texture);
+    const D3DXVECTOR2 size = GetTextureWorldSize(cGivenPictures::Shown(texture)) * scale;
     component->SetSize(size.x, size.y);
     component->SetCenter(D3DXVECTOR2(centreX, sheetBottom + kCloseButtonRise + size.y / 2.0f));
     Move(component, ToWorld(offset));
@@ -450,10 +451,10 @@ void cHudTipWindow::OnTutorialPage(int page, int id, void* data, int value) {
     tip.ornamentLayout = kOrnamentLower;
     tip.atCursor = false;
     tip.soundId = SOUND_HELP_PAGE;
-    tip.picture1 = FindTexture(p.picture1);
+    tip.picture1 = cGivenPictures::Find(p.picture1);
     tip.picture1Offset = p.picture1Offset;
     if (p.picture2) {
-        tip.picture2 = FindTexture(p.picture2);
+        tip.picture2 = cGivenPictures::Find(p.picture2);
         tip.picture2Offset = p.picture2Offset;
     }
     tip.text = g_dialogsText.Find(p.textKey);

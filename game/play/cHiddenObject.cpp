@@ -3,6 +3,7 @@
 #include "engine/core/cLogger.h"
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/iGUIComponent.h"
 
@@ -87,7 +88,7 @@ void cHiddenObject::SetFoundTexture(cTexture* texture) {
 }
 
 void cHiddenObject::ApplyFoundTexture() {
-    if (cImage* image = dynamic_cast<cImage*>(m_component)) image->SetTexture(m_foundTexture);
+    cGivenPictures::Give(dynamic_cast<cImage*>(m_component), m_foundTexture);
 }
 
 void cHiddenObject::SetNameColor(float, float, float, float) {

@@ -1,9 +1,5 @@
 #include "game/play/cMenuBuilder.h"
 
-#include <algorithm>
-#include <functional>
-#include <vector>
-
 #include "engine/core/cLogger.h"
 #include "engine/core/cStringTable.h"
 #include "engine/core/screenCoords.h"
@@ -13,6 +9,7 @@
 #include "engine/gui/cButton.h"
 #include "engine/gui/cCheckbox.h"
 #include "engine/gui/cFrameAnimation.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
@@ -30,30 +27,6 @@
 using namespace menutables;
 
 namespace {
-
-cTexture* Picture(const wchar_t* path) { return path ? FindTexture(path) : &g_nullTexture; }
-
-// The pictures a component is set up with. One whose load failed is handed over as the empty texture
-// of that load and let go of once the component is made: the component keeps the placeholder, as it
-// would have, and its draws carry the picture's name, so that a white box there is seen.
-struct GivenPictures {
-    cTexture* Of(const wchar_t* path) {
-        cTexture* texture = Picture(path);
-        if (texture != &g_nullTexture) return texture;
-        cTexture* failed = FindFailedTexture(path);
-        if (!failed) return texture;
-        m_failed.push_back(failed);
-        return failed;
-    }
-    void LetGo(iGUIComponent* component) {
-        if (!component || m_failed.empty()) return;
-        std::sort(m_failed.begin(), m_failed.end(), std::less<const cTexture*>());
-        m_failed.erase(std::unique(m_failed.begin(), m_failed.end()), m_failed.end());
-        component->ForgetTextures(m_failed);
-    }
-
-    std::vector<const cTexture*> m_failed;
-};
 
 const wchar_t* TextOf(const ComponentSpec& entry) {
     switch (entry.textSource) {
@@ -114,7 +87,7 @@ void SetRenderStates(iGUIComponent* c, eRenderStates states) {
 }
 
 iGUIComponent* BuildEmitter(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id,
-                             const EmitterSets* emitters, GivenPictures& given) {
+                             const EmitterSets* emitters, cGivenPictures& given) {
     if (!emitters || emitters->sets.empty()) {
         LOG_ERROR();
         return nullptr;
@@ -156,9 +129,10 @@ iGUIComponent* BuildEmitter(cGUIManager* gui, int menuId, const ComponentSpec& e
 // Creates the component of its kind and sets it up with its pictures, place and size (measured by
 // the textures found: the placeholder for a picture that could not be loaded).
 iGUIComponent* Make(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id, const D3DXVECTOR2& at,
-                    const EmitterSets* emitters, GivenPictures& given) {
-    cTexture* const found[3] = {Picture(entry.pictures[0]), Picture(entry.pictures[1]), Picture(entry.pictures[2])};
+                    const EmitterSets* emitters, cGivenPictures& given) {
     cTexture* pictures[3] = {given.Of(entry.pictures[0]), given.Of(entry.pictures[1]), given.Of(entry.pictures[2])};
+    cTexture* const found[3] = {cGivenPictures::Shown(pictures[0]), cGivenPictures::Shown(pictures[1]),
+                                cGivenPictures::Shown(pictures[2])};
     const D3DXVECTOR2 size = SizeOf(entry, found[0]);
     ComponentSpec placed = entry;
     placed.at = {at.x, at.y};
@@ -230,7 +204,7 @@ iGUIComponent* Make(cGUIManager* gui, int menuId, const ComponentSpec& entry, in
 
 iGUIComponent* Create(cGUIManager* gui, int menuId, const ComponentSpec& entry, int id, const D3DXVECTOR2& at,
                       const EmitterSets* emitters) {
-    GivenPictures given;
+    cGivenPictures given;
     iGUIComponent* component = Make(gui, menuId, entry, id, at, emitters, given);
     given.LetGo(component);
     return component;

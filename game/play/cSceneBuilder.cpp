@@ -11,6 +11,7 @@
 #include "engine/graphics/cTextureList.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/gui/iParticleEmitter.h"
 #include "game/hud/HudIds.h"
@@ -204,7 +205,7 @@ cHiddenObject* cSceneBuilder::BuildObject(int menuId, const ObjectRow& row) cons
         return nullptr;
     }
 
-    cTexture* found = row.found ? FindTexture(PicturePath(row.found).c_str()) : nullptr;
+    cTexture* found = row.found ? cGivenPictures::Find(PicturePath(row.found).c_str()) : nullptr;
     const wchar_t* name = row.name ? g_itemNamesText.Find(row.name) : nullptr;
     if (row.partOf > 0) m_manager->AddObject(row.partOf, cHiddenObjectManager::GROUP_PART, component, name, found);
     else m_manager->AddObject(row.id, row.group, component, name, found);

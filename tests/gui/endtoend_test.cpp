@@ -4,6 +4,7 @@
 // GUI at once, mouse buttons are handed over in the next frame in world coordinates.
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/gui/cButton.h"
 #include "engine/gui/cCheckbox.h"
 #include "engine/gui/cFrameAnimation.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cParticleEmitter.h"
 #include "engine/gui/cSlider.h"
 #include "engine/gui/cEditbox.h"
@@ -400,6 +402,82 @@ TEST_F(Screen, ADrawOfAReleasedPictureIsCountedAndNamedOnceAndAPlainSheetIsNot) 
     ParticleFrame();
     EXPECT_EQ(Pixel(125, 125), 0xFFFFFFu);
     EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), after);
+}
+
+// A picture whose load failed, given by path (cGivenPictures) to an image, an edit box or an emitter,
+// leaves each the placeholder of the placeholder's size, as a lookup always gave them, drawn white:
+// each draw is counted and the picture named once a run. An image showing what another shows
+// carries the name along; a loaded picture is given as it is.
+TEST_F(Screen, APictureThatCouldNotBeLoadedGivenByPathIsThePlaceholderCountedAndNamed) {
+    cTexture* kept = Solid("kept-picture.png", 0xFFFF0000);
+    const std::wstring keptPath = WPath("kept-picture.png");
+    auto notLoaded = [&](const std::string& name) {
+        std::ofstream(Path(name), std::ios::binary) << "no picture";
+        const std::wstring path = WPath(name);
+        m_textures.Load(path.c_str(), cTexture::FORMAT_A8R8G8B8);
+        EXPECT_EQ(FindTexture(path.c_str()), &g_nullTexture);
+        return path;
+    };
+    const std::wstring forImage = notLoaded("image-not-loaded.png");
+    const std::wstring forBox = notLoaded("box-not-loaded.png");
+    const std::wstring forSparks = notLoaded("spark-not-loaded.png");
+    const D3DXVECTOR2 size = PixelsToWorldSize(50, 50);
+    const D3DXVECTOR2 placeholder = g_nullTexture.GetSize();
+    ParticleClockAtRest clockAtRest;
+
+    Menu(1);
+    gui->ShowMenu(1, false, false);
+    cImage* image = gui->AddImage(1);
+    image->Init(1, 1, kept, World(100, 100), size);
+    EXPECT_EQ(cGivenPictures::Give(image, forImage.c_str()), &g_nullTexture);
+    EXPECT_EQ(image->GetTexture(), &g_nullTexture);
+    cImage* copy = gui->AddImage(1);
+    copy->Init(1, 2, kept, World(300, 100), size);
+    copy->SetTextureOf(*image);
+    cEditbox* box = gui->AddEditbox(1);
+    cParticleEmitter* emitter = nullptr;
+    {
+        cGivenPictures given;
+        cTexture* background = given.Of(forBox.c_str());
+        const D3DXVECTOR2 measured = cGivenPictures::Shown(background)->GetSize();
+        EXPECT_NEAR(measured.x, placeholder.x, 1e-6f);
+        EXPECT_NEAR(measured.y, placeholder.y, 1e-6f);
+        box->Init(1, 3, background, World(100, 300), size, D3DXVECTOR2(1.0f, 1.0f), nullptr, 0, L"");
+        given.LetGo(box);
+        emitter = AddBurstOfThree(1, 4, given.Of(forSparks.c_str()));
+        given.LetGo(emitter);
+    }
+    EXPECT_EQ(box->GetBackground()->GetTexture(), &g_nullTexture);
+    ASSERT_GT(emitter->GetParticleCount(), 0);
+    for (int i = 0; i < emitter->GetParticleCount(); ++i)
+        EXPECT_EQ(emitter->GetParticle(i).texture, &g_nullTexture) << "particle " << i;
+
+    const unsigned before = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    ParticleFrame();
+    ParticleFrame();
+    for (const std::pair<int, int>& at : {std::pair{125, 125}, {325, 125}, {125, 325}})
+        EXPECT_EQ(Pixel(at.first, at.second), 0xFFFFFFu) << at.first << ", " << at.second;
+    EXPECT_GE(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), before + 2 * (3 + 1));
+    const std::vector<std::string> log = LogLines();
+    for (const char* name : {"image-not-loaded.png", "box-not-loaded.png", "spark-not-loaded.png"}) {
+        const std::string line = "Picture drawn white=" + Path(name) + " (not loaded)";
+        EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
+    }
+
+    // The copy alone still counts.
+    image->SetVisible(false);
+    box->SetVisible(false);
+    emitter->SetVisible(false);
+    const unsigned copies = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    ParticleFrame();
+    EXPECT_EQ(Pixel(325, 125), 0xFFFFFFu);
+    EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), copies + 1);
+
+    // A loaded picture is given as it is and ends the count.
+    EXPECT_EQ(cGivenPictures::Give(copy, keptPath.c_str()), kept);
+    ParticleFrame();
+    EXPECT_EQ(Pixel(325, 125), 0xFF0000u);
+    EXPECT_EQ(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), copies + 1);
 }
 
 // A released picture that a component was not showing at the release is still named when it shows

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cCartridgeManager.h"
@@ -25,6 +26,7 @@
 #include "game/frontend/MainMenuIds.h"
 #include "game/frontend/cSplashCartridge.h"
 #include "game/frontend/chapterTable.h"
+#include "game/frontend/mainMenuLoadTables.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
@@ -56,8 +58,8 @@ protected:
         cGameRunner::SetUp();
         ASSERT_TRUE(WriteStartupData(WorkFolder()));
         // The start-up data holds none of the main menu's archives: the menu's pictures cannot be
-        // loaded, and their placeholders are drawn white and named so.
-        AllowWhitePictures(true);
+        // loaded, and their placeholders are drawn white and named so. Any other white picture fails.
+        AllowPicturesNotLoaded(PicturesOfArchivesLeftOut());
         m_savedChapters = ChapterTable();
         ChapterTable()[0].create = &StartedChapter::Create;
         StartedChapter::loads = StartedChapter::activations = 0;
@@ -65,6 +67,20 @@ protected:
     void TearDown() override {
         cGameRunner::TearDown();
         ChapterTable() = m_savedChapters;
+    }
+
+    // The pictures the main menu loads from archives the data folder does not hold.
+    std::vector<std::string> PicturesOfArchivesLeftOut() const {
+        using mainmenuload::LoadStep;
+        std::vector<std::string> pictures;
+        bool leftOut = false;
+        for (const LoadStep& step : mainmenuload::PictureSteps()) {
+            if (step.kind == LoadStep::ARCHIVE) leftOut = !fs::exists(WorkFolder() / platform::WideToUtf8(step.path));
+            if (step.kind == LoadStep::RELEASE) leftOut = false;
+            if ((step.kind == LoadStep::PICTURE || step.kind == LoadStep::FLAG_PICTURE) && leftOut)
+                pictures.push_back(platform::WideToUtf8(step.path));
+        }
+        return pictures;
     }
 
     // Skips the splash with a click and waits until the main menu has taken over from the loading

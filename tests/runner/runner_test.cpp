@@ -20,6 +20,8 @@
 #include "engine/graphics/cTextureList.h"
 #include "engine/gui/cEditbox.h"
 #include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGivenPictures.h"
+#include "engine/gui/cImage.h"
 #include "engine/gui/cParticleEmitter.h"
 #include "game/frontend/FrontendIds.h"
 #include "game/frontend/cLoadingCartridge.h"
@@ -219,6 +221,28 @@ TEST_F(RunnerTest, AWhitePictureProvokedOnPurposeIsAllowed) {
     platform::d3dtest::OrphanTexture(FindTexture(L"data/intro/devlogo.png")->GetD3DTexture());
     ASSERT_TRUE(Frames(5));
     EXPECT_TRUE(LogHas("Picture drawn white=data/intro/devlogo.png"));
+}
+
+// Pictures a test's data leaves out on purpose are allowed by their paths: drawn white as pictures
+// that could not be loaded they fail no frame, while any other white picture still fails the run.
+TEST_F(RunnerTest, PicturesAllowedAsNotLoadedFailNothingAndAnyOtherWhitePictureStillFails) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Frames(60));
+    AllowPicturesNotLoaded({"data/intro/left-out.png"});
+    cTextureList leftOut;
+    auto showNotLoaded = [&](const wchar_t* path, int id) {
+        leftOut.Load(path, cTexture::FORMAT_A8R8G8B8);
+        cImage* image = cGUIManager::Instance()->AddImage(MENU_SPLASH);
+        image->Init(5000, id, nullptr, D3DXVECTOR2(-0.2f, 0.2f), D3DXVECTOR2(0.1f, 0.1f));
+        EXPECT_EQ(cGivenPictures::Give(image, path), &g_nullTexture);
+    };
+    showNotLoaded(L"data/intro/left-out.png", 90001);
+    ASSERT_TRUE(Frames(5));
+    EXPECT_TRUE(LogHas("Picture drawn white=data/intro/left-out.png (not loaded)"));
+
+    showNotLoaded(L"data/intro/also-left-out.png", 90002);
+    EXPECT_NONFATAL_FAILURE((void)Frames(2), "Picture drawn white=data/intro/also-left-out.png (not loaded)");
+    leftOut.ReleaseAll();
 }
 
 // What the runner says when the game does not do what the test waits for.

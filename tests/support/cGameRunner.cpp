@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/framework/cEventQueue.h"
 #include "engine/graphics/cDirect3D9Graphics.h"
@@ -83,6 +84,8 @@ fs::path cGameRunner::UserFolder() const {
     if (m_started && !m_shutDown) return ::testing::AssertionFailure() << "the game is running already";
     m_plainPicturesSeen = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
     m_whiteFramesSeen = 0;
+    m_logReadAllowed = 0;
+    m_allowedWhiteNamed = false;
     if (m_shutDown) {
         // The next run of the program: a process as at start, the folders as the last run left them;
         // what this test's runs ask of the data folder is one record.
@@ -129,13 +132,40 @@ void cGameRunner::LookForWhitePictures() {
     const unsigned plain = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
     if (plain != m_plainPicturesSeen) ++fresh;
     m_plainPicturesSeen = plain;
-    if (fresh <= 0 || m_whiteAllowed || m_whiteReported) return;
+    if (fresh <= 0 || m_whiteAllowed || m_whiteReported || OnlyAllowedPicturesDrawnWhite()) return;
     m_whiteReported = true;
     std::string pictures;
     for (const std::string& line : LogLines())
         if (line.starts_with("Picture drawn white=")) pictures += "\n  " + line;
     ADD_FAILURE() << "a frame was presented with pictures drawn plain white (their textures could not be had):"
                   << pictures << "\nlast events: " << LastEvents();
+}
+
+bool cGameRunner::OnlyAllowedPicturesDrawnWhite() {
+    if (m_notLoadedAllowed.empty()) return false;
+    // Each picture is named once a run, and what was read before named only allowed ones: only the
+    // lines written since are read, and without ending the log's run as LogLines does.
+    std::ifstream log(UserFile("WENDLOW-log.txt"), std::ios::binary);
+    if (!log) return false;
+    log.seekg(0, std::ios::end);
+    const std::streamoff size = log.tellg();
+    if (size < m_logReadAllowed) m_logReadAllowed = 0;
+    std::string fresh(static_cast<size_t>(size - m_logReadAllowed), '\0');
+    log.seekg(m_logReadAllowed);
+    log.read(fresh.data(), static_cast<std::streamsize>(fresh.size()));
+    const size_t whole = fresh.rfind("\r\n");
+    fresh.resize(whole == std::string::npos ? 0 : whole + 2);
+    const std::string white = "Picture drawn white=";
+    const std::string notLoaded = " (not loaded)";
+    for (const std::string& line : SplitCrLfLines(fresh)) {
+        if (!line.starts_with(white)) continue;
+        const std::string name = line.substr(white.size());
+        if (!name.ends_with(notLoaded) || !m_notLoadedAllowed.count(name.substr(0, name.size() - notLoaded.size())))
+            return false;
+        m_allowedWhiteNamed = true;
+    }
+    m_logReadAllowed += static_cast<std::streamoff>(fresh.size());
+    return m_allowedWhiteNamed;
 }
 
 ::testing::AssertionResult cGameRunner::Frames(int n) {

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ios>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +126,12 @@ protected:
     // engine's texture of a named picture is gone) fails the test, naming the pictures; a test that
     // provokes one on purpose allows them meanwhile.
     void AllowWhitePictures(bool allow) { m_whiteAllowed = allow; }
+    // Pictures the test's data leaves out on purpose (their paths as loaded): while every picture the
+    // log names drawn white is one of them that could not be loaded ("<path> (not loaded)"), a frame
+    // fails nothing; any other white picture fails the test as ever.
+    void AllowPicturesNotLoaded(const std::vector<std::string>& paths) {
+        m_notLoadedAllowed = std::set<std::string>(paths.begin(), paths.end());
+    }
 
     std::vector<std::string> LogLines() const { return ReadLogLines(UserFile("WENDLOW-log.txt")); }
     bool LogHas(const std::string& line) const;
@@ -146,6 +154,8 @@ private:
     void Pass();
     // Fails the test once for frames presented with white pictures since the last look (unless allowed).
     void LookForWhitePictures();
+    // Every picture the log names drawn white so far is one allowed as not loaded (and one is named).
+    bool OnlyAllowedPicturesDrawnWhite();
     ::testing::AssertionResult Press(UINT down, UINT up, int heldFrames);
     ::testing::AssertionResult PressAt(int x, int y, UINT down, UINT up, int heldFrames = 1);
     ::testing::AssertionResult PointAtComponent(int menuId, int componentId);
@@ -162,6 +172,9 @@ private:
     bool m_whiteReported = false;
     int m_whiteFramesSeen = 0;
     unsigned m_plainPicturesSeen = 0;  // the engine's count of pictures drawn without their texture
+    std::set<std::string> m_notLoadedAllowed;
+    std::streamoff m_logReadAllowed = 0;  // how much of the log was read and named only allowed pictures
+    bool m_allowedWhiteNamed = false;
     int m_exitCode = 0;
     POINT m_pointer{0, 0};
     std::function<void()> m_watch;
