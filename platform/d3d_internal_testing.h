@@ -106,6 +106,10 @@ bool DrawsToWindow(IDirect3DDevice9* device);
 int TurnedDrawsByLayer(IDirect3DDevice9* device);
 // One pixel of the back buffer (ARGB); 0 when out of range or unreadable.
 uint32_t ReadBackBufferPixel(IDirect3DDevice9* device, int x, int y);
+// Pictures decoded from bytes decoded before are copied from that decoding instead (a test run that
+// starts the game again and again on the same data); off by default.
+void KeepDecodedPictures(bool keep);
+
 // Saves the back buffer as a PNG file.
 bool SaveBackBufferPng(IDirect3DDevice9* device, const std::string& path);
 

@@ -11,6 +11,8 @@
 #include <utility>
 #include "platform/crt.h"
 #include "platform/d3d_internal.h"
+#include "platform/d3d_internal_testing.h"
+#include "platform/decoded_cache.h"
 
 namespace {
 
@@ -238,10 +240,38 @@ HRESULT MakeTexels(Decoded& image, UINT w, UINT h, DWORD filter, D3DCOLOR colorK
     return WriteTexels(image, w, h, filter, colorKey, pixels.data());
 }
 
+// A picture decoded before, by its bytes (test runs only, see decoded_cache.h).
+struct KeptPicture {
+    SurfacePtr source;
+    bool hasAlpha = false;
+    D3DXIMAGE_FILEFORMAT fileFormat = D3DXIFF_PNG;
+};
+platform::DecodedCache<KeptPicture>& DecodedPictures() {
+    static platform::DecodedCache<KeptPicture> kept(size_t(256) << 20);
+    return kept;
+}
+
 bool Decode(const void* data, size_t size, Decoded& out) {
     if (!data || size == 0) return Fail("no bytes");
     if (size > kMaxFileBytes) return Fail("larger than 256 MB");
-    return Decode(SDL_RWFromConstMem(data, (int)size), out);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    bool copied = false;
+    DecodedPictures().Find(bytes, size, [&](const KeptPicture& kept) {
+        out.source.reset(SDL_DuplicateSurface(kept.source.get()));
+        out.argb.reset();
+        out.hasAlpha = kept.hasAlpha;
+        out.fileFormat = kept.fileFormat;
+        copied = out.source != nullptr;
+    });
+    if (copied) return true;
+    if (!Decode(SDL_RWFromConstMem(data, (int)size), out)) return false;
+    if (DecodedPictures().Enabled()) {
+        if (SurfacePtr copy{SDL_DuplicateSurface(out.source.get())}) {
+            const size_t held = (size_t)copy->pitch * (size_t)copy->h;
+            DecodedPictures().Keep(bytes, size, KeptPicture{std::move(copy), out.hasAlpha, out.fileFormat}, held);
+        }
+    }
+    return true;
 }
 
 // The whole file as read (the texture keeps these bytes).
@@ -417,3 +447,5 @@ HRESULT D3DXCreateTextureFromFileExW(IDirect3DDevice9* device, LPCWSTR srcFile, 
 }
 
 const char* platform::LastTextureError() { return t_lastError.c_str(); }
+
+void platform::d3dtest::KeepDecodedPictures(bool keep) { DecodedPictures().Enable(keep); }

@@ -1,5 +1,7 @@
 #include "platform/sound_ogg.h"
 
+#include "platform/decoded_cache.h"
+
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/crt.h"
+#include "platform/decoded_cache.h"
 
 namespace platform::snd {
 
@@ -320,9 +323,41 @@ std::string OggDamage(const EncodedSource& source) {
     return damage;
 }
 
+namespace {
+// A sound decoded before, by its bytes (test runs only, see decoded_cache.h). Only sounds given as
+// bytes are kept; a file is read by the decoder itself.
+struct KeptSound {
+    PcmData pcm;
+    int fileRate = 0;
+};
+DecodedCache<KeptSound>& DecodedSounds() {
+    static DecodedCache<KeptSound> kept(size_t(128) << 20);
+    return kept;
+}
+bool DecodeOggOnce(const EncodedSource& source, PcmData* out, int* fileRate);
+}  // namespace
+
+void KeepDecodedSounds(bool keep) { DecodedSounds().Enable(keep); }
+
 bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate) {
     t_lastError.clear();
     if (!out) return false;
+    if (DecodedSounds().Find(source.data, source.size, [&](const KeptSound& kept) {
+            *out = kept.pcm;
+            if (fileRate) *fileRate = kept.fileRate;
+        }))
+        return true;
+    int rate = 0;
+    if (!DecodeOggOnce(source, out, &rate)) return false;
+    if (fileRate) *fileRate = rate;
+    if (source.data && DecodedSounds().Enabled())
+        DecodedSounds().Keep(source.data, source.size, KeptSound{*out, rate},
+                             out->bytes.size() + out->loopHead.size() + out->loopTail.size());
+    return true;
+}
+
+namespace {
+bool DecodeOggOnce(const EncodedSource& source, PcmData* out, int* fileRate) {
     Reader reader;
     if (!reader.Open(source)) return Fail("the file cannot be opened");
     OggVorbis_File vf;
@@ -368,6 +403,7 @@ bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate) {
     if (fileRate) *fileRate = rate;
     return true;
 }
+}  // namespace
 
 struct OggStream::State {
     Reader reader;

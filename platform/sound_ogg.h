@@ -20,6 +20,10 @@ struct EncodedSource {
 // stream of one or two channels or does not decode.
 bool DecodeOggWhole(const EncodedSource& source, PcmData* out, int* fileRate = nullptr);
 
+// Sounds given as bytes decoded before are copied from that decoding instead (a test run that starts
+// the game again and again on the same data); off by default.
+void KeepDecodedSounds(bool keep);
+
 // Why the last DecodeOggWhole, OggStream::Open or OggStream::DecodesAnything on this thread failed,
 // in words ("" after a success).
 const char* LastOggError();

@@ -6,10 +6,16 @@
 # crashes, hangs (10 s), leaks or reads out of bounds; the input that did it is kept in
 # build/fuzz/artifacts/<target>/.
 # Usage: run-fuzz.sh [seconds per target, default 12] [targets at once, default 2]
+#        run-fuzz.sh --build   (installs and builds only, to overlap the build with other work)
 # Nine targets, two at a time, 12 s each: about a minute of fuzzing after the build.
 # Installs what it needs; safe to run again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+build_only=0
+if [ "${1:-}" = --build ]; then
+  build_only=1
+  shift
+fi
 seconds="${1:-12}"
 parallel="${2:-2}"
 targets=(fuzz_pak fuzz_unit_text fuzz_ini fuzz_profile fuzz_settings fuzz_wave fuzz_ogg fuzz_route fuzz_emitter)
@@ -25,6 +31,7 @@ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DC
 jobs="$(nproc)"
 [ "$jobs" -gt 3 ] && jobs=3
 cmake --build "$build" -j "$jobs" >/dev/null
+[ "$build_only" = 1 ] && exit 0
 
 rm -rf "$build/corpus" "$build/artifacts"
 # A smaller quarantine than the default 256 MB keeps freed memory warm, which doubles the inputs per

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the game and starts it. The game reads "data/" in its working folder:
 # when the repository folder holds a data/ (the original data, placed there by the user), the game runs
-# there; otherwise it runs on the generated sample data set, made once into the build folder and made
-# again only when its generator or its manifests change.
+# there; otherwise it runs on the generated sample data set that the build makes into its folder.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build/release"
@@ -14,14 +13,7 @@ if [ -d "$root/data" ]; then
     exec "$build/tarrel-wendlow"
 fi
 
-sample="$build/sample-data"
-stamp="$(cat "$build/makesampledata" "$root"/tools/sampledata/*.txt | sha256sum | cut -d' ' -f1)"
-if [ ! -d "$sample/data" ] || [ "$(cat "$sample/stamp" 2>/dev/null)" != "$stamp" ]; then
-    echo "Making the sample data set into $sample ..."
-    rm -rf "$sample"
-    mkdir -p "$sample"
-    "$build/makesampledata" "$root/tools/sampledata" "$sample"
-    echo "$stamp" > "$sample/stamp"
-fi
-cd "$sample"
+# The build makes the sample set (its sample_data target) and makes it again when its generator or a
+# manifest changes.
+cd "$build/sample-data"
 exec "$build/tarrel-wendlow"

@@ -70,6 +70,13 @@ for kind in normal sanitize; do
     # already ran in the normal build); the layering rule is checked once more.
     (cd "$dir" && ctest --output-on-failure -R '^layering$') || status=1
   fi
+  # The fuzz targets are built meanwhile: the sanitizer run ends on its longest program alone, which
+  # leaves the other core to the build.
+  if [ "$kind" = sanitize ]; then
+    fuzz_log="$(mktemp)"
+    "$root/scripts/run-fuzz.sh" --build >"$fuzz_log" 2>&1 &
+    fuzz_build=$!
+  fi
   # Every program whole, in a shuffled order. TW_SHUFFLE_SEED repeats a failed order.
   seed="${TW_SHUFFLE_SEED:-$(( RANDOM % 99999 + 1 ))}"
   phase "$kind test programs whole, shuffled (TW_SHUFFLE_SEED=$seed)"
@@ -81,6 +88,12 @@ for kind in normal sanitize; do
 done
 # The fuzz targets of every reader of outside bytes, 12 s each under the sanitizers, two at a time.
 phase "fuzz"
+if ! wait "$fuzz_build"; then
+  echo "the fuzz build FAILED:"
+  cat "$fuzz_log"
+  status=1
+fi
+rm -f "$fuzz_log"
 "$root/scripts/run-fuzz.sh" || status=1
 phase "done"
 exit $status

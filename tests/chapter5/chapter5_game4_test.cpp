@@ -39,6 +39,7 @@
 #include "game/profiles/cPlayerProfile.h"
 #include "platform/win32.h"
 #include "support/ChapterSceneTest.h"
+#include "support/GameDataFixtures.h"
 #include "support/SceneLeavesNothing.h"
 #include "support/ScenePayloads.h"
 #include "support/TestSupport.h"
@@ -628,10 +629,10 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Chapter5Game4Test::SetUp());
         std::filesystem::remove_all(m_dir / "data");
-        twtools::SampleManifest manifest;
         std::string error;
-        ASSERT_TRUE(twtools::LoadSampleManifest(TW_FIXTURES "/../../tools/sampledata", manifest, error)) << error;
-        ASSERT_TRUE(twtools::WriteSampleDataSet(manifest, m_dir.string(), error)) << error;
+        size_t files = 0;
+        uintmax_t bytes = 0;
+        ASSERT_TRUE(twtest::CopySampleDataSet(m_dir, files, bytes, error)) << error;
         for (const wchar_t* archive : {L"data/pak/text.pak", L"data/pak/game54.pak", L"data/pak/mainmenu.pak"})
             if (!g_pakFileManager.HasPAK(archive)) g_pakFileManager.AddPAK(archive);
         g_pakFileManager.SelectPAK(L"data/pak/text.pak");

@@ -386,3 +386,81 @@ TEST_F(D3dTextureLoadTest, OneClearTexelKeepsAPictureBlended) {
         }
     }
 }
+
+// With decoded pictures kept (the game runner's scripts), a picture decoded from the same bytes again
+// gives the same texture as decoding it anew, whatever its kind (alpha, opaque, colour-keyed, JPG);
+// a picture that fails fails alike every time, and other bytes are decoded for themselves.
+TEST_F(D3dTextureLoadTest, KeptDecodingsGiveWhatDecodingAnewGivesAndFailuresAreNotKept) {
+    std::vector<uint32_t> varied(64 * 64);
+    for (size_t i = 0; i < varied.size(); ++i)
+        varied[i] = (uint32_t)((i * 37) % 256) << 24 | (uint32_t)((i * 11) % 256) << 16 | (uint32_t)((i * 5) % 256) << 8 |
+                    (uint32_t)(i % 256);
+    std::vector<uint32_t> opaque = varied;
+    for (uint32_t& p : opaque) p |= 0xff000000u;
+    std::vector<uint32_t> keyed = opaque;
+    for (size_t i = 0; i < keyed.size(); i += 3) keyed[i] = 0xffff00ffu;
+    struct Case {
+        const char* name;
+        std::vector<uint32_t>* pixels;
+        bool jpg;
+        D3DFORMAT format;
+        D3DCOLOR key;
+    } cases[] = {
+        {"alpha.png", &varied, false, D3DFMT_A8R8G8B8, 0},
+        {"opaque.png", &opaque, false, D3DFMT_UNKNOWN, 0},
+        {"keyed.png", &keyed, false, D3DFMT_A8R8G8B8, 0xffff00ff},
+        {"photo.jpg", &opaque, true, D3DFMT_R5G6B5, 0},
+    };
+    struct Kept {
+        ~Kept() { KeepDecodedPictures(false); }
+    } offAtTheEnd;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Picture(c.name, 64, 64, *c.pixels, c.jpg);
+        auto loaded = [&](D3DSURFACE_DESC* desc) {
+            IDirect3DTexture9* t = nullptr;
+            EXPECT_EQ(Load(path, c.format, &t, D3DX_DEFAULT, D3DX_DEFAULT, c.key), D3D_OK);
+            if (!t) return std::vector<uint32_t>{};
+            t->GetLevelDesc(0, desc);
+            std::vector<uint32_t> texels = Pixels(t);
+            t->Release();
+            return texels;
+        };
+        D3DSURFACE_DESC anew{}, first{}, again{};
+        KeepDecodedPictures(false);
+        const std::vector<uint32_t> decoded = loaded(&anew);
+        ASSERT_FALSE(decoded.empty());
+        KeepDecodedPictures(true);
+        EXPECT_EQ(loaded(&first), decoded);
+        EXPECT_EQ(loaded(&again), decoded);
+        for (const D3DSURFACE_DESC* d : {&first, &again}) {
+            EXPECT_EQ(d->Format, anew.Format);
+            EXPECT_EQ(d->Width, anew.Width);
+            EXPECT_EQ(d->Height, anew.Height);
+        }
+    }
+    // One texel otherwise: its own picture, not the one kept.
+    std::vector<uint32_t> other = varied;
+    other[100] = 0xff123456u;
+    const std::string otherPath = Picture("other.png", 64, 64, other);
+    IDirect3DTexture9* t = nullptr;
+    ASSERT_EQ(Load(otherPath, D3DFMT_A8R8G8B8, &t), D3D_OK);
+    EXPECT_EQ(Pixels(t)[100], 0xff123456u);
+    t->Release();
+    // A picture cut short fails with its reason each time.
+    std::ifstream in(otherPath, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(bytes.size() / 3);
+    std::string reasons[2];
+    for (std::string& reason : reasons) {
+        t = nullptr;
+        EXPECT_NE(D3DXCreateTextureFromFileInMemoryEx(dev, bytes.data(), (UINT)bytes.size(), D3DX_DEFAULT, D3DX_DEFAULT, 1,
+                                                      0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                      nullptr, nullptr, &t),
+                  D3D_OK);
+        EXPECT_EQ(t, nullptr);
+        reason = platform::LastTextureError();
+    }
+    EXPECT_FALSE(reasons[0].empty());
+    EXPECT_EQ(reasons[1], reasons[0]);
+}

@@ -34,6 +34,7 @@
 #include "game/profiles/cPlayerProfileDB.h"
 #include "platform/crt.h"
 #include "support/ClickAreas.h"
+#include "support/GameDataFixtures.h"
 #include "support/SceneryReads.h"
 #include "support/ShownPictures.h"
 #include "support/TestHome.h"
@@ -49,38 +50,6 @@ namespace fs = std::filesystem;
 inline const char* const kManifest = TW_FIXTURES "/../../tools/sampledata";
 // The click areas the sample set still leaves covered, each with its reason.
 inline const char* const kCoveredClickAreas = TW_FIXTURES "/../sampleset/covered_click_areas.txt";
-
-// Writes the sample set into the folder; its file count and bytes. The generator makes the same files
-// every time, so a process makes the set once, in its test home, and copies it after that: copying
-// takes a fraction of making (pictures and sounds are encoded), and every test still gets its own.
-inline bool WriteSampleSet(const fs::path& folder, size_t& files, uintmax_t& bytes, std::string& error) {
-    static fs::path made;
-    static size_t madeFiles = 0;
-    static uintmax_t madeBytes = 0;
-    if (made.empty()) {
-        twtools::SampleManifest manifest;
-        const fs::path cache = twtest::TestHome() / "sample-set";
-        std::error_code ignored;
-        fs::remove_all(cache, ignored);
-        if (!twtools::LoadSampleManifest(kManifest, manifest, error) ||
-            !twtools::WriteSampleDataSet(manifest, cache.string(), error))
-            return false;
-        madeFiles = manifest.files.size();
-        for (const auto& e : fs::recursive_directory_iterator(cache / "data"))
-            if (e.is_regular_file()) madeBytes += e.file_size();
-        made = cache;
-    }
-    std::error_code failed;
-    fs::create_directories(folder, failed);
-    if (!failed) fs::copy(made, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, failed);
-    if (failed) {
-        error = "cannot copy the sample set into " + folder.string() + ": " + failed.message();
-        return false;
-    }
-    files = madeFiles;
-    bytes = madeBytes;
-    return true;
-}
 
 // Stands in for the first chapter until it is built: records that the main menu started it.
 class StartedChapter : public iCartridge {
@@ -111,7 +80,7 @@ protected:
         size_t files = 0;
         uintmax_t bytes = 0;
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(WriteSampleSet(WorkFolder(), files, bytes, error)) << error;
+        ASSERT_TRUE(twtest::CopySampleDataSet(WorkFolder(), files, bytes, error)) << error;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         printf("sample data set: %zu files, %.1f MB, ready in %.3f s\n", files, bytes / 1e6, seconds);
         m_savedChapters = ChapterTable();
@@ -192,11 +161,14 @@ protected:
     }
 
     ::testing::AssertionResult ReachTheMainMenu() {
+        // A script that starts the game again and again saves the start-up's screens of its first start.
+        const bool shots = !m_startShown;
+        m_startShown = true;
         if (auto r = Frames(145); !r) return r;
-        Shot("splash");
+        if (shots) Shot("splash");
         if (auto r = Click(MENU_SPLASH, cSplashCartridge::COMPONENT_HOTSPOT); !r) return r;
         if (auto r = Frames(100); !r) return r;
-        Shot("loading");
+        if (shots) Shot("loading");
         return WaitForEvent(EV_LOADING_FADED, 1200, 0);
     }
     // From the start to the stand-in chapter by the book's play button.
@@ -366,6 +338,7 @@ protected:
     twtest::cClickAreaFits m_clickFits;
     std::set<std::string> m_allowedReports;
     std::set<std::string> m_allowedModules;
+    bool m_startShown = false;  // the start-up's screens are saved
 };
 
 }  // namespace sampleplay

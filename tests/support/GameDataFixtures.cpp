@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <system_error>
 
 #include "platform/crt.h"
+#include "support/TestHome.h"
 #include "support/TestSupport.h"
 #include "tools/lib/PakBuilder.h"
 #include "tools/lib/SamplePicture.h"
@@ -90,6 +92,40 @@ std::string ReadUnitText(const fs::path& path) {
     std::string text;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) text += bytes[i];
     return text;
+}
+
+bool CopySampleDataSet(const fs::path& folder, size_t& files, uintmax_t& bytes, std::string& error) {
+    const fs::path made = BuildFolder() / "sample-data";
+    std::error_code failed;
+    const auto madeAt = fs::last_write_time(made / "made", failed);
+    if (failed) {
+        error = "no sample data set in " + made.string() + ": build the sample_data target";
+        return false;
+    }
+    // The build makes it again when a manifest changes; a test program run without building first
+    // would play on the old one.
+    for (const auto& e : fs::directory_iterator(TW_SOURCE_DIR "/tools/sampledata", failed))
+        if (e.path().extension() == ".txt" && e.last_write_time() > madeAt) {
+            error = e.path().string() + " is newer than the sample data set in " + made.string() + ": build again";
+            return false;
+        }
+    static size_t madeFiles = 0;
+    static uintmax_t madeBytes = 0;
+    if (madeFiles == 0)
+        for (const auto& e : fs::recursive_directory_iterator(made / "data"))
+            if (e.is_regular_file()) {
+                ++madeFiles;
+                madeBytes += e.file_size();
+            }
+    fs::create_directories(folder, failed);
+    if (!failed) fs::copy(made, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, failed);
+    if (failed) {
+        error = "cannot copy the sample data set into " + folder.string() + ": " + failed.message();
+        return false;
+    }
+    files = madeFiles;
+    bytes = madeBytes;
+    return true;
 }
 
 }  // namespace twtest

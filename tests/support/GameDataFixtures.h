@@ -48,6 +48,11 @@ struct StartupData {
 // could not be written.
 bool WriteStartupData(const std::filesystem::path& root, const StartupData& set = StartupData());
 
+// The generated sample data set as the build made it (its sample-data folder, beside the test programs),
+// copied into `folder`, so that every test has its own to change; its file count and bytes. False,
+// with the reason, when the build has not made it or a manifest is newer than it (build again).
+bool CopySampleDataSet(const std::filesystem::path& folder, size_t& files, uintmax_t& bytes, std::string& error);
+
 // A file of 16-bit units read back as text (ASCII only).
 std::string ReadUnitText(const std::filesystem::path& path);
 

@@ -8,6 +8,7 @@
 #include "engine/graphics/resourceManager.h"
 #include "engine/gui/cGUIManager.h"
 #include "platform/d3d_internal_testing.h"
+#include "support/QuickPng.h"
 
 namespace twtest {
 
@@ -62,7 +63,7 @@ void cHeadlessScreen::DrawGui() {
 }
 
 bool cHeadlessScreen::SaveFrame(const std::string& path) const {
-    if (!platform::d3dtest::SaveBackBufferPng(GetDevice(), path)) return false;
+    if (!SaveBackBufferQuickly(GetDevice(), path)) return false;
     std::printf("[  SCREEN  ] %s\n", path.c_str());
     return true;
 }

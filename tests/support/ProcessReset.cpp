@@ -39,6 +39,7 @@
 #include "platform/crt.h"
 #include "platform/d3d9_report.h"
 #include "platform/d3d_internal_testing.h"
+#include "platform/sound_ogg.h"
 #include "platform/sound_device.h"
 #include "platform/win32.h"
 #include "platform/wintime.h"
@@ -219,6 +220,9 @@ void RestoreValues(const Start& start) {
     platform::SetManualClock(false);
     platform::d3dtest::DrawIntoWindowOnSoftware(false);
     platform::d3dtest::OwnTrianglesOnSoftware(true);
+    // What was decoded stays kept for the next script that turns keeping on.
+    platform::d3dtest::KeepDecodedPictures(false);
+    platform::snd::KeepDecodedSounds(false);
     srand(1);
 }
 

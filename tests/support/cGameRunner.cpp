@@ -14,10 +14,12 @@
 #include "platform/crt.h"
 #include "platform/d3d_internal_testing.h"
 #include "platform/sound_device.h"
+#include "platform/sound_ogg.h"
 #include "platform/wintime.h"
 #include "program/cFramework.h"
 #include "program/tesselengine.h"
 #include "support/ProcessReset.h"
+#include "support/QuickPng.h"
 #include "support/SteppedFrames.h"
 #include "support/WindowInput.h"
 
@@ -46,6 +48,10 @@ void cGameRunner::PrepareProcess() {
     platform::SetManualClock(true);
     // Sound advances with the stepped clock, not with a device of its own.
     platform::SetSoundOutput(platform::SoundOutput::Pumped);
+    // The scripts start the game again and again on the same data: each picture and sound is
+    // decoded once a process.
+    platform::d3dtest::KeepDecodedPictures(true);
+    platform::snd::KeepDecodedSounds(true);
 }
 
 void cGameRunner::TearDown() {
@@ -344,7 +350,7 @@ std::string cGameRunner::SaveScreen(const std::string& name) {
     IDirect3DDevice9* device = ShownFrame();
     if (!device) return "";
     const std::string path = (m_dir / (name + ".png")).string();
-    if (!platform::d3dtest::SaveBackBufferPng(device, path)) {
+    if (!SaveBackBufferQuickly(device, path)) {
         printf("[  SCREEN  ] could not save %s\n", path.c_str());
         return "";
     }

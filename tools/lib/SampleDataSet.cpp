@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/crt.h"
 #include "tools/lib/PakBuilder.h"
@@ -197,15 +198,16 @@ public:
             }
         std::map<SampleFile*, bool> fitted;
         std::vector<std::pair<const SampleFile*, const Later*>> shapes;  // checked once every fit has sized its picture
+        // The pictures by lower-case path: thousands of lines name one, each among thousands of files.
+        std::unordered_map<std::string, std::vector<SampleFile*>> pictures;
+        for (SampleFile& file : m_out.files)
+            if (file.kind == eSampleKind::Picture) pictures[Lower(file.path)].push_back(&file);
         for (const Later& later : m_later) {
             m_source = later.source;
-            SampleFile* picture = nullptr;
-            for (SampleFile& file : m_out.files)
-                if (file.kind == eSampleKind::Picture && Lower(file.path) == Lower(later.path)) {
-                    if (picture) return Fail(later.line, "\"" + later.path + "\" is a picture in two archives");
-                    picture = &file;
-                }
-            if (!picture) return Fail(later.line, "no picture \"" + later.path + "\" to " + later.kind);
+            const auto named = pictures.find(Lower(later.path));
+            if (named == pictures.end()) return Fail(later.line, "no picture \"" + later.path + "\" to " + later.kind);
+            if (named->second.size() > 1) return Fail(later.line, "\"" + later.path + "\" is a picture in two archives");
+            SampleFile* picture = named->second.front();
             if (later.kind == "label") {
                 if (!picture->extras.label.empty()) return Fail(later.line, "\"" + later.path + "\" is labelled twice");
                 picture->extras.label = later.mark.label;
@@ -213,10 +215,7 @@ public:
             }
             if (picture->jpg) return Fail(later.line, "a jpg keeps no transparency nor exact colours: make it png");
             if (later.kind == "patch") {
-                const bool known = std::any_of(m_out.files.begin(), m_out.files.end(), [&](const SampleFile& f) {
-                    return f.kind == eSampleKind::Picture && Lower(f.path) == Lower(later.patch.source);
-                });
-                if (!known) return Fail(later.line, "no picture \"" + later.patch.source + "\" to patch from");
+                if (!pictures.count(Lower(later.patch.source))) return Fail(later.line, "no picture \"" + later.patch.source + "\" to patch from");
                 picture->extras.patches.push_back(later.patch);
                 continue;
             }
