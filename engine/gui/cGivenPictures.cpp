@@ -4,23 +4,37 @@
 #include <functional>
 
 #include "engine/graphics/cTexture.h"
+#include "engine/graphics/cTextureList.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/iGUIComponent.h"
+
+namespace {
+// The texture a lookup found; when it found none, the empty texture of the failed load, if any.
+template <typename FindFailed>
+cTexture* FoundOrFailed(cTexture* found, FindFailed findFailed) {
+    if (found != &g_nullTexture) return found;
+    cTexture* failed = findFailed();
+    return failed ? failed : found;
+}
+}  // namespace
 
 bool cGivenPictures::IsFailedLoad(const cTexture* texture) {
     return texture && texture->GetFailedName() && !texture->GetD3DTexture();
 }
 
 cTexture* cGivenPictures::Find(const wchar_t* path) {
-    cTexture* found = FindTexture(path);
-    if (found != &g_nullTexture) return found;
-    cTexture* failed = FindFailedTexture(path);
-    return failed ? failed : found;
+    return FoundOrFailed(FindTexture(path), [path] { return FindFailedTexture(path); });
+}
+
+cTexture* cGivenPictures::FindIn(const cTextureList& list, const wchar_t* path) {
+    return FoundOrFailed(list.Find(path), [&list, path] { return list.FindFailed(path); });
 }
 
 cTexture* cGivenPictures::Shown(cTexture* given) { return IsFailedLoad(given) ? &g_nullTexture : given; }
 
 cTexture* cGivenPictures::Of(const wchar_t* path) { return Of(Find(path)); }
+
+cTexture* cGivenPictures::Of(const cTextureList& list, const wchar_t* path) { return Of(FindIn(list, path)); }
 
 cTexture* cGivenPictures::Of(cTexture* texture) {
     if (IsFailedLoad(texture) && std::find(m_failed.begin(), m_failed.end(), texture) == m_failed.end()) {

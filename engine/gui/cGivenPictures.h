@@ -8,17 +8,21 @@
 // Use:   cGivenPictures given;
 //        emitter->Setup(..., given.Of(path), ...);
 //        given.LetGo(emitter);
-// or, for an image, cGivenPictures::Give(image, path).
+// or, for an image, cGivenPictures::Give(image, path). A screen that looks its pictures up in its
+// own list finds them with FindIn and gives them alike.
 #include <vector>
 
 class cImage;
 class cTexture;
+class cTextureList;
 class iGUIComponent;
 
 class cGivenPictures {
 public:
     // The texture to give for the path (Find); one of a failed load is let go of by LetGo.
     cTexture* Of(const wchar_t* path);
+    // The same within the one list (FindIn).
+    cTexture* Of(const cTextureList& list, const wchar_t* path);
     // A texture kept to be given (Find's); null stays null.
     cTexture* Of(cTexture* texture);
     // The component lets go of the failed loads' textures it was given; nothing for null.
@@ -28,6 +32,8 @@ public:
     // (FindTexture); for a picture whose load failed, the empty texture of that load; else the
     // placeholder.
     static cTexture* Find(const wchar_t* path);
+    // The same within the one list (cTextureList::Find, FindFailed).
+    static cTexture* FindIn(const cTextureList& list, const wchar_t* path);
     // What a component given the texture holds and is measured by: the placeholder for a failed
     // load's empty texture, else the texture itself.
     static cTexture* Shown(cTexture* given);

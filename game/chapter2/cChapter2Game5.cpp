@@ -12,6 +12,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/sound/cSoundEngine.h"
@@ -441,7 +442,9 @@ void cChapter2Game5::BuildBirds() {
             LogErrorWithEvents(kModule, kLineNoSingingPicture);
         }
         bird.song = &m_songs[static_cast<size_t>(row.song)];
-        if (const auto* image = dynamic_cast<const cImage*>(bird.component)) bird.resting = image->GetTexture();
+        // Kept to be given back as the beak closes: one not loaded keeps its name there.
+        if (dynamic_cast<const cImage*>(bird.component))
+            bird.resting = cGivenPictures::Find(builder.PicturePath(resting).c_str());
         // The first point as the table gives it, the others spaced by AddNote; then the few birds
         // whose notes stand a little apart are corrected to the table's points.
         for (int j = 0; j < 3; ++j) bird.AddNote(D3DXVECTOR2(row.notes[j].x, row.notes[j].y), spacing);
@@ -688,7 +691,7 @@ void cChapter2Game5::BeakOpens(BirdRecord& bird, int step) {
 }
 
 void cChapter2Game5::BeakCloses(BirdRecord& bird, int step) {
-    if (auto* image = dynamic_cast<cImage*>(bird.component); image && bird.resting) image->SetTexture(bird.resting);
+    if (bird.resting) cGivenPictures::Give(dynamic_cast<cImage*>(bird.component), bird.resting);
     if (step >= 0) {
         if (!bird.song || bird.song->stepCount <= 0) return;
         const int last = bird.song->stepCount - 1;

@@ -608,13 +608,14 @@ void cChapter5Game5::NextPicture() {
         LogErrorWithEvents(kModule, kLinePictureNotLoaded);
         return;
     }
-    cTexture* texture = entry.textures.Find(entry.path);
+    cTexture* given = cGivenPictures::FindIn(entry.textures, entry.path);
+    cTexture* texture = cGivenPictures::Shown(given);
     const D3DXVECTOR2 size = GetTextureWorldSize(texture);
     const D3DXVECTOR2 above = m_pictureCentre + D3DXVECTOR2(0.0f, 0.01f);
     const D3DXVECTOR2 below = m_pictureCentre - D3DXVECTOR2(0.0f, 0.01f);
     for (iGUIComponent* c : {entry.picture, entry.overlay}) {
         if (!c) continue;
-        if (auto* image = dynamic_cast<cImage*>(c)) image->SetTexture(texture);
+        cGivenPictures::Give(dynamic_cast<cImage*>(c), given);
         c->SetSize(size.x, size.y);
         c->SetCenter(m_pictureCentre);
         // The picture bobs gently while it is in play.

@@ -284,8 +284,16 @@ cTexture* FoundPicture(cHiddenObjectManager& manager, iGUIComponent* target) {
     return image ? image->GetTexture() : nullptr;
 }
 
-void SetPicture(iGUIComponent* component, cTexture* texture) {
-    if (texture) cGivenPictures::Give(dynamic_cast<cImage*>(component), texture);
+// The component shows the target's found picture. Where that is the very texture the target shows
+// (an object without a found picture of its own, or a target that is no object) it is copied from
+// the target, so that a placeholder standing in for a picture not loaded keeps the picture's name.
+void ShowFoundPicture(cHiddenObjectManager& manager, iGUIComponent* component, iGUIComponent* target) {
+    cTexture* found = FoundPicture(manager, target);
+    if (!found) return;
+    auto* image = dynamic_cast<cImage*>(component);
+    const auto* shown = dynamic_cast<const cImage*>(target);
+    if (image && shown && shown->GetTexture() == found) image->SetTextureOf(*shown);
+    else cGivenPictures::Give(image, found);
 }
 
 }  // namespace
@@ -574,7 +582,7 @@ void cChapter5Game6::RightClick(iGUIComponent* sender) {
     if (iGUIComponent* flash = kScene.Part(FLASH)) {
         flash->SetSize(sender->GetSize().x, sender->GetSize().y);
         flash->SetPosition(sender->GetPosition());
-        SetPicture(flash, FoundPicture(m_manager, sender));
+        ShowFoundPicture(m_manager, flash, sender);
     } else {
         LogErrorWithEvents(kModule, kLineNoFlash);
     }
@@ -642,12 +650,11 @@ void cChapter5Game6::Miss() {
 
 void cChapter5Game6::ShowCloseUp() {
     if (cGUIManager* gui = cGUIManager::InstanceIfExists()) gui->ShowMenu(MENU_ROUNDS_CLOSEUP, false, false);
-    cTexture* found = FoundPicture(m_manager, m_target);
     if (iGUIComponent* picture = kCloseUp.Part(CLOSEUP_PICTURE)) {
         picture->SetVisible(true);
         picture->SetAlpha(1.0f);
         picture->ClearAlphaFactors();
-        SetPicture(picture, found);
+        ShowFoundPicture(m_manager, picture, m_target);
         if (m_target) {
             picture->SetSize(m_target->GetSize().x, m_target->GetSize().y);
             picture->SetCenter(m_target->GetCenter());
@@ -666,7 +673,7 @@ void cChapter5Game6::ShowCloseUp() {
             flash->SetSize(m_target->GetSize().x, m_target->GetSize().y);
             flash->SetCenter(m_target->GetCenter());
         }
-        SetPicture(flash, found);
+        ShowFoundPicture(m_manager, flash, m_target);
         flash->GetAnimator()->ScaleBy(D3DXVECTOR2(1.4f, 1.4f), 0.5f, -1, 0, 0.01f);
         flash->GetAnimator()->FadeAlpha(1.0f, 0.0f, 0.5f, -1, 0, 0.0f);
     }

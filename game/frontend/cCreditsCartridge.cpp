@@ -12,6 +12,7 @@
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cText.h"
 #include "engine/sound/cMusicScene.h"
@@ -97,12 +98,13 @@ void cCreditsCartridge::BuildMenu() {
     if (!gui) return;
     gui->AddMenu(MENU_CREDITS);
 
-    AddShowPictureCentred(MENU_CREDITS, CREDITS_BACKGROUND, 0, m_textures.Find(kBackground), D3DXVECTOR2(0.0f, 0.0f),
-                          PixelsToWorldSize(kBackgroundWidthPixels, kBackgroundHeightPixels));
+    AddShowPictureCentred(MENU_CREDITS, CREDITS_BACKGROUND, 0, cGivenPictures::FindIn(m_textures, kBackground),
+                          D3DXVECTOR2(0.0f, 0.0f), PixelsToWorldSize(kBackgroundWidthPixels, kBackgroundHeightPixels));
     for (int k = 0; k < CREDITS_PICTURE_COUNT; ++k) {
-        cTexture* texture = m_textures.Find(kPictures[k].path);
-        if (cImage* picture = AddShowPictureCentred(MENU_CREDITS, CREDITS_PICTURE_FIRST + k, 0, texture,
-                                                    kPictures[k].centre, texture->GetSize() * kPictures[k].sizeFactor))
+        cTexture* texture = cGivenPictures::FindIn(m_textures, kPictures[k].path);
+        const D3DXVECTOR2 size = cGivenPictures::Shown(texture)->GetSize() * kPictures[k].sizeFactor;
+        if (cImage* picture =
+                AddShowPictureCentred(MENU_CREDITS, CREDITS_PICTURE_FIRST + k, 0, texture, kPictures[k].centre, size))
             picture->SetAlpha(0.0f);
     }
 

@@ -233,7 +233,7 @@ void cExtroCartridge::BuildScene() {
     const D3DXVECTOR2 screen = GetScreenWorldSize();
     iGUIComponent* previous = nullptr;
     for (const ScenePicture& p : kScene) {
-        cTexture* texture = p.ownPicture ? m_textures.Find(p.path) : cGivenPictures::Find(p.path);
+        cTexture* texture = p.ownPicture ? cGivenPictures::FindIn(m_textures, p.path) : cGivenPictures::Find(p.path);
         const D3DXVECTOR2 base = p.sizeMode == SIZE_SCREEN ? screen : cGivenPictures::Shown(texture)->GetSize();
         const D3DXVECTOR2 size(base.x * p.factor.x, base.y * p.factor.y);
         D3DXVECTOR2 at = p.at;
@@ -255,9 +255,9 @@ void cExtroCartridge::BuildSlides() {
     if (!gui) return;
     gui->AddMenu(MENU_EXTRO_SLIDES);
     for (int k = 0; k < EXTRO_STORY_PICTURE_COUNT; ++k) {
-        cTexture* texture = m_textures.Find(kStoryPictures[k]);
-        if (cImage* picture =
-                AddShowPictureCentred(MENU_EXTRO_SLIDES, k, 0, texture, D3DXVECTOR2(0.0f, 0.0f), texture->GetSize()))
+        cTexture* texture = cGivenPictures::FindIn(m_textures, kStoryPictures[k]);
+        if (cImage* picture = AddShowPictureCentred(MENU_EXTRO_SLIDES, k, 0, texture, D3DXVECTOR2(0.0f, 0.0f),
+                                                    cGivenPictures::Shown(texture)->GetSize()))
             picture->SetAlpha(0.0f);
     }
     for (const CaptionSpec& row : kCaptions) {
@@ -275,9 +275,9 @@ void cExtroCartridge::BuildSlides() {
         text->SetShadow(kCaptionShadowAlpha, D3DXVECTOR2(offset[0], offset[1]),
                         row.warm ? kWarmCaptionShadowColour : kCaptionShadowColour, D3DXVECTOR2(1.0f, 1.0f));
     }
-    cTexture* end = m_textures.Find(kEndPicture);
-    if (cImage* picture =
-            AddShowPictureCentred(MENU_EXTRO_SLIDES, EXTRO_END_PICTURE, 0, end, D3DXVECTOR2(0.0f, 0.0f), end->GetSize())) {
+    cTexture* end = cGivenPictures::FindIn(m_textures, kEndPicture);
+    if (cImage* picture = AddShowPictureCentred(MENU_EXTRO_SLIDES, EXTRO_END_PICTURE, 0, end, D3DXVECTOR2(0.0f, 0.0f),
+                                                cGivenPictures::Shown(end)->GetSize())) {
         picture->SetFilter(kPointFilter);
         picture->SetAlpha(0.0f);
     }

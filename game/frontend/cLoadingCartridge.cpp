@@ -7,6 +7,7 @@
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/FrontendIds.h"
@@ -42,10 +43,12 @@ void cLoadingCartridge::Load() {
     cGUIManager* gui = cGUIManager::Instance();
     if (!gui) return;
     gui->AddMenu(MENU_LOADING);
-    cTexture* logo = m_textures.Find(kLogo);
-    const D3DXVECTOR2 logoSize = GetTextureWorldSize(logo);
+    cGivenPictures given;
+    cTexture* logo = given.Of(m_textures, kLogo);
+    const D3DXVECTOR2 logoSize = GetTextureWorldSize(cGivenPictures::Shown(logo));
     if (cImage* image = gui->AddImage(MENU_LOADING)) {
         image->Init(0, COMPONENT_LOGO, logo, D3DXVECTOR2(0.0f, 0.0f), logoSize);
+        given.LetGo(image);
         image->SetCenter(D3DXVECTOR2(0.025f, 0.0f));
         image->SetFilter(kPointFilter);
     }

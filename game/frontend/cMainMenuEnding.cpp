@@ -7,6 +7,7 @@
 #include "engine/graphics/cTexture.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/iGUIComponent.h"
 #include "engine/sound/cSoundEngine.h"
@@ -112,9 +113,8 @@ void cMainMenuEnding::OnAfterEndingOpen() {
     mainmenu::WholeScreenInput();
     if (cImage* picture = iGUIComponent::AsImage(mainmenu::Part(MENU_AFTER_ENDING, AFTER_ENDING_PICTURE))) {
         picture->RestoreState();
-        cTexture* texture = m_state.afterEndingPictures.Find(mainmenus::AFTER_ENDING_PICTURE_FILE);
-        picture->SetTexture(texture);
-        const D3DXVECTOR2 size = texture->GetSize();
+        cTexture* texture = cGivenPictures::FindIn(m_state.afterEndingPictures, mainmenus::AFTER_ENDING_PICTURE_FILE);
+        const D3DXVECTOR2 size = cGivenPictures::Give(picture, texture)->GetSize();
         picture->SetSize(size.x, size.y);
         picture->SaveState();
     }

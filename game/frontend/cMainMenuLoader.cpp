@@ -7,6 +7,7 @@
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventDispatchTable.h"
 #include "engine/framework/cEventQueue.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/FrontendIds.h"
 #include "game/frontend/cMainMenuCartridge.h"
@@ -86,7 +87,9 @@ void cMainMenuLoader::LoadRoutes() {
 
 void cMainMenuLoader::FillHelpPages() {
     const std::span<const mainmenuload::HelpPageRow> pages = mainmenuload::HelpPages();
-    auto picture = [this](const wchar_t* path) { return path ? m_state.menuPictures.Find(path) : nullptr; };
+    auto picture = [this](const wchar_t* path) {
+        return path ? cGivenPictures::FindIn(m_state.menuPictures, path) : nullptr;
+    };
     for (size_t i = 0; i < pages.size(); ++i) {
         const mainmenuload::HelpPageRow& row = pages[i];
         cTipInfo page;

@@ -13,6 +13,7 @@
 #include "engine/gui/cEditbox.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "engine/gui/cText.h"
 #include "engine/gui/iGUIComponent.h"
@@ -354,12 +355,12 @@ void cMainMenuProfiles::OnNewPlayerOpen() {
         cScopedPAKSelection archive(mainmenuload::MAIN_MENU_ARCHIVE);
         m_state.flagPictures.Load(mainmenuload::FLAG_PICTURE_FILE, mainmenuload::FLAG_PICTURE_FORMAT);
     }
-    cTexture* flag = m_state.flagPictures.Find(mainmenuload::FLAG_PICTURE_FILE);
+    cTexture* flag = cGivenPictures::FindIn(m_state.flagPictures, mainmenuload::FLAG_PICTURE_FILE);
     cImage* picture = iGUIComponent::AsImage(Part(MENU_NEW_PLAYER, NEW_PLAYER_FLAG));
     if (picture && picture->GetTexture() != flag) {
         // The opening restores the saved state: it takes the picture too.
         picture->RestoreState();
-        picture->SetTexture(flag);
+        cGivenPictures::Give(picture, flag);
         picture->SaveState();
     }
     OpenOverFader(MENU_NEW_PLAYER);

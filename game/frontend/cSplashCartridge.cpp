@@ -8,6 +8,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cHotspot.h"
 #include "engine/gui/cImage.h"
 #include "game/frontend/FrontendIds.h"
@@ -37,10 +38,12 @@ void cSplashCartridge::Load() {
     const D3DXVECTOR2 screenSize = GetScreenWorldSize();
 
     m_logoMenu = gui->AddMenu(MENU_SPLASH);
-    cTexture* logo = m_textures.Find(kLogo);
-    const D3DXVECTOR2 logoSize = logo->GetSize();
+    cGivenPictures given;
+    cTexture* logo = given.Of(m_textures, kLogo);
+    const D3DXVECTOR2 logoSize = cGivenPictures::Shown(logo)->GetSize();
     if (cImage* image = gui->AddImage(MENU_SPLASH)) {
         image->Init(0, COMPONENT_LOGO, logo, D3DXVECTOR2(-logoSize.x / 2.0f, logoSize.y / 2.0f), logoSize);
+        given.LetGo(image);
         image->SetVisible(false);
         image->SetFilter(kPointFilter);
     }

@@ -16,6 +16,7 @@
 #include "engine/gui/cGUIAnimator.h"
 #include "engine/gui/cGUIManager.h"
 #include "engine/gui/cGUIMenu.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/gui/cImage.h"
 #include "game/play/CursorIds.h"
 #include "game/play/cSceneMenu.h"
@@ -94,12 +95,14 @@ void cCustomMouseCartridge::Load() {
     if (!gui) return;
     gui->AddMenu(MENU_CURSOR);
     const D3DXVECTOR2 origin(0.0f, 0.0f);
-    cTexture* idle = m_textures.Find(kIdle);
-    const D3DXVECTOR2 idleSize = idle->GetSize();
+    cGivenPictures given;
+    cTexture* idle = given.Of(m_textures, kIdle);
+    const D3DXVECTOR2 idleSize = cGivenPictures::Shown(idle)->GetSize();
 
     for (int id : {COMPONENT_IDLE, COMPONENT_AUX, COMPONENT_AUX_WRAP}) {
         if (cImage* image = gui->AddImage(MENU_CURSOR)) {
             image->Init(kLayer, id, idle, origin, idleSize);
+            given.LetGo(image);
             image->SetFilter(kPointFilter);
         }
     }
@@ -110,24 +113,26 @@ void cCustomMouseCartridge::Load() {
     SetSingleAlphaFactor(GetComponent(COMPONENT_AUX_WRAP), 0.0f);
 
     if (cFrameAnimation* eye = gui->AddFrameAnimation(MENU_CURSOR)) {
-        cTexture* eye0 = m_textures.Find(kEye0);
-        cTexture* eye1 = m_textures.Find(kEye1);
-        cTexture* eye2 = m_textures.Find(kEye2);
-        eye->Setup(kLayer, COMPONENT_EYE, origin, eye0->GetSize(), kEyeSeconds, false);
+        cTexture* eye0 = given.Of(m_textures, kEye0);
+        cTexture* eye1 = given.Of(m_textures, kEye1);
+        cTexture* eye2 = given.Of(m_textures, kEye2);
+        eye->Setup(kLayer, COMPONENT_EYE, origin, cGivenPictures::Shown(eye0)->GetSize(), kEyeSeconds, false);
         eye->AddFrame(eye0, 4);
         eye->AddFrame(eye1, 1);
         eye->AddFrame(eye2, 3);
         eye->AddFrame(eye1, 1);
         eye->AddFrame(eye0, 12);
+        given.LetGo(eye);
         eye->SetLooping(true);
         eye->SetAlpha(0.0f);
         eye->SetOffset(PixelsToWorldSize(-32, 16));
         eye->SetFilter(kPointFilter);
     }
     if (cButton* hand = gui->AddButton(MENU_CURSOR)) {
-        cTexture* hand0 = m_textures.Find(kHand0);
-        cTexture* hand2 = m_textures.Find(kHand2);
-        hand->Setup(kLayer, COMPONENT_HAND, hand0, hand2, hand2, origin, hand0->GetSize());
+        cTexture* hand0 = given.Of(m_textures, kHand0);
+        cTexture* hand2 = given.Of(m_textures, kHand2);
+        hand->Setup(kLayer, COMPONENT_HAND, hand0, hand2, hand2, origin, cGivenPictures::Shown(hand0)->GetSize());
+        given.LetGo(hand);
         hand->SetAlpha(0.0f);
         hand->SetFilter(kPointFilter);
     }

@@ -1,11 +1,12 @@
 // The bird-song pairs on the scene harness, with a short real sound for every song: the songs and
-// the pairs as tables; the entry (announcement, birds, notes hidden, sways); birds clicked for real:
-// a pair's notes, its two flights 0.25 s apart and its record, a mismatch fading, a third bird during
-// a mismatch, a bird clicked again or its partner clicked while the song still sounds (the fade and
-// the frame-by-frame retry), the beak cut short when the song's time is used up, a click lost while
-// every note group is busy, Escape and the right button; every pair found by clicks to the single
-// completion (without EV_LEVEL_INACTIVE) on both HUDs; the skip; the restore of paired birds from the
-// record, hostile entries included; events that name nothing; and the scene leaving nothing behind.
+// the pairs as tables; the entry (announcement, birds, notes hidden, sways); a resting picture that
+// could not be loaded; birds clicked for real: a pair's notes, its two flights 0.25 s apart and its
+// record, a mismatch fading, a third bird during a mismatch, a bird clicked again or its partner
+// clicked while the song still sounds (the fade and the frame-by-frame retry), the beak cut short
+// when the song's time is used up, a click lost while every note group is busy, Escape and the right
+// button; every pair found by clicks to the single completion (without EV_LEVEL_INACTIVE) on both
+// HUDs; the skip; the restore of paired birds from the record, hostile entries included; events that
+// name nothing; and the scene leaving nothing behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,11 +38,15 @@
 #include "platform/crt.h"
 #include "platform/win32.h"
 #include "support/ChapterSceneTest.h"
+#include "support/ClickAreas.h"
+#include "support/GameDataFixtures.h"
 #include "support/SceneLeavesNothing.h"
 #include "support/ScenePayloads.h"
+#include "support/ShownPictures.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
 #include "support/cSoundSpy.h"
+#include "tools/lib/PakBuilder.h"
 #include "tools/lib/SampleSound.h"
 
 namespace {
@@ -377,6 +382,27 @@ TEST_F(Chapter2Game5Test, AMissingSingingPictureIsReportedAndTheBirdSingsAllTheS
     ASSERT_TRUE(Sing(105));
     ASSERT_TRUE(UntilQuiet(105));
     EXPECT_EQ(dynamic_cast<const cImage*>(Part(105))->GetTexture(), scene->FindBird(105)->resting);
+}
+
+// A resting picture cut short, as a copy that stopped early leaves it: the bird is drawn white as the
+// placeholder named for that picture before its song and again once its beak has closed.
+TEST_F(Chapter2Game5Test, ARestingPictureThatCouldNotBeLoadedIsNamedAgainOnceTheBeakCloses) {
+    const std::string picture = "data/chapter2/game5/bird5c.png";
+    std::vector<uint8_t> cut = SolidPng(64, 64, 0xff808080u);
+    cut.resize(40);
+    ASSERT_TRUE(twtools::WriteBytes(picture, cut));
+    ASSERT_TRUE(EnterBirds());
+    Frames(5);
+    auto drawnWhite = [&] {
+        Draw();
+        cDrawnFrame frame;
+        frame.Capture();
+        return DrawnWhiteAsNotLoaded(frame, Part(105), picture);
+    };
+    EXPECT_TRUE(drawnWhite());
+    ASSERT_TRUE(Sing(105));
+    ASSERT_TRUE(UntilQuiet(105));
+    EXPECT_TRUE(drawnWhite());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 // first picture hidden, strokes by clicks uncovering it and what each costs (survivor: the tutorial
 // tip, then 20 s; relaxed: the pointer's wandering chain), right and wrong names, the reveal button,
 // the order kept in the record (and a hostile one refused), the map's naming held until the island
-// map closes, the skip, the click-rate reset, a catalogue with a missing name, and the scene leaving
-// nothing behind.
+// map closes, the skip, the click-rate reset, a catalogue with a missing name, a picture that could
+// not be loaded, and the scene leaving nothing behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/framework/framework.h"
+#include "engine/graphics/cSpriteRenderEngine.h"
 #include "engine/graphics/cTexelLock.h"
 #include "engine/gui/cEditbox.h"
 #include "engine/gui/cGUIManager.h"
@@ -36,12 +37,16 @@
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
+#include "platform/crt.h"
 #include "support/ChapterSceneTest.h"
+#include "support/ClickAreas.h"
 #include "support/GameDataFixtures.h"
 #include "support/SceneLeavesNothing.h"
 #include "support/ScenePayloads.h"
+#include "support/ShownPictures.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
+#include "tools/lib/PakBuilder.h"
 #include "tools/lib/SampleDataSet.h"
 
 namespace {
@@ -524,6 +529,26 @@ TEST_F(Chapter5Game5Test, APictureWithoutItsMainNameIsLeftOutAndKeepsItsAlternat
     // An entry beyond the catalogue names nothing.
     EXPECT_FALSE(scene->MatchName(L"feather", Guess::CATALOGUE_ROWS - 1));
     EXPECT_EQ(CountErrorReportsAt(LogLines(), "cChapter5Game5", 1341), 1);
+}
+
+// The catalogue's files cut short, as a copy that stopped early leaves them: the picture in play is
+// drawn white as the placeholder it always was, each draw counted and the picture named once.
+TEST_F(Chapter5Game5Test, APictureInPlayThatCouldNotBeLoadedIsCountedAndNamedWhenDrawnWhite) {
+    std::vector<uint8_t> cut = SolidPng(kPictureWidth, kPictureHeight, 0xC0FF8040u);
+    cut.resize(40);
+    for (const char* stem : kStems)
+        ASSERT_TRUE(twtools::WriteBytes(std::string("data/chapter5/game5/") + stem + ".png", cut));
+    ASSERT_TRUE(EnterGuess());
+    const std::string picture = platform::WideToUtf8(Entry(Current()).path);
+    const unsigned before = cSpriteRenderEngine::GetPicturesDrawnPlainCount();
+    Draw();
+    Draw();
+    EXPECT_GE(cSpriteRenderEngine::GetPicturesDrawnPlainCount(), before + 2);
+    const std::vector<std::string> log = LogLines();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Picture drawn white=" + picture + " (not loaded)"), 1) << picture;
+    cDrawnFrame frame;
+    frame.Capture();
+    EXPECT_TRUE(DrawnWhiteAsNotLoaded(frame, Part(Guess::PICTURE_FIRST + Current()), picture));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The search rounds on the scene harness: the draw of the fifteen round objects and its rules, a start
 // click announcing round 1 with its card, right clicks (one that also hits the play area counts as
-// right only), a miss with its close-up and the same series again from round 1, the tip once per
-// visit, the ignored top-right corner, the titles, the map of round 15 held until the island map
-// closes, the skip, the cursor label, the ambient loops, and the scene leaving nothing behind.
+// right only), a miss with its close-up and the same series again from round 1, the close-up of an
+// object whose pictures could not be loaded, the tip once per visit, the ignored top-right corner,
+// the titles, the map of round 15 held until the island map closes, the skip, the cursor label, the
+// ambient loops, and the scene leaving nothing behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,8 +37,10 @@
 #include "game/profiles/cPlayerProfile.h"
 #include "game/profiles/cPlayerProfileDB.h"
 #include "support/ChapterSceneTest.h"
+#include "support/ClickAreas.h"
 #include "support/SceneLeavesNothing.h"
 #include "support/ScenePayloads.h"
+#include "support/ShownPictures.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
 #include "tools/lib/SampleDataSet.h"
@@ -315,6 +318,48 @@ TEST_F(Chapter5Game6Test, AMissPointsTheObjectOutThenTheSameSeriesStartsAgainAnd
     Frames(2);
     EXPECT_EQ(Count(EV_SHOW_TIP), 1);
     EXPECT_EQ(Series(), series);
+}
+
+// Without the scene's files no picture could be loaded. The close-up of the object missed in round 1
+// shows its found picture, or, for an object without one, what the object itself shows: either way
+// the placeholder named for the picture it stands in for, so that its white box is counted and named.
+TEST_F(Chapter5Game6Test, TheCloseUpOfAnObjectWhosePicturesWereNotLoadedIsNamedWhenDrawnWhite) {
+    struct FirstRound {
+        int id;
+        const char* shown;  // the found picture, else the object's own
+        bool own;
+    };
+    const FirstRound objects[] = {{207, "apple.png", true},
+                                  {209, "broomu.png", false},
+                                  {202, "horseshoe.png", true},
+                                  {213, "pigeon.png", true},
+                                  {225, "candle.png", false}};
+    bool sawOwn = false, sawFound = false;
+    for (unsigned s = 1; s <= 20 && !(sawOwn && sawFound); ++s) {
+        SCOPED_TRACE(s);
+        srand(s);
+        ASSERT_TRUE(EnterRounds());
+        const int id = Series().front();
+        const auto object = std::find_if(std::begin(objects), std::end(objects),
+                                         [id](const FirstRound& o) { return o.id == id; });
+        ASSERT_NE(object, std::end(objects)) << id;
+        (object->own ? sawOwn : sawFound) = true;
+        Start();
+        ASSERT_TRUE(AwaitSearch());
+        const int misses = Count(EV_ROUNDS_MISS);
+        LeftClickAt(kOpenPoint);
+        ASSERT_EQ(Count(EV_ROUNDS_MISS), misses + 1) << LastRecorded(30);
+        ASSERT_TRUE(MenuShown(MENU_ROUNDS_CLOSEUP));
+        Draw();
+        cDrawnFrame frame;
+        frame.Capture();
+        const std::string picture = std::string("data/chapter5/game6/") + object->shown;
+        EXPECT_TRUE(DrawnWhiteAsNotLoaded(frame, Component(MENU_ROUNDS_CLOSEUP, Rounds::CLOSEUP_PICTURE), picture));
+        const std::vector<std::string> log = LogLines();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Picture drawn white=" + picture + " (not loaded)"), 1);
+    }
+    EXPECT_TRUE(sawOwn);
+    EXPECT_TRUE(sawFound);
 }
 
 TEST_F(Chapter5Game6Test, TheTopRightCornerNeitherStartsNorMissesAndTheHudPanelSideNeverReachesTheScene) {

@@ -14,6 +14,7 @@
 #include "engine/framework/FrameworkIds.h"
 #include "engine/framework/cEventQueue.h"
 #include "engine/gui/cGUIManager.h"
+#include "engine/gui/cGivenPictures.h"
 #include "engine/sound/cSoundEngine.h"
 #include "game/frontend/MainMenuIds.h"
 #include "game/frontend/cLoadingCartridge.h"
@@ -246,17 +247,20 @@ TEST_F(MainMenuLoadTest, HelpPagesRunZeroFiveOneTwoThreeFourWithTheirValues) {
         {4, 305, 480, 300, L"data/ui/tip40.png", {0, 84}, nullptr, {0, 0}, 0.5f},
     };
     const cTipInfo plain;
+    // What the tip window is given for a picture of the menu's: the picture, or the texture of its
+    // failed load, which names it when it is drawn white.
+    auto given = [&](const wchar_t* path) { return cGivenPictures::FindIn(menu->State().menuPictures, path); };
     for (const Case& c : cases) {
         const cTipInfo& page = g_tipInfos[c.entry];
         SCOPED_TRACE(c.entry);
         EXPECT_EQ(page.height, c.height);
         EXPECT_EQ(page.x, c.x);
         EXPECT_EQ(page.y, c.y);
-        EXPECT_EQ(page.picture1, menu->State().menuPictures.Find(c.picture1));
+        EXPECT_EQ(page.picture1, given(c.picture1));
         EXPECT_NE(page.picture1, nullptr);
         EXPECT_EQ(page.picture1Offset.x, c.offset1.x);
         EXPECT_EQ(page.picture1Offset.y, c.offset1.y);
-        EXPECT_EQ(page.picture2, c.picture2 ? menu->State().menuPictures.Find(c.picture2) : nullptr);
+        EXPECT_EQ(page.picture2, c.picture2 ? given(c.picture2) : nullptr);
         EXPECT_EQ(page.picture2Offset.x, c.offset2.x);
         EXPECT_EQ(page.picture2Offset.y, c.offset2.y);
         EXPECT_STREQ(page.text, (L"page text " + std::to_wstring(c.entry)).c_str());

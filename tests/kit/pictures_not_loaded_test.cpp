@@ -1,8 +1,9 @@
 // Pictures whose load failed, given to components by the game's own code rather than by a menu
 // table: a tutorial page's picture in the HUD's tip window, the ropes of the front end's shows, a
-// hidden object's found picture on its flight to the panel and a dig site's egg in its hole. Each
-// is drawn white as the placeholder it always was, and each draw is counted and the picture named
-// once, so that a run's check of white pictures sees it.
+// hidden object's found picture on its flight to the panel, a dig site's egg in its hole, and the
+// pictures screens look up in their own lists: the splash's logo, a picture of the credits and the
+// pointer. Each is drawn white as the placeholder it always was, and each draw is counted and the
+// picture named once, so that a run's check of white pictures sees it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,14 +26,22 @@
 #include "engine/gui/iGUIComponent.h"
 #include "game/chapter2/Chapter2Ids.h"
 #include "game/chapter2/cChapter2Game6.h"
+#include "game/frontend/CreditsIds.h"
+#include "game/frontend/FrontendIds.h"
+#include "game/frontend/cCreditsCartridge.h"
+#include "game/frontend/cSplashCartridge.h"
 #include "game/frontend/showScreenParts.h"
 #include "game/hud/HudIds.h"
+#include "game/play/CursorIds.h"
 #include "game/play/SceneDesc.h"
+#include "game/play/cCustomMouseCartridge.h"
 #include "game/play/cHiddenObjectScene.h"
 #include "game/profiles/cGameProgress.h"
 #include "game/profiles/cPlayerProfile.h"
 #include "platform/crt.h"
+#include "support/ClickAreas.h"
 #include "support/GameDataFixtures.h"
+#include "support/ShownPictures.h"
 #include "support/TestSupport.h"
 #include "support/cSceneHarness.h"
 #include "tools/lib/PakBuilder.h"
@@ -79,6 +88,7 @@ protected:
     void TearDown() override {
         cSceneHarness::Leave();
         scene.reset();
+        LetScreenGo();
         if (m_failed) m_failed->ReleaseAll();
         m_failed.reset();
         cSceneHarness::TearDown();
@@ -97,7 +107,27 @@ protected:
         ASSERT_EQ(FindTexture(path), &g_nullTexture);
     }
 
+    // The archive under the test's folder with the files, known to the archive manager as a screen
+    // that selects it expects.
+    void AddArchive(const char* archive, const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
+        ASSERT_TRUE(WritePak(m_dir / archive, files));
+        ASSERT_TRUE(g_pakFileManager.AddPAK(platform::Utf8ToWide(archive).c_str()));
+    }
+    // A screen of the framework's or the front end's registered under its id, which loads it, and
+    // activated.
+    void Open(std::unique_ptr<iCartridge> opened, int id) {
+        screen = std::move(opened);
+        screen->Register(id);
+        g_cartridgeManager.ActivateCartridge(id);
+    }
+    void LetScreenGo() {
+        if (!screen) return;
+        screen->Unregister();
+        screen.reset();
+    }
+
     std::unique_ptr<iCartridge> scene;
+    std::unique_ptr<iCartridge> screen;
 
 private:
     std::unique_ptr<cTextureList> m_failed;
@@ -107,6 +137,8 @@ struct NotLoadedCase {
     const char* name;
     const char* picture;
     std::function<void()> give;  // puts the picture before the player the way the game does
+    int menu = 0;                // with the id: the component that shows it, where it is known
+    int id = 0;
 };
 
 // Each call site gives its component the placeholder, which draws white; every draw is counted and
@@ -167,6 +199,38 @@ TEST_F(PicturesNotLoadedTest, APictureGivenByTheGamesOwnCodeIsCountedAndNamedWhe
              ASSERT_TRUE(egg->IsVisible());
              EXPECT_EQ(egg->GetTexture(), &g_nullTexture);
          }},
+        {"the splash's logo", "data/intro/devlogo.png",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(AddArchive("data/pak/intro.pak", {{"devlogo.png", {}}}));
+             Open(std::make_unique<cSplashCartridge>(), CART_SPLASH);
+             // Fading in.
+             Frames(20);
+         },
+         MENU_SPLASH, cSplashCartridge::COMPONENT_LOGO},
+        {"the first picture of the credits", "data/credits/0.png",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(AddArchive("data/pak/credits.pak", {{"bg.jpg", SolidPng(64, 32, 0xFF203040)},
+                                                                         {"0.png", {}},
+                                                                         {"1.png", SolidPng(32, 32, 0xFF806040)}}));
+             Open(std::make_unique<cCreditsCartridge>(), CART_CREDITS);
+             // Fading in after the roll has started.
+             Frames(30);
+         },
+         MENU_CREDITS, CREDITS_PICTURE_FIRST},
+        {"the pointer", "data/common/cursor_idle.png",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(AddArchive("data/pak/common.pak", {{"cursor_idle.png", {}},
+                                                                        {"hand0.png", SolidPng(32, 32, 0xFF00FF00)},
+                                                                        {"hand2.png", SolidPng(32, 32, 0xFF00FF00)},
+                                                                        {"eye0.png", SolidPng(32, 16, 0xFF0000FF)},
+                                                                        {"eye1.png", SolidPng(32, 16, 0xFF0000FF)},
+                                                                        {"eye2.png", SolidPng(32, 16, 0xFF0000FF)}}));
+             Open(std::make_unique<cCustomMouseCartridge>(), CART_CUSTOM_MOUSE);
+             // The framework draws the pointer's menu over the others; here the stack does.
+             gui->ShowMenu(MENU_CURSOR, false, false);
+             Frames(2);
+         },
+         MENU_CURSOR, cCustomMouseCartridge::COMPONENT_IDLE},
     };
     for (const NotLoadedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,8 +242,14 @@ TEST_F(PicturesNotLoadedTest, APictureGivenByTheGamesOwnCodeIsCountedAndNamedWhe
         const std::vector<std::string> log = LogLines();
         const std::string line = std::string("Picture drawn white=") + c.picture + " (not loaded)";
         EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
+        if (c.menu) {
+            cDrawnFrame frame;
+            frame.Capture();
+            EXPECT_TRUE(DrawnWhiteAsNotLoaded(frame, Component(c.menu, c.id), c.picture));
+        }
         cSceneHarness::Leave();
         scene.reset();
+        LetScreenGo();
     }
 }
 

@@ -31,6 +31,7 @@
 #include "support/GameDataFixtures.h"
 #include "support/cGameRunner.h"
 #include "support/cSoundSpy.h"
+#include "tools/lib/oggwriter.h"
 
 namespace fs = std::filesystem;
 using namespace twtest;
@@ -243,6 +244,17 @@ TEST_F(RunnerTest, PicturesAllowedAsNotLoadedFailNothingAndAnyOtherWhitePictureS
     showNotLoaded(L"data/intro/also-left-out.png", 90002);
     EXPECT_NONFATAL_FAILURE((void)Frames(2), "Picture drawn white=data/intro/also-left-out.png (not loaded)");
     leftOut.ReleaseAll();
+}
+
+// The splash's logo in an archive entry without bytes, as a copy cut short leaves it: drawn white in
+// its place, the placeholder is named as the picture not loaded and fails the run.
+TEST_F(RunnerTest, ASplashLogoThatCouldNotBeLoadedFailsTheRunNamingIt) {
+    ASSERT_TRUE(WritePak(WorkFolder() / "data/pak/intro.pak",
+                         {{"devlogo.png", {}},
+                          {"logo.png", SolidPng(128, 64, 0xFF808080)},
+                          {"bell.ogg", tools::MakeSineOgg(1, 22050, 0.3, 880.0)}}));
+    ASSERT_TRUE(Start());
+    EXPECT_NONFATAL_FAILURE((void)Frames(60), "Picture drawn white=data/intro/devlogo.png (not loaded)");
 }
 
 // What the runner says when the game does not do what the test waits for.

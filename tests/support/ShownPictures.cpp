@@ -7,8 +7,10 @@
 #include <string>
 
 #include "engine/core/screenCoords.h"
+#include "engine/graphics/cTexture.h"
 #include "engine/gui/cGUIMenu.h"
 #include "engine/gui/iGUIComponent.h"
+#include "platform/crt.h"
 #include "support/ClickAreas.h"
 
 namespace twtest {
@@ -19,6 +21,22 @@ PixelBox ShownPicture::OnScreen(const PixelBox& texels) const {
     auto y = [&](int t) { return screen.y + (float(t) / float(texHeight) - v0) / (v1 - v0) * float(screen.height); };
     const int left = int(std::lround(x(texels.x))), top = int(std::lround(y(texels.y)));
     return PixelBox{left, top, int(std::lround(x(texels.Right()))) - left, int(std::lround(y(texels.Bottom()))) - top};
+}
+
+::testing::AssertionResult DrawnWhiteAsNotLoaded(const cDrawnFrame& frame, const iGUIComponent* component,
+                                                 const std::string& path) {
+    if (!component) return ::testing::AssertionFailure() << "no component";
+    const std::vector<int> entries = frame.EntriesOf(component);
+    if (entries.empty()) return ::testing::AssertionFailure() << "the frame does not draw the component";
+    const std::string name = path + " (not loaded)";
+    for (int i : entries) {
+        const SpriteDrawEntry& entry = frame.Entry(i);
+        if (entry.texture != &g_nullTexture) return ::testing::AssertionFailure() << "entry " << i << " has a texture";
+        const std::string drawnAs = entry.forgotten ? platform::WideToUtf8(entry.forgotten) : "(no name)";
+        if (drawnAs != name)
+            return ::testing::AssertionFailure() << "entry " << i << " draws the placeholder as " << drawnAs;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 PixelBox EntryOnScreen(const SpriteDrawEntry& entry) {

@@ -2,12 +2,15 @@
 // The pictures a frame shows and what they say: each drawn picture's texture read for its labels and
 // marks (PictureText.h), with where the frame draws it. A picture drawn scaled or filtered does not
 // read from the frame's pixels, but its texture does, and its texels map onto the screen.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/PictureText.h"
 
+class iGUIComponent;
 struct SpriteDrawEntry;
 
 namespace twtest {
@@ -58,6 +61,11 @@ BoxShown HowShown(const cDrawnFrame& frame, int entry, const PixelBox& box);
 // two pictures goes on in the unlabelled mark whose box meets it there.
 std::string MarksNotWhole(const cDrawnFrame& frame, const std::vector<std::string>& exits, const PixelBox& area,
                           int edge = 4);
+
+// The frame draws the component, every picture entry of it as the placeholder that stands in for the
+// picture at the path whose load failed ("<path> (not loaded)"): its white box is counted and named.
+::testing::AssertionResult DrawnWhiteAsNotLoaded(const cDrawnFrame& frame, const iGUIComponent* component,
+                                                 const std::string& path);
 
 // What a player reads on the pictures that the given menus' components draw: each label (a mark's
 // too) of theirs that the frame shows on top at its middle and both ends, one line each,
