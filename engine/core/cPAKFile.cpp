@@ -12,6 +12,9 @@
 
 namespace {
 constexpr const char* kReadFailed = "it cannot be read";
+// The directory was checked against the file when it was opened; a read that falls short later means
+// the file changed under the game.
+constexpr const char* kCutSinceOpened = "cut short or changed since it was opened";
 
 uint32_t ReadU32(const uint8_t* p) {
     return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
@@ -187,8 +190,12 @@ bool cPAKFile::OpenNarrow(const char* path) {
     return true;
 }
 
-bool cPAKFile::Refuse(const char* reason) {
+void cPAKFile::NameUnreadable(const char* reason) const {
     LogUnreadableData(L"Archive unreadable", nullptr, m_widePath.c_str(), reason);
+}
+
+bool cPAKFile::Refuse(const char* reason) {
+    NameUnreadable(reason);
     ClearDirectory();
     return false;
 }
@@ -252,6 +259,7 @@ uint32_t cPAKFile::ExtractFileNarrow(const char* name) {
     FILE* file = _wfopen(m_widePath.c_str(), L"rb");
     if (!file) {
         LOG_ERROR();
+        NameUnreadable(WhyNotOpened(m_widePath.c_str()));
         return 0;
     }
     // The size was checked against the archive when it was opened; a file cut short since then
@@ -266,6 +274,7 @@ uint32_t cPAKFile::ExtractFileNarrow(const char* name) {
     fclose(file);
     if (!ok) {
         LOG_ERROR();
+        NameUnreadable(kCutSinceOpened);
         return 0;
     }
     Descramble(buffer.get(), entry.size, m_header[HEADER_MODE_OFFSET], m_header[HEADER_KEY_OFFSET]);
@@ -308,6 +317,7 @@ uint32_t cPAKFile::LoadWhole() {
         FILE* file = _wfopen(m_widePath.c_str(), L"rb");
         if (!file) {
             LOG_ERROR();
+            NameUnreadable(WhyNotOpened(m_widePath.c_str()));
             return 0;
         }
         // Read a piece at a time into a small buffer that stays in the cache, and unscramble it from
@@ -325,6 +335,7 @@ uint32_t cPAKFile::LoadWhole() {
         fclose(file);
         if (!ok) {
             LOG_ERROR();
+            NameUnreadable(kCutSinceOpened);
             return 0;
         }
     }

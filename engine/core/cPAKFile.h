@@ -68,8 +68,9 @@ private:
     typedef std::unordered_map<std::string, std::vector<uint32_t>> NameIndex;
 
     void ClearDirectory();
-    // Names the archive in the log (once a run) with why it is not used, forgets what was read of
-    // it, and gives false.
+    // Names the archive in the log (once a run) with why it cannot be read.
+    void NameUnreadable(const char* reason) const;
+    // Names the archive (NameUnreadable), forgets what was read of it, and gives false.
     bool Refuse(const char* reason);
     const std::vector<uint32_t>* Lookup(const NameIndex& index, const char* name) const;
 

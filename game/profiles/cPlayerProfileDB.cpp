@@ -52,8 +52,13 @@ cPlayerProfile* cPlayerProfileDB::FindProfile(const wchar_t* name) {
 
 cPlayerProfile* cPlayerProfileDB::FindSavedStandIn(const std::wstring& fileName) {
     // "Bob.pro" and "bob.pro" may be two damaged files, each with a stand-in: the one for the name
-    // as given before one for the name in other letters.
+    // as given before one for the name in other letters, and that only while no file of the name as
+    // given has a stand-in listed (as LoadFiles pairs them).
+    const bool ownListed = std::any_of(m_profiles.begin(), m_profiles.end(), [&](const cPlayerProfile& profile) {
+        return profile.IsStandIn() && FileNamesMatch(profile.GetStandsInFor(), fileName, true);
+    });
     for (const bool exact : {true, false}) {
+        if (!exact && ownListed) break;
         for (cPlayerProfile& profile : m_profiles) {
             if (!profile.IsStandIn() || !FileNamesMatch(profile.GetStandsInFor(), fileName, exact)) continue;
             // Saved by an earlier run: a stand-in made this run got a name no file had. The name

@@ -210,6 +210,14 @@ TEST_F(PakTest, DamagedArchivesAreRefused) {
     }
 }
 
+// The "Archive unreadable=" lines written since the given count of log lines.
+static std::vector<std::string> ArchiveLinesSince(const std::vector<std::string>& lines, size_t before) {
+    std::vector<std::string> named;
+    for (size_t i = before; i < lines.size(); ++i)
+        if (lines[i].rfind("Archive unreadable=", 0) == 0) named.push_back(lines[i]);
+    return named;
+}
+
 // An archive that cannot be opened or read is named with why, once a run however often the game asks
 // for it. A pipe under its name is refused at once: opening it waits for no writer, and nothing of it
 // is read.
@@ -243,11 +251,7 @@ TEST_F(PakTest, AnArchiveThatCannotBeOpenedIsNamedOnceWithWhy) {
         EXPECT_FALSE(pak.OpenNarrow(path.c_str())) << c.name;
         EXPECT_FALSE(again.Open(platform::Utf8ToWide(path).c_str())) << c.name;
         EXPECT_EQ(pak.GetEntryCount(), 0) << c.name;
-        const std::vector<std::string> lines = LogLines();
-        std::vector<std::string> named;
-        for (size_t i = linesBefore; i < lines.size(); ++i)
-            if (lines[i].rfind("Archive unreadable=", 0) == 0) named.push_back(lines[i]);
-        EXPECT_EQ(named, std::vector<std::string>{"Archive unreadable=" + path + " (" + c.reason + ")"}) << c.name;
+        EXPECT_EQ(ArchiveLinesSince(LogLines(), linesBefore), std::vector<std::string>{"Archive unreadable=" + path + " (" + c.reason + ")"}) << c.name;
     }
 }
 
@@ -280,8 +284,10 @@ TEST_F(PakTest, WholeLoadRefusesScatteredData) {
     EXPECT_EQ(Extracted(reversed, "one.txt"), std::vector<uint8_t>({'2', '2', '2', '2'}));
 }
 
-// An archive cut short after it was opened shows as a short read, not as garbage.
+// An archive cut short after it was opened shows as a short read, not as garbage, and is named
+// once with why.
 TEST_F(PakTest, ArchiveCutAfterOpeningIsAShortRead) {
+    const size_t linesBefore = LogLines().size();
     twtools::PakBuilder builder(1, 3);
     ASSERT_TRUE(builder.Add("one.txt", std::string("1111")));
     ASSERT_TRUE(builder.Add("two.txt", std::string("2222")));
@@ -294,6 +300,25 @@ TEST_F(PakTest, ArchiveCutAfterOpeningIsAShortRead) {
     EXPECT_EQ(pak.LoadWhole(), 0u);
     EXPECT_EQ(ErrorsFrom("cPAKFile"), 2);
     EXPECT_EQ(pak.ExtractFileNarrow("one.txt"), 4u);
+    EXPECT_EQ(ArchiveLinesSince(LogLines(), linesBefore),
+              std::vector<std::string>{"Archive unreadable=" + Path("cut.pak") +
+                                       " (cut short or changed since it was opened)"});
+}
+
+// An archive taken away after it was opened is named with why when the game next reads from it.
+TEST_F(PakTest, ArchiveRemovedAfterOpeningIsNamedOnce) {
+    twtools::PakBuilder builder(1, 3);
+    ASSERT_TRUE(builder.Add("one.txt", std::string("1111")));
+    ASSERT_TRUE(builder.WriteTo(Path("gone.pak")));
+    cPAKFile pak;
+    ASSERT_TRUE(pak.OpenNarrow(Path("gone.pak").c_str()));
+    const size_t linesBefore = LogLines().size();
+    ASSERT_TRUE(std::filesystem::remove(Path("gone.pak")));
+    EXPECT_EQ(pak.ExtractFileNarrow("one.txt"), 0u);
+    EXPECT_EQ(pak.LoadWhole(), 0u);
+    EXPECT_EQ(pak.ExtractFileNarrow("one.txt"), 0u);
+    EXPECT_EQ(ArchiveLinesSince(LogLines(), linesBefore),
+              std::vector<std::string>{"Archive unreadable=" + Path("gone.pak") + " (missing)"});
 }
 
 TEST_F(PakTest, OpenFailures) {

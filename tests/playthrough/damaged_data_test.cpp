@@ -39,8 +39,21 @@ struct DamageCase {
     std::function<void(ArchiveBytes&)> damage;
     const char* what;    // how the log names it ("Sound damaged")
     const char* reason;  // how the reason starts
-    bool white = false;  // pictures of the deck are left without their texture and drawn white
+    // Pictures left without their texture and drawn white: this one (as loaded), or every picture of
+    // the deck.
+    const char* whitePicture = nullptr;
+    bool deckWhite = false;
 };
+
+// The deck's pictures as it loads them.
+std::vector<std::string> DeckPictures() {
+    std::vector<std::string> paths;
+    for (const PictureRow& row : cChapter1Game1::Desc().pictures) {
+        const std::string path = platform::WideToUtf8(row.path);
+        paths.push_back(path.find('/') == std::string::npos ? "data/chapter1/game1/" + path : path);
+    }
+    return paths;
+}
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
@@ -138,7 +151,8 @@ TEST_P(DamagedSampleFile, IsNamedOnOneLineAndTheGameGoesOn) {
     ASSERT_FALSE(HasFailure());
     c.damage(archive);
     ASSERT_NO_FATAL_FAILURE(WriteArchive(c.archive, archive));
-    AllowWhitePictures(c.white);
+    if (c.deckWhite) AllowPicturesNotLoaded(DeckPictures());
+    if (c.whitePicture) AllowPicturesNotLoaded({c.whitePicture});
 
     ASSERT_NO_FATAL_FAILURE(PlayIntoTheDeck());
     const std::vector<std::string> named = NamingLines(LogLines());
@@ -156,9 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "cut short"},
         DamageCase{"JpgCutShort", "game11.pak", "intro0.jpg", KeepPart(1), "Picture damaged", "cut short"},
         DamageCase{"ArchiveEndingInsideAJpg", "game11.pak", "intro0.jpg", ArchiveEndsInside, "Archive unreadable",
-                   "its data runs past the end of the archive", true},
+                   "its data runs past the end of the archive", nullptr, true},
         DamageCase{"EmptyPicture", "game11.pak", "o0.png", KeepPart(0), "Picture unreadable",
-                   "the archive holds it without bytes", true}),
+                   "the archive holds it without bytes", "data/chapter1/game1/o0.png"}),
     twtest::CaseName());
 
 // Every picture of the deck's archive empty: the deck asks for each of them and reports each as
@@ -180,7 +194,7 @@ TEST_F(DamagedSampleData, EveryPictureOfASceneEmptyIsNamedOnceAndTheReportsAreCo
     }
     ASSERT_GT(pictures.size(), 50u);
     ASSERT_NO_FATAL_FAILURE(WriteArchive("game11.pak", archive));
-    AllowWhitePictures(true);
+    AllowPicturesNotLoaded(DeckPictures());
 
     ASSERT_NO_FATAL_FAILURE(PlayIntoTheDeck());
     const std::vector<std::string> lines = LogLines();
@@ -211,7 +225,7 @@ TEST_F(DamagedSampleData, AnArchiveCutInsideItsDirectoryIsNamedAndItsScenesWhite
     bytes.resize(kept);
     ASSERT_TRUE(twtools::WriteBytes(Archive("game11.pak").string(), bytes));
 
-    AllowWhitePictures(true);
+    AllowPicturesNotLoaded(DeckPictures());
     ASSERT_NO_FATAL_FAILURE(WriteChapterPlayer({}, {}, true, false, {}));
     ASSERT_TRUE(ReturningPlayerPlays()) << LastEvents();
     ASSERT_TRUE(WaitUntil([&] { return IsMenuShown(MENU_CHAPTER1_GAME1); }, 600, "deck")) << LastEvents();
@@ -241,15 +255,12 @@ TEST_F(DamagedSampleData, AnArchiveCutInsideItsDirectoryIsNamedAndItsScenesWhite
                                                      "the end of the archive)"});
     // Each of them a picture of the deck that could not be loaded.
     std::set<std::string> deckPictures;
-    for (const PictureRow& row : cChapter1Game1::Desc().pictures) {
-        const std::string path = platform::WideToUtf8(row.path);
-        deckPictures.insert((path.find('/') == std::string::npos ? "data/chapter1/game1/" + path : path) + " (not loaded)");
-    }
+    for (const std::string& path : DeckPictures()) deckPictures.insert(path + " (not loaded)");
     for (const std::string& name : namedWhite) EXPECT_EQ(deckPictures.count(name), 1u) << name;
     for (const std::string& name : shownWhite) EXPECT_EQ(namedWhite.count(name), 1u) << name;
 
     // Not allowed, the run's check fails on them and names them.
-    AllowWhitePictures(false);
+    AllowPicturesNotLoaded({});
     EXPECT_NONFATAL_FAILURE((void)Frames(2), "Picture drawn white=data/chapter1/game1/");
     AllowWhitePictures(true);
     ASSERT_TRUE(CloseWindow());

@@ -429,12 +429,13 @@ TEST(HostileProfiles, EachSavedStandInStandsInOnceAndAnExactNameComesFirst) {
 }
 
 // While "lastprofile" names the player of a damaged file, the stand-in saved for that file's very
-// name is chosen before one for a name in other letters.
+// name is chosen before one for a name in other letters; a file of the very name, damaged, is never
+// given the stand-in of the other (null: the first player is taken).
 TEST(HostileProfiles, TheSavedStandInForTheExactNameIsFoundFirst) {
     struct Case {
         const char* what;
         std::vector<StandInFolderFile> files;  // besides Ann.pro and the damaged Bob.pro and bob.pro
-        const wchar_t* forBob;                 // the file found for "Bob.pro"
+        const wchar_t* forBob;                 // the file found for "Bob.pro", or null
         const wchar_t* forLowerBob;            // and for "bob.pro"
     };
     const Case cases[] = {
@@ -444,8 +445,12 @@ TEST(HostileProfiles, TheSavedStandInForTheExactNameIsFoundFirst) {
          L"Guest2.pro"},
         {"only the one in other letters saved",
          {{"Guest2.pro", StandsInFor(L"bob.pro"), 30}},
-         L"Guest2.pro",
+         nullptr,
          L"Guest2.pro"},
+        {"only the one for the name as given saved",
+         {{"Guest.pro", StandsInFor(L"Bob.pro"), 20}},
+         L"Guest.pro",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -459,6 +464,10 @@ TEST(HostileProfiles, TheSavedStandInForTheExactNameIsFoundFirst) {
         for (const auto& [query, expected] : {std::pair{L"Bob.pro", c.forBob}, std::pair{L"bob.pro", c.forLowerBob}}) {
             SCOPED_TRACE(platform::WideToUtf8(query));
             cPlayerProfile* found = db.FindSavedStandIn(query);
+            if (!expected) {
+                EXPECT_EQ(found, nullptr) << platform::WideToUtf8(found ? found->GetFileName() : L"");
+                continue;
+            }
             ASSERT_NE(found, nullptr);
             EXPECT_EQ(found->GetFileName(), expected);
             EXPECT_TRUE(found->IsStandIn());
