@@ -3,6 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
+# The fuzz targets' compiler is installed now too: an install while the tests run slows them by half.
+"$root/scripts/run-fuzz.sh" --install
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
