@@ -76,15 +76,18 @@ phase "normal build"
 
 # The sanitizer build and then the fuzz build run behind the normal tests at the lowest priority:
 # they take what the tests leave of the two cores (the tests wait on their game's frames and on
-# files much of the time) without slowing them. They run in a session of their own, so that a run
-# that stops early stops them too.
+# files much of the time) without slowing them. They run as a process group of their own, so that a
+# run that stops early stops them too, but in this session: a session of their own would be
+# scheduled as a peer of the tests' whatever its priority, and halve their share.
 build_flags sanitize
 background="$(mktemp -d)"
-setsid bash -c 'nice -n 19 "$1/scripts/build.sh" "$1/build/test-sanitize" "${@:3}" >"$2/sanitize.log" 2>&1
-                echo $? >"$2/rc" && mv "$2/rc" "$2/sanitize.rc"
-                nice -n 19 "$1/scripts/run-fuzz.sh" --build >"$2/fuzz.log" 2>&1' \
+set -m
+bash -c 'nice -n 19 "$1/scripts/build.sh" "$1/build/test-sanitize" "${@:3}" >"$2/sanitize.log" 2>&1
+         echo $? >"$2/rc" && mv "$2/rc" "$2/sanitize.rc"
+         nice -n 19 "$1/scripts/run-fuzz.sh" --build >"$2/fuzz.log" 2>&1' \
   builds "$root" "$background" "${flags[@]}" &
 builds=$!
+set +m
 trap 'kill -- -"$builds" 2>/dev/null || true; rm -rf "$home" "$background"' EXIT
 
 # One process per test case: each case also passes alone. The programs then run whole, in an order
