@@ -7,15 +7,17 @@
 # build/fuzz/artifacts/<target>/.
 # Usage: run-fuzz.sh [seconds per target, default 12] [targets at once, default 2]
 #        run-fuzz.sh --build   (installs and builds only, to overlap the build with other work)
+#        run-fuzz.sh --install (installs only)
 # Nine targets, two at a time, 12 s each: about a minute of fuzzing after the build.
 # Installs what it needs; safe to run again.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_only=0
-if [ "${1:-}" = --build ]; then
-  build_only=1
-  shift
-fi
+install_only=0
+case "${1:-}" in
+  --build) build_only=1; shift ;;
+  --install) install_only=1; shift ;;
+esac
 seconds="${1:-12}"
 parallel="${2:-2}"
 targets=(fuzz_pak fuzz_unit_text fuzz_ini fuzz_profile fuzz_settings fuzz_wave fuzz_ogg fuzz_route fuzz_emitter)
@@ -24,6 +26,7 @@ targets=(fuzz_pak fuzz_unit_text fuzz_ini fuzz_profile fuzz_settings fuzz_wave f
 packages=(build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev libsdl2-dev libsdl2-image-dev
           libsdl2-ttf-dev libvorbis-dev libogg-dev)
 ensure_packages "${packages[@]}"
+[ "$install_only" = 1 ] && exit 0
 
 build="$root/build/fuzz"
 echo "== fuzz build"
