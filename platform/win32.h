@@ -487,6 +487,9 @@ BOOL RemoveFontResourceW(LPCWSTR fileName);
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 
 namespace platform {
+// Why the last AddFontResourceW on this thread added nothing, in words ("missing", "empty", the font
+// library's own message for bytes it cannot read...); "" after a success. The layer writes no log.
+const char* LastFontError();
 // The instance handle main() passes to WinMain.
 HINSTANCE GetModuleInstance();
 // What a named mutex holds its lock on (a lock file, or a folder); empty when it holds none, so

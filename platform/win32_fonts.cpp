@@ -1,7 +1,10 @@
 // GDI font registration: a registry from face name to font file, read with SDL_ttf.
 #include <SDL_ttf.h>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <vector>
 
@@ -15,11 +18,18 @@ struct RegisteredFace {
     int references = 0;
 };
 
+thread_local std::string t_lastError;
+
+// Keeps the reason of a refusal for LastFontError; 0, for AddFontResourceW to return.
+int Refuse(std::string reason) {
+    t_lastError = std::move(reason);
+    return 0;
+}
+
 std::mutex g_fontLock;
 std::vector<RegisteredFace> g_faces;  // newest last; the newest registration of a face wins
 std::string g_fallbackFont;
 
-// The family names of every face in the file (a collection holds several).
 // GDI reads the file when it is added; keep a path that still leads to it if the working folder changes.
 std::string FontPath(LPCWSTR fileName) {
     std::string resolved = platform::ResolvePath(fileName);
@@ -28,13 +38,21 @@ std::string FontPath(LPCWSTR fileName) {
     return ec ? resolved : absolute.lexically_normal().string();
 }
 
+// The family names of every face in the file (a collection holds several); none, with the reason
+// kept, when the file gives no face.
 std::vector<std::wstring> ReadFamilyNames(const std::string& file) {
     std::vector<std::wstring> names;
-    if (TTF_Init() != 0) return names;
+    if (TTF_Init() != 0) {
+        Refuse(std::string("the font library could not start: ") + TTF_GetError());
+        return names;
+    }
     long faces = 1;
     for (long index = 0; index < faces && index < 64; ++index) {
         TTF_Font* font = TTF_OpenFontIndex(file.c_str(), 12, index);
-        if (!font) break;
+        if (!font) {
+            if (index == 0) Refuse(std::string("not a font the game can read: ") + TTF_GetError());
+            break;
+        }
         if (index == 0) faces = TTF_FontFaces(font);
         if (const char* family = TTF_FontFaceFamilyName(font)) {
             std::wstring name = platform::Utf8ToWide(family);
@@ -45,16 +63,24 @@ std::vector<std::wstring> ReadFamilyNames(const std::string& file) {
         TTF_CloseFont(font);
     }
     TTF_Quit();
+    if (names.empty() && t_lastError.empty()) Refuse("its faces have no name");
     return names;
 }
 }
 
 int AddFontResourceW(LPCWSTR fileName) {
-    if (!fileName || !*fileName) return 0;
+    t_lastError.clear();
+    if (!fileName || !*fileName) return Refuse("no file name");
     std::string file = FontPath(fileName);
+    // Only a regular file is opened: a pipe or a device would block the start or never end.
     struct stat st;
-    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    if (stat(file.c_str(), &st) != 0)
+        return Refuse(errno == ENOENT || errno == ENOTDIR ? "missing" : std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return Refuse("a folder, not a file");
+    if (!S_ISREG(st.st_mode)) return Refuse("not a file the game can read");
+    if (st.st_size == 0) return Refuse("empty");
     std::vector<std::wstring> names = ReadFamilyNames(file);
+    if (names.empty()) return 0;
     std::lock_guard<std::mutex> lock(g_fontLock);
     for (const std::wstring& name : names) {
         bool known = false;
@@ -89,6 +115,8 @@ BOOL RemoveFontResourceW(LPCWSTR fileName) {
 }
 
 namespace platform {
+const char* LastFontError() { return t_lastError.c_str(); }
+
 std::string FontFileForFace(const wchar_t* face) {
     std::lock_guard<std::mutex> lock(g_fontLock);
     if (face) {

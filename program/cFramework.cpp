@@ -89,13 +89,18 @@ void FrameworkEventListener(int id, void* data, int param) {
 // Construction and destruction
 
 cFramework::cFramework() {
-    const bool fontAdded = AddFontResourceW(FONT_FILE) != 0;
-    g_dataRequestLog.Record(eDataRequest::FILE, FONT_FILE, fontAdded);
-    if (!fontAdded) LogErrorWithEvents(kModule, __LINE__);
+    m_fontAdded = AddFontResourceW(FONT_FILE) != 0;
+    g_dataRequestLog.Record(eDataRequest::FILE, FONT_FILE, m_fontAdded);
+    if (!m_fontAdded) {
+        LogErrorWithEvents(kModule, __LINE__);
+        // The texts are drawn in the fallback face; the log says which file and why, as for archives.
+        LogUnreadableData(L"Font unreadable", nullptr, FONT_FILE, platform::LastFontError());
+    }
 }
 
 cFramework::~cFramework() {
-    if (!RemoveFontResourceW(FONT_FILE)) LogErrorWithEvents(kModule, __LINE__);
+    // A font file that was never registered has nothing to remove, and was named at the start.
+    if (m_fontAdded && !RemoveFontResourceW(FONT_FILE)) LogErrorWithEvents(kModule, __LINE__);
     if (resourceManager::HasInstance()) resourceManager::Instance()->ReleaseAll();
     resourceManager::DestroyInstance();
     cGUIManager::DestroyInstance();

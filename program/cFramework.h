@@ -93,6 +93,8 @@ private:
     cTimer m_frameTimer;
     bool m_windowActive = true;
     bool m_ownReset = false;
+    // Whether the font file was registered, so that only a registered one is removed at the end.
+    bool m_fontAdded = false;
 
     int m_fastClicks = 0;
     int m_slowClicks = 0;

@@ -290,10 +290,28 @@ TEST_F(Win32Fonts, FallbackCanBeReplacedAndBadFilesAreRefused) {
     platform::SetFallbackFontFile("");
     EXPECT_EQ(platform::FontFileForFace(L"Unknown Face"), platform::kDefaultFallbackFont);
 
+    // Each refusal keeps why, in words the log can show; a success clears it.
     dir_.Touch("data/pak/broken.pak", "not a font at all");
-    EXPECT_EQ(AddFontResourceW(L"data/pak/broken.pak"), 0);
-    EXPECT_EQ(AddFontResourceW(L"data/pak/missing.pak"), 0);
-    EXPECT_EQ(AddFontResourceW(L"data/pak"), 0);
-    EXPECT_EQ(AddFontResourceW(nullptr), 0);
+    dir_.Touch("data/pak/empty.pak", "");
+    ASSERT_EQ(mkfifo((fs::path(dir_.path()) / "data/pak/pipe.pak").c_str(), 0600), 0);
+    const struct {
+        const wchar_t* file;
+        const char* reason;  // how it starts
+    } refused[] = {
+        {L"data/pak/broken.pak", "not a font the game can read: "},
+        {L"data/pak/empty.pak", "empty"},
+        {L"data/pak/missing.pak", "missing"},
+        {L"data/pak/missing/fonts.pak", "missing"},
+        {L"data/pak", "a folder, not a file"},
+        {L"data/pak/pipe.pak", "not a file the game can read"},
+        {nullptr, "no file name"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(AddFontResourceW(r.file), 0) << r.reason;
+        EXPECT_EQ(std::string(platform::LastFontError()).rfind(r.reason, 0), 0u) << platform::LastFontError();
+    }
+    ASSERT_EQ(AddFontResourceW(L"data/PAK/fonts.pak"), 1);
+    EXPECT_STREQ(platform::LastFontError(), "");
+    EXPECT_TRUE(RemoveFontResourceW(L"data/PAK/fonts.pak"));
 }
 }
