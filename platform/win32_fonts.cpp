@@ -2,10 +2,12 @@
 #include <SDL_ttf.h>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/crt.h"
@@ -72,10 +74,15 @@ int AddFontResourceW(LPCWSTR fileName) {
     t_lastError.clear();
     if (!fileName || !*fileName) return Refuse("no file name");
     std::string file = FontPath(fileName);
-    // Only a regular file is opened: a pipe or a device would block the start or never end.
+    // Opened without waiting, then looked at, so that the font reader gets only a regular file it may
+    // read: a pipe or a device would block the start or never end.
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Refuse(errno == ENOENT || errno == ENOTDIR ? "missing" : std::strerror(errno));
     struct stat st;
-    if (stat(file.c_str(), &st) != 0)
-        return Refuse(errno == ENOENT || errno == ENOTDIR ? "missing" : std::strerror(errno));
+    const bool looked = fstat(fd, &st) == 0;
+    const int lookError = errno;
+    close(fd);
+    if (!looked) return Refuse(std::strerror(lookError));
     if (S_ISDIR(st.st_mode)) return Refuse("a folder, not a file");
     if (!S_ISREG(st.st_mode)) return Refuse("not a file the game can read");
     if (st.st_size == 0) return Refuse("empty");

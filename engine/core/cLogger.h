@@ -76,8 +76,9 @@ void LogError(const char* module, int line);
 // with the first report of the module and line in the run only.
 void LogErrorWithEvents(const char* module, int line);
 
-// Data that is there but damaged (a picture or sound that cannot be used, or is used in part, an
-// archive that is refused): "<what>=<archive>: <file> (<reason>)", or "<what>=<file> (<reason>)" for a
+// Data that is damaged or missing where it must be (a picture or sound that cannot be used, or is
+// used in part, an archive that is refused, the font file that cannot be registered):
+// "<what>=<archive>: <file> (<reason>)", or "<what>=<file> (<reason>)" for a
 // file on disk; once a run for each such line, so a file asked for again and again is named once. The
 // reason is UTF-8, as the platform layer gives it. Control characters are written as their codes.
 void LogUnreadableData(const wchar_t* what, const wchar_t* archive, const wchar_t* path, const char* reason);

@@ -18,6 +18,9 @@ using namespace sampleplay;
 
 namespace {
 
+// The face of the sample set's font file (a copy of DejaVu Sans).
+constexpr const wchar_t* kSampleFontFace = L"DejaVu Sans";
+
 struct FontDamage {
     const char* name;
     std::function<void(const fs::path&)> damage;
@@ -49,7 +52,21 @@ class DamagedFontFile : public SampleDataPlayTest, public ::testing::WithParamIn
 
 }  // namespace
 
-TEST_P(DamagedFontFile, IsNamedOnceWithWhyAndTheTextsUseTheFallbackFace) {
+// The intact file, for the difference: its face is registered while the game runs and removed at the
+// exit, and nothing is named.
+TEST_F(SampleDataPlayTest, TheFontFileIsRegisteredWhileTheGameRunsAndNamedNowhere) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(platform::FontFileForFace(kSampleFontFace), WorkFolder() / "data/pak/fonts.pak", error))
+        << platform::FontFileForFace(kSampleFontFace);
+    ASSERT_TRUE(CloseWindow());
+    EXPECT_EQ(ExitCode(), 0);
+    EXPECT_EQ(platform::FontFileForFace(kSampleFontFace), platform::kDefaultFallbackFont);
+    for (const std::string& line : LogLines()) EXPECT_NE(line.rfind("Font unreadable=", 0), 0u) << line;
+}
+
+TEST_P(DamagedFontFile, IsNamedOnceWithWhyAndTheTextsAreDrawnInTheFallbackFace) {
     const FontDamage& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(c.damage(WorkFolder() / "data/pak/fonts.pak"));
     // The framework's start-up report of the failed registration is provoked here; it is counted below.
@@ -58,10 +75,14 @@ TEST_P(DamagedFontFile, IsNamedOnceWithWhyAndTheTextsUseTheFallbackFace) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(ReachTheMainMenu()) << LastEvents();
     ASSERT_TRUE(WaitForDialog(MENU_NEW_PLAYER, 300)) << LastEvents();
+    // Nothing of the file was registered: every face, the game's own among them, is the fallback's.
+    EXPECT_EQ(platform::FontFileForFace(kSampleFontFace), platform::kDefaultFallbackFont);
     EXPECT_EQ(platform::FontFileForFace(GAME_FONT_FACE), platform::kDefaultFallbackFont);
     Shot("main-menu");
     ASSERT_TRUE(CloseWindow());
     EXPECT_EQ(ExitCode(), 0);
+    // The menu's texts, measured in that face, stood in their boxes.
+    ExpectEveryTextInItsBox();
 
     const std::vector<std::string> lines = LogLines();
     std::vector<std::string> named;
