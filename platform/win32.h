@@ -487,6 +487,11 @@ BOOL RemoveFontResourceW(LPCWSTR fileName);
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 
 namespace platform {
+// Why _wfopen could not open a file for reading, in words for the log: "missing", "a folder, not a
+// file", else "not a file the game can read" (a pipe, a device, a file the player may not read). The
+// opening refuses anything but a regular file without waiting on it, and this asks only the file's
+// attributes, so neither blocks.
+const char* WhyNotOpened(const wchar_t* path);
 // Why the last AddFontResourceW on this thread added nothing, in words ("missing", "empty", the font
 // library's own message for bytes it cannot read...); "" after a success. The layer writes no log.
 const char* LastFontError();

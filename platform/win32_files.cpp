@@ -143,6 +143,13 @@ DWORD GetFileAttributesW(LPCWSTR path) {
     return AttributesOf(st.st_mode, slash == std::string::npos ? resolved : resolved.substr(slash + 1));
 }
 
+const char* platform::WhyNotOpened(const wchar_t* path) {
+    const DWORD attributes = GetFileAttributesW(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return "missing";
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "a folder, not a file";
+    return "not a file the game can read";
+}
+
 HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
     if (!pattern || !data) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -1,13 +1,10 @@
 // GDI font registration: a registry from face name to font file, read with SDL_ttf.
 #include <SDL_ttf.h>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/crt.h"
@@ -74,18 +71,14 @@ int AddFontResourceW(LPCWSTR fileName) {
     t_lastError.clear();
     if (!fileName || !*fileName) return Refuse("no file name");
     std::string file = FontPath(fileName);
-    // Opened without waiting, then looked at, so that the font reader gets only a regular file it may
-    // read: a pipe or a device would block the start or never end.
-    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Refuse(errno == ENOENT || errno == ENOTDIR ? "missing" : std::strerror(errno));
+    // The font reader gets only a regular file the game can open: a pipe or a device would block the
+    // start or never end, and _wfopen refuses them without waiting.
+    FILE* opened = _wfopen(fileName, L"rb");
+    if (!opened) return Refuse(platform::WhyNotOpened(fileName));
     struct stat st;
-    const bool looked = fstat(fd, &st) == 0;
-    const int lookError = errno;
-    close(fd);
-    if (!looked) return Refuse(std::strerror(lookError));
-    if (S_ISDIR(st.st_mode)) return Refuse("a folder, not a file");
-    if (!S_ISREG(st.st_mode)) return Refuse("not a file the game can read");
-    if (st.st_size == 0) return Refuse("empty");
+    const bool empty = fstat(fileno(opened), &st) == 0 && st.st_size == 0;
+    fclose(opened);
+    if (empty) return Refuse("empty");
     std::vector<std::wstring> names = ReadFamilyNames(file);
     if (names.empty()) return 0;
     std::lock_guard<std::mutex> lock(g_fontLock);

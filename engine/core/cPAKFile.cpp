@@ -53,14 +53,6 @@ std::wstring WidenName(const char* name) {
     return wide;
 }
 
-// Why an archive could not be opened for reading. The opening itself refuses anything but a regular
-// file without waiting on it (a pipe, a device), so asking afterwards blocks on nothing either.
-const char* WhyNotOpened(const wchar_t* path) {
-    const DWORD attributes = GetFileAttributesW(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return "missing";
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "a folder, not a file";
-    return "not a file the game can read";
-}
 }
 
 cPAKFile::cPAKFile()
@@ -136,7 +128,7 @@ bool cPAKFile::OpenNarrow(const char* path) {
     FILE* file = _wfopen(m_widePath.c_str(), L"rb");
     if (!file) {
         LOG_ERROR();
-        return Refuse(WhyNotOpened(m_widePath.c_str()));
+        return Refuse(platform::WhyNotOpened(m_widePath.c_str()));
     }
     const long long length = FileLength(file);
     if (length < HEADER_SIZE || !ReadAt(file, 0, m_header, HEADER_SIZE)) {
@@ -259,7 +251,7 @@ uint32_t cPAKFile::ExtractFileNarrow(const char* name) {
     FILE* file = _wfopen(m_widePath.c_str(), L"rb");
     if (!file) {
         LOG_ERROR();
-        NameUnreadable(WhyNotOpened(m_widePath.c_str()));
+        NameUnreadable(platform::WhyNotOpened(m_widePath.c_str()));
         return 0;
     }
     // The size was checked against the archive when it was opened; a file cut short since then
@@ -317,7 +309,7 @@ uint32_t cPAKFile::LoadWhole() {
         FILE* file = _wfopen(m_widePath.c_str(), L"rb");
         if (!file) {
             LOG_ERROR();
-            NameUnreadable(WhyNotOpened(m_widePath.c_str()));
+            NameUnreadable(platform::WhyNotOpened(m_widePath.c_str()));
             return 0;
         }
         // Read a piece at a time into a small buffer that stays in the cache, and unscramble it from

@@ -1,5 +1,4 @@
 // Single instance, the per-user folder, files and folders, the directory search, fonts.
-#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sys/stat.h>
@@ -311,13 +310,13 @@ TEST_F(Win32Fonts, FallbackCanBeReplacedAndBadFilesAreRefused) {
         EXPECT_EQ(AddFontResourceW(r.file), 0) << r.reason;
         EXPECT_EQ(std::string(platform::LastFontError()).rfind(r.reason, 0), 0u) << platform::LastFontError();
     }
-    // A font the player may not read is not called damaged (root reads it all the same).
+    // A font the player may not read is not called a damaged font (root reads it all the same).
     if (geteuid() != 0) {
         const fs::path locked = fs::path(dir_.path()) / "data/pak/locked.pak";
         fs::copy_file(kSans, locked);
         fs::permissions(locked, fs::perms::none);
         EXPECT_EQ(AddFontResourceW(L"data/pak/locked.pak"), 0);
-        EXPECT_STREQ(platform::LastFontError(), std::strerror(EACCES));
+        EXPECT_STREQ(platform::LastFontError(), "not a file the game can read");
     }
     ASSERT_EQ(AddFontResourceW(L"data/PAK/fonts.pak"), 1);
     EXPECT_STREQ(platform::LastFontError(), "");
